@@ -1,0 +1,79 @@
+#pragma once
+// Run-time description of a game type. One description per type, built once from the
+// type's static describe(TypeBuilder<T>&), serves loading, instantiate, properties,
+// calls by name and the schema dump.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/value.hpp"
+
+namespace eng {
+
+class Component;
+class Asset;
+struct FieldInfo;  // engine/types/types.hpp
+
+// Which per-frame and lifecycle hooks a behaviour type overrides; only those join a hook's list.
+enum HookBits : uint32_t {
+    kHookCreate = 1u << 0,
+    kHookEnable = 1u << 1,
+    kHookStart = 1u << 2,
+    kHookUpdate = 1u << 3,
+    kHookLateUpdate = 1u << 4,
+    kHookFixedUpdate = 1u << 5,
+    kHookDisable = 1u << 6,
+    kHookDestroy = 1u << 7,
+    kHookPause = 1u << 8,
+    kHookFocus = 1u << 9,
+    kHookQuit = 1u << 10,
+};
+
+enum class TypeKind { Component, Asset, Record, Enum };
+
+struct MethodInfo {
+    std::string name;
+    int arity = 0;  // 0 or 1 Value argument
+    std::function<Value(void* self, const Value& arg)> invoke;
+};
+
+struct PropertyInfo {
+    std::string name;
+    std::function<Value(const void* self)> get;
+    std::function<void(void* self, const Value&)> set;  // empty for read-only
+};
+
+struct TypeInfo {
+    std::string name;       // short name, e.g. "Label"
+    std::string qualified;  // e.g. "ui.Label"; equals name when there is no namespace
+    TypeKind kind = TypeKind::Component;
+    const TypeInfo* base = nullptr;
+    size_t index = 0;  // registration order
+    uint32_t hooks = 0;
+    int priority = 0;  // update order: lower first
+    size_t size = 0;
+
+    // Makes a default-constructed instance (Component* or Asset* or record as void*).
+    std::function<void*()> create;
+    // Copies described state from one instance to another of this exact type.
+    std::function<void(void* dst, const void* src)> copy_fields;
+    // Destroys an instance made by create (records only; components and assets are owned elsewhere).
+    std::function<void(void*)> destroy;
+
+    std::vector<std::shared_ptr<FieldInfo>> fields;
+    std::vector<MethodInfo> methods;
+    std::vector<PropertyInfo> properties;
+    std::vector<std::pair<std::string, int64_t>> enum_values;  // TypeKind::Enum only
+
+    // Searches this type, then its bases.
+    const MethodInfo* find_method(std::string_view method) const;
+    const PropertyInfo* find_property(std::string_view prop) const;
+    const FieldInfo* find_field(std::string_view field) const;
+    bool is_a(const TypeInfo& other) const;
+};
+
+}  // namespace eng
