@@ -39,8 +39,10 @@ public:
     Value(Vec4 v) : v_(v) {}
     Value(Quat v) : v_(v) {}
     Value(Color v) : v_(v) {}
-    Value(Ref<Object> v) : v_(v) {}
-    Value(Ref<Component> v) : v_(v) {}
+    // in_place_type: letting variant pick would ask whether Object and Component derive from
+    // each other, which clang refuses on the incomplete types here.
+    Value(Ref<Object> v) : v_(std::in_place_type<Ref<Object>>, v) {}
+    Value(Ref<Component> v) : v_(std::in_place_type<Ref<Component>>, v) {}
     Value(AssetHandle v) : v_(v) {}
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
