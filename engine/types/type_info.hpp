@@ -1,7 +1,10 @@
 #pragma once
 // Run-time description of a game type. One description per type, built once from the
 // type's static describe(TypeBuilder<T>&), serves loading, instantiate, properties,
-// calls by name and the schema dump.
+// calls by name and the schema dump. Builders and the registry: engine/types/types.hpp.
+//
+// `self` in every callback is the instance seen as its root class: Component* for components,
+// Asset* for assets, the record itself for records.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,11 +60,13 @@ struct TypeInfo {
     int priority = 0;  // update order: lower first
     size_t size = 0;
 
-    // Makes a default-constructed instance (Component* or Asset* or record as void*).
+    // Makes a default-constructed instance (Component* or Asset* or record as void*); empty for
+    // abstract types.
     std::function<void*()> create;
     // Copies described state from one instance to another of this exact type.
     std::function<void(void* dst, const void* src)> copy_fields;
-    // Destroys an instance made by create (records only; components and assets are owned elsewhere).
+    // Destroys an instance made by create (a world frees its own components; this serves
+    // instances the loader keeps, such as templates' prototypes, and records).
     std::function<void(void*)> destroy;
 
     std::vector<std::shared_ptr<FieldInfo>> fields;
@@ -74,6 +79,11 @@ struct TypeInfo {
     const PropertyInfo* find_property(std::string_view prop) const;
     const FieldInfo* find_field(std::string_view field) const;
     bool is_a(const TypeInfo& other) const;
+
+    // By name: a property first, else a described field whose kind a Value can hold.
+    // False when there is neither (or, for set, when it is read-only or the value doesn't fit).
+    bool get_value(const void* self, std::string_view member, Value& out) const;
+    bool set_value(void* self, std::string_view member, const Value& v) const;
 };
 
 }  // namespace eng

@@ -1,0 +1,7 @@
+#include "engine/content/asset.hpp"
+
+namespace eng {
+
+Asset::~Asset() = default;
+
+}  // namespace eng
