@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         if (!measured || !baseline) {
             // A filtered run legitimately leaves pairs out; an unfiltered one means a rule names
             // a benchmark that does not exist.
-            std::printf("  %-40s %s\n", rule.name.c_str(), filtered ? "not run" : "MISSING benchmark");
+            std::printf("  %-40s %s\n", rule.name.c_str(), filtered ? "filtered out" : "MISSING benchmark");
             if (!filtered) ++failures;
             continue;
         }

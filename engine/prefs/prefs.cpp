@@ -157,7 +157,7 @@ SqlitePrefs::OpenResult SqlitePrefs::try_open(bool load, std::string& reason) {
         return OpenResult::Failed;
     }
 
-    fs::file_status status = fs::symlink_status(path_, ec);
+    fs::file_status status = fs::status(path_, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         reason = ec.message();
         return OpenResult::Failed;
