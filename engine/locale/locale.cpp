@@ -1,0 +1,397 @@
+#include "engine/locale/locale.hpp"
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+#include <unicode/ucurr.h>
+#include <unicode/uloc.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace eng {
+
+namespace {
+
+std::string utf8(const icu::UnicodeString& s) {
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+bool alpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// language[-Script][-REGION], REGION being two letters or three digits. Returns the canonical
+// tag ("zh-Hant-TW") or empty when the name is not of that shape.
+std::string canonical_tag(std::string_view name) {
+    std::vector<std::string> parts(1);
+    for (char c : name) {
+        if (c == '-' || c == '_') {
+            parts.emplace_back();
+        } else {
+            parts.back().push_back(c);
+        }
+    }
+    const std::string& lang = parts[0];
+    if (lang.size() < 2 || lang.size() > 3 || !std::all_of(lang.begin(), lang.end(), alpha)) return {};
+    std::string tag;
+    for (char c : lang) tag.push_back(lower(c));
+    size_t i = 1;
+    if (i < parts.size() && parts[i].size() == 4 && std::all_of(parts[i].begin(), parts[i].end(), alpha)) {
+        tag += '-';
+        tag.push_back(upper(parts[i][0]));
+        for (size_t k = 1; k < 4; ++k) tag.push_back(lower(parts[i][k]));
+        ++i;
+    }
+    if (i < parts.size()) {
+        const std::string& r = parts[i];
+        bool letters = r.size() == 2 && alpha(r[0]) && alpha(r[1]);
+        bool digits = r.size() == 3 && std::all_of(r.begin(), r.end(), digit);
+        if (!letters && !digits) return {};
+        tag += '-';
+        for (char c : r) tag.push_back(upper(c));
+        ++i;
+    }
+    if (i != parts.size()) return {};
+    return tag;
+}
+
+// The maximised form ("de_Latn_AT") of a locale, which identifies it whatever subtags it was
+// written with ("zh-CN" and "zh-Hans-CN" are one culture).
+std::string maximised(const icu::Locale& loc) {
+    icu::Locale copy(loc);
+    UErrorCode status = U_ZERO_ERROR;
+    copy.addLikelySubtags(status);
+    if (U_FAILURE(status)) return {};
+    return copy.getBaseName();
+}
+
+struct Catalogue {
+    std::unordered_set<std::string> known;  // maximised forms of every available locale
+    std::vector<std::string> specific;       // tags of available locales with a country
+};
+
+const Catalogue& catalogue() {
+    static const Catalogue cat = [] {
+        Catalogue c;
+        int32_t count = 0;
+        const icu::Locale* list = icu::Locale::getAvailableLocales(count);
+        for (int32_t i = 0; i < count; ++i) {
+            const icu::Locale& loc = list[i];
+            if (loc.getVariant()[0] != '\0') continue;
+            c.known.insert(maximised(loc));
+            if (loc.getCountry()[0] != '\0') {
+                UErrorCode status = U_ZERO_ERROR;
+                std::string tag = loc.toLanguageTag<std::string>(status);
+                if (U_SUCCESS(status)) c.specific.push_back(std::move(tag));
+            }
+        }
+        return c;
+    }();
+    return cat;
+}
+
+std::unique_ptr<icu::DecimalFormat> make_format(const icu::Locale& loc, UNumberFormatStyle style) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> nf(icu::NumberFormat::createInstance(loc, style, status));
+    auto* df = dynamic_cast<icu::DecimalFormat*>(nf.get());
+    if (U_FAILURE(status) || !df) throw std::runtime_error("locale data has no decimal format for " + std::string(loc.getName()));
+    nf.release();
+    std::unique_ptr<icu::DecimalFormat> out(df);
+    out->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+    // Group from four digits on in every culture, as players expect prices to read.
+    out->setMinimumGroupingDigits(1);
+    return out;
+}
+
+struct Spec {
+    enum Kind { Number, Fixed, Decimal, Currency, Custom } kind;
+    int digits = -1;  // -1: the kind's default
+};
+
+Spec parse_spec(std::string_view spec) {
+    if (spec.empty()) throw std::invalid_argument("empty number format");
+    char k = upper(spec[0]);
+    std::string_view rest = spec.substr(1);
+    bool standard = (k == 'N' || k == 'F' || k == 'D' || k == 'C') &&
+                    rest.size() <= 2 && std::all_of(rest.begin(), rest.end(), digit);
+    if (standard) {
+        Spec s{k == 'N' ? Spec::Number : k == 'F' ? Spec::Fixed : k == 'D' ? Spec::Decimal : Spec::Currency};
+        if (!rest.empty()) std::from_chars(rest.data(), rest.data() + rest.size(), s.digits);
+        return s;
+    }
+    bool custom = std::all_of(spec.begin(), spec.end(), [](char c) { return c == '0' || c == '#' || c == '.' || c == ','; }) &&
+                  std::count(spec.begin(), spec.end(), '.') <= 1 && spec.find_first_of("0#") != std::string_view::npos;
+    if (custom) return Spec{Spec::Custom};
+    throw std::invalid_argument("unsupported number format \"" + std::string(spec) + "\"");
+}
+
+}  // namespace
+
+struct Culture::Impl {
+    std::string name, language, country;
+    icu::Locale locale;
+    std::unique_ptr<icu::DecimalFormat> number;    // grouped decimal format of the culture
+    std::unique_ptr<icu::DecimalFormat> currency;  // the culture's currency format
+    std::string decimal, group, minus, currency_symbol, currency_code;
+
+    void read_symbols() {
+        const icu::DecimalFormatSymbols* sym = number->getDecimalFormatSymbols();
+        decimal = utf8(sym->getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+        group = utf8(sym->getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+        minus = utf8(sym->getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
+        currency_symbol = utf8(currency->getDecimalFormatSymbols()->getSymbol(icu::DecimalFormatSymbols::kCurrencySymbol));
+        const char16_t* iso = currency->getCurrency();
+        currency_code = iso ? utf8(icu::UnicodeString(iso)) : std::string();
+        if (currency_code == "XXX") currency_code.clear();
+    }
+
+    std::unique_ptr<icu::DecimalFormat> formatter_for(const Spec& spec, std::string_view text) const {
+        std::unique_ptr<icu::DecimalFormat> f(spec.kind == Spec::Currency ? currency->clone() : number->clone());
+        switch (spec.kind) {
+        case Spec::Number:
+        case Spec::Fixed: {
+            int d = spec.digits < 0 ? 2 : spec.digits;
+            f->setMinimumFractionDigits(d);
+            f->setMaximumFractionDigits(d);
+            f->setGroupingUsed(spec.kind == Spec::Number);
+            break;
+        }
+        case Spec::Decimal:
+            f->setMaximumFractionDigits(0);
+            f->setGroupingUsed(false);
+            f->setMinimumIntegerDigits(std::max(1, spec.digits));
+            break;
+        case Spec::Currency:
+            if (spec.digits >= 0) {
+                f->setMinimumFractionDigits(spec.digits);
+                f->setMaximumFractionDigits(spec.digits);
+            }
+            break;
+        case Spec::Custom: {
+            UErrorCode status = U_ZERO_ERROR;
+            f->applyPattern(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size()))), status);
+            if (U_FAILURE(status)) throw std::invalid_argument("bad number pattern \"" + std::string(text) + "\"");
+            f->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+            f->setMinimumGroupingDigits(1);
+            break;
+        }
+        }
+        return f;
+    }
+};
+
+namespace {
+
+std::shared_ptr<Culture::Impl> build(const icu::Locale& loc, std::string name) {
+    auto impl = std::make_shared<Culture::Impl>();
+    impl->name = std::move(name);
+    impl->locale = loc;
+    impl->language = loc.getLanguage();
+    impl->country = loc.getCountry();
+    impl->number = make_format(loc, UNUM_DECIMAL);
+    impl->currency = make_format(loc, UNUM_CURRENCY);
+    impl->read_symbols();
+    return impl;
+}
+
+}  // namespace
+
+std::optional<Culture> Culture::get(std::string_view name) {
+    std::string tag = canonical_tag(name);
+    if (tag.empty()) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale loc = icu::Locale::forLanguageTag(tag, status);
+    if (U_FAILURE(status) || loc.isBogus()) return std::nullopt;
+    std::string key = maximised(loc);
+    if (key.empty() || !catalogue().known.count(key)) return std::nullopt;
+
+    // Cultures are immutable, so one instance per name serves every caller.
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<const Impl>> cache;
+    std::lock_guard lock(mutex);
+    auto it = cache.find(tag);
+    if (it == cache.end()) it = cache.emplace(tag, build(loc, tag)).first;
+    return Culture(it->second);
+}
+
+const Culture& Culture::invariant() {
+    static const Culture inv = [] {
+        auto impl = build(icu::Locale::getRoot(), "");
+        UErrorCode status = U_ZERO_ERROR;
+        impl->number->setGroupingUsed(true);
+        impl->number->applyPattern(u"#,##0.###", status);
+        impl->currency->applyPattern(u"\u00a4#,##0.00", status);
+        icu::DecimalFormatSymbols sym(*impl->currency->getDecimalFormatSymbols());
+        sym.setSymbol(icu::DecimalFormatSymbols::kCurrencySymbol, u"\u00a4");
+        impl->currency->setDecimalFormatSymbols(sym);
+        impl->read_symbols();
+        impl->currency_symbol = "\u00a4";
+        return Culture(impl);
+    }();
+    return inv;
+}
+
+const std::vector<std::string>& Culture::specific_cultures() { return catalogue().specific; }
+
+const std::string& Culture::name() const { return impl_->name; }
+const std::string& Culture::country() const { return impl_->country; }
+const std::string& Culture::language() const { return impl_->language; }
+const std::string& Culture::decimal_separator() const { return impl_->decimal; }
+const std::string& Culture::group_separator() const { return impl_->group; }
+const std::string& Culture::negative_sign() const { return impl_->minus; }
+const std::string& Culture::currency_symbol() const { return impl_->currency_symbol; }
+const std::string& Culture::currency_code() const { return impl_->currency_code; }
+
+Culture Culture::with_currency(std::string symbol, CurrencyPlacement placement) const {
+    auto impl = std::make_shared<Impl>();
+    impl->name = impl_->name;
+    impl->language = impl_->language;
+    impl->country = impl_->country;
+    impl->locale = impl_->locale;
+    impl->number.reset(impl_->number->clone());
+    int decimals = impl_->currency->getMinimumFractionDigits();
+    icu::UnicodeString number = u"#,##0";
+    if (decimals > 0) {
+        number += u".";
+        for (int i = 0; i < decimals; ++i) number += u"0";
+    }
+    // The symbol goes into the pattern as quoted literal text, so no currency data can replace it.
+    icu::UnicodeString quoted = icu::UnicodeString::fromUTF8(icu::StringPiece(symbol.data(), int32_t(symbol.size())));
+    quoted.findAndReplace(u"'", u"''");
+    quoted = u"'" + quoted + u"'";
+    icu::UnicodeString positive;
+    switch (placement) {
+    case CurrencyPlacement::Before: positive = quoted + number; break;
+    case CurrencyPlacement::BeforeSpace: positive = quoted + u" " + number; break;
+    case CurrencyPlacement::After: positive = number + quoted; break;
+    case CurrencyPlacement::AfterSpace: positive = number + u" " + quoted; break;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    impl->currency.reset(impl_->number->clone());
+    impl->currency->applyPattern(positive + u";-" + positive, status);
+    if (U_FAILURE(status)) throw std::runtime_error("could not build the currency format");
+    impl->currency->setMinimumFractionDigits(decimals);
+    impl->currency->setMaximumFractionDigits(decimals);
+    impl->currency->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+    impl->currency->setMinimumGroupingDigits(1);
+    impl->decimal = impl_->decimal;
+    impl->group = impl_->group;
+    impl->minus = impl_->minus;
+    impl->currency_code = impl_->currency_code;
+    impl->currency_symbol = std::move(symbol);
+    return Culture(impl);
+}
+
+std::string Culture::format(double value, std::string_view spec) const {
+    Spec s = parse_spec(spec);
+    if (s.kind == Spec::Decimal) {
+        if (!std::isfinite(value) || value != std::trunc(value))
+            throw std::invalid_argument("\"" + std::string(spec) + "\" formats whole numbers only");
+        if (std::fabs(value) < 9.2e18) return format(int64_t(value), spec);
+    }
+    icu::UnicodeString out;
+    impl_->formatter_for(s, spec)->format(value, out);
+    return utf8(out);
+}
+
+std::string Culture::format(int64_t value, std::string_view spec) const {
+    Spec s = parse_spec(spec);
+    icu::UnicodeString out;
+    impl_->formatter_for(s, spec)->format(value, out);
+    return utf8(out);
+}
+
+std::optional<Region> Region::get(std::string_view code) {
+    if (code.size() != 2 || !alpha(code[0]) || !alpha(code[1])) return std::nullopt;
+    std::string cc{upper(code[0]), upper(code[1])};
+    static const std::unordered_set<std::string> countries = [] {
+        std::unordered_set<std::string> s;
+        for (const char* const* p = uloc_getISOCountries(); *p; ++p) s.insert(*p);
+        return s;
+    }();
+    if (!countries.count(cc)) return std::nullopt;
+
+    Region r;
+    r.code_ = cc;
+    // The country's main culture, as the locale data's likely subtags name it ("GB" -> en-GB).
+    icu::Locale main_culture(("und_" + cc).c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    main_culture.addLikelySubtags(status);
+    if (U_FAILURE(status)) main_culture = icu::Locale("en", cc.c_str());
+    icu::UnicodeString english;
+    icu::Locale(("und_" + cc).c_str()).getDisplayCountry(icu::Locale::getEnglish(), english);
+    r.english_name_ = utf8(english);
+
+    char16_t iso[4] = {};
+    status = U_ZERO_ERROR;
+    ucurr_forLocale(main_culture.getName(), iso, 4, &status);
+    if (U_SUCCESS(status) && iso[0]) {
+        r.currency_code_ = utf8(icu::UnicodeString(iso, 3));
+        UBool is_choice = false;
+        int32_t len = 0;
+        status = U_ZERO_ERROR;
+        const char16_t* sym = ucurr_getName(iso, main_culture.getName(), UCURR_SYMBOL_NAME, &is_choice, &len, &status);
+        if (U_SUCCESS(status) && sym) r.currency_symbol_ = utf8(icu::UnicodeString(sym, len));
+    }
+    return r;
+}
+
+std::optional<std::string> Region::currency_symbol(std::string_view code) {
+    auto r = get(code);
+    if (!r) return std::nullopt;
+    return r->currency_symbol_;
+}
+
+std::string round_trip(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return std::string(buf, res.ptr);
+}
+
+std::optional<float> parse_round_trip(std::string_view text) {
+    if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
+    if (text == "Infinity") return std::numeric_limits<float>::infinity();
+    if (text == "-Infinity") return -std::numeric_limits<float>::infinity();
+    // Checked by hand so that from_chars sees only the grammar above (it would take "inf",
+    // hexadecimal digits after 0x in some modes, and so on).
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    size_t int_digits = 0, frac_digits = 0;
+    while (i < text.size() && digit(text[i])) ++i, ++int_digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && digit(text[i])) ++i, ++frac_digits;
+    }
+    if (int_digits + frac_digits == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        size_t exp_digits = 0;
+        while (i < text.size() && digit(text[i])) ++i, ++exp_digits;
+        if (exp_digits == 0) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+
+    std::string_view body = text;
+    if (!body.empty() && body[0] == '+') body.remove_prefix(1);
+    float out = 0;
+    auto res = std::from_chars(body.data(), body.data() + body.size(), out, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != body.data() + body.size()) return std::nullopt;
+    return out;
+}
+
+}  // namespace eng
