@@ -1,2 +1,4 @@
-// Registers the game's types, in a fixed order, after the engine's own.
+#include "app/register_types.hpp"
+
+// Subsystems register here in the order of their folders; the engine's types come first.
 void register_game_types() {}

@@ -1,0 +1,99 @@
+#include "engine/app/options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+namespace {
+
+bool to_double(const std::string& s, double& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+bool to_u64(const std::string& s, uint64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool to_screen(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    uint64_t a = 0, b = 0;
+    if (!to_u64(s.substr(0, x), a) || !to_u64(s.substr(x + 1), b)) return false;
+    if (a == 0 || b == 0 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string usage_text() {
+    return "usage: quellstar [options]\n"
+           "  --content DIR     designer content (default: the source tree's content/)\n"
+           "  --data DIR        saved data folder (default: $XDG_DATA_HOME/quellstar or ~/.local/share/quellstar)\n"
+           "  --fixed-step S    advance S seconds a frame (default: the real clock at 60 frames/s)\n"
+           "  --frames N        stop after N frames\n"
+           "  --seconds S       stop after S seconds of game time\n"
+           "  --script FILE     replay touches, clicks and keys from FILE\n"
+           "  --seed N          random seed\n"
+           "  --screen WxH      screen size in pixels (default 1280x720)\n"
+           "  --strict          exit 5 when an error line was logged\n"
+           "  --dump-schema     print every type's description as JSON and exit\n"
+           "  --help            this text\n";
+}
+
+std::string parse_options(const std::vector<std::string>& args, AppOptions& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--strict") {
+            out.strict = true;
+        } else if (a == "--dump-schema") {
+            out.dump_schema = true;
+        } else if (a == "--content") {
+            if (!value(out.content_dir) || out.content_dir.empty()) return "--content needs a folder";
+        } else if (a == "--data") {
+            if (!value(out.data_dir) || out.data_dir.empty()) return "--data needs a folder";
+        } else if (a == "--script") {
+            if (!value(out.script) || out.script.empty()) return "--script needs a file";
+        } else if (a == "--fixed-step") {
+            double s = 0;
+            if (!value(v) || !to_double(v, s) || s <= 0 || s > 1) return "--fixed-step needs seconds in (0, 1]";
+            out.fixed_step = s;
+        } else if (a == "--frames") {
+            uint64_t n = 0;
+            if (!value(v) || !to_u64(v, n)) return "--frames needs a whole number";
+            out.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !to_double(v, s) || s < 0) return "--seconds needs a non-negative number";
+            out.seconds = s;
+        } else if (a == "--seed") {
+            if (!value(v) || !to_u64(v, out.seed)) return "--seed needs a whole number";
+        } else if (a == "--screen") {
+            if (!value(v) || !to_screen(v, out.screen_w, out.screen_h)) return "--screen needs WIDTHxHEIGHT";
+        } else {
+            return "unknown option '" + a + "'";
+        }
+    }
+    return {};
+}
+
+std::string resolve_data_dir(const AppOptions& options) {
+    if (!options.data_dir.empty()) return options.data_dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quellstar";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quellstar";
+    return "./quellstar-data";
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+// Command-line options of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions {
+    std::string content_dir;  // empty: the source tree's content/
+    std::string data_dir;     // empty: $XDG_DATA_HOME/quellstar, else ~/.local/share/quellstar
+    std::optional<double> fixed_step;
+    std::optional<uint64_t> frames;
+    std::optional<double> seconds;
+    std::string script;
+    uint64_t seed = 0;
+    int screen_w = 1280;
+    int screen_h = 720;
+    bool strict = false;
+    bool dump_schema = false;
+    bool help = false;
+};
+
+// Returns an empty text on success, else the reason (the caller prints usage and exits 2).
+std::string parse_options(const std::vector<std::string>& args, AppOptions& out);
+std::string usage_text();
+
+// The data folder the options name, or the platform default.
+std::string resolve_data_dir(const AppOptions& options);
+
+}  // namespace eng

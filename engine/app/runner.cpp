@@ -1,0 +1,261 @@
+#include "engine/app/runner.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/app/options.hpp"
+#include "engine/app/script.hpp"
+#include "engine/content/content.hpp"
+#include "engine/core/log.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "engine/types/types.hpp"
+#include "engine/world/engine.hpp"
+
+namespace eng {
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+extern "C" void on_stop_signal(int) { g_stop.store(true); }
+
+bool read_file(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return bool(in) || in.eof();
+}
+
+std::string default_content_dir() { return std::string(QS_SOURCE_DIR) + "/content"; }
+
+const char* level_word(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+// Prints every line to stderr and keeps what a script's expect-log and --strict need.
+struct AppLog {
+    std::vector<std::string> lines;
+    size_t errors = 0;
+
+    void write(const LogRecord& r) {
+        if (r.level == LogLevel::Error) ++errors;
+        std::string line = r.context.empty() ? r.text : r.text + " (" + r.context + ")";
+        std::fprintf(stderr, "[%s] %s\n", level_word(r.level), line.c_str());
+        lines.push_back(std::move(line));
+    }
+    bool contains(const std::string& text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// Plays a script's commands against the running engine: commands up to a wait share a frame.
+class ScriptPlayer {
+public:
+    ScriptPlayer(const std::string& file, Script script, const AppLog& log)
+        : file_(file), script_(std::move(script)), log_(log) {}
+
+    bool finished() const { return next_ >= script_.commands.size() && wait_left_ <= 0; }
+    bool quit() const { return quit_; }
+    const std::string& failure() const { return failure_; }
+
+    // Runs the commands due before the next frame; false when one failed.
+    bool before_frame(Engine& engine) {
+        if (wait_left_ > 0) return true;
+        while (next_ < script_.commands.size()) {
+            const ScriptCommand& c = script_.commands[next_++];
+            switch (c.kind) {
+                case ScriptCommand::Kind::Wait:
+                    wait_left_ = c.seconds;
+                    waited_frame_ = false;
+                    return true;
+                case ScriptCommand::Kind::TouchDown: engine.input().inject_touch_down(c.finger, c.x, c.y); break;
+                case ScriptCommand::Kind::TouchMove: engine.input().inject_touch_move(c.finger, c.x, c.y); break;
+                case ScriptCommand::Kind::TouchUp: engine.input().inject_touch_up(c.finger); break;
+                case ScriptCommand::Kind::Key: engine.input().inject_key(c.text); break;
+                case ScriptCommand::Kind::Click: {
+                    Object* target = engine.world().find(c.text);
+                    if (!target) return fail(c, "no active object '" + c.text + "' to click");
+                    engine.world().send_message(target, "OnClick");
+                    break;
+                }
+                case ScriptCommand::Kind::ExpectLog:
+                    if (!log_.contains(c.text)) return fail(c, "no log line contains '" + c.text + "'");
+                    break;
+                case ScriptCommand::Kind::ExpectActive:
+                    if (!engine.world().find(c.text)) return fail(c, "no active object '" + c.text + "'");
+                    break;
+                case ScriptCommand::Kind::Quit: quit_ = true; return true;
+            }
+        }
+        return true;
+    }
+
+    // A wait lasts at least one frame, so the commands on either side never share one.
+    void after_frame(double dt) {
+        if (wait_left_ <= 0 && waited_frame_) return;
+        wait_left_ -= dt;
+        waited_frame_ = true;
+        if (wait_left_ < 1e-9) wait_left_ = 0;
+    }
+
+private:
+    bool fail(const ScriptCommand& c, std::string reason) {
+        failure_ = file_ + ":" + std::to_string(c.line) + ": " + reason;
+        return false;
+    }
+
+    std::string file_;
+    Script script_;
+    const AppLog& log_;
+    size_t next_ = 0;
+    double wait_left_ = 0;
+    bool waited_frame_ = true;
+    bool quit_ = false;
+    std::string failure_;
+};
+
+}  // namespace
+
+int run_app(const std::vector<std::string>& args, void (*register_types)()) {
+    AppOptions options;
+    if (std::string reason = parse_options(args, options); !reason.empty()) {
+        std::fprintf(stderr, "quellstar: %s\n%s", reason.c_str(), usage_text().c_str());
+        return kExitBadOptions;
+    }
+    if (options.help) {
+        std::fputs(usage_text().c_str(), stdout);
+        return kExitDone;
+    }
+
+    register_engine_types();
+    if (register_types) register_types();
+    if (options.dump_schema) {
+        std::fputs(schema_json().c_str(), stdout);
+        std::fputc('\n', stdout);
+        return kExitDone;
+    }
+
+    // The script is checked whole before anything runs.
+    std::unique_ptr<ScriptPlayer> player;
+    AppLog app_log;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!read_file(options.script, text)) {
+            std::fprintf(stderr, "quellstar: %s: cannot read the script\n", options.script.c_str());
+            return kExitScriptFailed;
+        }
+        Script script;
+        ScriptError error;
+        if (!parse_script(text, script, error)) {
+            std::fprintf(stderr, "quellstar: %s:%d: %s\n", options.script.c_str(), error.line, error.reason.c_str());
+            return kExitScriptFailed;
+        }
+        player = std::make_unique<ScriptPlayer>(options.script, std::move(script), app_log);
+    }
+
+    Log::Sink previous = Log::set_sink([&app_log](const LogRecord& r) { app_log.write(r); });
+    struct SinkRestore {
+        Log::Sink previous;
+        ~SinkRestore() { Log::set_sink(std::move(previous)); }
+    } restore{std::move(previous)};
+
+    std::string content_dir = options.content_dir.empty() ? default_content_dir() : options.content_dir;
+    std::vector<ContentError> errors;
+    std::unique_ptr<Content> content = Content::open(content_dir, errors);
+    if (!content || !errors.empty()) {
+        for (const ContentError& e : errors) std::fprintf(stderr, "quellstar: %s\n", e.text().c_str());
+        if (errors.empty()) std::fprintf(stderr, "quellstar: %s: cannot open the content\n", content_dir.c_str());
+        return kExitBadContent;
+    }
+
+    std::filesystem::path data_dir = resolve_data_dir(options);
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "quellstar: cannot create the data folder %s: %s\n", data_dir.c_str(),
+                     ec.message().c_str());
+        return kExitBadOptions;
+    }
+
+    std::signal(SIGINT, on_stop_signal);
+    std::signal(SIGTERM, on_stop_signal);
+
+    int code = kExitDone;
+    try {
+        EngineOptions eo;
+        eo.screen_w = options.screen_w;
+        eo.screen_h = options.screen_h;
+        eo.seed = options.seed;
+        Engine engine(eo);
+        SqlitePrefs prefs(data_dir);
+        engine.set_prefs(&prefs);
+        engine.set_scene_source(content.get());
+        Resources::bind(content.get());
+        engine.add_scene_loaded(
+            [](const std::string& name, LoadMode mode) {
+                Log::info(fmt::format("Loaded scene {}{}", name, mode == LoadMode::Additive ? " (additive)" : ""));
+            });
+
+        engine.start(content->first_scene());
+
+        using Steady = std::chrono::steady_clock;
+        const double real_step = 1.0 / 60.0;
+        auto last = Steady::now();
+        uint64_t frames = 0;
+        double elapsed = 0;
+        while (!g_stop.load() && !engine.quit_requested()) {
+            if (options.frames && frames >= *options.frames) break;
+            if (options.seconds && elapsed >= *options.seconds - 1e-9) break;
+            if (player) {
+                if (!player->before_frame(engine)) {
+                    std::fprintf(stderr, "quellstar: %s\n", player->failure().c_str());
+                    code = kExitScriptFailed;
+                    break;
+                }
+                if (player->quit() || player->finished()) break;
+            }
+            double dt;
+            if (options.fixed_step) {
+                dt = *options.fixed_step;
+            } else {
+                // The real clock, paced to 60 frames a second.
+                auto target = last + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(real_step));
+                std::this_thread::sleep_until(target);
+                auto now = Steady::now();
+                dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+            }
+            engine.frame(dt);
+            ++frames;
+            elapsed += dt;
+            if (player) player->after_frame(dt);
+        }
+        engine.quit();
+        Resources::bind(nullptr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quellstar: internal failure: %s\n", e.what());
+        Resources::bind(nullptr);
+        return kExitInternal;
+    }
+    if (code == kExitDone && options.strict && app_log.errors > 0) {
+        std::fprintf(stderr, "quellstar: %zu error line(s) under --strict\n", app_log.errors);
+        return kExitStrictErrors;
+    }
+    return code;
+}
+
+}  // namespace eng

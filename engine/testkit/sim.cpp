@@ -1,0 +1,110 @@
+#include "engine/testkit/sim.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/content/content.hpp"
+#include "engine/types/types.hpp"
+
+namespace eng {
+namespace {
+
+std::filesystem::path make_temp_dir() {
+    static std::atomic<int> counter{0};
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::filesystem::path p =
+            base / ("quellstar-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::error_code ec;
+        if (std::filesystem::create_directory(p, ec)) return p;
+    }
+    throw std::runtime_error("cannot make a temporary data folder");
+}
+
+}  // namespace
+
+Sim::Sim(SimOptions options) : options_(std::move(options)) {
+    register_engine_types();
+    data_dir_ = make_temp_dir();
+    capture_ = std::make_unique<LogCapture>();
+
+    EngineOptions eo;
+    eo.screen_w = options_.screen_w;
+    eo.screen_h = options_.screen_h;
+    eo.seed = options_.seed;
+    eo.async_frames = options_.async_frames;
+    engine_ = std::make_unique<Engine>(eo);
+    // The wall clock moves only with the engine's unscaled time, which only step() advances.
+    engine_->set_wall_clock(WallClock::simulated(options_.utc, options_.utc_offset, engine_->clock()));
+
+    prefs_ = std::make_unique<MemoryPrefs>();
+    engine_->set_prefs(prefs_.get());
+
+    if (!options_.content.empty() || !options_.files.empty()) {
+        std::vector<ContentError> errors;
+        content_ = options_.content.empty() ? Content::from_files(options_.files, errors)
+                                            : Content::open(options_.content, errors);
+        for (const ContentError& e : errors) ADD_FAILURE() << "content: " << e.text();
+        if (content_) {
+            engine_->set_scene_source(content_.get());
+            Resources::bind(content_.get());
+        }
+    }
+}
+
+Sim::~Sim() {
+    // Tear the engine down before checking, so destruction-time errors count too.
+    engine_.reset();
+    if (content_ && Resources::bound() == content_.get()) Resources::bind(nullptr);
+    content_.reset();
+    for (const std::string& line : unclaimed_errors()) ADD_FAILURE() << "unexpected error line: " << line;
+    for (const std::string& text : expected_errors_) {
+        bool matched = false;
+        for (const LogRecord& r : capture_->records())
+            if (r.level == LogLevel::Error && r.text.find(text) != std::string::npos) matched = true;
+        if (!matched) ADD_FAILURE() << "expected an error line containing: " << text;
+    }
+    capture_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data_dir_, ec);
+}
+
+void Sim::step(double dt) { engine_->frame(dt); }
+
+void Sim::steps(int count, double dt) {
+    for (int i = 0; i < count; ++i) engine_->frame(dt);
+}
+
+bool Sim::step_until(const std::function<bool()>& pred, int max_frames, double dt) {
+    for (int i = 0; i < max_frames; ++i) {
+        engine_->frame(dt);
+        if (pred()) return true;
+    }
+    return false;
+}
+
+void Sim::start() {
+    std::string first = content_ ? content_->first_scene() : std::string();
+    engine_->start(first);
+}
+
+bool Sim::load_scene_now(std::string_view name) { return engine_->load_scene_now(name); }
+
+void Sim::expect_error(std::string text) { expected_errors_.push_back(std::move(text)); }
+
+std::vector<std::string> Sim::unclaimed_errors() const {
+    std::vector<std::string> out;
+    for (const LogRecord& r : capture_->records()) {
+        if (r.level != LogLevel::Error) continue;
+        bool claimed = false;
+        for (const std::string& text : expected_errors_)
+            if (r.text.find(text) != std::string::npos) claimed = true;
+        if (!claimed) out.push_back(r.text);
+    }
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,127 @@
+// The game executable end to end: fixed step, a temporary data folder, exit codes and messages.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+class Quellstar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("quellstar-app-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path write(const std::string& rel, const std::string& text) {
+        fs::path p = dir_ / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    Run run(const std::string& args) {
+        std::string cmd = std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() + "' " + args + " 2>&1";
+        Run r;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        if (!pipe) return r;
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
+        int status = ::pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Quellstar, BootsTheShippedContentAndReplaysAScript) {
+    fs::path script = write("ok.txt",
+                            "# the boot scene is up\n"
+                            "expect-log Loaded scene Boot\n"
+                            "expect-active Boot\n"
+                            "touch down 0 10 10\n"
+                            "wait 0.1\n"
+                            "touch up 0\n"
+                            "key escape\n"
+                            "wait 0.1\n"
+                            "quit\n");
+    Run r = run("--fixed-step 0.015625 --strict --script '" + script.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Loaded scene Boot"), std::string::npos) << r.output;
+}
+
+TEST_F(Quellstar, StopsAfterFramesOrSeconds) {
+    EXPECT_EQ(run("--fixed-step 0.015625 --frames 5 --strict").code, 0);
+    EXPECT_EQ(run("--fixed-step 0.015625 --seconds 0.25 --strict").code, 0);
+}
+
+TEST_F(Quellstar, ScriptFailuresExit4NamingTheLine) {
+    fs::path missing = write("missing.txt", "wait 0.1\n\nclick Nowhere/Button\n");
+    Run r = run("--fixed-step 0.015625 --script '" + missing.string() + "'");
+    EXPECT_EQ(r.code, 4) << r.output;
+    EXPECT_NE(r.output.find("missing.txt:3:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Nowhere/Button"), std::string::npos) << r.output;
+
+    // A malformed script is refused before the run starts: no scene is loaded.
+    fs::path bad = write("bad.txt", "wait 0.1\njump 3\n");
+    r = run("--fixed-step 0.015625 --script '" + bad.string() + "'");
+    EXPECT_EQ(r.code, 4) << r.output;
+    EXPECT_NE(r.output.find("bad.txt:2:"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Loaded scene"), std::string::npos) << r.output;
+
+    fs::path log = write("log.txt", "expect-log no such line anywhere\n");
+    EXPECT_EQ(run("--fixed-step 0.015625 --script '" + log.string() + "'").code, 4);
+}
+
+TEST_F(Quellstar, BadOptionsExit2WithUsage) {
+    for (const char* args : {"--bogus", "--frames", "--screen 12", "--fixed-step -1"}) {
+        Run r = run(args);
+        EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("usage:"), std::string::npos) << args;
+    }
+    EXPECT_EQ(run("--help").code, 0);
+}
+
+TEST_F(Quellstar, BrokenContentExit3NamingFileAndPointer) {
+    write("content/project.json", R"({"first_scene": "Boot"})");
+    write("content/scenes/Boot.json", R"({"roots": [{"name": "Boot", "components": [{"type": "NoSuchType"}]}]})");
+    Run r = run("--fixed-step 0.015625 --frames 1 --content '" + (dir_ / "content").string() + "'");
+    EXPECT_EQ(r.code, 3) << r.output;
+    EXPECT_NE(r.output.find("scenes/Boot.json"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("/roots/0/components/0"), std::string::npos) << r.output;
+}
+
+TEST_F(Quellstar, UnresolvedFirstSceneIsBadContent) {
+    write("content/project.json", R"({"first_scene": "Missing"})");
+    write("content/scenes/Boot.json", R"({"roots": []})");
+    Run r = run("--fixed-step 0.015625 --frames 1 --content '" + (dir_ / "content").string() + "'");
+    EXPECT_EQ(r.code, 3) << r.output;
+    EXPECT_NE(r.output.find("/first_scene"), std::string::npos) << r.output;
+}
+
+TEST_F(Quellstar, DumpSchemaListsTypesWithFieldsAndDefaults) {
+    Run r = run("--dump-schema");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("\"eng.TextAsset\""), std::string::npos) << r.output.substr(0, 2000);
+    EXPECT_NE(r.output.find("\"text\""), std::string::npos);
+    EXPECT_NE(r.output.find("\"default\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/options.hpp"
+#include "engine/app/script.hpp"
+
+namespace {
+
+using Kind = eng::ScriptCommand::Kind;
+
+TEST(Script, ParsesEveryCommandWithLinesAndComments) {
+    const char* text =
+        "# boot and tap\n"
+        "wait 0.5\n"
+        "touch down 0 100 200.5\n"
+        "touch move 0 120 210\n"
+        "\n"
+        "touch up 0\n"
+        "click UI Root/Play Button\n"
+        "key escape\n"
+        "expect-log Loaded scene Boot\n"
+        "expect-active Boot\n"
+        "quit\n";
+    eng::Script script;
+    eng::ScriptError error;
+    ASSERT_TRUE(eng::parse_script(text, script, error)) << error.reason;
+    ASSERT_EQ(script.commands.size(), 9u);
+    EXPECT_EQ(script.commands[0].kind, Kind::Wait);
+    EXPECT_DOUBLE_EQ(script.commands[0].seconds, 0.5);
+    EXPECT_EQ(script.commands[0].line, 2);
+    EXPECT_EQ(script.commands[1].kind, Kind::TouchDown);
+    EXPECT_FLOAT_EQ(script.commands[1].y, 200.5f);
+    EXPECT_EQ(script.commands[3].kind, Kind::TouchUp);
+    EXPECT_EQ(script.commands[3].line, 6);
+    EXPECT_EQ(script.commands[4].text, "UI Root/Play Button");  // paths may hold spaces
+    EXPECT_EQ(script.commands[6].text, "Loaded scene Boot");
+    EXPECT_EQ(script.commands[8].kind, Kind::Quit);
+}
+
+TEST(Script, RejectsBadLinesNamingTheLine) {
+    struct Case {
+        const char* text;
+        int line;
+    };
+    const Case cases[] = {
+        {"jump 3\n", 1},
+        {"wait\n", 1},
+        {"wait -1\n", 1},
+        {"wait 1s\n", 1},
+        {"wait nan\n", 1},
+        {"# ok\nwait 1\ntouch down 0 1\n", 3},
+        {"touch sideways 0\n", 1},
+        {"touch up 12\n", 1},
+        {"touch up 0 5\n", 1},
+        {"click\n", 1},
+        {"key F13\n", 1},
+        {"expect-log\n", 1},
+        {"quit now\n", 1},
+    };
+    for (const Case& c : cases) {
+        eng::Script script;
+        eng::ScriptError error;
+        EXPECT_FALSE(eng::parse_script(c.text, script, error)) << c.text;
+        EXPECT_EQ(error.line, c.line) << c.text;
+        EXPECT_FALSE(error.reason.empty()) << c.text;
+    }
+}
+
+TEST(Options, ParsesAndRejects) {
+    eng::AppOptions o;
+    EXPECT_EQ(eng::parse_options({"--fixed-step", "0.015625", "--frames", "10", "--screen", "720x1280", "--strict",
+                                  "--seed", "7", "--data", "/tmp/x"},
+                                 o),
+              "");
+    EXPECT_DOUBLE_EQ(*o.fixed_step, 0.015625);
+    EXPECT_EQ(*o.frames, 10u);
+    EXPECT_EQ(o.screen_w, 720);
+    EXPECT_EQ(o.screen_h, 1280);
+    EXPECT_TRUE(o.strict);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(eng::resolve_data_dir(o), "/tmp/x");
+
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--screen", "720"}, {"--screen", "0x5"},
+             {"--fixed-step", "0"}, {"--seconds", "abc"}}) {
+        eng::AppOptions x;
+        EXPECT_NE(eng::parse_options(bad, x), "") << bad[0];
+    }
+}
+
+}  // namespace
