@@ -506,9 +506,62 @@ void ContentLoader::read(const ValueType& vt, void* p, const json& j, const std:
 }
 
 void ContentLoader::read_curve(void* p, const json& j, const std::string& ptr, const Ctx& c) {
-    (void)p;
-    (void)j;
-    error(c.file, ptr, "bad value: curve fields are not readable yet");
+    if (!check_keys(c, ptr, j, {"keys", "pre", "post"}, "curve")) return;
+    auto& curve = *static_cast<AnimationCurve*>(p);
+    auto wrap = [&](const char* key, CurveWrap& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        std::string wptr = child_ptr(ptr, key);
+        if (!it->is_string()) return wrong(c, wptr, "\"Clamp\", \"Loop\" or \"PingPong\"", *it);
+        std::string w = it->get<std::string>();
+        if (w == "Clamp")
+            out = CurveWrap::Clamp;
+        else if (w == "Loop")
+            out = CurveWrap::Loop;
+        else if (w == "PingPong")
+            out = CurveWrap::PingPong;
+        else
+            error(c.file, wptr, "bad value: \"" + w + "\" is not Clamp, Loop or PingPong");
+    };
+    // A tangent is a number, or "inf"/"-inf" for a step.
+    auto number = [&](const json& v, const std::string& vptr, float& out) {
+        if (v.is_string() && (v == "inf" || v == "-inf")) {
+            out = v == "inf" ? INFINITY : -INFINITY;
+            return;
+        }
+        if (!v.is_number()) return wrong(c, vptr, "number", v);
+        double x = v.get<double>();
+        if (!(std::fabs(x) <= double(FLT_MAX))) return error(c.file, vptr, "bad value: out of range for a float");
+        out = float(x);
+    };
+    CurveWrap pre = curve.pre_wrap, post = curve.post_wrap;
+    wrap("pre", pre);
+    wrap("post", post);
+    std::vector<Keyframe> keys = curve.keys;
+    if (auto it = j.find("keys"); it != j.end()) {
+        std::string kptr = child_ptr(ptr, "keys");
+        if (!it->is_array()) return wrong(c, kptr, "array of keys", *it);
+        keys.clear();
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& k = (*it)[i];
+            std::string iptr = child_ptr(kptr, i);
+            if (!check_keys(c, iptr, k, {"time", "value", "in", "out"}, "curve key")) continue;
+            Keyframe key;
+            if (!k.contains("time") || !k.contains("value")) {
+                error(c.file, iptr, "bad value: a key needs \"time\" and \"value\"");
+                continue;
+            }
+            number(k["time"], child_ptr(iptr, "time"), key.time);
+            number(k["value"], child_ptr(iptr, "value"), key.value);
+            if (k.contains("in")) number(k["in"], child_ptr(iptr, "in"), key.in_tangent);
+            if (k.contains("out")) number(k["out"], child_ptr(iptr, "out"), key.out_tangent);
+            if (!std::isfinite(key.time)) error(c.file, child_ptr(iptr, "time"), "bad value: a key's time is a number");
+            keys.push_back(key);
+        }
+    }
+    curve = AnimationCurve(std::move(keys));
+    curve.pre_wrap = pre;
+    curve.post_wrap = post;
 }
 
 void ContentLoader::read_asset(const ValueType& vt, void* p, const json& j, const std::string& ptr, const Ctx& c) {

@@ -28,6 +28,8 @@
 //   enum        a value name or a number
 //   vec2/3/4, quat   [x,y,(z),(w)] or {"x":..,"y":..}
 //   color       [r,g,b] / [r,g,b,a] / {"r","g","b","a"} / "#RRGGBB" / "#RRGGBBAA"
+//   curve       {"keys":[{"time":t,"value":v,"in":slope,"out":slope}],"pre":"Clamp","post":"Loop"}
+//               (in/out default to 0, "inf"/"-inf" makes a step; wraps: Clamp, Loop, PingPong)
 //   vector      [element, ...];  record: {field: value, ...}
 //   asset       {"$asset":"id"}, inline {"$type":"ns.Type","fields":{...}}, or null
 //   object      {"$obj":"path"} or null

@@ -1,6 +1,7 @@
 #include "engine/types/types.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -87,7 +88,19 @@ json default_json(const ValueType& vt, const void* p) {
             auto& v = *static_cast<const Color*>(p);
             return json::array({tidy(v.r), tidy(v.g), tidy(v.b), tidy(v.a)});
         }
-        case FieldKind::Curve: return nullptr;
+        case FieldKind::Curve: {
+            auto& curve = *static_cast<const AnimationCurve*>(p);
+            auto wrap = [](CurveWrap w) { return w == CurveWrap::Loop ? "Loop" : w == CurveWrap::PingPong ? "PingPong" : "Clamp"; };
+            auto tangent = [](float t) -> json {
+                if (std::isinf(t)) return t > 0 ? "inf" : "-inf";
+                return tidy(t);
+            };
+            json keys = json::array();
+            for (const Keyframe& k : curve.keys)
+                keys.push_back({{"time", tidy(k.time)}, {"value", tidy(k.value)}, {"in", tangent(k.in_tangent)},
+                                {"out", tangent(k.out_tangent)}});
+            return json{{"keys", keys}, {"pre", wrap(curve.pre_wrap)}, {"post", wrap(curve.post_wrap)}};
+        }
         case FieldKind::Vector: {
             json out = json::array();
             void* vec = const_cast<void*>(p);

@@ -43,6 +43,7 @@ public:
 class Mover : public Behaviour {
 public:
     float speed = 1.5f;
+    AnimationCurve falloff = AnimationCurve::linear(0, 1, 2, 0);
     int calls = 0;
     int scratch = 7;  // not described: copies leave it alone
     void on_update() override {}
@@ -53,6 +54,7 @@ public:
     void set_speed(float s) { speed = s; }
     static void describe(TypeBuilder<Mover>& b) {
         b.field("speed", &Mover::speed)
+            .field("falloff", &Mover::falloff)
             .priority(-5)
             .method("Bump", &Mover::bump)
             .method("Twice", &Mover::twice)
@@ -284,6 +286,11 @@ TEST_F(TypesTest, SchemaListsTypesFieldsAndDefaults) {
     EXPECT_EQ(runner.at("fields").size(), 1u);  // own fields; the base lists its own
     const auto& mover = find("test.Mover");
     EXPECT_EQ(mover.at("fields")[0].at("default"), 1.5);
+    EXPECT_EQ(mover.at("fields")[1].at("kind"), "curve");
+    EXPECT_EQ(mover.at("fields")[1].at("default"),
+              nlohmann::json::parse(R"({"keys":[{"time":0.0,"value":1.0,"in":0.0,"out":-0.5},
+                                              {"time":2.0,"value":0.0,"in":-0.5,"out":0.0}],
+                                     "pre":"Clamp","post":"Clamp"})"));
     EXPECT_EQ(mover.at("methods")[1], nlohmann::json::parse(R"({"name":"Twice","arity":1})"));
     EXPECT_EQ(mover.at("properties")[1], nlohmann::json::parse(R"({"name":"Double","writable":false})"));
     EXPECT_EQ(find("test.Stance").at("values"), nlohmann::json::parse(R"({"Idle":0,"Guard":1,"Stagger":4})"));
