@@ -31,13 +31,22 @@ public:
     static void error(std::string_view text, const Object* context = nullptr) { write(LogLevel::Error, text, context); }
 
     // The sink of this thread; an empty sink writes to stderr. Returns the previous one.
+    // A line a sink writes while handling another goes to stderr, so a logging sink
+    // cannot recurse.
     static Sink set_sink(Sink sink);
+
+    // "[info] text", "[warning] Root/Child: text", ...: the stderr form of a record.
+    static std::string format(const LogRecord& record);
+    // What an empty sink does; for sinks that count or filter and still want the terminal.
+    static void write_stderr(const LogRecord& record);
+    static std::string_view level_name(LogLevel level);
 
     // A readable call stack for diagnostic lines (g++ 12 has no <stacktrace>).
     static std::string stack_text();
 };
 
-// Records every line written on this thread while alive; restores the previous sink after.
+// Takes every line written on this thread while alive (they do not reach the previous sink);
+// restores the previous sink after. Captures nest: the innermost one takes the lines.
 class LogCapture {
 public:
     LogCapture();
