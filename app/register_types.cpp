@@ -1,4 +1,6 @@
 #include "app/register_types.hpp"
 
-// Subsystems register here in the order of their folders; the engine's types come first.
-void register_game_types() {}
+#include "core/register.hpp"
+
+// Subsystems register in a fixed order, after the engine's own types.
+void register_game_types() { qs::register_core_types(); }

@@ -205,11 +205,6 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
         engine.set_prefs(&prefs);
         engine.set_scene_source(content.get());
         Resources::bind(content.get());
-        engine.add_scene_loaded(
-            [](const std::string& name, LoadMode mode) {
-                Log::info(fmt::format("Loaded scene {}{}", name, mode == LoadMode::Additive ? " (additive)" : ""));
-            });
-
         engine.start(content->first_scene());
 
         using Steady = std::chrono::steady_clock;

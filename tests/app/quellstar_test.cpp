@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
     int code = -1;
     std::string output;  // stdout and stderr together
 };
@@ -35,9 +35,9 @@ protected:
         return p;
     }
 
-    Run run(const std::string& args) {
+    RunResult run(const std::string& args) {
         std::string cmd = std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() + "' " + args + " 2>&1";
-        Run r;
+        RunResult r;
         FILE* pipe = ::popen(cmd.c_str(), "r");
         if (!pipe) return r;
         std::array<char, 4096> buf{};
@@ -54,7 +54,7 @@ protected:
 TEST_F(Quellstar, BootsTheShippedContentAndReplaysAScript) {
     fs::path script = write("ok.txt",
                             "# the boot scene is up\n"
-                            "expect-log Loaded scene Boot\n"
+                            "expect-log scene \"Boot\" loaded\n"
                             "expect-active Boot\n"
                             "touch down 0 10 10\n"
                             "wait 0.1\n"
@@ -62,9 +62,9 @@ TEST_F(Quellstar, BootsTheShippedContentAndReplaysAScript) {
                             "key escape\n"
                             "wait 0.1\n"
                             "quit\n");
-    Run r = run("--fixed-step 0.015625 --strict --script '" + script.string() + "'");
+    RunResult r = run("--fixed-step 0.015625 --strict --script '" + script.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("Loaded scene Boot"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("scene \"Boot\" loaded"), std::string::npos) << r.output;
 }
 
 TEST_F(Quellstar, StopsAfterFramesOrSeconds) {
@@ -74,7 +74,7 @@ TEST_F(Quellstar, StopsAfterFramesOrSeconds) {
 
 TEST_F(Quellstar, ScriptFailuresExit4NamingTheLine) {
     fs::path missing = write("missing.txt", "wait 0.1\n\nclick Nowhere/Button\n");
-    Run r = run("--fixed-step 0.015625 --script '" + missing.string() + "'");
+    RunResult r = run("--fixed-step 0.015625 --script '" + missing.string() + "'");
     EXPECT_EQ(r.code, 4) << r.output;
     EXPECT_NE(r.output.find("missing.txt:3:"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Nowhere/Button"), std::string::npos) << r.output;
@@ -84,7 +84,7 @@ TEST_F(Quellstar, ScriptFailuresExit4NamingTheLine) {
     r = run("--fixed-step 0.015625 --script '" + bad.string() + "'");
     EXPECT_EQ(r.code, 4) << r.output;
     EXPECT_NE(r.output.find("bad.txt:2:"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("Loaded scene"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("loaded (single)"), std::string::npos) << r.output;
 
     fs::path log = write("log.txt", "expect-log no such line anywhere\n");
     EXPECT_EQ(run("--fixed-step 0.015625 --script '" + log.string() + "'").code, 4);
@@ -92,7 +92,7 @@ TEST_F(Quellstar, ScriptFailuresExit4NamingTheLine) {
 
 TEST_F(Quellstar, BadOptionsExit2WithUsage) {
     for (const char* args : {"--bogus", "--frames", "--screen 12", "--fixed-step -1"}) {
-        Run r = run(args);
+        RunResult r = run(args);
         EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("usage:"), std::string::npos) << args;
     }
@@ -102,7 +102,7 @@ TEST_F(Quellstar, BadOptionsExit2WithUsage) {
 TEST_F(Quellstar, BrokenContentExit3NamingFileAndPointer) {
     write("content/project.json", R"({"first_scene": "Boot"})");
     write("content/scenes/Boot.json", R"({"roots": [{"name": "Boot", "components": [{"type": "NoSuchType"}]}]})");
-    Run r = run("--fixed-step 0.015625 --frames 1 --content '" + (dir_ / "content").string() + "'");
+    RunResult r = run("--fixed-step 0.015625 --frames 1 --content '" + (dir_ / "content").string() + "'");
     EXPECT_EQ(r.code, 3) << r.output;
     EXPECT_NE(r.output.find("scenes/Boot.json"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("/roots/0/components/0"), std::string::npos) << r.output;
@@ -111,13 +111,13 @@ TEST_F(Quellstar, BrokenContentExit3NamingFileAndPointer) {
 TEST_F(Quellstar, UnresolvedFirstSceneIsBadContent) {
     write("content/project.json", R"({"first_scene": "Missing"})");
     write("content/scenes/Boot.json", R"({"roots": []})");
-    Run r = run("--fixed-step 0.015625 --frames 1 --content '" + (dir_ / "content").string() + "'");
+    RunResult r = run("--fixed-step 0.015625 --frames 1 --content '" + (dir_ / "content").string() + "'");
     EXPECT_EQ(r.code, 3) << r.output;
     EXPECT_NE(r.output.find("/first_scene"), std::string::npos) << r.output;
 }
 
 TEST_F(Quellstar, DumpSchemaListsTypesWithFieldsAndDefaults) {
-    Run r = run("--dump-schema");
+    RunResult r = run("--dump-schema");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("\"eng.TextAsset\""), std::string::npos) << r.output.substr(0, 2000);
     EXPECT_NE(r.output.find("\"text\""), std::string::npos);
