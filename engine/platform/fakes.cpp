@@ -1,0 +1,289 @@
+#include "engine/platform/fakes.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/world/engine.hpp"
+
+namespace eng {
+
+namespace {
+// Answers delivered one by one; an answer may ask again, and that waits for the next pump.
+void drain(std::deque<std::function<void()>>& q) {
+    size_t n = q.size();
+    for (size_t i = 0; i < n && !q.empty(); ++i) {
+        auto fn = std::move(q.front());
+        q.pop_front();
+        if (fn) fn();
+    }
+}
+}  // namespace
+
+// ---- movie
+
+bool FakeMoviePlayer::play(const std::string& path, bool skippable) {
+    plays_.push_back({path, skippable});
+    if (Engine* e = Engine::current_or_null()) e->clock().advance_real(length);
+    return accept;
+}
+
+// ---- notifications
+
+int FakeNotifications::schedule(double seconds, std::string title, std::string text, std::string extra) {
+    if (failures_ > 0) {
+        --failures_;
+        Log::error(fmt::format("notifications: scheduling \"{}\" failed", title));
+        return 0;
+    }
+    int id = next_id_++;
+    pending_.push_back({id, seconds, std::move(title), std::move(text), std::move(extra)});
+    return id;
+}
+
+bool FakeNotifications::cancel(int id) {
+    auto it = std::find_if(pending_.begin(), pending_.end(), [id](const Scheduled& s) { return s.id == id; });
+    if (it == pending_.end()) return false;
+    pending_.erase(it);
+    return true;
+}
+
+const FakeNotifications::Scheduled* FakeNotifications::find(int id) const {
+    for (const Scheduled& s : pending_)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+// ---- billing
+
+void FakeBilling::initialise(const std::string& public_key) {
+    calls_.push_back("initialise");
+    (void)public_key;
+    std::string err = init_error_;
+    bound_ = err.empty();
+    answers_.push_back([this, err] {
+        if (listener_.initialised) listener_.initialised(err.empty(), err);
+    });
+}
+
+void FakeBilling::query(const std::vector<std::string>& product_ids) {
+    calls_.push_back("query");
+    if (!bound_) {
+        answers_.push_back([this] {
+            if (listener_.queried) listener_.queried(false, {}, {}, "billing is not initialised");
+        });
+        return;
+    }
+    std::vector<BillingProduct> found;
+    for (const std::string& id : product_ids)
+        for (const BillingProduct& p : products_)
+            if (p.id == id) found.push_back(p);
+    std::vector<BillingPurchase> owned = owned_;
+    answers_.push_back([this, found, owned] {
+        if (listener_.queried) listener_.queried(true, found, owned, "");
+    });
+}
+
+void FakeBilling::purchase(const std::string& product_id) {
+    calls_.push_back("purchase " + product_id);
+    BillingOutcome outcome;
+    bool listed = std::any_of(products_.begin(), products_.end(), [&](const BillingProduct& p) { return p.id == product_id; });
+    if (auto it = scripts_.find(product_id); it != scripts_.end() && !it->second.outcomes.empty()) {
+        Script& s = it->second;
+        outcome = s.outcomes[std::min(s.next, s.outcomes.size() - 1)];
+        ++s.next;
+    } else {
+        outcome = listed ? BillingOutcome::Success : BillingOutcome::Failed;
+    }
+    if (!bound_) outcome = BillingOutcome::Failed;
+    bool owned_now = std::any_of(owned_.begin(), owned_.end(), [&](const BillingPurchase& p) { return p.product == product_id; });
+    if (outcome == BillingOutcome::Success && owned_now) outcome = BillingOutcome::AlreadyOwned;
+    BillingPurchase p;
+    std::string err;
+    switch (outcome) {
+        case BillingOutcome::Success:
+            p = {product_id, "token-" + std::to_string(next_token_++)};
+            owned_.push_back(p);
+            break;
+        case BillingOutcome::AlreadyOwned: err = "item already owned"; break;
+        case BillingOutcome::Cancelled: err = "cancelled by the player"; break;
+        case BillingOutcome::Failed: err = bound_ ? "purchase failed" : "billing is not initialised"; break;
+    }
+    answers_.push_back([this, product_id, outcome, p, err] {
+        if (listener_.purchased) listener_.purchased(product_id, outcome, p, err);
+    });
+}
+
+void FakeBilling::consume(const BillingPurchase& purchase) {
+    calls_.push_back("consume " + purchase.product);
+    auto it = std::find_if(owned_.begin(), owned_.end(), [&](const BillingPurchase& p) {
+        return p.product == purchase.product && p.token == purchase.token;
+    });
+    std::string err = consume_error_;
+    if (err.empty() && it == owned_.end()) err = "not owned";
+    if (err.empty()) owned_.erase(it);
+    answers_.push_back([this, purchase, err] {
+        if (listener_.consumed) listener_.consumed(purchase, err.empty(), err);
+    });
+}
+
+void FakeBilling::unbind() {
+    calls_.push_back("unbind");
+    bound_ = false;
+}
+
+void FakeBilling::pump() { drain(answers_); }
+
+// ---- social
+
+SocialResult FakeSocialSdk::take(std::vector<SocialResult>& list, size_t& next, const SocialResult& fallback) {
+    if (list.empty()) return fallback;
+    SocialResult r = list[std::min(next, list.size() - 1)];
+    ++next;
+    return r;
+}
+
+void FakeSocialSdk::login(const std::vector<std::string>& permissions, SocialCallback done) {
+    std::string joined;
+    for (const std::string& p : permissions) joined += (joined.empty() ? "" : ",") + p;
+    calls_.push_back({"login", joined});
+    SocialResult r = take(login_script_, login_next_, SocialResult{SocialStatus::Cancelled, "login cancelled", {}, {}});
+    if (r.status == SocialStatus::Ok) {
+        logged_in_ = true;
+        token_ = account_token_;
+        user_ = account_user_;
+        for (const std::string& p : permissions)
+            if (std::find(granted_.begin(), granted_.end(), p) == granted_.end()) granted_.push_back(p);
+    }
+    answers_.push_back([done = std::move(done), r] {
+        if (done) done(r);
+    });
+}
+
+void FakeSocialSdk::logout() {
+    calls_.push_back({"logout", ""});
+    logged_in_ = false;
+    token_.clear();
+    user_.clear();
+    granted_.clear();
+}
+
+void FakeSocialSdk::graph_get(const std::string& path, SocialCallback done) {
+    calls_.push_back({"graph", path});
+    SocialResult r{SocialStatus::Error, "no answer for graph path " + path, {}, {}};
+    if (!logged_in_) {
+        r.error = "not logged in";
+    } else {
+        Script* best = nullptr;
+        size_t best_len = 0;
+        for (auto& [prefix, script] : graph_)
+            if (path.compare(0, prefix.size(), prefix) == 0 && (!best || prefix.size() > best_len)) {
+                best = &script;
+                best_len = prefix.size();
+            }
+        if (best) r = take(best->results, best->next, r);
+    }
+    answers_.push_back([done = std::move(done), r] {
+        if (done) done(r);
+    });
+}
+
+void FakeSocialSdk::dialog(std::string kind, std::string detail, SocialCallback done) {
+    calls_.push_back({std::move(kind), std::move(detail)});
+    SocialResult r = logged_in_ ? take(dialog_script_, dialog_next_, SocialResult{})
+                                : SocialResult{SocialStatus::Error, "not logged in", {}, {}};
+    answers_.push_back([done = std::move(done), r] {
+        if (done) done(r);
+    });
+}
+
+void FakeSocialSdk::app_request(const std::string& message, const std::vector<std::string>& to,
+                                const std::string& data, SocialCallback done) {
+    std::string who;
+    for (const std::string& t : to) who += (who.empty() ? "" : ",") + t;
+    dialog("request", message + " to=" + who + " data=" + data, std::move(done));
+}
+
+void FakeSocialSdk::feed(const std::string& link, const std::string& name, const std::string& caption,
+                         const std::string& description, const std::string& picture, SocialCallback done) {
+    dialog("feed", link + "|" + name + "|" + caption + "|" + description + "|" + picture, std::move(done));
+}
+
+void FakeSocialSdk::open_graph_post(const std::string& action, const std::string& object_type,
+                                    const std::string& object_url, SocialCallback done) {
+    dialog("og", action + " " + object_type + " " + object_url, std::move(done));
+}
+
+void FakeSocialSdk::pump() { drain(answers_); }
+
+// ---- analytics
+
+void FakeAnalyticsSdk::start(const std::string& game_id, const std::string& api_key) {
+    records_.push_back({"start", game_id, {{"api_key", api_key}}});
+}
+
+void FakeAnalyticsSdk::event(const std::string& name,
+                             const std::vector<std::pair<std::string, std::string>>& attributes) {
+    records_.push_back({"event", name, attributes});
+}
+
+void FakeAnalyticsSdk::user_update(const std::vector<std::pair<std::string, std::string>>& attributes) {
+    records_.push_back({"user", {}, attributes});
+}
+
+size_t FakeAnalyticsSdk::count(std::string_view event_name) const {
+    return size_t(std::count_if(records_.begin(), records_.end(),
+                                [&](const Record& r) { return r.kind == "event" && r.name == event_name; }));
+}
+
+// ---- review, composer, gestures
+
+void FakeReviewPrompt::show(const std::string& title, const std::string& message,
+                            std::function<void(ReviewOutcome)> done) {
+    shown_.push_back({title, message});
+    ReviewOutcome o = outcome;
+    answers_.push_back([done = std::move(done), o] {
+        if (done) done(o);
+    });
+}
+
+void FakeReviewPrompt::pump() { drain(answers_); }
+
+bool UnavailableComposer::mail(const std::string&, const std::string&, const std::string&) {
+    ++attempts_;
+    return false;
+}
+
+bool UnavailableComposer::sms(const std::string&, const std::string&) {
+    ++attempts_;
+    return false;
+}
+
+GestureMatch NeverGestureRecognizer::recognise(const std::vector<Vec2>&) {
+    ++calls_;
+    return {};
+}
+
+// ---- all of them
+
+PlatformFakes::PlatformFakes() = default;
+PlatformFakes::~PlatformFakes() { detach(); }
+
+void PlatformFakes::pump() {
+    billing.pump();
+    social.pump();
+    review.pump();
+}
+
+void PlatformFakes::attach(Engine& engine) {
+    detach();
+    engine_ = &engine;
+    pump_id_ = engine.add_frame_pump([this] { pump(); });
+}
+
+void PlatformFakes::detach() {
+    if (engine_ && Engine::current_or_null() == engine_) engine_->remove_frame_pump(pump_id_);
+    engine_ = nullptr;
+    pump_id_ = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,404 @@
+#pragma once
+// The phone services the game talks to, each behind an interface, with the deterministic
+// stand-ins this build uses (in tests and in the desktop app alike).
+//
+// Services that answer later (billing, social, review prompt) queue their answers and deliver
+// them in pump(), which PlatformFakes::attach runs once a frame before the routine phase, so an
+// answer never arrives inside the call that asked for it.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/maths.hpp"
+#include "engine/files/png.hpp"
+
+namespace eng {
+
+class Engine;
+
+// ---------------------------------------------------------------------------------------------
+// Full-screen movie. play() holds the caller until the movie ends: real time moves by the
+// movie's length, scaled and unscaled time do not.
+class MoviePlayer {
+public:
+    virtual ~MoviePlayer() = default;
+    // Whether the player took the movie.
+    virtual bool play(const std::string& path, bool skippable) = 0;
+};
+
+class FakeMoviePlayer : public MoviePlayer {
+public:
+    bool accept = true;
+    double length = 0;  // seconds of real time a play takes
+
+    bool play(const std::string& path, bool skippable) override;
+
+    struct Play {
+        std::string path;
+        bool skippable;
+    };
+    const std::vector<Play>& plays() const { return plays_; }
+
+private:
+    std::vector<Play> plays_;
+};
+
+// ---------------------------------------------------------------------------------------------
+class Notifications {
+public:
+    virtual ~Notifications() = default;
+    // An id above 0, or 0 when scheduling failed.
+    virtual int schedule(double seconds, std::string title, std::string text, std::string extra = {}) = 0;
+    virtual bool cancel(int id) = 0;
+    virtual void cancel_all() = 0;
+};
+
+class FakeNotifications : public Notifications {
+public:
+    struct Scheduled {
+        int id;
+        double seconds;
+        std::string title, text, extra;
+    };
+    // The next `n` schedule calls fail (0 and an error line).
+    void fail_next(int n = 1) { failures_ += n; }
+
+    int schedule(double seconds, std::string title, std::string text, std::string extra = {}) override;
+    bool cancel(int id) override;
+    void cancel_all() override { pending_.clear(); }
+
+    const std::vector<Scheduled>& pending() const { return pending_; }
+    const Scheduled* find(int id) const;
+
+private:
+    std::vector<Scheduled> pending_;
+    int next_id_ = 1;
+    int failures_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Store billing.
+struct BillingProduct {
+    std::string id;
+    std::string price_text;  // localised, as the store shows it
+};
+struct BillingPurchase {
+    std::string product;
+    std::string token;
+};
+enum class BillingOutcome { Success, Cancelled, Failed, AlreadyOwned };
+
+struct BillingListener {
+    std::function<void(bool ok, const std::string& error)> initialised;
+    std::function<void(bool ok, const std::vector<BillingProduct>&, const std::vector<BillingPurchase>& owned,
+                       const std::string& error)>
+        queried;
+    std::function<void(const std::string& product, BillingOutcome, const BillingPurchase&, const std::string& error)>
+        purchased;
+    std::function<void(const BillingPurchase&, bool ok, const std::string& error)> consumed;
+};
+
+class Billing {
+public:
+    virtual ~Billing() = default;
+    virtual void set_listener(BillingListener listener) = 0;
+    virtual void initialise(const std::string& public_key) = 0;
+    virtual void query(const std::vector<std::string>& product_ids) = 0;
+    virtual void purchase(const std::string& product_id) = 0;
+    virtual void consume(const BillingPurchase& purchase) = 0;
+    virtual void unbind() = 0;
+    virtual bool bound() const = 0;
+};
+
+class FakeBilling : public Billing {
+public:
+    // The store's catalogue and what the player owns.
+    void add_product(std::string id, std::string price_text) { products_.push_back({std::move(id), std::move(price_text)}); }
+    void add_owned(std::string product) { owned_.push_back({product, "owned-" + product}); }
+    // Outcomes of purchase() per product, used in order; the last one repeats. Without a script
+    // a purchase of a listed product succeeds, of an unknown one fails.
+    void script_purchase(const std::string& product, std::vector<BillingOutcome> outcomes) {
+        scripts_[product] = {std::move(outcomes), 0};
+    }
+    void fail_initialise(std::string error) { init_error_ = std::move(error); }
+    void fail_consume(std::string error) { consume_error_ = std::move(error); }
+
+    void set_listener(BillingListener listener) override { listener_ = std::move(listener); }
+    void initialise(const std::string& public_key) override;
+    void query(const std::vector<std::string>& product_ids) override;
+    void purchase(const std::string& product_id) override;
+    void consume(const BillingPurchase& purchase) override;
+    void unbind() override;
+    bool bound() const override { return bound_; }
+
+    void pump();
+    const std::vector<std::string>& calls() const { return calls_; }
+    const std::vector<BillingPurchase>& owned() const { return owned_; }
+
+private:
+    struct Script {
+        std::vector<BillingOutcome> outcomes;
+        size_t next;
+    };
+    std::vector<BillingProduct> products_;
+    std::vector<BillingPurchase> owned_;
+    std::map<std::string, Script> scripts_;
+    std::string init_error_, consume_error_;
+    BillingListener listener_;
+    std::deque<std::function<void()>> answers_;
+    std::vector<std::string> calls_;
+    bool bound_ = false;
+    int next_token_ = 1;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The social network's SDK.
+enum class SocialStatus { Ok, Cancelled, Error };
+
+struct SocialResult {
+    SocialStatus status = SocialStatus::Ok;
+    std::string error;
+    std::string json;            // graph answers and dialog results
+    std::optional<Image> picture;  // graph picture answers
+};
+
+using SocialCallback = std::function<void(const SocialResult&)>;
+
+class SocialSdk {
+public:
+    virtual ~SocialSdk() = default;
+    virtual void login(const std::vector<std::string>& permissions, SocialCallback done) = 0;
+    virtual void logout() = 0;
+    virtual bool logged_in() const = 0;
+    virtual const std::string& token() const = 0;
+    virtual const std::string& user_id() const = 0;
+    virtual const std::vector<std::string>& permissions() const = 0;
+    // A graph GET ("me?fields=id,name", "me/picture"): JSON, or a picture.
+    virtual void graph_get(const std::string& path, SocialCallback done) = 0;
+    virtual void app_request(const std::string& message, const std::vector<std::string>& to, const std::string& data,
+                             SocialCallback done) = 0;
+    virtual void feed(const std::string& link, const std::string& name, const std::string& caption,
+                      const std::string& description, const std::string& picture, SocialCallback done) = 0;
+    virtual void open_graph_post(const std::string& action, const std::string& object_type,
+                                 const std::string& object_url, SocialCallback done) = 0;
+};
+
+class FakeSocialSdk : public SocialSdk {
+public:
+    struct Call {
+        std::string kind;  // "login", "logout", "graph", "request", "feed", "og"
+        std::string detail;
+    };
+
+    // Answers of login() in order (the last repeats); without a script login is cancelled.
+    void script_login(std::vector<SocialResult> results) {
+        login_script_ = std::move(results);
+        login_next_ = 0;
+    }
+    void set_account(std::string user_id, std::string token) {
+        account_user_ = std::move(user_id);
+        account_token_ = std::move(token);
+    }
+    // Graph answers by path prefix (the longest prefix wins), used in order, the last repeating.
+    // An unscripted path fails with an error.
+    void script_graph(const std::string& path_prefix, std::vector<SocialResult> results) {
+        graph_[path_prefix] = {std::move(results), 0};
+    }
+    // Dialog answers (requests, feed, open graph): ok unless scripted.
+    void script_dialogs(std::vector<SocialResult> results) {
+        dialog_script_ = std::move(results);
+        dialog_next_ = 0;
+    }
+
+    void login(const std::vector<std::string>& permissions, SocialCallback done) override;
+    void logout() override;
+    bool logged_in() const override { return logged_in_; }
+    const std::string& token() const override { return token_; }
+    const std::string& user_id() const override { return user_; }
+    const std::vector<std::string>& permissions() const override { return granted_; }
+    void graph_get(const std::string& path, SocialCallback done) override;
+    void app_request(const std::string& message, const std::vector<std::string>& to, const std::string& data,
+                     SocialCallback done) override;
+    void feed(const std::string& link, const std::string& name, const std::string& caption,
+              const std::string& description, const std::string& picture, SocialCallback done) override;
+    void open_graph_post(const std::string& action, const std::string& object_type, const std::string& object_url,
+                         SocialCallback done) override;
+
+    void pump();
+    const std::vector<Call>& calls() const { return calls_; }
+
+private:
+    struct Script {
+        std::vector<SocialResult> results;
+        size_t next;
+    };
+    static SocialResult take(std::vector<SocialResult>& list, size_t& next, const SocialResult& fallback);
+    void dialog(std::string kind, std::string detail, SocialCallback done);
+
+    std::vector<SocialResult> login_script_;
+    size_t login_next_ = 0;
+    std::map<std::string, Script> graph_;
+    std::vector<SocialResult> dialog_script_;
+    size_t dialog_next_ = 0;
+    std::string account_user_ = "10000000001", account_token_ = "fake-token";
+    bool logged_in_ = false;
+    std::string token_, user_;
+    std::vector<std::string> granted_;
+    std::deque<std::function<void()>> answers_;
+    std::vector<Call> calls_;
+};
+
+// ---------------------------------------------------------------------------------------------
+class AnalyticsSdk {
+public:
+    virtual ~AnalyticsSdk() = default;
+    virtual void start(const std::string& game_id, const std::string& api_key) = 0;
+    virtual void event(const std::string& name, const std::vector<std::pair<std::string, std::string>>& attributes) = 0;
+    virtual void user_update(const std::vector<std::pair<std::string, std::string>>& attributes) = 0;
+    virtual void flush() = 0;
+};
+
+class FakeAnalyticsSdk : public AnalyticsSdk {
+public:
+    struct Record {
+        std::string kind;  // "start", "event", "user", "flush"
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> attributes;
+    };
+    void start(const std::string& game_id, const std::string& api_key) override;
+    void event(const std::string& name, const std::vector<std::pair<std::string, std::string>>& attributes) override;
+    void user_update(const std::vector<std::pair<std::string, std::string>>& attributes) override;
+    void flush() override { records_.push_back({"flush", {}, {}}); }
+
+    const std::vector<Record>& records() const { return records_; }
+    size_t count(std::string_view event_name) const;
+
+private:
+    std::vector<Record> records_;
+};
+
+// ---------------------------------------------------------------------------------------------
+enum class ReviewOutcome { GoToStore, RemindLater, Never };
+
+class ReviewPrompt {
+public:
+    virtual ~ReviewPrompt() = default;
+    virtual void show(const std::string& title, const std::string& message, std::function<void(ReviewOutcome)> done) = 0;
+};
+
+class FakeReviewPrompt : public ReviewPrompt {
+public:
+    ReviewOutcome outcome = ReviewOutcome::RemindLater;
+    void show(const std::string& title, const std::string& message, std::function<void(ReviewOutcome)> done) override;
+    void pump();
+    const std::vector<std::pair<std::string, std::string>>& shown() const { return shown_; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> shown_;
+    std::deque<std::function<void()>> answers_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// E-mail and SMS composer.
+class Composer {
+public:
+    virtual ~Composer() = default;
+    virtual bool can_send_mail() const = 0;
+    virtual bool can_send_sms() const = 0;
+    // False when the composer is unavailable.
+    virtual bool mail(const std::string& to, const std::string& subject, const std::string& body) = 0;
+    virtual bool sms(const std::string& to, const std::string& body) = 0;
+};
+
+class UnavailableComposer : public Composer {
+public:
+    bool can_send_mail() const override { return false; }
+    bool can_send_sms() const override { return false; }
+    bool mail(const std::string&, const std::string&, const std::string&) override;
+    bool sms(const std::string&, const std::string&) override;
+    int attempts() const { return attempts_; }
+
+private:
+    int attempts_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+class Achievements {
+public:
+    virtual ~Achievements() = default;
+    virtual void report(const std::string& id, double percent) = 0;
+    virtual void show_ui() = 0;
+};
+
+class FakeAchievements : public Achievements {
+public:
+    void report(const std::string& id, double percent) override { reports_.push_back({id, percent}); }
+    void show_ui() override { ++ui_shown_; }
+    const std::vector<std::pair<std::string, double>>& reports() const { return reports_; }
+    int ui_shown() const { return ui_shown_; }
+
+private:
+    std::vector<std::pair<std::string, double>> reports_;
+    int ui_shown_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Shape gestures (a circle drawn with a finger).
+struct GestureMatch {
+    bool matched = false;
+    std::string name;
+    float score = 0;
+};
+
+class GestureRecognizer {
+public:
+    virtual ~GestureRecognizer() = default;
+    virtual GestureMatch recognise(const std::vector<Vec2>& points) = 0;
+};
+
+class NeverGestureRecognizer : public GestureRecognizer {
+public:
+    GestureMatch recognise(const std::vector<Vec2>& points) override;
+    int calls() const { return calls_; }
+
+private:
+    int calls_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// One of each fake, as the app and the tests use them.
+class PlatformFakes {
+public:
+    PlatformFakes();
+    ~PlatformFakes();
+    PlatformFakes(const PlatformFakes&) = delete;
+    PlatformFakes& operator=(const PlatformFakes&) = delete;
+
+    FakeMoviePlayer movie;
+    FakeNotifications notifications;
+    FakeBilling billing;
+    FakeSocialSdk social;
+    FakeAnalyticsSdk analytics;
+    FakeReviewPrompt review;
+    UnavailableComposer composer;
+    FakeAchievements achievements;
+    NeverGestureRecognizer gestures;
+
+    // Delivers every queued answer (billing, social, review prompt), in the order asked.
+    void pump();
+    // Runs pump() in the engine's frame, before the routine phase, until detached.
+    void attach(Engine& engine);
+    void detach();
+
+private:
+    Engine* engine_ = nullptr;
+    int pump_id_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+// Screen facts beyond its size (which Input holds): density, orientation with an injectable
+// sensor, the full-screen flag and the safe area. One state per Engine.
+#include <functional>
+
+#include "engine/core/maths.hpp"
+
+namespace eng {
+
+enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+
+class ScreenExt {
+public:
+    static constexpr float kDefaultDpi = 160;
+
+    static float dpi();
+    static void set_dpi(float dpi);
+
+    // The orientation asked for; AutoRotation (the default) follows the sensor.
+    static ScreenOrientation requested_orientation();
+    static void set_orientation(ScreenOrientation o);
+    // What the screen shows now: the requested orientation, or under AutoRotation the sensor's
+    // reading (Unknown or AutoRotation from it count as no reading), or without a reading the
+    // screen's shape (wider than tall is LandscapeLeft, else Portrait).
+    static ScreenOrientation orientation();
+    using Sensor = std::function<ScreenOrientation()>;
+    static void set_orientation_sensor(Sensor sensor);  // empty: none
+
+    static bool full_screen();
+    static void set_full_screen(bool on);
+
+    // Pixels free of notches and rounded corners; the whole screen unless set.
+    static Rect safe_area();
+    static void set_safe_area(Rect r);
+    static void reset_safe_area();
+};
+
+const char* orientation_name(ScreenOrientation o);
+
+}  // namespace eng

@@ -1,0 +1,189 @@
+#include "engine/render/mesh.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.hpp"
+
+namespace eng {
+
+namespace {
+
+// Checks a stream and reads `used` components per vertex into out (through put).
+template <class Put>
+bool read_stream(const RawStream& s, int vertex_count, int used, const char* what, std::string& error, Put put) {
+    if (s.stride == 0) return true;
+    if (s.stride < 0) {
+        error = fmt::format("{} stream has a negative stride {}", what, s.stride);
+        return false;
+    }
+    if (s.stride < used) {
+        error = fmt::format("{} stream stride {} is narrower than its {} components", what, s.stride, used);
+        return false;
+    }
+    size_t need = size_t(vertex_count) * size_t(s.stride);
+    if (s.floats.size() < need) {
+        error = fmt::format("{} stream is short: {} floats for {} vertices of stride {}", what, s.floats.size(),
+                            vertex_count, s.stride);
+        return false;
+    }
+    for (int v = 0; v < vertex_count; ++v) put(v, s.floats.data() + size_t(v) * size_t(s.stride));
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Mesh> Mesh::build(const RawMesh& raw, std::string& error) {
+    if (raw.vertex_count < 0) {
+        error = fmt::format("negative vertex count {}", raw.vertex_count);
+        return nullptr;
+    }
+    const int n = raw.vertex_count;
+    if (n > 0 && raw.positions.stride == 0) {
+        error = "vertices without a position stream";
+        return nullptr;
+    }
+    auto mesh = std::make_unique<Mesh>();
+    mesh->name = raw.name;
+    std::vector<Vec3> pos(static_cast<size_t>(n));
+    std::vector<Vec3> nor;
+    std::vector<Vec2> uv;
+    std::vector<Vec4> tan;
+    if (!read_stream(raw.positions, n, 3, "position", error,
+                     [&](int v, const float* f) { pos[size_t(v)] = {f[0], f[1], f[2]}; }))
+        return nullptr;
+    if (raw.normals.stride) nor.resize(size_t(n));
+    if (!read_stream(raw.normals, n, 3, "normal", error,
+                     [&](int v, const float* f) { nor[size_t(v)] = {f[0], f[1], f[2]}; }))
+        return nullptr;
+    if (raw.uvs.stride) uv.resize(size_t(n));
+    if (!read_stream(raw.uvs, n, 2, "texture coordinate", error,
+                     [&](int v, const float* f) { uv[size_t(v)] = {f[0], f[1]}; }))
+        return nullptr;
+    if (raw.tangents.stride) tan.resize(size_t(n));
+    const bool has_w = raw.tangents.stride >= 4;
+    if (!read_stream(raw.tangents, n, 3, "tangent", error,
+                     [&](int v, const float* f) { tan[size_t(v)] = {f[0], f[1], f[2], has_w ? f[3] : 1.0f}; }))
+        return nullptr;
+
+    std::vector<std::vector<uint32_t>> subs;
+    subs.reserve(raw.submeshes.size());
+    for (size_t s = 0; s < raw.submeshes.size(); ++s) {
+        auto [start, count] = raw.submeshes[s];
+        if (start < 0 || count < 0 || size_t(start) > raw.indices.size() ||
+            size_t(count) > raw.indices.size() - size_t(start)) {
+            error = fmt::format("sub-mesh {} slice [{}, +{}) is outside the {} indices", s, start, count,
+                                raw.indices.size());
+            return nullptr;
+        }
+        std::vector<uint32_t> list(raw.indices.begin() + start, raw.indices.begin() + start + count);
+        for (uint32_t i : list)
+            if (i >= uint32_t(n)) {
+                error = fmt::format("sub-mesh {} index {} is beyond the {} vertices", s, i, n);
+                return nullptr;
+            }
+        subs.push_back(std::move(list));
+    }
+
+    if (!raw.bone_weights.empty()) {
+        if (raw.bone_weights.size() != size_t(n)) {
+            error = fmt::format("{} bone weights for {} vertices", raw.bone_weights.size(), n);
+            return nullptr;
+        }
+        for (size_t v = 0; v < raw.bone_weights.size(); ++v)
+            for (int k = 0; k < 4; ++k) {
+                int b = raw.bone_weights[v].bone[k];
+                if (b < 0 || (raw.bone_count >= 0 && b >= raw.bone_count)) {
+                    error = fmt::format("vertex {} names bone {} of {}", v, b, raw.bone_count);
+                    return nullptr;
+                }
+            }
+        mesh->weights_.assign(raw.bone_weights.begin(), raw.bone_weights.end());
+    }
+    mesh->bind_poses_.assign(raw.bind_poses.begin(), raw.bind_poses.end());
+    mesh->vertices_ = std::move(pos);
+    mesh->normals_ = std::move(nor);
+    mesh->uv_ = std::move(uv);
+    mesh->tangents_ = std::move(tan);
+    mesh->submeshes_ = std::move(subs);
+    mesh->recalculate_bounds();
+    return mesh;
+}
+
+const std::vector<uint32_t>& Mesh::triangles(int submesh) const {
+    static const std::vector<uint32_t> none;
+    return submesh >= 0 && submesh < int(submeshes_.size()) ? submeshes_[size_t(submesh)] : none;
+}
+
+size_t Mesh::index_count() const {
+    size_t n = 0;
+    for (const auto& s : submeshes_) n += s.size();
+    return n;
+}
+
+void Mesh::set_vertices(std::vector<Vec3> v) {
+    vertices_ = std::move(v);
+    // Streams and indices that no longer fit would be refused by a fresh build: drop them.
+    if (normals_.size() != vertices_.size()) normals_.clear();
+    if (uv_.size() != vertices_.size()) uv_.clear();
+    if (tangents_.size() != vertices_.size()) tangents_.clear();
+    if (colors_.size() != vertices_.size()) colors_.clear();
+    if (weights_.size() != vertices_.size()) weights_.clear();
+    for (auto& s : submeshes_)
+        for (uint32_t i : s)
+            if (i >= vertices_.size()) {
+                s.clear();
+                break;
+            }
+    recalculate_bounds();
+}
+
+namespace {
+template <class T>
+bool set_checked(const Mesh& m, std::vector<T>& dst, std::vector<T>&& src, const char* what) {
+    if (!src.empty() && src.size() != size_t(m.vertex_count())) {
+        Log::error(fmt::format("mesh \"{}\": {} {} for {} vertices", m.name, src.size(), what, m.vertex_count()));
+        return false;
+    }
+    dst = std::move(src);
+    return true;
+}
+}  // namespace
+
+bool Mesh::set_normals(std::vector<Vec3> n) { return set_checked(*this, normals_, std::move(n), "normals"); }
+bool Mesh::set_uv(std::vector<Vec2> uv) { return set_checked(*this, uv_, std::move(uv), "texture coordinates"); }
+bool Mesh::set_tangents(std::vector<Vec4> t) { return set_checked(*this, tangents_, std::move(t), "tangents"); }
+bool Mesh::set_colors(std::vector<Color> c) { return set_checked(*this, colors_, std::move(c), "colours"); }
+bool Mesh::set_bone_weights(std::vector<BoneWeight> w) {
+    return set_checked(*this, weights_, std::move(w), "bone weights");
+}
+
+void Mesh::set_submesh_count(int n) { submeshes_.resize(size_t(std::max(0, n))); }
+
+bool Mesh::set_triangles(std::vector<uint32_t> indices, int submesh) {
+    if (submesh < 0 || submesh >= int(submeshes_.size())) {
+        Log::error(fmt::format("mesh \"{}\": sub-mesh {} of {}", name, submesh, submeshes_.size()));
+        return false;
+    }
+    for (uint32_t i : indices)
+        if (i >= vertices_.size()) {
+            Log::error(fmt::format("mesh \"{}\": index {} is beyond the {} vertices", name, i, vertices_.size()));
+            return false;
+        }
+    submeshes_[size_t(submesh)] = std::move(indices);
+    return true;
+}
+
+void Mesh::recalculate_bounds() {
+    if (vertices_.empty()) {
+        bounds_ = Bounds();
+        return;
+    }
+    Vec3 lo = vertices_[0], hi = vertices_[0];
+    for (const Vec3& v : vertices_) {
+        lo = min(lo, v);
+        hi = max(hi, v);
+    }
+    bounds_ = Bounds::from_min_max(lo, hi);
+}
+
+}  // namespace eng
