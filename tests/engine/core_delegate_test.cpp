@@ -65,7 +65,7 @@ TEST_F(DelegateTest, Equality) {
         {"different functions", Handler(&free_a), Handler(&free_b), false},
         {"captureless lambda is a function", Handler(lambda), Handler(lambda), true},
         {"copies of a functor", functor, Handler(functor), true},
-        {"separately made functors", Handler([n = 0](int) {}), Handler([n = 0](int) {}), false},
+        {"separately made functors", Handler([n = 0](int v) { (void)(v + n); }), Handler([n = 0](int v) { (void)(v + n); }), false},
         {"different captureless lambdas", Handler([](int) {}), Handler([](int) {}), false},
         {"functors with one key", keyed_1, keyed_2, true},
         {"functors with other keys", keyed_1, keyed_other, false},
