@@ -1,7 +1,6 @@
 #include "engine/net/http.hpp"
 
 #include "engine/locale/utf8.hpp"
-#include "engine/world/engine.hpp"
 
 namespace eng::net {
 
@@ -143,12 +142,5 @@ RequestPtr Http::post(std::string_view url, std::vector<uint8_t> body, Headers h
 RequestPtr Http::post(std::string_view url, std::string_view body, Headers headers) {
     return post(url, std::vector<uint8_t>(body.begin(), body.end()), std::move(headers));
 }
-
-HttpFramePump::HttpFramePump(Engine& engine, Http& http) : engine_(engine) {
-    Http* h = &http;
-    id_ = engine_.add_frame_pump([h] { h->pump(); });
-}
-
-HttpFramePump::~HttpFramePump() { engine_.remove_frame_pump(id_); }
 
 }  // namespace eng::net
