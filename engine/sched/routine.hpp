@@ -53,8 +53,18 @@ public:
         const char* function = "";  // for error lines
 
         // The default argument is evaluated inside the coroutine, which names it for error lines.
+#if defined(__cpp_lib_source_location)
         promise_type(std::source_location where = std::source_location::current())
             : function(where.function_name()) {}
+#else
+        // clang 14 on libstdc++ has no std::source_location; its builtin gives the bare name.
+        // The wrapper is explicit so a coroutine's own const char* argument never binds here.
+        struct FunctionName {
+            explicit FunctionName(const char* n) : name(n) {}
+            const char* name;
+        };
+        promise_type(FunctionName where = FunctionName(__builtin_FUNCTION())) : function(where.name) {}
+#endif
 
         Routine get_return_object() noexcept {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -116,17 +126,21 @@ private:
 // Waits. Each completes in a fixed phase of the frame (see engine/README.md).
 
 namespace detail {
-enum class WaitKind : uint8_t { NextFrame, Scaled, Real, Until, Op, EndOfFrame, Fixed };
-using Predicate = bool (*)(void* ctx);
+enum class WaitKind : uint8_t { None, NextFrame, Scaled, Real, Until, Op, EndOfFrame, Fixed };
+using Predicate = bool (*)(void* self);
+// What an until() wait points the scheduler at: its own test, called with itself.
+struct UntilBase {
+    Predicate test;
+};
 // Registers the suspended leaf `h` of its record with the scheduler.
-void register_wait(Routine::Handle h, WaitKind kind, double amount, Predicate pred, void* ctx);
+void register_wait(Routine::Handle h, WaitKind kind, double amount, void* ctx);
 }  // namespace detail
 
 struct WaitAwaiter {
     detail::WaitKind kind;
     double amount = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::register_wait(h, kind, amount, nullptr, nullptr); }
+    void await_suspend(Routine::Handle h) const { detail::register_wait(h, kind, amount, nullptr); }
     void await_resume() const noexcept {}
 };
 
@@ -143,18 +157,21 @@ inline WaitAwaiter fixed_step() { return {detail::WaitKind::Fixed}; }
 
 // Resumes at the first routine phase in which pred() is true; first tested at the next one.
 template <class F>
-struct UntilAwaiter {
+struct UntilAwaiter : detail::UntilBase {
     F pred;
+    explicit UntilAwaiter(F p) : detail::UntilBase{&UntilAwaiter::run}, pred(std::move(p)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
-        detail::register_wait(h, detail::WaitKind::Until, 0, &UntilAwaiter::test, this);
+        detail::register_wait(h, detail::WaitKind::Until, 0, static_cast<detail::UntilBase*>(this));
     }
     void await_resume() const noexcept {}
-    static bool test(void* self) { return bool(static_cast<UntilAwaiter*>(self)->pred()); }
+    static bool run(void* self) {
+        return bool(static_cast<UntilAwaiter*>(static_cast<detail::UntilBase*>(self))->pred());
+    }
 };
 template <class F>
 UntilAwaiter<F> until(F pred) {
-    return UntilAwaiter<F>{std::move(pred)};
+    return UntilAwaiter<F>(std::move(pred));
 }
 
 // ---------------------------------------------------------------------------------------------
