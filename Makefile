@@ -45,7 +45,8 @@ fuzz: setup
 	  [ -x "$$bin" ] || continue; \
 	  name=$$(basename "$$bin"); name=$${name#fuzz_}; \
 	  corpus=$(BUILD_FUZZ)/corpus/$$name; mkdir -p "$$corpus"; \
-	  seeds=tests/fuzz/corpus/$$name; [ -d "$$seeds" ] || seeds=; \
+	  seeds=; for d in tests/fuzz/corpus/$$name tests/fuzz/corpus/$${name}_fuzz; do \
+	    if [ -d "$$d" ]; then seeds="$$seeds $$d"; fi; done; \
 	  echo "fuzz: $$name for $(FUZZ_SECONDS) s"; \
 	  ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    "$$bin" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

@@ -264,6 +264,8 @@ struct BadFile {
     std::function<void(const fs::path& db)> make;
 };
 
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
+
 std::string our_database_bytes(const fs::path& dir) {
     SqlitePrefs p(dir, fixed_stamp);
     p.set_string("long", std::string(50000, 'q'));
@@ -391,6 +393,8 @@ struct SaveFailure {
     std::function<void(const fs::path& dir)> break_it;
     std::function<void(const fs::path& dir)> mend_it;
 };
+
+void PrintTo(const SaveFailure& f, std::ostream* os) { *os << f.name; }
 
 }  // namespace
 
