@@ -10,6 +10,9 @@
 // Pointers passed as `void* self` through TypeInfo, FieldInfo, MethodInfo and PropertyInfo are
 // the instance seen as its root class: a Component* for components, an Asset* for assets and
 // the record itself for records. TypeInfo::create returns the same kind of pointer.
+//
+// A behaviour joins a hook's list when it overrides that hook; register_type finds out by
+// comparing &T::on_update (and the others) with Behaviour's, so overrides must be public.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>

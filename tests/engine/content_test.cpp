@@ -284,6 +284,20 @@ TEST_F(ContentTest, EveryErrorIsCollected) {
         EXPECT_NE(all.find(where), std::string::npos) << where << "\n" << all;
 }
 
+TEST_F(ContentTest, FolderReading) {
+    std::vector<ContentError> errors;
+    EXPECT_FALSE(Content::open((dir.root() / "missing").string(), errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "not a content folder");
+    // Version-control and editor leftovers are not content; unknown folders are ignored.
+    dir.basics().write(".git/assets/x.json", "garbage").write("assets/.swap.json", "garbage")
+        .write("notes/readme.json", "garbage").write("assets/ok.json", R"({"type":"ct.Other"})");
+    auto c = dir.open_ok();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->asset_ids(), (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(c->scene_names(), (std::vector<std::string>{"Boot"}));
+}
+
 TEST_F(ContentTest, ProjectTagsAndLayers) {
     dir.basics();
     auto c = dir.open_ok();
