@@ -1,0 +1,354 @@
+// Cameras and their projections, shaders and materials, meshes, textures, particle timing and
+// the post-process pass.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/files/png.hpp"
+#include "engine/platform/register_devices.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/renderers.hpp"
+#include "engine/testkit/sim.hpp"
+
+namespace {
+
+using namespace eng;
+
+std::vector<std::string>& effect_log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+class TagEffect : public PostEffect {
+public:
+    std::string label;
+    void on_post_process(RenderTexture& src, RenderTexture& dst) override {
+        effect_log().push_back(label + " " + std::to_string(src.width()) + "x" + std::to_string(src.height()) +
+                               (&src == &dst ? " same" : ""));
+    }
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        register_device_types();
+        register_type<TagEffect>("test.TagEffect");
+        effect_log().clear();
+    }
+
+    static Camera* camera(World& w, const char* name, Vec3 pos, const char* tag = "Untagged") {
+        Object* o = w.create_object(name);
+        o->set_position(pos);
+        o->set_tag(tag);
+        return o->add<Camera>();
+    }
+};
+
+TEST_F(RenderTest, ViewportCoordinatesOfTheMainCamera) {
+    Sim sim({.screen_w = 1280, .screen_h = 720});
+    Camera* cam = camera(sim.world(), "Main", {0, 0, 0}, "MainCamera");
+    ASSERT_EQ(Camera::main(), cam);
+
+    Vec3 ahead = cam->world_to_viewport({0, 0, 10});
+    EXPECT_NEAR(ahead.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(ahead.y, 0.5f, 1e-6f);
+    EXPECT_NEAR(ahead.z, 10, 1e-5f);
+    EXPECT_LT(cam->world_to_viewport({0, 0, -5}).z, 0);
+
+    // A point on the right edge of the view at distance 10.
+    float half_w = std::tan(30 * kDeg2Rad) * 10 * (1280.0f / 720.0f);
+    EXPECT_NEAR(cam->world_to_viewport({half_w, 0, 10}).x, 1, 1e-5f);
+    EXPECT_NEAR(cam->world_to_screen({half_w, 0, 10}).x, 1280, 1e-2f);
+
+    // Back and forth, from a turned camera.
+    cam->object().set_euler({10, 30, 0});
+    cam->object().set_position({1, 2, 3});
+    Vec3 p{4, -1, 20};
+    Vec3 vp = cam->world_to_viewport(p);
+    Vec3 back = cam->viewport_to_world(vp);
+    EXPECT_NEAR(back.x, p.x, 1e-3f);
+    EXPECT_NEAR(back.y, p.y, 1e-3f);
+    EXPECT_NEAR(back.z, p.z, 1e-3f);
+    Vec3 sp = cam->world_to_screen(p);
+    Vec3 back2 = cam->screen_to_world(sp);
+    EXPECT_NEAR(distance(back2, p), 0, 1e-3f);
+    Ray r = cam->screen_point_to_ray(Vec2{sp.x, sp.y});
+    EXPECT_NEAR(distance(r.point(distance(r.origin, p)), p), 0, 1e-2f);
+
+    // The projection matrix agrees with the viewport mapping.
+    Vec4 clip = cam->projection() * (cam->world_to_camera() * Vec4{p.x, p.y, p.z, 1});
+    EXPECT_NEAR((clip.x / clip.w + 1) / 2, vp.x, 1e-4f);
+    EXPECT_NEAR((clip.y / clip.w + 1) / 2, vp.y, 1e-4f);
+}
+
+TEST_F(RenderTest, OrthographicCameraAndSubViewport) {
+    Sim sim({.screen_w = 1000, .screen_h = 500});
+    Camera* cam = camera(sim.world(), "Ui", {0, 0, -10});
+    cam->orthographic = true;
+    cam->orthographic_size = 5;
+    cam->viewport = Rect{0.5f, 0, 0.5f, 1};  // the right half: 500 x 500, aspect 1
+    EXPECT_FLOAT_EQ(cam->aspect(), 1);
+    Vec3 v = cam->world_to_viewport({5, -5, 0});
+    EXPECT_NEAR(v.x, 1, 1e-6f);
+    EXPECT_NEAR(v.y, 0, 1e-6f);
+    EXPECT_NEAR(v.z, 10, 1e-5f);
+    EXPECT_NEAR(cam->world_to_screen({0, 0, 0}).x, 750, 1e-3f);
+    Ray r = cam->screen_point_to_ray(Vec2{1000, 250});
+    EXPECT_NEAR(r.origin.x, 5, 1e-4f);
+    EXPECT_NEAR(r.direction.z, 1, 1e-6f);
+}
+
+TEST_F(RenderTest, MainSkipsDisabledCamerasAndAllEnabledSortsByDepth) {
+    Sim sim;
+    Camera* off = camera(sim.world(), "Off", {}, "MainCamera");
+    off->set_enabled(false);
+    Camera* other = camera(sim.world(), "Other", {});
+    other->depth = 5;
+    Camera* main = camera(sim.world(), "Main", {}, "MainCamera");
+    main->depth = -1;
+    Camera* back = camera(sim.world(), "Back", {});
+    back->depth = -100;
+    EXPECT_EQ(Camera::main(), main);
+    std::vector<Camera*> all = Camera::all_enabled();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], back);
+    EXPECT_EQ(all[1], main);
+    EXPECT_EQ(all[2], other);
+    main->object().set_active(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(RenderTest, PostEffectsRunPerCameraByDepthInComponentOrder) {
+    Sim sim({.screen_w = 640, .screen_h = 480});
+    Camera* late = camera(sim.world(), "Late", {});
+    late->depth = 2;
+    late->object().add<TagEffect>()->label = "late";
+    Camera* early = camera(sim.world(), "Early", {});
+    early->viewport = Rect{0, 0, 0.5f, 0.5f};
+    early->object().add<TagEffect>()->label = "early1";
+    auto* off = early->object().add<TagEffect>();
+    off->label = "off";
+    off->set_enabled(false);
+    early->object().add<TagEffect>()->label = "early2";
+
+    render::render_pass(sim.world());
+    EXPECT_EQ(effect_log(), (std::vector<std::string>{"early1 320x240", "early2 320x240", "late 640x480"}));
+    EXPECT_EQ(early->rendered_frames(), 1u);
+}
+
+TEST_F(RenderTest, ShadersAndMaterials) {
+    Sim sim;
+    auto problems = Shader::load_list(R"({"first_scene":"Boot","shaders":[
+        {"name":"Unlit/Texture","properties":["_MainTex","_Color"]},
+        {"name":"Mobile/Fancy","properties":["_Color"],"supported":false,"queue":3000},
+        {"name":7}]})");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("/shaders/2"), std::string::npos);
+    EXPECT_EQ(Shader::find("Nope/Missing"), nullptr);
+    Shader* unlit = Shader::find("Unlit/Texture");
+    ASSERT_NE(unlit, nullptr);
+    EXPECT_TRUE(unlit->is_supported());
+    EXPECT_FALSE(Shader::find("Mobile/Fancy")->is_supported());
+
+    Material mat(unlit);
+    EXPECT_TRUE(mat.has_property("_MainTex"));
+    EXPECT_FALSE(mat.has_property("_Cutoff"));
+    EXPECT_EQ(mat.render_queue(), 2000);
+    mat.set_shader(Shader::find("Mobile/Fancy"));
+    EXPECT_FALSE(mat.has_property("_MainTex"));
+    EXPECT_EQ(mat.render_queue(), 3000);
+    mat.set_render_queue(2450);
+    EXPECT_EQ(mat.render_queue(), 2450);
+
+    // Own values first, then globals.
+    Shader::set_global_float("_Fog", 0.25f);
+    EXPECT_FLOAT_EQ(mat.get_float("_Fog"), 0.25f);
+    mat.set_float("_Fog", 1);
+    EXPECT_FLOAT_EQ(mat.get_float("_Fog"), 1);
+    mat.set_texture_scale("_MainTex", {2, 3});
+    EXPECT_EQ(mat.get_texture_scale("_MainTex"), (Vec2{2, 3}));
+    EXPECT_EQ(mat.get_texture_offset("_MainTex"), (Vec2{0, 0}));
+
+    // A material naming its shader (as content does) finds it on first use.
+    Material named;
+    named.shader_name = "Unlit/Texture";
+    EXPECT_EQ(named.shader(), unlit);
+}
+
+TEST_F(RenderTest, RendererCopiesSharedMaterialsOnceOnFirstRead) {
+    Sim sim;
+    Shader* s = Shader::declare("Unlit/Color", {"_Color"});
+    Material shared(s);
+    shared.name = "Skin";
+    shared.set_color(Color::red());
+    Object* a = sim.world().create_object("A");
+    Object* b = sim.world().create_object("B");
+    auto* ra = a->add<MeshRenderer>();
+    auto* rb = b->add<MeshRenderer>();
+    ra->set_shared_material(&shared);
+    rb->set_shared_material(&shared);
+
+    Material* own = ra->material();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, &shared);
+    EXPECT_EQ(ra->material(), own);  // copied once
+    EXPECT_EQ(ra->shared_material(), own);
+    EXPECT_EQ(own->color(), Color::red());
+    EXPECT_EQ(own->name, "Skin (Instance)");
+    own->set_color(Color::blue());
+    EXPECT_EQ(shared.color(), Color::red());
+    EXPECT_EQ(rb->shared_material(), &shared);
+
+    MaterialPropertyBlock block;
+    block.set_float("_Flash", 0.5f);
+    rb->set_property_block(block);
+    MaterialPropertyBlock back;
+    rb->get_property_block(back);
+    EXPECT_FLOAT_EQ(back.get_float("_Flash"), 0.5f);
+}
+
+TEST_F(RenderTest, MeshBuilderChecksCountsAndIndices) {
+    std::vector<float> pos = {0, 0, 0, 9, 1, 0, 0, 9, 0, 1, 0, 9};  // stride 4: every 4th float unused
+    std::vector<uint32_t> idx = {0, 1, 2, 2, 1, 0};
+    RawMesh raw;
+    raw.name = "tri";
+    raw.vertex_count = 3;
+    raw.positions = {pos, 4};
+    raw.indices = idx;
+    raw.submeshes = {{0, 3}, {3, 3}};
+    std::string err;
+    auto mesh = Mesh::build(raw, err);
+    ASSERT_TRUE(mesh) << err;
+    EXPECT_EQ(mesh->submesh_count(), 2);
+    EXPECT_EQ(mesh->vertices()[2], (Vec3{0, 1, 0}));
+    EXPECT_EQ(mesh->bounds().max(), (Vec3{1, 1, 0}));
+    EXPECT_EQ(mesh->triangles(1), (std::vector<uint32_t>{2, 1, 0}));
+
+    struct Case {
+        const char* what;
+        std::function<void(RawMesh&)> spoil;
+        const char* reason;
+    };
+    std::vector<uint32_t> bad_idx = {0, 1, 3};
+    std::vector<float> short_uv = {0, 0, 1, 0};
+    std::vector<BoneWeight> two_weights(2);
+    std::vector<Case> cases = {
+        {"index beyond the vertices", [&](RawMesh& r) { r.indices = bad_idx; r.submeshes = {{0, 3}}; }, "beyond"},
+        {"slice past the end", [](RawMesh& r) { r.submeshes = {{4, 3}}; }, "outside"},
+        {"negative slice", [](RawMesh& r) { r.submeshes = {{-1, 2}}; }, "outside"},
+        {"short stream", [&](RawMesh& r) { r.uvs = {short_uv, 2}; }, "short"},
+        {"narrow stream", [&](RawMesh& r) { r.normals = {pos, 2}; }, "narrower"},
+        {"weights for some vertices", [&](RawMesh& r) { r.bone_weights = two_weights; }, "bone weights"},
+        {"negative vertex count", [](RawMesh& r) { r.vertex_count = -1; }, "negative"},
+        {"more vertices than positions", [](RawMesh& r) { r.vertex_count = 4; r.submeshes.clear(); }, "short"},
+    };
+    for (const Case& c : cases) {
+        RawMesh r = raw;
+        c.spoil(r);
+        std::string e;
+        EXPECT_FALSE(Mesh::build(r, e)) << c.what;
+        EXPECT_NE(e.find(c.reason), std::string::npos) << c.what << ": " << e;
+    }
+
+    // The setters hold the same line.
+    Sim sim;
+    sim.expect_error("beyond the 3 vertices");
+    EXPECT_FALSE(mesh->set_triangles({0, 5, 1}, 0));
+    EXPECT_EQ(mesh->triangles(0), (std::vector<uint32_t>{0, 1, 2}));
+}
+
+TEST_F(RenderTest, TextureFormatsAndRawData) {
+    EXPECT_TRUE(format_supported(TextureFormat::RGBA32));
+    EXPECT_TRUE(format_supported(TextureFormat::DXT5));
+    EXPECT_FALSE(format_supported(TextureFormat::PVRTC_RGBA4));
+    EXPECT_FALSE(format_supported(TextureFormat::ETC_RGB4));
+    EXPECT_FALSE(format_supported(TextureFormat::ASTC_4x4));
+    EXPECT_FALSE(format_supported(static_cast<TextureFormat>(999)));
+
+    Sim sim;
+    Texture2D t(8, 8, TextureFormat::RGBA32, true);
+    EXPECT_EQ(t.mip_count(), 4);
+    EXPECT_EQ(t.data_size(), size_t(4 * (64 + 16 + 4 + 1)));
+    Texture2D dxt(6, 6, TextureFormat::DXT1);
+    EXPECT_EQ(dxt.data_size(), 4u * 8u);  // 2 x 2 blocks of 8 bytes
+
+    sim.expect_error("needs 340");
+    std::vector<uint8_t> bytes(339, 7);
+    EXPECT_FALSE(t.load_raw_data(bytes));
+    bytes.push_back(7);
+    EXPECT_TRUE(t.load_raw_data(bytes));
+    t.set_pixel(1, 2, Color{1, 0, 0, 1});
+    EXPECT_EQ(t.get_pixel(1, 2), (Color{1, 0, 0, 1}));
+    t.apply(false, true);
+    EXPECT_FALSE(t.readable());
+    EXPECT_TRUE(t.raw_data().empty());
+}
+
+TEST_F(RenderTest, RenderToImageWritesABlankPng) {
+    Sim sim;
+    Camera* cam = camera(sim.world(), "Cam", {});
+    Image img = render_to_image(*cam, 720, 1280);
+    EXPECT_EQ(img.format, Image::Format::RGB24);
+    std::filesystem::path file = sim.data_dir() / "shot.png";
+    std::string err;
+    ASSERT_TRUE(write_png(file, img, &err)) << err;
+    auto back = read_png(file, &err);
+    ASSERT_TRUE(back) << err;
+    EXPECT_EQ(back->width, 720);
+    EXPECT_EQ(back->height, 1280);
+    EXPECT_EQ(back->format, Image::Format::RGB24);
+
+    cam->clear_flags = CameraClear::SolidColor;
+    cam->background = Color{1, 0, 0, 1};
+    Image red = render_to_image(*cam, 2, 2);
+    EXPECT_EQ(red.bytes, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0}));
+}
+
+TEST_F(RenderTest, ParticleSystemTimekeeping) {
+    Sim sim;
+    Object* o = sim.world().create_object("Fx");
+    auto* ps = o->add<ParticleSystem>();  // plays on awake
+    ps->looping = false;
+    ps->duration = 1;
+    ps->start_lifetime = 0.5f;
+    Object* child = sim.world().create_object("Sparks", o);
+    auto* sparks = child->add<ParticleSystem>();
+    sparks->play_on_awake = false;
+    sparks->stop();
+    ps->stop();
+    ps->play();  // with children
+    EXPECT_TRUE(sparks->is_playing());
+
+    sim.steps(63);
+    EXPECT_TRUE(ps->is_playing());
+    sim.steps(1);
+    EXPECT_FALSE(ps->is_playing());
+    EXPECT_TRUE(ps->is_alive());
+    sim.steps(31);
+    EXPECT_TRUE(ps->is_alive());
+    sim.steps(1);
+    EXPECT_FALSE(ps->is_alive());
+
+    // Paused time does not count, nor does scaled time at scale 0.
+    ps->play(false);
+    sim.steps(32);
+    ps->pause(false);
+    EXPECT_TRUE(ps->is_paused());
+    sim.steps(100);
+    ps->play(false);
+    EXPECT_NEAR(ps->time(), 0.5f, 1e-6f);
+    sim.clock().set_time_scale(0);
+    sim.steps(100);
+    EXPECT_NEAR(ps->time(), 0.5f, 1e-6f);
+    sim.clock().set_time_scale(1);
+
+    // A stopped system lets its particles die out; clear() removes them at once.
+    ps->stop(false);
+    EXPECT_FALSE(ps->is_playing());
+    EXPECT_TRUE(ps->is_alive());
+    ps->clear(false);
+    EXPECT_FALSE(ps->is_alive());
+}
+
+}  // namespace
