@@ -13,6 +13,7 @@
 #include "engine/app/script.hpp"
 #include "engine/content/content.hpp"
 #include "engine/core/log.hpp"
+#include "engine/net/curl_http.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
@@ -203,6 +204,8 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
         Engine engine(eo);
         SqlitePrefs prefs(data_dir);
         engine.set_prefs(&prefs);
+        net::CurlHttp http;
+        net::HttpFramePump http_pump(engine, http);
         engine.set_scene_source(content.get());
         Resources::bind(content.get());
         engine.start(content->first_scene());

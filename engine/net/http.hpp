@@ -107,8 +107,8 @@ protected:
     virtual void submit(const RequestPtr& request) = 0;
 };
 
-// Pumps an Http from the engine's frame, just before the routine phase, for as long as it lives.
-// Both must outlive it.
+// Pumps an Http from the engine's frame, just before the routine phase, for as long as it lives,
+// and makes it the engine's web client (current_http) meanwhile. Both must outlive it.
 class HttpFramePump {
 public:
     HttpFramePump(Engine& engine, Http& http);
@@ -118,7 +118,11 @@ public:
 
 private:
     Engine& engine_;
+    Http* previous_ = nullptr;
     int id_ = 0;
 };
+
+// The current engine's web client: the one the application or test harness pumps; null when none.
+Http* current_http();
 
 }  // namespace eng::net

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/content/content.hpp"
+#include "engine/crypto/crypto.hpp"
 #include "engine/types/types.hpp"
 
 namespace eng {
@@ -42,6 +43,9 @@ Sim::Sim(SimOptions options) : options_(std::move(options)) {
 
     prefs_ = std::make_unique<MemoryPrefs>();
     engine_->set_prefs(prefs_.get());
+    http_ = std::make_unique<net::FakeHttp>();
+    http_pump_ = std::make_unique<net::HttpFramePump>(*engine_, *http_);
+    crypto::seed_random_bytes(options_.seed);
 
     if (!options_.content.empty() || !options_.files.empty()) {
         std::vector<ContentError> errors;
@@ -57,7 +61,10 @@ Sim::Sim(SimOptions options) : options_(std::move(options)) {
 
 Sim::~Sim() {
     // Tear the engine down before checking, so destruction-time errors count too.
+    http_pump_.reset();
     engine_.reset();
+    http_.reset();
+    crypto::unseed_random_bytes();
     if (content_ && Resources::bound() == content_.get()) Resources::bind(nullptr);
     content_.reset();
     for (const std::string& line : unclaimed_errors()) ADD_FAILURE() << "unexpected error line: " << line;

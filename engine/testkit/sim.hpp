@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/net/fake_http.hpp"
+#include "engine/net/http.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/time/wall_clock.hpp"
 #include "engine/world/engine.hpp"
@@ -46,6 +48,8 @@ public:
     Content* content() { return content_.get(); }
     const WallClock& wall() const { return engine_->wall(); }
     const std::filesystem::path& data_dir() const { return data_dir_; }
+    // The web client: answers from rules the test sets; an unmatched request fails with 404.
+    net::FakeHttp& http() { return *http_; }
 
     // One frame of dt seconds (tests use binary-exact steps such as 1/64).
     void step(double dt = 1.0 / 64);
@@ -81,6 +85,8 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<MemoryPrefs> prefs_;
     std::unique_ptr<Content> content_;
+    std::unique_ptr<net::FakeHttp> http_;
+    std::unique_ptr<net::HttpFramePump> http_pump_;
     std::vector<std::string> expected_errors_;
 };
 
