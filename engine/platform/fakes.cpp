@@ -94,9 +94,10 @@ void FakeBilling::purchase(const std::string& product_id) {
     } else {
         outcome = listed ? BillingOutcome::Success : BillingOutcome::Failed;
     }
+    bool owned_now =
+        std::any_of(owned_.begin(), owned_.end(), [&](const BillingPurchase& p) { return p.product == product_id; });
+    if (owned_now && outcome != BillingOutcome::Cancelled) outcome = BillingOutcome::AlreadyOwned;
     if (!bound_) outcome = BillingOutcome::Failed;
-    bool owned_now = std::any_of(owned_.begin(), owned_.end(), [&](const BillingPurchase& p) { return p.product == product_id; });
-    if (outcome == BillingOutcome::Success && owned_now) outcome = BillingOutcome::AlreadyOwned;
     BillingPurchase p;
     std::string err;
     switch (outcome) {

@@ -122,7 +122,8 @@ public:
     void add_product(std::string id, std::string price_text) { products_.push_back({std::move(id), std::move(price_text)}); }
     void add_owned(std::string product) { owned_.push_back({product, "owned-" + product}); }
     // Outcomes of purchase() per product, used in order; the last one repeats. Without a script
-    // a purchase of a listed product succeeds, of an unknown one fails.
+    // a purchase of a listed product succeeds, of an unknown one fails. A product already owned
+    // answers AlreadyOwned (unless the script cancels), and nothing works unbound.
     void script_purchase(const std::string& product, std::vector<BillingOutcome> outcomes) {
         scripts_[product] = {std::move(outcomes), 0};
     }
