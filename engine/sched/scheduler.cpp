@@ -67,8 +67,13 @@ void frame_free(void* p, size_t size) noexcept {
     head = p;
 }
 
-void register_wait(Routine::Handle h, WaitKind kind, double amount, Predicate pred, void* ctx) {
-    h.promise().sched->register_wait(h, kind, amount, pred, ctx);
+void register_wait(Routine::Handle h, WaitKind kind, double amount, void* ctx) {
+    Routine::promise_type& p = h.promise();
+    if (kind == WaitKind::NextFrame) {
+        p.sched->register_next_frame(h);  // the common wait, kept short
+        return;
+    }
+    p.sched->register_wait(h, kind, amount, ctx);
 }
 
 }  // namespace detail
@@ -141,20 +146,11 @@ Scheduler::Scheduler(World& world, const Clock& clock) : world_(world), clock_(c
 Scheduler::~Scheduler() {
     for (uint32_t r = 1; r < records_.size(); ++r) {
         if (!records_[r].live) continue;
+        clear_wait(records_[r]);
         Routine::Handle root = records_[r].root;
         records_[r].live = false;
         if (root) root.destroy();
     }
-    auto drop_ops = [](std::vector<Wait>& list) {
-        for (Wait& w : list)
-            if (w.kind == detail::WaitKind::Op) {
-                auto* op = static_cast<AsyncOp*>(w.ctx);
-                if (--op->waiters_ == 0) op->sched_ = nullptr;
-            }
-        list.clear();
-    };
-    drop_ops(waits_);
-    drop_ops(incoming_);
 }
 
 // ---- records
@@ -178,6 +174,7 @@ uint32_t Scheduler::new_record() {
 
 void Scheduler::free_record(uint32_t r) {
     Record& rec = records_[r];
+    clear_wait(rec);
     unlink_record(r);
     Routine::Handle root = rec.root;
     rec.root = {};
@@ -242,22 +239,19 @@ void Scheduler::set_leaf(uint32_t record, std::coroutine_handle<Routine::promise
 }
 
 void Scheduler::resume(uint32_t r, uint32_t gen) {
+    DispatchScope scope(world_);
+    resume_in_scope(r, gen);
+}
+
+void Scheduler::resume_in_scope(uint32_t r, uint32_t gen) {
     if (r >= records_.size() || records_[r].gen != gen || !records_[r].live) return;
     if (records_[r].running) return;  // a routine never resumes itself
-    DispatchScope scope(world_);
     records_[r].running = true;
     Routine::Handle leaf = records_[r].leaf;
     leaf.resume();
     // The record vector may have grown meanwhile; look the record up again.
-    Record& rec = records_[r];
-    rec.running = false;
-    if (rec.root.done()) {
-        std::exception_ptr error = rec.root.promise().error;
-        if (error) report(r, error);
-        free_record(r);
-    } else if (rec.stop_requested) {
-        free_record(r);
-    }
+    records_[r].running = false;
+    after_resume(r);
 }
 
 void Scheduler::stop(RoutineHandle h) {
@@ -305,23 +299,22 @@ void Scheduler::forget(Behaviour& owner) {
 
 // ---- waits
 
-void Scheduler::register_wait(Routine::Handle leaf, detail::WaitKind kind, double amount, detail::Predicate pred,
-                              void* ctx) {
+void Scheduler::register_wait(Routine::Handle leaf, detail::WaitKind kind, double amount, void* ctx) {
     Routine::promise_type& p = leaf.promise();
     Record& rec = records_[p.record];
     rec.leaf = leaf;
-    Wait w{p.record, rec.gen, kind, 0, pred, ctx};
+    rec.kind = kind;
+    rec.ctx = ctx;
+    Wait w{p.record, rec.gen};
     switch (kind) {
     case detail::WaitKind::Scaled:
-        w.due = clock_.time_d() + amount;
+        rec.due = clock_.time_d() + amount;
+        incoming_.push_back(w);
         break;
     case detail::WaitKind::Real:
-        w.due = clock_.real_time_d() + amount;
+        rec.due = clock_.real_time_d() + amount;
+        incoming_.push_back(w);
         break;
-    default:
-        break;
-    }
-    switch (kind) {
     case detail::WaitKind::EndOfFrame:
         eof_.push_back(w);
         break;
@@ -337,76 +330,101 @@ void Scheduler::register_wait(Routine::Handle leaf, detail::WaitKind kind, doubl
 void Scheduler::register_op_wait(Routine::Handle leaf, AsyncOp& op) {
     op.sched_ = this;
     ++op.waiters_;
-    register_wait(leaf, detail::WaitKind::Op, 0, nullptr, &op);
+    register_wait(leaf, detail::WaitKind::Op, 0, &op);
 }
 
-void Scheduler::drop_wait(const Wait& w) {
-    if (w.kind != detail::WaitKind::Op) return;
-    auto* op = static_cast<AsyncOp*>(w.ctx);
-    if (--op->waiters_ == 0) op->sched_ = nullptr;
+void Scheduler::clear_wait(Record& r) {
+    if (r.kind == detail::WaitKind::Op && r.ctx) {
+        auto* op = static_cast<AsyncOp*>(r.ctx);
+        if (--op->waiters_ == 0) op->sched_ = nullptr;
+    }
+    r.kind = detail::WaitKind::None;
+    r.ctx = nullptr;
 }
 
 void Scheduler::forget_op(AsyncOp& op) {
-    // The op is going away under its waiters: they will never resume, so they are stopped.
-    for (std::vector<Wait>* list : {&waits_, &incoming_}) {
-        for (Wait& w : *list) {
-            if (w.kind != detail::WaitKind::Op || w.ctx != &op) continue;
-            w.ctx = nullptr;
-            w.kind = detail::WaitKind::Until;
-            w.pred = [](void*) { return false; };
-            if (records_[w.record].gen == w.gen) stop(RoutineHandle{w.record, w.gen});
-        }
+    // The op is going away under its waiters: they would never resume, so they are stopped.
+    for (uint32_t r = 1; r < records_.size(); ++r) {
+        Record& rec = records_[r];
+        if (!rec.live || rec.kind != detail::WaitKind::Op || rec.ctx != &op) continue;
+        clear_wait(rec);
+        stop(RoutineHandle{r, rec.gen});
     }
     op.waiters_ = 0;
     op.sched_ = nullptr;
 }
 
-bool Scheduler::wait_complete(const Wait& w) const {
-    switch (w.kind) {
-    case detail::WaitKind::NextFrame:
-        return true;
+bool Scheduler::wait_complete(const Record& r) const {
+    switch (r.kind) {
     case detail::WaitKind::Scaled:
-        return clock_.time_d() >= w.due;
+        return clock_.time_d() >= r.due;
     case detail::WaitKind::Real:
-        return clock_.real_time_d() >= w.due;
-    case detail::WaitKind::Until:
-        return w.pred(w.ctx);
+        return clock_.real_time_d() >= r.due;
+    case detail::WaitKind::Until: {
+        auto* u = static_cast<detail::UntilBase*>(r.ctx);
+        return u->test(u);
+    }
     case detail::WaitKind::Op:
-        return static_cast<const AsyncOp*>(w.ctx)->done();
+        return static_cast<const AsyncOp*>(r.ctx)->done();
     default:
         return true;
     }
 }
 
+bool Scheduler::check_wait(uint32_t r) {
+    try {
+        return wait_complete(records_[r]);
+    } catch (...) {
+        // A throwing predicate ends its routine like a throw inside it.
+        report(r, std::current_exception());
+        stop(RoutineHandle{r, records_[r].gen});
+        return false;
+    }
+}
+
+void Scheduler::after_resume(uint32_t r) {
+    Record& rec = records_[r];
+    if (rec.root.done()) {
+        std::exception_ptr error = rec.root.promise().error;
+        if (error) report(r, error);
+        free_record(r);
+    } else if (rec.stop_requested) {
+        free_record(r);
+    }
+}
+
 void Scheduler::run_routines() {
     DispatchScope scope(world_);
-    waits_.insert(waits_.end(), incoming_.begin(), incoming_.end());
-    incoming_.clear();
+    if (waits_.empty()) {
+        waits_.swap(incoming_);  // the usual case when every routine waits a frame: no copy
+    } else {
+        waits_.insert(waits_.end(), incoming_.begin(), incoming_.end());
+        incoming_.clear();
+    }
     const size_t n = waits_.size();
     size_t kept = 0;
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
-        Wait w = waits_[i];
-        const Record& rec = records_[w.record];
-        if (!rec.live || rec.gen != w.gen) {
-            drop_wait(w);
-            continue;
+        // Records are scattered over the pool; fetch ahead while this one runs.
+        if (i + kAhead < n) __builtin_prefetch(&records_[waits_[i + kAhead].record]);
+        const Wait w = waits_[i];
+        Record* rec = &records_[w.record];
+        if (rec->gen != w.gen || !rec->live) continue;  // stopped meanwhile
+        if (rec->kind != detail::WaitKind::NextFrame) {
+            if (!check_wait(w.record)) {
+                if (records_[w.record].gen == w.gen) waits_[kept++] = w;
+                continue;
+            }
+            rec = &records_[w.record];
+            clear_wait(*rec);
         }
-        bool complete;
-        try {
-            complete = wait_complete(w);
-        } catch (...) {
-            // A throwing predicate ends its routine like a throw inside it.
-            report(w.record, std::current_exception());
-            drop_wait(w);
-            stop(RoutineHandle{w.record, w.gen});
-            continue;
-        }
-        if (complete) {
-            drop_wait(w);
-            resume(w.record, w.gen);
-        } else {
-            waits_[kept++] = w;
-        }
+        rec->kind = detail::WaitKind::None;
+        if (rec->running) continue;
+        rec->running = true;
+        rec->leaf.resume();
+        rec = &records_[w.record];  // the records may have grown meanwhile
+        rec->running = false;
+        if (rec->root.done() || rec->stop_requested) after_resume(w.record);
     }
     waits_.resize(kept);
 }
@@ -414,7 +432,11 @@ void Scheduler::run_routines() {
 void Scheduler::run_list(std::vector<Wait>& list, std::vector<Wait>& scratch) {
     DispatchScope scope(world_);
     scratch.swap(list);  // waits registered now join the next run
-    for (const Wait& w : scratch) resume(w.record, w.gen);
+    for (const Wait& w : scratch) {
+        if (records_[w.record].gen != w.gen) continue;
+        clear_wait(records_[w.record]);
+        resume_in_scope(w.record, w.gen);
+    }
     scratch.clear();
 }
 

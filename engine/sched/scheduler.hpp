@@ -45,11 +45,19 @@ public:
     void run_end_of_frame();  // step 11
 
     // ---- awaiter side
-    void register_wait(Routine::Handle leaf, detail::WaitKind kind, double amount, detail::Predicate pred, void* ctx);
+    void register_wait(Routine::Handle leaf, detail::WaitKind kind, double amount, void* ctx);
+    void register_next_frame(Routine::Handle leaf) {
+        uint32_t r = leaf.promise().record;
+        Record& rec = records_[r];
+        rec.leaf = leaf;
+        rec.kind = detail::WaitKind::NextFrame;
+        incoming_.push_back(Wait{r, rec.gen});
+    }
     void register_op_wait(Routine::Handle leaf, AsyncOp& op);
     void set_leaf(uint32_t record, std::coroutine_handle<Routine::promise_type> leaf);
     // Resumes a record's leaf; frees the record when it ended or was stopped meanwhile.
     void resume(uint32_t record, uint32_t gen);
+    void resume_in_scope(uint32_t record, uint32_t gen);  // the caller holds a DispatchScope
     uint32_t record_gen(uint32_t record) const { return records_[record].gen; }
     void forget_op(AsyncOp& op);
 
@@ -57,22 +65,23 @@ public:
     size_t pending_timers() const { return timers_live_; }
 
 private:
-    struct Record {
+    // A routine waits for one thing at a time, so the wait lives in its record and the phase
+    // lists hold only tickets: the lists stay small and a resume touches one record.
+    struct alignas(64) Record {
         Routine::Handle root;
         Routine::Handle leaf;
         Behaviour* owner = nullptr;
+        double due = 0;       // Scaled, Real
+        void* ctx = nullptr;  // Until (a detail::UntilBase), Op (an AsyncOp)
         uint32_t gen = 1;
         uint32_t prev = 0, next = 0;  // the owner's list
+        detail::WaitKind kind = detail::WaitKind::None;
         bool live = false;
         bool running = false;
         bool stop_requested = false;
     };
     struct Wait {
         uint32_t record, gen;
-        detail::WaitKind kind;
-        double due;
-        detail::Predicate pred;
-        void* ctx;
     };
     struct Timer {
         Behaviour* owner = nullptr;
@@ -98,8 +107,10 @@ private:
     void link_record(uint32_t r, Behaviour& owner);
     void unlink_record(uint32_t r);
     void report(uint32_t r, std::exception_ptr error) const;
-    bool wait_complete(const Wait& w) const;
-    void drop_wait(const Wait& w);
+    bool wait_complete(const Record& r) const;
+    bool check_wait(uint32_t r);      // wait_complete, with a throwing predicate ending the routine
+    void after_resume(uint32_t r);    // frees the record when it ended or was stopped
+    void clear_wait(Record& r);
     void run_list(std::vector<Wait>& list, std::vector<Wait>& scratch);
 
     uint32_t new_timer();

@@ -31,8 +31,14 @@ void HookList::remove(Behaviour* b, int priority, uint64_t seq) {
     auto it = std::lower_bound(entries.begin(), entries.end(), key, entry_less);
     if (it != entries.end() && it->b == b) {
         it->b = nullptr;
+        ptrs[size_t(it - entries.begin())] = nullptr;
         holes = true;
     }
+}
+
+void HookList::rebuild_ptrs() {
+    ptrs.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) ptrs[i] = entries[i].b;
 }
 
 void HookList::merge() {
@@ -41,12 +47,14 @@ void HookList::merge() {
     if (pending.empty()) return;
     for (const Entry& e : pending) entries.insert(std::upper_bound(entries.begin(), entries.end(), e, entry_less), e);
     pending.clear();
+    rebuild_ptrs();
 }
 
 void HookList::compact() {
     if (!holes || iterating) return;
     std::erase_if(entries, [](const Entry& e) { return e.b == nullptr; });
     holes = false;
+    rebuild_ptrs();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -587,7 +595,7 @@ void World::release_object(Object* o) {
     while (!o->components_.empty()) release_component(o->components_.back());
     if (o->parent_) {
         std::erase(o->parent_->children_, o);
-    } else {
+    } else if (!w.bulk) {
         std::erase(w.roots, o);
     }
     auto pos = std::lower_bound(w.objects.begin(), w.objects.end(), o->created_seq_,
@@ -662,25 +670,31 @@ void World::run_destruction() {
     w.destroy_queue.clear();
 }
 
-void World::destroy_everything() {
+void World::destroy_roots(bool everything) {
     Impl& w = *impl_;
     DispatchScope scope(*this);
-    while (!w.roots.empty()) {
-        std::vector<Object*> roots = w.roots;
-        for (Object* o : roots) destroy_now(o);
+    // Roots go oldest first; erasing each from the front would make this quadratic, so freed
+    // roots stay listed until the pass is over. Hooks may make new roots meanwhile.
+    for (;;) {
+        std::vector<Ref<Object>> doomed;
+        for (Object* o : w.roots)
+            if (!o->freed_ && (everything || (!o->persistent_ && !o->hidden_))) doomed.push_back(o->ref());
+        if (doomed.empty()) break;
+        ++w.bulk;
+        for (const Ref<Object>& r : doomed) destroy_now(r.get());
+        --w.bulk;
+        std::erase_if(w.roots, [](const Object* o) { return o->freed_; });
+        if (!everything) break;
     }
-    w.destroy_queue.clear();
-    w.delayed.clear();
 }
 
-void World::unload_scene_objects() {
-    Impl& w = *impl_;
-    DispatchScope scope(*this);
-    std::vector<Ref<Object>> doomed;
-    for (Object* o : w.roots)
-        if (!o->persistent_ && !o->hidden_) doomed.push_back(o->ref());
-    for (const Ref<Object>& r : doomed) destroy_now(r.get());
+void World::destroy_everything() {
+    destroy_roots(true);
+    impl_->destroy_queue.clear();
+    impl_->delayed.clear();
 }
+
+void World::unload_scene_objects() { destroy_roots(false); }
 
 void World::mark_persistent(Object* object) {
     if (!object || object->freed_) return;
@@ -806,7 +820,7 @@ std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
 std::vector<Object*> World::roots() const {
     std::vector<Object*> out;
     for (Object* o : impl_->roots)
-        if (!o->hidden_) out.push_back(o);
+        if (!o->hidden_ && !o->freed_) out.push_back(o);
     return out;
 }
 
@@ -883,9 +897,10 @@ template <class F>
 void dispatch(HookList& list, const char* method, F&& call) {
     list.merge();
     ++list.iterating;
-    const size_t n = list.entries.size();
+    Behaviour* const* ptrs = list.ptrs.data();
+    const size_t n = list.ptrs.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list.entries[i].b;
+        Behaviour* b = ptrs[i];
         if (b && b->ticking()) {
             try {
                 call(b);

@@ -337,6 +337,7 @@ private:
     void refresh_active(Object* top);
     void release_component(Component* c);
     void release_object(Object* o);
+    void destroy_roots(bool everything);
 
     Engine& engine_;
     std::unique_ptr<Impl> impl_;

@@ -24,6 +24,7 @@ struct HookList {
         Behaviour* b;
     };
     std::vector<Entry> entries;
+    std::vector<Behaviour*> ptrs;  // entries' behaviours, packed for the dispatch loop
     std::vector<Entry> pending;
     int iterating = 0;
     bool holes = false;
@@ -32,6 +33,7 @@ struct HookList {
     void remove(Behaviour* b, int priority, uint64_t seq);
     void merge();
     void compact();
+    void rebuild_ptrs();
 };
 
 struct SceneInfo {
@@ -50,6 +52,7 @@ struct World::Impl {
     std::vector<Object*> objects;  // creation order; null where freed until compacted
     bool object_holes = false;
     std::vector<Object*> roots;  // creation order, hidden ones included
+    int bulk = 0;  // inside a mass destruction: freed roots stay listed until it ends
 
     HookList update, late, fixed, pause, focus, quit;
     std::vector<Behaviour*> start_list;
