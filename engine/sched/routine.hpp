@@ -48,6 +48,7 @@ public:
     struct promise_type {
         Scheduler* sched = nullptr;
         uint32_t record = 0;              // top-level record this frame runs under
+        uint32_t gen = 0;                 // and its generation
         std::coroutine_handle<> parent;  // the routine awaiting this one, if any
         std::exception_ptr error;
         const char* function = "";  // for error lines

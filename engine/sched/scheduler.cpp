@@ -97,6 +97,7 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
     promise_type& pp = parent.promise();
     cp.sched = pp.sched;
     cp.record = pp.record;
+    cp.gen = pp.gen;
     cp.parent = parent;
     if (cp.sched) cp.sched->set_leaf(cp.record, child);
     return child;
@@ -228,6 +229,7 @@ RoutineHandle Scheduler::start(Behaviour& owner, Routine routine) {
     rec.leaf = rec.root;
     rec.root.promise().sched = this;
     rec.root.promise().record = r;
+    rec.root.promise().gen = rec.gen;
     link_record(r, owner);
     RoutineHandle handle{r, rec.gen};
     resume(r, rec.gen);
@@ -305,7 +307,7 @@ void Scheduler::register_wait(Routine::Handle leaf, detail::WaitKind kind, doubl
     rec.leaf = leaf;
     rec.kind = kind;
     rec.ctx = ctx;
-    Wait w{p.record, rec.gen};
+    Wait w{leaf, p.record, rec.gen};
     switch (kind) {
     case detail::WaitKind::Scaled:
         rec.due = clock_.time_d() + amount;
@@ -409,8 +411,8 @@ void Scheduler::run_routines() {
         if (i + kAhead < n) __builtin_prefetch(&records_[waits_[i + kAhead].record]);
         const Wait w = waits_[i];
         Record* rec = &records_[w.record];
-        if (rec->gen != w.gen || !rec->live) continue;  // stopped meanwhile
-        if (rec->kind != detail::WaitKind::NextFrame) {
+        if (rec->gen != w.gen) continue;  // stopped meanwhile (freeing bumps the generation)
+        if (rec->kind != detail::WaitKind::None) {
             if (!check_wait(w.record)) {
                 if (records_[w.record].gen == w.gen) waits_[kept++] = w;
                 continue;
@@ -419,9 +421,9 @@ void Scheduler::run_routines() {
             clear_wait(*rec);
         }
         rec->kind = detail::WaitKind::None;
-        if (rec->running) continue;
-        rec->running = true;
-        rec->leaf.resume();
+        rec->running = true;  // a waiting routine is never running: it holds one wait at a time
+        rec->leaf = w.leaf;
+        w.leaf.resume();
         rec = &records_[w.record];  // the records may have grown meanwhile
         rec->running = false;
         if (rec->root.done() || rec->stop_requested) after_resume(w.record);

@@ -46,12 +46,11 @@ public:
 
     // ---- awaiter side
     void register_wait(Routine::Handle leaf, detail::WaitKind kind, double amount, void* ctx);
+    // The common wait touches only the ticket list: a record whose kind is None is due at the
+    // next routine phase, and the ticket carries the frame to resume.
     void register_next_frame(Routine::Handle leaf) {
-        uint32_t r = leaf.promise().record;
-        Record& rec = records_[r];
-        rec.leaf = leaf;
-        rec.kind = detail::WaitKind::NextFrame;
-        incoming_.push_back(Wait{r, rec.gen});
+        const Routine::promise_type& p = leaf.promise();
+        incoming_.push_back(Wait{leaf, p.record, p.gen});
     }
     void register_op_wait(Routine::Handle leaf, AsyncOp& op);
     void set_leaf(uint32_t record, std::coroutine_handle<Routine::promise_type> leaf);
@@ -81,6 +80,7 @@ private:
         bool stop_requested = false;
     };
     struct Wait {
+        Routine::Handle leaf;
         uint32_t record, gen;
     };
     struct Timer {
