@@ -52,7 +52,7 @@ void Renderer::set_shared_materials(std::vector<AssetRef<Material>> m) {
 
 const std::vector<Material*>& Renderer::materials() {
     if (!own_) {
-        copies_.clear();
+        // Earlier copies stay alive with the renderer: game code may still hold them.
         copy_ptrs_.clear();
         for (AssetRef<Material>& m : shared_) {
             if (!m) {
