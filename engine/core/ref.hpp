@@ -1,6 +1,7 @@
 #pragma once
 // Generation-checked handles. Game code never holds raw pointers to engine-owned things
 // across frames; it holds a Ref, which reads as null once its target is freed.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
