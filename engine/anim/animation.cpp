@@ -23,6 +23,16 @@ void AnimationState::set_time(float t) {
     fresh_ = true;  // a jump lands on its events like a start does
 }
 
+float AnimationState::local_time() const {
+    float len = length();
+    if (len <= 0) return 0;
+    switch (effective_wrap()) {
+        case AnimWrap::Loop: return repeat(time_, len);
+        case AnimWrap::PingPong: return ping_pong(time_, len);
+        default: return clamp(time_, 0.0f, len);
+    }
+}
+
 float AnimationState::length() const { return clip_ ? clip_->length : 0.0f; }
 
 float AnimationState::normalized_time() const {

@@ -60,7 +60,10 @@ public:
     bool enabled = false;  // playing
     AnimWrap wrap = AnimWrap::Default;  // Default: the clip's
 
+    // Seconds since the state started (loops keep counting).
     float time() const { return time_; }
+    // Where in the clip that is: wrapped for Loop, bounced for PingPong, clamped otherwise.
+    float local_time() const;
     void set_time(float t);
     float length() const;
     float normalized_time() const;

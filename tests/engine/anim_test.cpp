@@ -130,6 +130,19 @@ TEST_F(AnimTest, EventsFireOncePerPassWithTheirArgument) {
     run(sim.world(), 128);
     EXPECT_EQ(probe->hits, 4);
 
+    // Ping-pong passes an event going out and coming back.
+    probe->hits = 0;
+    AnimationClip* swing = clip(1, AnimWrap::PingPong);
+    swing->events = {{0.25f, "AnimEvent_Hit", {}, ""}};
+    a->add_clip(swing, "swing");
+    a->play("swing");
+    run(sim.world(), 96);  // 1.5 s: out past 0.25, back to 0.5
+    EXPECT_EQ(probe->hits, 1);
+    EXPECT_FLOAT_EQ(a->state("swing")->local_time(), 0.5f);
+    run(sim.world(), 32);  // back past 0.25 at 1.75 s
+    EXPECT_EQ(probe->hits, 2);
+    EXPECT_FLOAT_EQ(a->state("swing")->local_time(), 0);
+
     // Nobody takes the method: an error line, and the clip goes on.
     sim.expect_error("\"AnimEvent_Missing\"");
     AnimationClip* odd = clip(1, AnimWrap::Once);
