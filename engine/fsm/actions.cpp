@@ -74,15 +74,16 @@ double Wait::now() const { return real_time ? clock().real_time_d() : clock().ti
 void Wait::on_enter() {
     started_ = now();
     if (seconds.get(fsm()) <= 0) {
-        finish();
         send_event(finish_event);
+        finish();
     }
 }
 
 void Wait::on_update() {
     if (now() - started_ + 1e-9 < double(seconds.get(fsm()))) return;
-    finish();
+    // Its own event goes ahead of the state's "Finished".
     send_event(finish_event);
+    finish();
 }
 
 void Wait::describe(TypeBuilder<Wait>& b) {

@@ -139,7 +139,8 @@ void Tween::on_update() {
             }
             break;
         case TweenStyle::Once:
-            if (factor_ >= 1 || factor_ <= 0) {
+            // Only the end it is heading for: a reversed tween standing at 1 has yet to run.
+            if ((sign_ > 0 && factor_ >= 1) || (sign_ < 0 && factor_ <= 0)) {
                 factor_ = clamp01(factor_);
                 return finish();
             }
