@@ -1,0 +1,23 @@
+#include "core/helpers_register.hpp"
+
+#include "core/lerpers.hpp"
+#include "core/ramp_length_scale.hpp"
+#include "core/rv_country.hpp"
+#include "core/rv_maths.hpp"
+#include "enemies/ai_coordinator.hpp"
+#include "enemies/enemy_controller.hpp"
+#include "engine/types/types.hpp"
+
+namespace qs {
+
+void register_helpers_types() {
+    eng::register_type<AspectRatioVector3>("core.AspectRatioVector3");
+    eng::register_type<AspectRatioArrayVector3>("core.AspectRatioArrayVector3");
+    eng::register_type<IntLerper>("core.IntLerper");
+    eng::register_type<RampLengthScaleOverTime>("core.RampLengthScaleOverTime");
+    register_country_types();
+    eng::register_type<EnemyController>("enemies.EnemyController");
+    eng::register_type<AICoordinator>("enemies.AICoordinator");
+}
+
+}  // namespace qs
