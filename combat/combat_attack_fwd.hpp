@@ -1,0 +1,5 @@
+#pragma once
+// One attack in progress; defined with the combat core.
+namespace qs {
+class CombatAttack;
+}
