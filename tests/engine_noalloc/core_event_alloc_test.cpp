@@ -13,6 +13,11 @@ namespace {
 thread_local size_t g_allocations = 0;
 }
 
+// gcc pairs the inlined malloc and free below across an ASan build's inlining and misreads them as
+// mismatched with new and delete; they are the replacement pair itself.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
