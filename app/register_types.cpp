@@ -1,6 +1,10 @@
 #include "app/register_types.hpp"
 
+#include "core/actions_register.hpp"
 #include "core/register.hpp"
 
 // Subsystems register in a fixed order, after the engine's own types.
-void register_game_types() { qs::register_core_types(); }
+void register_game_types() {
+    qs::register_core_types();
+    qs::register_action_types();
+}

@@ -11,9 +11,12 @@
 
 #include "engine/app/options.hpp"
 #include "engine/app/script.hpp"
+#include "engine/bundle/bundle.hpp"
 #include "engine/content/content.hpp"
 #include "engine/core/log.hpp"
 #include "engine/net/curl_http.hpp"
+#include "engine/platform/fakes.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
@@ -206,8 +209,20 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
         engine.set_prefs(&prefs);
         net::CurlHttp http;
         net::HttpFramePump http_pump(engine, http);
+        // No phone here: its services are the fakes, which answer as a quiet device would (the
+        // movie accepts at once, nothing is logged in, nothing is bought).
+        PlatformFakes fakes;
+        fakes.attach(engine);
+        BundleCache bundles(http, data_dir);
+        bundles.attach(engine);
+        Platform& platform = eng::platform();
+        platform.use_fakes(fakes);
+        platform.bundles = &bundles;
+        platform.device = Device::from_machine("Linux desktop");
+        platform.app = App(AppPaths::standard(content_dir, data_dir));
         engine.set_scene_source(content.get());
         Resources::bind(content.get());
+        content->apply_project();
         engine.start(content->first_scene());
 
         using Steady = std::chrono::steady_clock;
@@ -243,6 +258,8 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
             if (player) player->after_frame(dt);
         }
         engine.quit();
+        bundles.detach();
+        fakes.detach();
         Resources::bind(nullptr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quellstar: internal failure: %s\n", e.what());

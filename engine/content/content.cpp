@@ -1,5 +1,8 @@
 #include "engine/content/content.hpp"
 
+#include "engine/platform/platform.hpp"
+#include "engine/render/material.hpp"
+
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace eng {
 
@@ -22,6 +26,8 @@ std::string ContentError::text() const {
 
 struct Content::Impl {
     std::string first_scene;
+    json shaders = json::array();  // the project's shader list, declared per engine by apply_project
+    std::optional<Quality> quality;
     std::vector<std::string> tags;
     std::array<std::string, 32> layers;
 
@@ -223,7 +229,24 @@ std::optional<json> ContentLoader::parse(const std::string& file, const std::str
 
 void ContentLoader::read_project(const std::string& file, const json& doc) {
     Ctx c{file, nullptr, nullptr};
-    if (!check_keys(c, "", doc, {"first_scene", "tags", "layers"}, "project settings")) return;
+    if (!check_keys(c, "", doc, {"first_scene", "tags", "layers", "shaders", "quality"}, "project settings")) return;
+    if (auto it = doc.find("shaders"); it != doc.end()) {
+        if (!it->is_array()) {
+            wrong(c, "/shaders", "array of shaders", *it);
+        } else {
+            // Checked here, on a throwaway list, so a bad entry stops start-up like any content error.
+            json only = json::object({{"shaders", *it}});
+            for (const std::string& problem : Shader::check_list(only.dump())) error(file, "/shaders", problem);
+            d_.shaders = *it;
+        }
+    }
+    if (auto it = doc.find("quality"); it != doc.end()) {
+        try {
+            d_.quality = Quality::from_json(*it);
+        } catch (const std::invalid_argument& e) {
+            error(file, "/quality", std::string("bad value: ") + e.what());
+        }
+    }
     if (auto it = doc.find("first_scene"); it == doc.end())
         error(file, "", "missing \"first_scene\"");
     else if (!it->is_string())
@@ -1077,6 +1100,15 @@ std::unique_ptr<Content> Content::open(const std::string& folder, std::vector<Co
 }
 
 const std::string& Content::first_scene() const { return impl_->first_scene; }
+
+void Content::apply_project() const {
+    Shader::load_list(json::object({{"shaders", impl_->shaders}}).dump());
+    if (impl_->quality) {
+        Quality& q = platform().quality;
+        q = *impl_->quality;
+        q.set_level(q.default_level());
+    }
+}
 const std::vector<std::string>& Content::tags() const { return impl_->tags; }
 bool Content::is_tag_declared(std::string_view tag) const {
     return std::find(impl_->tags.begin(), impl_->tags.end(), tag) != impl_->tags.end();

@@ -4,7 +4,9 @@
 // scene or instantiating a template later cannot fail.
 //
 // Layout (JSON with // and /* */ comments):
-//   project.json           {"first_scene":"Boot","tags":["Player"],"layers":["Default", ... up to 32]}
+//   project.json           {"first_scene":"Boot","tags":["Player"],"layers":["Default", ... up to 32],
+//                           "shaders":[{"name":"Unlit/Texture","properties":["_MainTex"]}],
+//                           "quality":{"levels":["Low","High"],"default":1}}
 //   assets/**.json         {"type":"ns.Type","fields":{...}}
 //   templates/**.json      an object description (below)
 //   resources/**.json      an asset when it has a top-level "type", else a template
@@ -121,6 +123,8 @@ public:
 
     // project.json
     const std::string& first_scene() const;
+    // Gives the current engine the project's shader list and quality table.
+    void apply_project() const;
     const std::vector<std::string>& tags() const;
     bool is_tag_declared(std::string_view tag) const;  // "Untagged" is no tag
     const std::array<std::string, 32>& layer_names() const;

@@ -71,7 +71,7 @@ Shader* Shader::declare(std::string name, std::vector<std::string> properties, b
     return s;
 }
 
-std::vector<std::string> Shader::load_list(std::string_view project_json) {
+std::vector<std::string> Shader::read_list(std::string_view project_json, bool declare_them) {
     using json = nlohmann::json;
     std::vector<std::string> problems;
     json doc = json::parse(project_json.begin(), project_json.end(), nullptr, false, true);
@@ -119,10 +119,13 @@ std::vector<std::string> Shader::load_list(std::string_view project_json) {
             problems.push_back(where + ": properties must be strings, supported a bool, queue an integer");
             continue;
         }
-        declare(e["name"].get<std::string>(), std::move(props), supported, queue);
+        if (declare_them) declare(e["name"].get<std::string>(), std::move(props), supported, queue);
     }
     return problems;
 }
+
+std::vector<std::string> Shader::load_list(std::string_view project_json) { return read_list(project_json, true); }
+std::vector<std::string> Shader::check_list(std::string_view project_json) { return read_list(project_json, false); }
 
 void Shader::set_global_float(std::string_view n, float v) { library().globals.set_float(n, v); }
 float Shader::global_float(std::string_view n) {

@@ -31,6 +31,8 @@ public:
     //   "shaders":[{"name":"Unlit/Texture","properties":["_MainTex"],"supported":true,"queue":2000}]
     // Returns the problems found (each entry is skipped); a document without the list adds nothing.
     static std::vector<std::string> load_list(std::string_view project_json);
+    // The same checks, declaring nothing.
+    static std::vector<std::string> check_list(std::string_view project_json);
 
     // Values every material sees unless it sets its own.
     static void set_global_float(std::string_view name, float v);
@@ -46,6 +48,7 @@ public:
 
 private:
     friend struct ShaderLibrary;
+    static std::vector<std::string> read_list(std::string_view project_json, bool declare_them);
     std::string name_;
     std::vector<std::string> properties_;
     bool supported_ = true;

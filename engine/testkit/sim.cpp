@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/bundle/bundle.hpp"
 #include "engine/content/content.hpp"
 #include "engine/crypto/crypto.hpp"
 #include "engine/types/types.hpp"
@@ -47,6 +48,18 @@ Sim::Sim(SimOptions options) : options_(std::move(options)) {
     http_pump_ = std::make_unique<net::HttpFramePump>(*engine_, *http_);
     crypto::seed_random_bytes(options_.seed);
 
+    fakes_ = std::make_unique<PlatformFakes>();
+    fakes_->attach(*engine_);
+    bundles_ = std::make_unique<BundleCache>(*http_, data_dir_);
+    bundles_->attach(*engine_);  // after the web client's pump, so a download lands the same frame
+    Platform& p = eng::platform();
+    p.use_fakes(*fakes_);
+    p.bundles = bundles_.get();
+    DeviceFacts facts = options_.device;
+    facts.locale = parse_posix_locale(options_.locale);
+    p.device = Device(facts);
+    p.app = App(AppPaths::standard(options_.content, data_dir_));
+
     if (!options_.content.empty() || !options_.files.empty()) {
         std::vector<ContentError> errors;
         content_ = options_.content.empty() ? Content::from_files(options_.files, errors)
@@ -55,14 +68,21 @@ Sim::Sim(SimOptions options) : options_(std::move(options)) {
         if (content_) {
             engine_->set_scene_source(content_.get());
             Resources::bind(content_.get());
+            content_->apply_project();
         }
     }
+    if (options_.quality >= 0) p.quality.set_level(options_.quality);
 }
 
 Sim::~Sim() {
     // Tear the engine down before checking, so destruction-time errors count too.
+    // The services stay alive while the engine's objects are destroyed; only their pumps stop first.
+    bundles_->detach();
+    fakes_->detach();
     http_pump_.reset();
     engine_.reset();
+    bundles_.reset();
+    fakes_.reset();
     http_.reset();
     crypto::unseed_random_bytes();
     if (content_ && Resources::bound() == content_.get()) Resources::bind(nullptr);

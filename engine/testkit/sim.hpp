@@ -14,6 +14,9 @@
 #include "engine/core/log.hpp"
 #include "engine/net/fake_http.hpp"
 #include "engine/net/http.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/fakes.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/time/wall_clock.hpp"
 #include "engine/world/engine.hpp"
@@ -21,6 +24,7 @@
 namespace eng {
 
 class Content;
+class BundleCache;
 
 struct SimOptions {
     int screen_w = 1280, screen_h = 720;
@@ -31,6 +35,10 @@ struct SimOptions {
     int async_frames = 1;
     DateTime utc = DateTime::from_ymdhms(2026, 1, 1, 12, 0, 0);
     int utc_offset = 0;  // seconds east of UTC
+    // The device: its locale ("de_AT.UTF-8" style; empty for none), model and memory.
+    std::string locale = "en_GB.UTF-8";
+    DeviceFacts device = {.model = "Sim device", .memory_mb = 2048};
+    int quality = -1;  // a quality level; -1 keeps the project's default
 };
 
 class Sim {
@@ -50,6 +58,10 @@ public:
     const std::filesystem::path& data_dir() const { return data_dir_; }
     // The web client: answers from rules the test sets; an unmatched request fails with 404.
     net::FakeHttp& http() { return *http_; }
+    // The phone's services, all fakes, scripted by the test.
+    PlatformFakes& fakes() { return *fakes_; }
+    Platform& platform() { return eng::platform(); }
+    BundleCache& bundles() { return *bundles_; }
 
     // One frame of dt seconds (tests use binary-exact steps such as 1/64).
     void step(double dt = 1.0 / 64);
@@ -87,6 +99,8 @@ private:
     std::unique_ptr<Content> content_;
     std::unique_ptr<net::FakeHttp> http_;
     std::unique_ptr<net::HttpFramePump> http_pump_;
+    std::unique_ptr<PlatformFakes> fakes_;
+    std::unique_ptr<BundleCache> bundles_;
     std::vector<std::string> expected_errors_;
 };
 

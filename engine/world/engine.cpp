@@ -6,7 +6,11 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "engine/anim/animation.hpp"
 #include "engine/core/log.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/gui.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/sched/scheduler.hpp"
 #include "engine/world/world_impl.hpp"
@@ -116,6 +120,7 @@ void Engine::frame(double dt) {
     while (clock_.take_fixed_step()) {  // 4
         clock_.set_in_fixed(true);
         w.run_fixed_updates();
+        physics::fixed_step(w);
         s.run_fixed_waits();
         clock_.set_in_fixed(false);
     }
@@ -129,9 +134,10 @@ void Engine::frame(double dt) {
         std::erase_if(pumps_.entries, [](const auto& e) { return e.id == 0; });
     }
     s.run_routines();  // 7
-    // 8 animation: nothing yet
+    anim::step_all(w, clock_.delta());  // 8
     w.run_late_updates();  // 9
-    // 10 render and GUI: nothing headless
+    render::render_pass(w);  // 10
+    ui::gui_pass(w);
     s.run_end_of_frame();  // 11
     w.run_destruction();   // 12
     in_scene_step_ = true;  // 13

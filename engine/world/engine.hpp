@@ -3,10 +3,11 @@
 // frame, loads scenes and holds the per-engine state of game code (engine_local).
 //
 // Frame order (Engine::frame):
-//   1 clocks            8 animation (nothing yet)
+//   1 clocks            8 animation
 //   2 input snapshot    9 late hooks
-//   3 starts           10 render and GUI (nothing headless)
+//   3 starts           10 render and GUI (data only, headless)
 //   4 fixed steps      11 end-of-frame waits
+//     (fixed hooks, trigger contacts, fixed-step waits)
 //   5 updates          12 deferred destruction
 //   6 named timers     13 scene work
 //   7 routines

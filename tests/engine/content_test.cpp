@@ -373,7 +373,7 @@ TEST_F(ContentTest, TemplatesAreResolvedAtOpen) {
           "name": "Enemy",
           "components": [{"type": "ct.Link", "fields": {"target": {"$obj": "Hit/Spark"}, "label": {"$obj": "Hit"}}}],
           "children": [{"$template": "fx/hit", "name": "Hit", "active": false,
-                        "overrides": {"Label": {"text": "bam"}}}]})")
+                        "overrides": {"ct.Label": {"text": "bam"}}}]})")
         .write("assets/s.json", R"({"type":"ct.Stats"})");
     auto c = dir.open_ok();
     ASSERT_TRUE(c);

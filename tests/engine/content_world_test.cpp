@@ -40,9 +40,9 @@ TEST_F(ContentWorldTest, SceneBuildsTreeFieldsAndReferences) {
          "components": [{"type": "ct.Label", "fields": {"text": "stage"}},
                         {"type": "ct.Link", "enabled": false,
                          "fields": {"target": {"$obj": "Judge"}, "label": {"$obj": "Stage/Door"},
-                                    "any": {"$obj": "Stage", "$comp": "Label"}, "spawn": {"$template": "fx/hit"}}}],
+                                    "any": {"$obj": "Stage", "$comp": "ct.Label"}, "spawn": {"$template": "fx/hit"}}}],
          "children": [{"name": "Door", "active": false, "components": [{"type": "ct.Label"}]},
-                      {"$template": "fx/hit", "name": "Blast", "overrides": {"Label": {"text": "bam"}}}]},
+                      {"$template": "fx/hit", "name": "Blast", "overrides": {"ct.Label": {"text": "bam"}}}]},
         {"name": "Judge"}
       ]})"}})});
     ASSERT_TRUE(sim.content());
