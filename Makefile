@@ -41,17 +41,7 @@ fuzz: setup
 	@if [ ! -f $(BUILD_FUZZ)/build.ninja ]; then \
 	  CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DQS_FUZZ=ON -DQS_BENCH=OFF; fi
 	cmake --build $(BUILD_FUZZ) -j$(NPROC) --target fuzz_all
-	@set -e; for bin in $(BUILD_FUZZ)/fuzz_*; do \
-	  [ -x "$$bin" ] || continue; \
-	  name=$$(basename "$$bin"); name=$${name#fuzz_}; \
-	  corpus=$(BUILD_FUZZ)/corpus/$$name; mkdir -p "$$corpus"; \
-	  seeds=; for d in tests/fuzz/corpus/$$name tests/fuzz/corpus/$${name}_fuzz; do \
-	    if [ -d "$$d" ]; then seeds="$$seeds $$d"; fi; done; \
-	  echo "fuzz: $$name for $(FUZZ_SECONDS) s"; \
-	  ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	    "$$bin" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	      -artifact_prefix=$(BUILD_FUZZ)/ "$$corpus" $$seeds; \
-	done
+	bash scripts/fuzz $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
