@@ -1,0 +1,48 @@
+#pragma once
+// The managers of the character's and the weapon's model parts. Least form: whether one exists,
+// whether its parts are ready, and a call back once they are.
+#include <vector>
+
+#include "engine/core/delegate.hpp"
+#include "engine/world/world.hpp"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
+namespace qs {
+
+class CustomObjectManager : public eng::Behaviour {
+public:
+    using ReadyDelegate = eng::Delegate<void()>;
+
+    // True once the manager's parts are sorted and usable.
+    bool IsReady() const { return ready_; }
+    // Adds the callback unless it is there already; each is called once, when the manager
+    // becomes ready.
+    void RegisterReadyDelegate(ReadyDelegate callback);
+    // The parts are usable: the waiting callbacks run, in the order they came, and are dropped.
+    void SetReady();
+
+    static void describe(eng::TypeBuilder<CustomObjectManager>&) {}
+
+private:
+    bool ready_ = false;
+    std::vector<ReadyDelegate> waiting_;
+};
+
+class CustomCharacterManager : public CustomObjectManager {
+public:
+    // The live manager, or null when none has been created.
+    static CustomCharacterManager* Instance();
+    static void describe(eng::TypeBuilder<CustomCharacterManager>& b);
+};
+
+class CustomWeaponManager : public CustomObjectManager {
+public:
+    static CustomWeaponManager* Instance();
+    static void describe(eng::TypeBuilder<CustomWeaponManager>& b);
+};
+
+}  // namespace qs

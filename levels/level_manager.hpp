@@ -1,0 +1,49 @@
+#pragma once
+// The persistent level manager: loads levels, runs their clock and tells the rest of the game
+// how a level ended. This is its least form; the level subsystem grows it in place.
+#include "core/singleton.hpp"
+#include "engine/core/delegate.hpp"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
+namespace qs {
+
+// The game mode in play; each mode has its own stamina and equipment set.
+enum class Mode : int { Story = 0, Arcade = 1 };
+
+// The kind of level in play.
+enum class LevelType : int { Normal = 0, Endless = 1 };
+
+class LevelManager : public SingletonBehaviour<LevelManager> {
+public:
+    // Raised when the last wave of a level has been cleared.
+    eng::Event<> LevelCleared;
+    // Raised when the level is failed (player defeated or time ran out).
+    eng::Event<> LevelFail;
+    // Raised when the player quits the level.
+    eng::Event<> LevelQuit;
+    // Raised when the level just played is loaded again.
+    eng::Event<> LevelRestarting;
+
+    // The live manager, or null; unlike Instance() it never creates one, so teardown code can
+    // ask without bringing a manager back to life.
+    static LevelManager* InstanceIfExists();
+
+    // True while the level's own timer is paused (end of level, cinematic pauses, pause menu).
+    bool PauseTimeinLevel() const { return pauseTimeinLevel_; }
+    void SetPauseTimeinLevel(bool paused) { pauseTimeinLevel_ = paused; }
+
+    Mode CurrentGameMode() const { return currentGameMode_; }
+    void SetCurrentGameMode(Mode mode) { currentGameMode_ = mode; }
+
+    static void describe(eng::TypeBuilder<LevelManager>& b);
+
+private:
+    bool pauseTimeinLevel_ = false;
+    Mode currentGameMode_ = Mode::Story;
+};
+
+}  // namespace qs

@@ -1,0 +1,46 @@
+#pragma once
+// The saved campaign progress: per city, district, tower and floor, the best results. Least
+// form: the floor records, unlocking one, and merging a result into it. One tree per engine.
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <tuple>
+
+namespace qs {
+
+class LevelProgressionData {
+public:
+    struct FloorCompletionData {
+        // The largest value stands for "no time recorded".
+        int64_t FastestTime = std::numeric_limits<int64_t>::max();
+        int HighScore = 0;
+        bool BonusClaimed = false;
+        bool PerfectRun = false;
+        int NumStars = 0;
+
+        FloorCompletionData() = default;
+        FloorCompletionData(int64_t fastTime, int highScore, bool bonusClaimed, bool perfectRun, int numStars)
+            : FastestTime(fastTime), HighScore(highScore), BonusClaimed(bonusClaimed), PerfectRun(perfectRun),
+              NumStars(numStars) {}
+        bool operator==(const FloorCompletionData&) const = default;
+    };
+
+    // Makes the floor's entry (an entry exists once that floor is unlocked); keeps one that exists.
+    static void UnlockFloor(int cityIndex, int districtIndex, int towerIndex, int floorIndex);
+    // The floor's record, or null when the floor does not exist.
+    static const FloorCompletionData* GetFloorCompletionData(int cityIndex, int districtIndex, int towerIndex,
+                                                             int floorIndex);
+    // False when the floor does not exist. Otherwise keeps the best of each field: the lower
+    // time, the higher score and star count, and the bonus and perfect-run marks once set.
+    static bool SetFloorCompletionData(int cityIndex, int districtIndex, int towerIndex, int floorIndex,
+                                       const FloorCompletionData& data);
+
+private:
+    using Key = std::tuple<int, int, int, int>;
+    struct Tree {
+        std::map<Key, FloorCompletionData> floors;
+    };
+    static Tree& tree();
+};
+
+}  // namespace qs
