@@ -1,7 +1,6 @@
 #include "core/device_locale.hpp"
 
-#include <cstdlib>
-
+#include "engine/platform/platform.hpp"
 #include "engine/world/engine.hpp"
 
 namespace qs {
@@ -26,7 +25,7 @@ char to_upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 
 eng::LocaleName DeviceLocale::Read() {
     SourceSlot& slot = eng::engine_local<SourceSlot>();
-    eng::LocaleName raw = slot.source ? slot.source() : eng::locale_from_env(std::getenv("LC_ALL"), std::getenv("LANG"));
+    eng::LocaleName raw = slot.source ? slot.source() : eng::platform().device.facts().locale;
     // Whatever a platform hands over, the game sees letters of the right case or nothing.
     eng::LocaleName out;
     for (char c : raw.language) out.language.push_back(to_lower(c));

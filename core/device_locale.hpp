@@ -1,7 +1,7 @@
 #pragma once
 // The device's locale as the game reads it: language and country letters, and the engine's name
-// for the system language. One source per engine; by default the machine's LC_ALL / LANG.
-// A source may throw when the platform's locale service fails.
+// for the system language. By default it is the engine's device (eng::platform().device); a
+// source set here replaces it for this engine, and may throw as a failing locale service does.
 #include <functional>
 #include <string>
 
@@ -20,7 +20,7 @@ public:
     // engine's table or the source fails.
     static std::string SystemLanguage();
 
-    // An empty source restores the machine's environment.
+    // An empty source restores the engine's device.
     static void SetSource(Source source);
     // A fixed device locale, as the phone reports it (for example "fr" and "CA").
     static void Set(std::string language, std::string country);

@@ -7,7 +7,7 @@
 #include "enemies/ai_coordinator.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/core/log.hpp"
-#include "engine/platform/quality.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderers.hpp"
 
@@ -131,9 +131,7 @@ void PlayAnimation(eng::Object* o, eng::AnimationClip* clip, int layer, float bl
 }
 
 // ---------------------------------------------------------------------------------------------
-// The engine keeps no quality settings of its own per engine, so the engine-local Quality is the
-// one every quality reader and the device-quality chooser share.
-int CurrentQualityLevel() { return eng::engine_local<eng::Quality>().level(); }
+int CurrentQualityLevel() { return eng::platform().quality.level(); }
 
 bool LowerQualityLevel(const std::vector<int>& levels) {
     int current = CurrentQualityLevel();

@@ -17,7 +17,6 @@
 #include "enemies/ai_coordinator.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/content/make_asset.hpp"
-#include "engine/platform/quality.hpp"
 #include "engine/platform/register_devices.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderers.hpp"
@@ -335,8 +334,7 @@ TEST_F(ExtensionsTest, InterfaceLookupsSeeActiveObjectsAndScanLazily) {
 }
 
 TEST_F(ExtensionsTest, QualityLevelTests) {
-    eng::Sim sim;
-    eng::engine_local<eng::Quality>().set_level(2);
+    eng::Sim sim({.quality = 2});
     EXPECT_FALSE(X::AtLeastQualityLevel(3));
     EXPECT_TRUE(X::AtLeastQualityLevel(2));
     EXPECT_TRUE(X::LessThanOrEqualQualityLevel(2));

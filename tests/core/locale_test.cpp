@@ -22,16 +22,14 @@ TEST(LocaleManager, KnownCountriesKeepTheirCulture) {
         RVCountry expected;
     };
     for (const Case& c : {Case{"en", "GB", "en-GB", RVCountry::UK}, Case{"fr", "CA", "fr-CA", RVCountry::Canada},
-                          Case{"en", "CY", "el-GR", RVCountry::Cyprus}, Case{"de", "at", "de-AT", RVCountry::Austria}}) {
-        eng::Sim sim;
-        DeviceLocale::Set(c.language, c.country);
+                          Case{"en", "CY", "el-GR", RVCountry::Cyprus}, Case{"de", "AT", "de-AT", RVCountry::Austria}}) {
+        eng::Sim sim({.locale = std::string(c.language) + "_" + c.country + ".UTF-8"});
         EXPECT_EQ(LM::CurrentCulture().name(), c.culture) << c.language << "_" << c.country;
         EXPECT_EQ(LM::CurrentCountry(), c.expected) << c.language << "_" << c.country;
         EXPECT_EQ(LM::CountryToUseForCurrency(), c.expected);
         EXPECT_FALSE(LM::UsingFallbackCulture());
     }
-    eng::Sim sim;
-    DeviceLocale::Set("en", "GB");
+    eng::Sim sim({.locale = "en_GB.UTF-8"});
     EXPECT_EQ(LM::MakeCurrencyString(1234.5_m), "£1,234.50");
     EXPECT_EQ(LM::CurrentCountryISO(), "GB");
     EXPECT_EQ(LM::CurrentRegion().currency_symbol(), "£");
@@ -39,8 +37,7 @@ TEST(LocaleManager, KnownCountriesKeepTheirCulture) {
 }
 
 TEST(LocaleManager, CountriesOutsideTheTableUseTheFallbackCulture) {
-    eng::Sim sim;
-    DeviceLocale::Set("pt", "PL");
+    eng::Sim sim({.locale = "pt_PL"});
     EXPECT_EQ(LM::CurrentCountry(), RVCountry::Unknown);
     EXPECT_TRUE(LM::UsingFallbackCulture());
     EXPECT_EQ(LM::CountryToUseForCurrency(), RVCountry::USA);
@@ -53,8 +50,7 @@ TEST(LocaleManager, CountriesOutsideTheTableUseTheFallbackCulture) {
 }
 
 TEST(LocaleManager, UnknownLanguageSearchesCulturesOfTheCountry) {
-    eng::Sim sim;
-    DeviceLocale::Set("qq", "FR");
+    eng::Sim sim({.locale = "qq_FR"});
     const std::string& name = LM::CurrentCulture().name();
     ASSERT_GE(name.size(), 3u);
     EXPECT_EQ(name.substr(name.size() - 3), "-FR");
@@ -68,26 +64,24 @@ TEST(LocaleManager, EurozoneAndRegions) {
     EXPECT_FALSE(LM::IsEurozoneCountry(RVCountry::UK));
     EXPECT_EQ(LM::FallbackRegion().currency_symbol(), "$");
 
-    eng::Sim sim;
-    DeviceLocale::Set("en", "QZ");  // a code no region has
+    eng::Sim sim({.locale = "en_QZ"});  // a code no region has
     EXPECT_EQ(LM::CurrentRegion().code(), "US");
     EXPECT_EQ(LM::CurrentCountry(), RVCountry::Unknown);
 }
 
 TEST(LocaleManager, DecidedOncePerEngine) {
     {
-        eng::Sim sim;
-        DeviceLocale::Set("en", "GB");
+        eng::Sim sim({.locale = "en_GB.UTF-8"});
         EXPECT_EQ(LM::FormattingCulture().name(), "") << "invariant before the first query";
         EXPECT_FALSE(LM::IsDetermined());
         EXPECT_EQ(LM::CurrentCountry(), RVCountry::UK);
         EXPECT_EQ(LM::FormattingCulture().name(), "en-GB");
-        DeviceLocale::Set("de", "DE");
+        sim.platform().device.facts().locale = {"de", "DE"};
+        EXPECT_EQ(DeviceLocale::SystemLanguage(), "German");
         EXPECT_EQ(LM::CurrentCountry(), RVCountry::UK) << "a later device change waits for the next run";
         EXPECT_EQ(LM::CurrentCulture().name(), "en-GB");
     }
-    eng::Sim next;
-    DeviceLocale::Set("de", "DE");
+    eng::Sim next({.locale = "de_DE"});
     EXPECT_EQ(LM::CurrentCountry(), RVCountry::Germany) << "a new engine decides again";
 }
 
@@ -103,9 +97,7 @@ TEST(LocaleManager, FailingLocaleServiceMeansUnknownCountry) {
 
 TEST(LocaleManager, OddDeviceTextGivesLettersOrNothing) {
     for (const char* raw : {"", "C", "POSIX", "en_GB.UTF-8@euro", "garbage!", "xx_", "_GB", "e\xff_G\x01"}) {
-        eng::Sim sim;
-        eng::LocaleName parsed = eng::parse_posix_locale(raw);
-        DeviceLocale::SetSource([parsed] { return parsed; });
+        eng::Sim sim({.locale = raw});
         eng::LocaleName seen = DeviceLocale::Read();
         for (char c : seen.language) EXPECT_TRUE(c >= 'a' && c <= 'z') << raw;
         for (char c : seen.country) EXPECT_TRUE(c >= 'A' && c <= 'Z') << raw;
@@ -120,8 +112,7 @@ TEST(LocaleManager, OddDeviceTextGivesLettersOrNothing) {
 
 TEST(LocaleManager, ProcessLocaleIsNeverTouched) {
     std::string before = std::setlocale(LC_ALL, nullptr);
-    eng::Sim sim;
-    DeviceLocale::Set("de", "AT");
+    eng::Sim sim({.locale = "de_AT.UTF-8@euro"});
     EXPECT_EQ(LM::CurrentCulture().name(), "de-AT");
     EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
     char buf[32];
@@ -130,8 +121,7 @@ TEST(LocaleManager, ProcessLocaleIsNeverTouched) {
 }
 
 TEST(LocaleManager, PricesRoundExactlyHalfAwayFromZero) {
-    eng::Sim sim;
-    DeviceLocale::Set("en", "US");
+    eng::Sim sim({.locale = "en_US.UTF-8"});
     struct Case {
         Decimal amount;
         const char* shown;

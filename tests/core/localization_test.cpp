@@ -137,7 +137,7 @@ private:
 };
 
 TEST_F(LocalizationTest, FirstLanguageFileLoadsAtWakeWhateverTheDevice) {
-    DeviceLocale::Set("de", "DE");
+    sim().platform().device.facts().locale = {"de", "DE"};
     Localization* l = make({"Localization/English", "Localization/German"});
     EXPECT_EQ(l->language(), "English");
     EXPECT_EQ(Localization::instance(), l);
@@ -155,7 +155,7 @@ TEST_F(LocalizationTest, FirstLanguageFileLoadsAtWakeWhateverTheDevice) {
 }
 
 TEST_F(LocalizationTest, WithoutFilesTheDeviceLanguageThenEnglishFromSheets) {
-    DeviceLocale::Set("fr", "FR");
+    sim().platform().device.facts().locale = {"fr", "FR"};
     Localization* fr = make({}, {"Sheets/First", "Sheets/Second"});
     EXPECT_EQ(fr->language(), "") << "nothing chosen until asked";
     sim().step();
@@ -165,7 +165,7 @@ TEST_F(LocalizationTest, WithoutFilesTheDeviceLanguageThenEnglishFromSheets) {
     EXPECT_EQ(fr->Get("B"), "Second B fr") << "entries of every sheet";
     sim().world().destroy_now(&fr->object());
 
-    DeviceLocale::Set("ja", "JP");
+    sim().platform().device.facts().locale = {"ja", "JP"};
     Localization* ja = make({}, {"Sheets/First", "Sheets/Second"});
     EXPECT_EQ(Localization::instance(), ja);
     sim().step();
