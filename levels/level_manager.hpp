@@ -1,8 +1,11 @@
 #pragma once
 // The persistent level manager: loads levels, runs their clock and tells the rest of the game
 // how a level ended. This is its least form; the level subsystem grows it in place.
+#include <vector>
+
 #include "core/singleton.hpp"
 #include "engine/core/delegate.hpp"
+#include "engine/core/maths.hpp"
 
 namespace eng {
 template <class T>
@@ -27,6 +30,24 @@ public:
     eng::Event<> LevelQuit;
     // Raised when the level just played is loaded again.
     eng::Event<> LevelRestarting;
+    // Raised after a floor scene has loaded and its flow has started.
+    eng::Event<> LevelStarted;
+    // Raised when the level is left (reward screen, failure, exit, or a reload of it).
+    eng::Event<> LevelExit;
+
+    // Side points (left, then right) of the level in play, as its scene data sets them.
+    struct LevelSides {
+        std::vector<eng::Vec3> CurrentSectionSides;  // the section the player is in
+        std::vector<eng::Vec3> OuterSides;           // the level's outer limits
+    };
+    LevelSides CurrentLevelSides;
+
+    // The current section's two side points and true, when there are exactly two; otherwise
+    // `out` is emptied and false. `out` keeps its capacity, so a caller reusing it allocates
+    // nothing.
+    bool GetCurrentSectionSides(std::vector<eng::Vec3>& out) const { return TwoSides(CurrentLevelSides.CurrentSectionSides, out); }
+    // The level's two outer side points, the same way.
+    bool GetLevelSides(std::vector<eng::Vec3>& out) const { return TwoSides(CurrentLevelSides.OuterSides, out); }
 
     // The live manager, or null; unlike Instance() it never creates one, so teardown code can
     // ask without bringing a manager back to life.
@@ -42,6 +63,13 @@ public:
     static void describe(eng::TypeBuilder<LevelManager>& b);
 
 private:
+    static bool TwoSides(const std::vector<eng::Vec3>& sides, std::vector<eng::Vec3>& out) {
+        out.clear();
+        if (sides.size() != 2) return false;
+        out.assign(sides.begin(), sides.end());
+        return true;
+    }
+
     bool pauseTimeinLevel_ = false;
     Mode currentGameMode_ = Mode::Story;
 };
