@@ -938,7 +938,12 @@ long ContentLoader::expand_template(const json& j, const std::string& ptr, int p
 void ContentLoader::fill_pending(const Ctx& c) {
     for (const PendingFill& f : *c.pending) {
         ComponentDesc& desc = c.scope->graph->objects[f.object].components[f.component];
+        size_t before = errors_.size();
         read_fields(*desc.type, desc.prototype.get(), *f.fields, f.ptr, c);
+        if (errors_.size() != before) continue;  // a half-read instance would only echo its field errors
+        for (const TypeInfo* t = desc.type; t; t = t->base)
+            if (t->check)
+                for (const CheckProblem& p : t->check(desc.prototype.get())) error(c.file, f.ptr + p.pointer, p.message);
     }
 }
 

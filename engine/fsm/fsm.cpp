@@ -587,7 +587,12 @@ void Fsm::describe(TypeBuilder<Fsm>& b) {
         .field("states", &Fsm::states)
         .property("currentState", &Fsm::current_state)
         .property("fsmName", [](const Fsm& f) { return f.name; })
-        .method("SendEvent", [](Fsm& f, const Value& e) { f.send_event(e.as_string()); });
+        .method("SendEvent", [](Fsm& f, const Value& e) { f.send_event(e.as_string()); })
+        .check([](const Fsm& f) {
+            std::vector<CheckProblem> out;
+            for (const GraphProblem& p : f.check()) out.push_back({p.pointer, p.message});
+            return out;
+        });
 }
 
 }  // namespace eng::fsm

@@ -39,6 +39,9 @@ public:
     bool mouse_button_down(int b) const { return valid(b) && down_[size_t(b)]; }
     bool mouse_button_up(int b) const { return valid(b) && up_[size_t(b)]; }
     Vec2 mouse_position() const { return mouse_pos_; }
+    // True from the first mouse injection on: the mouse is a device of its own, no longer the
+    // mirror of the first touch.
+    bool mouse_injected() const { return mouse_injected_; }
 
     // Keys pressed this frame.
     bool key_pressed(std::string_view name) const;

@@ -50,6 +50,12 @@ struct PropertyInfo {
     std::function<void(void* self, const Value&)> set;  // empty for read-only
 };
 
+// A problem a type's own check finds in a loaded instance, at a JSON pointer relative to its fields.
+struct CheckProblem {
+    std::string pointer;
+    std::string message;
+};
+
 struct TypeInfo {
     std::string name;       // short name, e.g. "Label"
     std::string qualified;  // e.g. "ui.Label"; equals name when there is no namespace
@@ -68,6 +74,10 @@ struct TypeInfo {
     // Destroys an instance made by create (a world frees its own components; this serves
     // instances the loader keeps, such as templates' prototypes, and records).
     std::function<void(void*)> destroy;
+
+    // Optional consistency check of a loaded instance (beyond field kinds), run by the content
+    // loader, whose errors then name file and pointer. Bases' checks run too.
+    std::function<std::vector<CheckProblem>(const void* self)> check;
 
     std::vector<std::shared_ptr<FieldInfo>> fields;
     std::vector<MethodInfo> methods;

@@ -466,6 +466,15 @@ public:
         return *this;
     }
 
+    // A check of a loaded instance: fn(const T&) -> std::vector<CheckProblem>.
+    template <class F>
+    TypeBuilder& check(F fn) {
+        info_.check = [fn](const void* self) {
+            return fn(*detail::self_cast<T>(const_cast<void*>(self)));
+        };
+        return *this;
+    }
+
     TypeBuilder& priority(int n) {
         info_.priority = n;
         priority_set_ = true;

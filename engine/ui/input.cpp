@@ -169,11 +169,11 @@ void EventCamera::on_update() {
         handle(st, *this, t.finger_id, t.phase, t.position, t.delta);
         if (!self) return;
     }
-    // A mouse press in a frame without touches is a real mouse; one mirrored from a touch always
-    // comes with that touch.
+    // Only a mouse of its own counts as one more touch; one mirrored from a touch is that touch.
+    if (!in.mouse_injected()) return;
     Vec2 mp = in.mouse_position();
     if (!st.mouse_live) {
-        if (in.mouse_button_down(0) && in.touch_count() == 0) {
+        if (in.mouse_button_down(0)) {
             st.mouse_live = true;
             st.mouse_last = mp;
             handle(st, *this, kMouseId, TouchPhase::Began, mp, {});

@@ -314,7 +314,7 @@ TEST_F(FsmActionsTest, UnknownActionTypeIsALoadErrorAndActionsAppearInTheSchema)
     std::vector<ContentError> errors;
     auto content = Content::from_files(
         {{"project.json", kProject},
-         {"scenes/Menu.json", scene_with_machine(R"({"states":[{"name":"A","actions":[{"$type":"fsm.Teleport"}]}]})")}},
+         {"scenes/Menu.json", scene_with_machine(R"({"start":"A","states":[{"name":"A","actions":[{"$type":"fsm.Teleport"}]}]})")}},
         errors);
     EXPECT_EQ(content, nullptr);
     ASSERT_EQ(errors.size(), 1u);
@@ -324,6 +324,20 @@ TEST_F(FsmActionsTest, UnknownActionTypeIsALoadErrorAndActionsAppearInTheSchema)
     std::string schema = schema_json();
     for (const char* name : {"\"fsm.Fsm\"", "\"fsm.SendEvent\"", "\"fsm.Wait\"", "\"fsmtest.Tally\"", "\"fsm.LoadScene\""})
         EXPECT_NE(schema.find(name), std::string::npos) << name;
+}
+
+TEST_F(FsmActionsTest, BadGraphReferencesAreLoadErrorsWithPointers) {
+    std::vector<ContentError> errors;
+    auto content = Content::from_files(
+        {{"project.json", kProject},
+         {"scenes/Menu.json",
+          scene_with_machine(R"({"start":"Idle","states":[{"name":"Idle","transitions":[{"event":"Go","to":"Missing"}]}]})")}},
+        errors);
+    EXPECT_EQ(content, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "scenes/Menu.json");
+    EXPECT_EQ(errors[0].pointer, "/roots/0/components/1/fields/states/0/transitions/0/to");
+    EXPECT_NE(errors[0].message.find("unknown state \"Missing\""), std::string::npos) << errors[0].message;
 }
 
 }  // namespace
