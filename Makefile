@@ -32,7 +32,8 @@ bench: configure
 	./$(BUILD)/quellstar_bench $(ARGS)
 
 test-asan: setup
-	@if [ ! -f $(BUILD_ASAN)/build.ninja ]; then cmake -S . -B $(BUILD_ASAN) $(CMAKE_GEN) -DQS_SANITIZE=ON -DQS_BENCH=OFF; fi
+	@if [ ! -f $(BUILD_ASAN)/build.ninja ]; then cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQS_SANITIZE=ON -DQS_BENCH=OFF; fi
 	cmake --build $(BUILD_ASAN) -j$(NPROC)
 	ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j$(NPROC)
