@@ -277,6 +277,7 @@ TEST_F(FsmActionsTest, SendMessageAndLoadScene) {
     auto& load = m->add_action<LoadScene>("A");
     load.scene = Param<std::string>("Arena");
     Shop* shop = screen->get<Shop>();
+    sim.world().mark_persistent(screen);  // the machine's own scene load must not take the shop with it
     sim.step();
     EXPECT_EQ(shop->calls, (std::vector<std::string>{"7"}));
     EXPECT_EQ(sim.engine().active_scene(), "Arena");
