@@ -1,0 +1,79 @@
+#pragma once
+// Records inside the profile: the endless-mode bests and the one-off refunds for withdrawn
+// content.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/time/wall_clock.hpp"
+#include "profile/upgrades.hpp"
+
+namespace qs {
+class CustomisationPlayer;
+}
+
+namespace qs::profile {
+
+class EndlessSaveData {
+public:
+    // Every moment starts as the time of construction.
+    EndlessSaveData();
+
+    int HighestWaveReached = 0;
+    int LastHighestWaveReached = -1;  // not known yet
+    eng::DateTime TimeHighestWaveReached;
+    int SessionsSinceHighestWaveReached = 0;
+    eng::DateTime TimeLastEndlessPerkBought;
+    int SessionsSinceLastEndlessPerkBought = 0;
+    eng::DateTime LastEndlessPlayTime;
+    int HighestRank = 0;
+    int WeeklyHighestWaveReached = 0;
+    int WeeklyHighestEnemiesKilled = 0;
+    int WeeklyPerksUsed = 0;
+    eng::DateTime WeeklySubmitTimestamp;
+
+    // A new best: it does not compare, the caller has decided the value is one.
+    void RegisterHighestWaveReached(int newValue);
+    void RegisterEndlessPlay();
+    void RegisterEndlessPerkBought();
+    void RegisterHighestRank(int newValue);
+    void RegisterWeeklyData(int waveReached, int enemiesKilled, int perksUsed);
+    bool IsWeeklyDataStillValid() const;
+};
+
+class ReimbursementSaveData {
+public:
+    struct TattooUpgrade {
+        std::string tattooID;
+        std::string perkID;
+    };
+
+    // Filled while loading, emptied when the refunds are paid.
+    std::vector<std::shared_ptr<TemporaryUpgrade>> temporaryUpgradesToRemove;
+    std::vector<std::string> foundUpgradesToRemove;
+    std::vector<TattooUpgrade> tattooUpgradesToRemove;
+
+    // Saved; set once, never cleared.
+    bool HasRecievedVestReimbursement = false;
+    bool HasRecievedPermanentPerkReimbursement = false;
+    bool HasRecievedEndlessTattooPerkReimbursement = false;
+    bool HasRecievedEndlessPerkReimbursement = false;
+    bool HasRecievedEndlessProgressReimbursement = false;
+
+    // Not saved: worked out at every load until paid.
+    int CoinsOutstanding = 0;
+    int GoldOutstanding = 0;
+
+    void SetHasRecievedVestReimbursement() { HasRecievedVestReimbursement = true; }
+    void SetHasRecievedPermanentPerkReimbursement() { HasRecievedPermanentPerkReimbursement = true; }
+    void SetHasRecievedEndlessTattooPerkReimbursement() { HasRecievedEndlessTattooPerkReimbursement = true; }
+    void SetHasRecievedEndlessPerkReimbursement() { HasRecievedEndlessPerkReimbursement = true; }
+    void SetHasRecievedEndlessProgressReimbursement() { HasRecievedEndlessProgressReimbursement = true; }
+
+    // The payment steps of an accepted refund.
+    void ApplyEndlessPerkRemove(CustomisationPlayer& player);
+    void ApplyTattooPerkRemove(CustomisationPlayer& player);
+    void ApplyOutstandingReimbursements(CustomisationPlayer& player);
+};
+
+}  // namespace qs::profile

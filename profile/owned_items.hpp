@@ -1,0 +1,85 @@
+#pragma once
+// What the player owns, as small records held in the lists of an equipment set: weapons with
+// their levels, patterns and attachments, clothing and accessories, and tattoos with perk slots.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/records.hpp"
+#include "profile/upgrades.hpp"
+
+namespace qs::profile {
+
+// One owned clothing item or accessory.
+class OwnedGearItem {
+public:
+    virtual ~OwnedGearItem() = default;
+    std::string uniqueTag;
+    int charges = -1;          // a vest's remaining durability; -1: the item has no charges
+    int shieldProtection = 0;  // a vest's shield; not saved, the reader takes it from the catalogue
+};
+
+// One owned tattoo: an OwnedGearItem with perk slots. The slot array always has `slots` entries;
+// a null entry is a free slot.
+class OwnedTattooItem : public OwnedGearItem {
+public:
+    OwnedTattooItem() = default;
+    explicit OwnedTattooItem(int slotCount);
+
+    int Slots() const { return slots; }
+    const std::vector<std::shared_ptr<TimeBasedUpgrade>>& Upgrades() const { return upgrades; }
+
+    // Puts the perk into the slot, replacing any there; false (nothing changes) outside the slots.
+    bool ApplyPerk(std::shared_ptr<TimeBasedUpgrade> upgrade, int targetSlot);
+    int GetSlotsFilled() const;
+    // Null outside the slots and for a free slot.
+    std::shared_ptr<TimeBasedUpgrade> GetUpgradeAtIndex(int index) const;
+    bool HasUpgradeAtIndex(int index) const;
+    // Some slot holds a perk whose upgrade's uniqueID is exactly perkId.
+    bool HasUpgradeEquipped(std::string_view perkId) const;
+
+    // Empties a slot; used when a perk expires or is refunded.
+    void ClearSlot(int index);
+
+protected:
+    int slots = 0;
+    std::vector<std::shared_ptr<TimeBasedUpgrade>> upgrades;
+};
+
+// One owned attachment; an owned attachment is always equipped.
+class OwnedWeaponAttachment {
+public:
+    explicit OwnedWeaponAttachment(std::string inUniqueTag) : myUniqueTag(std::move(inUniqueTag)) {}
+    std::string myUniqueTag;
+
+    const std::string& GetUniqueTag() const { return myUniqueTag; }
+    bool IsEquipped() const { return true; }
+    void SetEquipped() {}
+};
+
+// One owned level of a weapon (0 the plain weapon, k the catalogue's k-th upgrade).
+class OwnedWeaponLevel {
+public:
+    // Looks the weapon type up in the current catalogue (none when it has no such weapon).
+    OwnedWeaponLevel(std::string_view uniqueTag, int inIndex, int initialUses);
+
+    std::shared_ptr<catalogue::WeaponType> weaponType;
+    int index = 0;
+    std::vector<std::string> ownedPatterns;
+    std::string equippedPatternTag;
+    std::vector<std::shared_ptr<OwnedWeaponAttachment>> ownedAttachments;
+    int usesLeft = 0;  // ammunition; negative: unlimited
+};
+
+// One owned weapon; it always has at least one level once its first level is added.
+class OwnedWeapon {
+public:
+    // `initialUses` is not used; the caller adds the first level at once.
+    OwnedWeapon(std::string inUniqueTag, int initialUses);
+
+    std::string uniqueTag;
+    std::vector<std::shared_ptr<OwnedWeaponLevel>> levels;
+};
+
+}  // namespace qs::profile

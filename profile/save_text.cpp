@@ -1,0 +1,98 @@
+#include "profile/save_text.hpp"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/locale/locale.hpp"
+
+namespace qs::SaveText {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+// Exactly `width` decimal digits at `pos`.
+bool digits(std::string_view text, size_t pos, size_t width, int& out) {
+    if (pos + width > text.size()) return false;
+    int v = 0;
+    for (size_t i = pos; i < pos + width; ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string Int(int32_t value) { return std::to_string(value); }
+
+std::optional<int32_t> ReadInt(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+        if (v > int64_t(INT32_MAX) + 1) return std::nullopt;
+    }
+    if (negative) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    return int32_t(v);
+}
+
+std::string Bool(bool value) { return value ? "True" : "False"; }
+
+std::optional<bool> ReadBool(std::string_view text) {
+    if (equals_ignoring_case(text, "true")) return true;
+    if (equals_ignoring_case(text, "false")) return false;
+    return std::nullopt;
+}
+
+std::string Number(float value) { return eng::round_trip(value); }
+
+std::optional<float> ReadNumber(std::string_view text) {
+    std::optional<float> v = eng::parse_round_trip(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
+std::string Date(const eng::DateTime& utc) {
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", utc.month(), utc.day(), utc.year(), utc.hour(),
+                       utc.minute(), utc.second());
+}
+
+std::optional<eng::DateTime> ReadDate(std::string_view text) {
+    // MM/dd/yyyy HH:mm:ss
+    if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':')
+        return std::nullopt;
+    int month, day, year, hour, minute, second;
+    if (!digits(text, 0, 2, month) || !digits(text, 3, 2, day) || !digits(text, 6, 4, year) ||
+        !digits(text, 11, 2, hour) || !digits(text, 14, 2, minute) || !digits(text, 17, 2, second))
+        return std::nullopt;
+    bool ok = false;
+    eng::DateTime t = eng::DateTime::from_ymdhms(year, month, day, hour, minute, second, eng::DateTime::Kind::Utc, &ok);
+    if (!ok) return std::nullopt;
+    return t;
+}
+
+}  // namespace qs::SaveText

@@ -1,0 +1,32 @@
+#pragma once
+// The value forms of saved texts, the same on every device whatever its language and region:
+//   integer    decimal, "-" when negative; read with an optional sign and surrounding blanks,
+//              as a 32-bit signed value
+//   boolean    "True" / "False"; read in any letter case
+//   number     the shortest plain decimal that reads back to the same float (12.5, 0, 1440);
+//              read strictly, finite values only
+//   date-time  "MM/dd/yyyy HH:mm:ss", a UTC moment, fractions of a second cut; read exactly in
+//              that form with every field in range
+// Readers give none for anything else. Nothing here touches the process's locale.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/time/wall_clock.hpp"
+
+namespace qs::SaveText {
+
+std::string Int(int32_t value);
+std::optional<int32_t> ReadInt(std::string_view text);
+
+std::string Bool(bool value);
+std::optional<bool> ReadBool(std::string_view text);
+
+std::string Number(float value);
+std::optional<float> ReadNumber(std::string_view text);
+
+std::string Date(const eng::DateTime& utc);
+std::optional<eng::DateTime> ReadDate(std::string_view text);
+
+}  // namespace qs::SaveText
