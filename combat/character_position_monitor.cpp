@@ -80,7 +80,7 @@ void CharacterPositionMonitor::PushEnemiesBack() {
 
     eng::World& world = eng::Engine::current().world();
     const eng::TypeInfo* fighters = eng::type_of<CharacterTagsComponent>();
-    if (!fighters || !world.is_tag_declared(PlayerController::TargetTag)) return;
+    if (!fighters) return;
 
     const float dt = eng::Engine::current().clock().delta();
     const eng::Vec3 centre = p->object().position();

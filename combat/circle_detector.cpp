@@ -1,6 +1,7 @@
 #include "combat/circle_detector.hpp"
 
 #include "combat/input_facade.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -11,13 +12,15 @@ void GestureGlyph::describe(eng::TypeBuilder<GestureGlyph>& b) {
 
 void GestureSet::describe(eng::TypeBuilder<GestureSet>& b) { b.field("Glyphs", &GestureSet::Glyphs); }
 
-CircleGestureDetector::State& CircleGestureDetector::state() { return eng::engine_local<State>(); }
-
-void CircleGestureDetector::SetRecognizer(eng::GestureRecognizer* recognizer) { state().recognizer = recognizer; }
+namespace {
+struct NoRecognizer {
+    eng::NeverGestureRecognizer never;
+};
+}  // namespace
 
 eng::GestureRecognizer& CircleGestureDetector::Recognizer() {
-    State& s = state();
-    return s.recognizer ? *s.recognizer : s.never;
+    if (eng::GestureRecognizer* g = eng::platform().gestures) return *g;
+    return eng::engine_local<NoRecognizer>().never;
 }
 
 void CircleGestureDetector::OnTouchBegan(eng::Vec2 position) {

@@ -47,9 +47,7 @@ public:
     // Raised once per stroke when a circle is recognised.
     std::function<void()> OnCircleGesture;
 
-    // The recogniser every detector of this engine uses; without one set, a recogniser that
-    // never matches (the build has no shape recognition of its own). Not owned.
-    static void SetRecognizer(eng::GestureRecognizer* recognizer);
+    // The platform's recogniser; without one, a recogniser that never matches.
     static eng::GestureRecognizer& Recognizer();
 
     bool StartedGesture() const { return m_StartedGesture; }
@@ -65,12 +63,6 @@ public:
     static void describe(eng::TypeBuilder<CircleGestureDetector>& b);
 
 private:
-    struct State {
-        eng::GestureRecognizer* recognizer = nullptr;
-        eng::NeverGestureRecognizer never;
-    };
-    static State& state();
-
     bool m_StartedGesture = false;
     std::vector<eng::Vec2> m_Points;
     bool registered_ = false;

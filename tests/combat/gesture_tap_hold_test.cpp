@@ -6,6 +6,7 @@
 #include "combat/circle_detector.hpp"
 #include "combat/hold_detector.hpp"
 #include "engine/content/content.hpp"
+#include "engine/platform/platform.hpp"
 #include "combat/tap_detector.hpp"
 #include "tests/combat/input_fixture.hpp"
 
@@ -175,7 +176,7 @@ TEST(GestureCircle, RaisedOnceWhenTheRecogniserSeesACircle) {
     auto sim = make_sim({.extra = {{"assets/input/circles.json",
                                     R"({"type":"combat.GestureSet","fields":{"Glyphs":[{"Name":"Circle","Points":[[0,1],[1,0],[0,-1],[-1,0]]}]}})"}}});
     FifthPointCircle recogniser;
-    qs::CircleGestureDetector::SetRecognizer(&recogniser);
+    eng::platform().gestures = &recogniser;
     auto* detector = sim->world().create_object("Circles")->add<qs::CircleGestureDetector>();
     auto* set = sim->content()->asset<qs::GestureSet>("input/circles");
     ASSERT_NE(set, nullptr);
