@@ -1,6 +1,8 @@
 // The game executable end to end: fixed step, a temporary data folder, exit codes and messages.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -122,6 +124,37 @@ TEST_F(Quellstar, DumpSchemaListsTypesWithFieldsAndDefaults) {
     EXPECT_NE(r.output.find("\"eng.TextAsset\""), std::string::npos) << r.output.substr(0, 2000);
     EXPECT_NE(r.output.find("\"text\""), std::string::npos);
     EXPECT_NE(r.output.find("\"default\""), std::string::npos);
+}
+
+TEST_F(Quellstar, TerminationQuitsCleanlyAndSavesPreferences) {
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    std::string data = (dir_ / "data").string();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(out[1], STDERR_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execl(QS_QUELLSTAR_BIN, QS_QUELLSTAR_BIN, "--data", data.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    // Waits for the boot scene on the game's own output, so the signal lands in the running loop.
+    std::string seen;
+    char buf[512];
+    ssize_t n;
+    while (seen.find("scene \"Boot\" loaded") == std::string::npos && (n = ::read(out[0], buf, sizeof buf)) > 0)
+        seen.append(buf, size_t(n));
+    ASSERT_NE(seen.find("scene \"Boot\" loaded"), std::string::npos) << seen;
+    ::kill(pid, SIGTERM);
+    while ((n = ::read(out[0], buf, sizeof buf)) > 0) seen.append(buf, size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << seen;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << seen;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.sqlite3"));
 }
 
 }  // namespace
