@@ -1,5 +1,10 @@
 #include "catalogue/texts.hpp"
 
+#include <cstdint>
+#include <cstring>
+
+#include "core/localization.hpp"
+
 namespace qs::catalogue {
 namespace {
 
@@ -7,14 +12,41 @@ constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A')
 
 }  // namespace
 
-std::string LocalisedText(const std::string& key) {
-    // The text table is not part of this build yet; with no table a lookup answers its key.
-    return key;
+std::string LocalisedText(const std::string& key) { return Localization::Localize(key); }
+
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHigh = 0x8080808080808080ull;
+
+uint64_t load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
+// Eight bytes at a time: the two words may differ only in the 0x20 bit of bytes that are ASCII
+// letters in both (same letter, other case).
+bool equal_folded8(uint64_t a, uint64_t b) {
+    uint64_t d = a ^ b;
+    if (d == 0) return true;
+    uint64_t x = a | (0x20 * kOnes);  // lower-case candidate
+    uint64_t low7 = x & ~kHigh;
+    uint64_t ge_a = low7 + (0x80 - 'a') * kOnes;  // high bit: byte >= 'a'
+    uint64_t gt_z = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit: byte > 'z'
+    uint64_t letters = ge_a & ~gt_z & ~x & kHigh;
+    return (d & ~(letters >> 2)) == 0;
+}
+
+}  // namespace
+
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (!equal_folded8(load8(a.data() + i), load8(b.data() + i))) return false;
+    for (; i < n; ++i)
         if (upper(a[i]) != upper(b[i])) return false;
     return true;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/customisation_mgr.hpp"
+#include "catalogue/texts.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
 
 namespace {
@@ -197,6 +198,32 @@ TEST_F(Lookups, DojoGiftsAndStars) {
     EXPECT_EQ(mgr.GetStarRequirementForTower(1, 2), 9);
     EXPECT_EQ(mgr.GetStarRequirementForTower(2, 1), 0);
     EXPECT_EQ(mgr.GetStarUnlockData(2, 1), nullptr);
+}
+
+TEST(LetterCase, OnlyAsciiLettersFold) {
+    struct Case {
+        std::string_view a, b;
+        bool equal;
+    } cases[] = {
+        {"weapon_tag_199", "WEAPON_TAG_199", true},
+        {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true},
+        {"@[\\]^_abcdefgh", "`{|}~\x7f" "ABCDEFGH", false},
+        {"12345678@", "12345678`", false},  // differ by the case bit, but no letters
+        {"aaaaaaa[", "AAAAAAA{", false},
+        {"\xc1\xc1\xc1\xc1\xc1\xc1\xc1\xc1", "\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1", false},  // not ASCII
+        {"\xc1", "\xe1", false},
+        {"zzzzzzzzZ", "ZZZZZZZZz", true},
+        {"abc", "abcd", false},
+        {"", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
+        EXPECT_EQ(EqualsIgnoreCaseAscii(c.a, c.b), c.equal);
+        EXPECT_EQ(EqualsIgnoreCaseAscii(c.b, c.a), c.equal);
+    }
+    EXPECT_TRUE(UpperEquals("smg", "SMG"));
+    EXPECT_FALSE(UpperEquals("SMG", "smg"));
+    EXPECT_EQ(ToUpperAscii("a\xe1z"), "A\xe1Z");
 }
 
 TEST_F(Lookups, TextsAreLocalisedByKeyAndSuffix) {
