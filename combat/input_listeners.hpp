@@ -113,7 +113,14 @@ public:
         for (const Entry& e : pending_) n += e.live() ? 1 : 0;
         return n;
     }
-    bool empty() const { return count() == 0; }
+    bool empty() const {
+        const eng::HandleTable::Entry* table = handles();
+        for (const Entry& e : entries_)
+            if (e.live_in(table)) return false;
+        for (const Entry& e : pending_)
+            if (e.live_in(table)) return false;
+        return true;
+    }
     bool contains(const I* listener) const {
         for (const Entry& e : entries_)
             if (e.ptr == listener && e.live()) return true;
@@ -150,7 +157,16 @@ private:
         bool tracked = false;  // an engine object, checked through its handle
         bool ordered = false;  // placed by priority
         bool live() const { return ptr && (!tracked || ref.get()); }
+        // The same against a handle table read once for a whole walk.
+        bool live_in(const eng::HandleTable::Entry* table) const {
+            return ptr && (!tracked || (table && table[ref.slot()].gen == ref.gen()));
+        }
     };
+
+    static const eng::HandleTable::Entry* handles() {
+        const eng::HandleTable* t = eng::HandleTable::current();
+        return t ? t->data() : nullptr;
+    }
 
     void add_at(I* listener, int priority, bool ordered) {
         if (!listener) return;
@@ -193,7 +209,9 @@ private:
         for (size_t i = 0; i < n; ++i) {
             Entry& e = entries_[i];
             if (!e.ptr) continue;
-            if (!e.live()) {
+            // Read per entry: a callback may destroy objects, though the table never moves
+            // under a walk that makes none.
+            if (!e.live_in(handles())) {
                 e.ptr = nullptr;
                 dirty_ = true;
                 continue;
