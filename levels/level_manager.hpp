@@ -1,8 +1,12 @@
 #pragma once
 // The persistent level manager: loads levels, runs their clock and tells the rest of the game
 // how a level ended. This is its least form; the level subsystem grows it in place.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "analytics/level_analytics.hpp"
+#include "combat/combat_attack_fwd.hpp"
 #include "core/singleton.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/maths.hpp"
@@ -60,9 +64,20 @@ public:
     Mode CurrentGameMode() const { return currentGameMode_; }
     void SetCurrentGameMode(Mode mode) { currentGameMode_ = mode; }
 
+    // The level's statistics collector, kept for the whole process.
+    LevelAnalytics& Analytics() { return levelAnalytics_; }
+    const LevelAnalytics& Analytics() const { return levelAnalytics_; }
+
+    // Combat notifications, forwarded to the collector.
+    void OnPlayerAttackStarted(const std::shared_ptr<CombatAttack>&) {}
+    void OnPlayerAttacked(FirstContactType::ActionType kind, NumKicksExecuted::KickDirection direction, int32_t damage) {
+        levelAnalytics_.OnPlayerAttacked(kind, direction, damage);
+    }
+
     static void describe(eng::TypeBuilder<LevelManager>& b);
 
 private:
+    LevelAnalytics levelAnalytics_;
     static bool TwoSides(const std::vector<eng::Vec3>& sides, std::vector<eng::Vec3>& out) {
         out.clear();
         if (sides.size() != 2) return false;

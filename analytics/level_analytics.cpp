@@ -1,0 +1,35 @@
+#include "analytics/level_analytics.hpp"
+
+namespace qs {
+
+std::size_t LevelAnalytics::Slot(KickDirection d) {
+    const int i = static_cast<int>(d);
+    // A direction outside the table counts only in the total.
+    return (i >= 0 && i < NumKicksExecuted::kDirectionCount) ? std::size_t(i) : std::size_t(KickDirection::All);
+}
+
+void LevelAnalytics::OnPlayerAttacked(ActionType kind, KickDirection direction, int32_t damage) {
+    switch (kind) {
+        case ActionType::Weapon:
+            PlayerWeaponSwings += 1;
+            PlayerWeaponDamage += damage;
+            break;
+        case ActionType::Kick: {
+            const std::size_t at = Slot(direction);
+            const std::size_t all = std::size_t(KickDirection::All);
+            // A kick of no particular direction (All) therefore counts twice in the total.
+            PlayerKicksMade[at] += 1;
+            PlayerKicksMade[all] += 1;
+            PlayerKicksDamage[at] += damage;
+            PlayerKicksDamage[all] += damage;
+            break;
+        }
+        case ActionType::Punch:
+            PlayerPunchesMade += 1;
+            PlayerPunchesDamage += damage;
+            break;
+        case ActionType::SmartBomb: break;
+    }
+}
+
+}  // namespace qs

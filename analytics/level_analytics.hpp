@@ -1,0 +1,38 @@
+#pragma once
+// What happens in one level, counted for the analytics: here the attacks the player made and the
+// damage they carried. The level manager owns one collector for the whole process and forwards
+// the combat notifications it receives.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "analytics/first_contact_type.hpp"
+#include "analytics/num_kicks_executed.hpp"
+
+namespace qs {
+
+class LevelAnalytics {
+public:
+    using ActionType = FirstContactType::ActionType;
+    using KickDirection = NumKicksExecuted::KickDirection;
+    using KickTable = std::array<int32_t, NumKicksExecuted::kDirectionCount>;
+
+    int32_t PlayerPunchesMade = 0;
+    KickTable PlayerKicksMade{};
+    int32_t PlayerWeaponSwings = 0;
+
+    int32_t PlayerPunchesDamage = 0;
+    KickTable PlayerKicksDamage{};
+    int32_t PlayerWeaponDamage = 0;
+
+    // One attack the player made: a kick counts at its direction and at All.
+    void OnPlayerAttacked(ActionType kind, KickDirection direction, int32_t damage);
+
+    int32_t KicksMade(KickDirection d) const { return PlayerKicksMade[Slot(d)]; }
+    int32_t KicksDamage(KickDirection d) const { return PlayerKicksDamage[Slot(d)]; }
+
+private:
+    static std::size_t Slot(KickDirection d);
+};
+
+}  // namespace qs
