@@ -4,6 +4,7 @@
 #include "core/actions_register.hpp"
 #include "core/helpers_register.hpp"
 #include "core/register.hpp"
+#include "profile/register.hpp"
 
 // Subsystems register in a fixed order, after the engine's own types.
 void register_game_types() {
@@ -11,4 +12,5 @@ void register_game_types() {
     qs::register_helpers_types();
     qs::register_action_types();
     qs::register_catalogue_types();
+    qs::register_profile_types();
 }

@@ -1,61 +1,10 @@
 // A steady frame allocates nothing: updates, repeating timers and routines on next_frame.
-//
-// The global allocation functions are replaced for this test binary; they count only while a
-// test asks them to, so every other test sees plain malloc and free.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "engine/sched/routine.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
-
-namespace {
-thread_local bool t_counting = false;
-thread_local size_t t_allocations = 0;
-
-void* counted_alloc(std::size_t n) {
-    if (t_counting) ++t_allocations;
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-void* counted_aligned(std::size_t n, std::align_val_t a) {
-    if (t_counting) ++t_allocations;
-    std::size_t align = static_cast<std::size_t>(a);
-    void* p = std::aligned_alloc(align, (n + align - 1) / align * align);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted_alloc(n); }
-void* operator new[](std::size_t n) { return counted_alloc(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return counted_alloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return counted_alloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t n, std::align_val_t a) { return counted_aligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -104,11 +53,13 @@ TEST(Allocation, ASteadyFrameAllocatesNothing) {
     }
     for (int i = 0; i < 40; ++i) engine.frame(1.0 / 64);  // warm up pools and buffers
 
-    t_allocations = 0;
-    t_counting = true;
-    for (int i = 0; i < 200; ++i) engine.frame(1.0 / 64);
-    t_counting = false;
-    EXPECT_EQ(t_allocations, 0u);
+    size_t allocations = 0;
+    {
+        eng::AllocationCounter counter;
+        for (int i = 0; i < 200; ++i) engine.frame(1.0 / 64);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
 
     // And the frames did real work meanwhile.
     EXPECT_EQ(busy[0]->updates, 240);
@@ -118,12 +69,15 @@ TEST(Allocation, ASteadyFrameAllocatesNothing) {
 }
 
 TEST(Allocation, TheCounterSeesAllocations) {
-    t_allocations = 0;
-    t_counting = true;
-    auto* p = new int(3);
-    t_counting = false;
+    size_t allocations = 0;
+    int* p = nullptr;
+    {
+        eng::AllocationCounter counter;
+        p = new int(3);
+        allocations = counter.count();
+    }
     delete p;
-    EXPECT_EQ(t_allocations, 1u);
+    EXPECT_EQ(allocations, 1u);
 }
 
 }  // namespace
