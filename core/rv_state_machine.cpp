@@ -211,8 +211,11 @@ RVStateMachine::StateProcessConstructionInterface* StateParameters::GetProcessCo
 }
 
 void StateParameters::ProcessStateActions(const StateContextPtr& context, const StateEvent& evt) const {
-    // Nothing to look up for a state without actions: the common case, every frame.
-    if (Actions.empty()) return;
+    // The controller is looked up only when some action answers this event: a state whose
+    // actions are for other events searches nothing on its per-frame Update.
+    bool any = false;
+    for (const StateActionParameters& a : Actions) any = any || (a.Event && a.Event->Matches(evt));
+    if (!any) return;
     GameObjectContextInterfacePtr objectContext = std::dynamic_pointer_cast<GameObjectContextInterface>(context);
     if (!objectContext) return;
     eng::Object* object = objectContext->GetGameObject().get();

@@ -2,6 +2,7 @@
 // designer mistakes refused with the file and the place of the entry.
 #include <gmock/gmock.h>
 
+#include "app/register_types.hpp"
 #include "core/state_graph_check.hpp"
 #include "engine/content/content.hpp"
 #include "tests/core/state_machine_fixture.hpp"
@@ -100,6 +101,19 @@ TEST(StateGraphContent, DesignerMistakesAreNamedWithTheirFileAndPlace) {
     EXPECT_EQ(eng::Content::from_files(f, load_errors), nullptr);
     ASSERT_FALSE(load_errors.empty());
     EXPECT_THAT(load_errors[0].text(), HasSubstr("assets/enemy/bad_event.json:/fields/Transitions/0/Event: wrong kind"));
+}
+
+TEST(StateGraphContent, EveryShippedGraphPassesItsChecks) {
+    register_game_types();
+    register_test_types();
+    std::vector<eng::ContentError> errors;
+    std::unique_ptr<eng::Content> content = eng::Content::open(std::string(QS_SOURCE_DIR) + "/content", errors);
+    std::string listed;
+    for (const eng::ContentError& e : errors) listed += e.text() + "\n";
+    ASSERT_NE(content, nullptr) << listed;
+    listed.clear();
+    for (const eng::ContentError& e : qs::RVStateMachine::CheckStateGraphs(*content)) listed += e.text() + "\n";
+    EXPECT_EQ(listed, "");
 }
 
 }  // namespace
