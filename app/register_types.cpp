@@ -1,6 +1,7 @@
 #include "app/register_types.hpp"
 
 #include "catalogue/register.hpp"
+#include "combat/input_register.hpp"
 #include "core/actions_register.hpp"
 #include "core/helpers_register.hpp"
 #include "core/register.hpp"
@@ -13,4 +14,5 @@ void register_game_types() {
     qs::register_action_types();
     qs::register_catalogue_types();
     qs::register_profile_types();
+    qs::register_input_types();
 }

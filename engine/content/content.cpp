@@ -2,6 +2,7 @@
 
 #include "engine/platform/platform.hpp"
 #include "engine/render/material.hpp"
+#include "engine/world/engine.hpp"
 
 #include <algorithm>
 #include <cfloat>
@@ -1107,6 +1108,9 @@ std::unique_ptr<Content> Content::open(const std::string& folder, std::vector<Co
 const std::string& Content::first_scene() const { return impl_->first_scene; }
 
 void Content::apply_project() const {
+    World& world = Engine::current().world();
+    for (const std::string& tag : impl_->tags) world.declare_tag(tag);
+    world.set_layer_names(std::vector<std::string>(impl_->layers.begin(), impl_->layers.end()));
     Shader::load_list(json::object({{"shaders", impl_->shaders}}).dump());
     if (impl_->quality) {
         Quality& q = platform().quality;

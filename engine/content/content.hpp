@@ -123,7 +123,7 @@ public:
 
     // project.json
     const std::string& first_scene() const;
-    // Gives the current engine the project's shader list and quality table.
+    // Gives the current engine the project's tags, layer names, shader list and quality table.
     void apply_project() const;
     const std::vector<std::string>& tags() const;
     bool is_tag_declared(std::string_view tag) const;  // "Untagged" is no tag

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "analytics/swrve_analytics_provider.hpp"
+#include "app/register_types.hpp"
 #include "catalogue/register.hpp"
 #include "core/register.hpp"
 #include "engine/types/types.hpp"
@@ -25,10 +26,10 @@ std::string read_file(const std::filesystem::path& p) {
 
 }  // namespace
 
+// The shipped content carries every subsystem's assets, so all the game's types are needed.
 void register_types() {
     eng::register_engine_types();
-    qs::register_core_types();
-    qs::register_catalogue_types();
+    register_game_types();
 }
 
 std::map<std::string, std::string> shipped_files() {

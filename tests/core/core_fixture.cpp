@@ -1,21 +1,11 @@
 #include "tests/core/core_fixture.hpp"
 
-#include <fstream>
-#include <sstream>
-
 namespace core_test {
 
-namespace {
-std::string read_shipped(const char* relative) {
-    std::ifstream in(std::string(QS_SOURCE_DIR) + "/" + relative);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-}  // namespace
-
+// The host as the core alone knows it; the shipped one carries later subsystems' singletons too.
 const std::string& host_template() {
-    static const std::string text = read_shipped("content/resources/SingletonBehaviourManager.json");
+    static const std::string text =
+        R"({"name": "SingletonBehaviourManager", "components": [{"type": "core.SingletonBehaviourManager"}]})";
     return text;
 }
 

@@ -12,7 +12,7 @@
 
 namespace core_test {
 
-// The host template as the game ships it.
+// A host template carrying only the host component.
 const std::string& host_template();
 
 inline std::map<std::string, std::string> base_files(bool with_host = true) {

@@ -1,20 +1,16 @@
-// The shipped host template loads and carries the host component.
+// The shipped host template loads with the rest of the content and carries the host component.
 #include <gtest/gtest.h>
 
+#include "app/register_types.hpp"
 #include "core/singleton.hpp"
 #include "engine/content/content.hpp"
-#include "tests/core/core_fixture.hpp"
 
 namespace {
 
 TEST(HostTemplate, ShippedFileCarriesTheHostComponent) {
-    qs::register_core_types();
+    register_game_types();
     std::vector<eng::ContentError> errors;
-    auto content = eng::Content::from_files(
-        {{"project.json", R"({"first_scene":"S"})"},
-         {"scenes/S.json", R"({"roots":[]})"},
-         {"resources/SingletonBehaviourManager.json", core_test::host_template()}},
-        errors);
+    auto content = eng::Content::open(std::string(QS_SOURCE_DIR) + "/content", errors);
     for (const auto& e : errors) ADD_FAILURE() << e.text();
     ASSERT_NE(content, nullptr);
     const eng::Template* t = content->resource_template("SingletonBehaviourManager");

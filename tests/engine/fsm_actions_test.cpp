@@ -24,7 +24,7 @@ public:
                 "request_buy", [](const Shop& s) { return s.request_buy; },
                 [](Shop& s, std::string v) { s.request_buy = std::move(v); })
             .method("Add", [](Shop& s, const Value& v) {
-                s.calls.push_back(v.as_string());
+                s.calls.push_back(v.is<int64_t>() ? std::to_string(v.as_int()) : v.as_string());
                 return int64_t(s.calls.size());
             });
     }

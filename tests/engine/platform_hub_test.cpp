@@ -30,6 +30,17 @@ TEST(PlatformHub, ProjectSettingsReachTheEngine) {
     EXPECT_EQ(p.bundles, &sim.bundles());
 }
 
+TEST(PlatformHub, ProjectTagsAndLayersReachTheWorld) {
+    eng::Sim sim({.files = {{"project.json", R"({"first_scene": "S", "tags": ["Enemy"], "layers": ["Default", "UI"]})"},
+                            {"scenes/S.json", R"({"roots": [{"name": "Grunt", "tag": "Enemy", "layer": "UI"}]})"}}});
+    ASSERT_TRUE(sim.load_scene_now("S"));
+    eng::Object* grunt = sim.world().find_with_tag("Enemy");
+    ASSERT_NE(grunt, nullptr);
+    EXPECT_EQ(grunt->name(), "Grunt");
+    EXPECT_EQ(sim.world().layer_of("UI"), 1);
+    EXPECT_EQ(sim.world().find_with_tag("Player"), nullptr);  // undeclared: finds nothing
+}
+
 TEST(PlatformHub, SimQualityOptionOverridesTheDefault) {
     eng::Sim sim({.files = {{"project.json", kProject}, {"scenes/S.json", R"({"roots": []})"}}, .quality = 9});
     EXPECT_EQ(sim.platform().quality.level(), 2);  // clamped to the table
