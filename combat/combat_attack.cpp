@@ -12,8 +12,6 @@ QS_DEFINE_INTERFACE_REF(qs::GameObjectConditionInterface)
 
 namespace qs {
 
-bool StrikeData::UnlimitedReach() const { return MaxDistance < std::numeric_limits<float>::denorm_min(); }
-
 void StrikeData::describe(eng::TypeBuilder<StrikeData>& b) {
     b.field("Time", &StrikeData::Time)
         .field("Duration", &StrikeData::Duration)

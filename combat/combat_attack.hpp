@@ -7,6 +7,7 @@
 // ownership of the whole attack. Scene objects are held as eng::Ref, so a destroyed victim reads
 // as absent.
 #include <deque>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,7 @@ struct StrikeData {
     bool AllowMultiTarget = false;
     InterfaceRef<CombatConditionInterface> Condition;  // false for the attack: contacts nothing
 
-    bool UnlimitedReach() const;
+    bool UnlimitedReach() const { return MaxDistance < std::numeric_limits<float>::denorm_min(); }
 
     static void describe(eng::TypeBuilder<StrikeData>& b);
 };

@@ -71,6 +71,9 @@ void StrikeProcess::Update(float) {
     if (!attack || !strike) return;
     const eng::Object* attacker = attack->Attacker.get();
     const bool unlimited = strike->UnlimitedReach();
+    const float reach = strike->MaxDistance;
+    const bool projectileOnly = strike->ProjectileOnly;
+    CombatConditionInterface* condition = strike->Condition.get();
     const float attackerX = attacker ? attacker->position().x : 0.0f;
     size_t i = 0;
     while (i < ValidTargets.size()) {
@@ -79,15 +82,16 @@ void StrikeProcess::Update(float) {
             ValidTargets.erase(ValidTargets.begin() + std::ptrdiff_t(i));
             continue;
         }
-        // All three are asked, in this order: a designer condition may count its calls.
-        const bool struck = AlreadyStruck(*target);
-        const bool notProjectile = strike->ProjectileOnly && !ProjectileExtensions::IsProjectile(target);
-        const bool conditionFails = strike->Condition && !strike->Condition->IsValid(attack);
+        // All three are asked, in this order: a designer condition may count its calls. The
+        // attack's contacts are looked at afresh for each target, as a contact may just have been made.
+        const bool struck = !attack->Contacts.empty() && AlreadyStruck(*target);
+        const bool notProjectile = projectileOnly && !ProjectileExtensions::IsProjectile(target);
+        const bool conditionFails = condition && !condition->IsValid(attack);
         if (struck || notProjectile || conditionFails) {
             ++i;
             continue;
         }
-        const bool inReach = unlimited || (attacker && std::fabs(attackerX - target->position().x) < strike->MaxDistance);
+        const bool inReach = unlimited || (attacker && std::fabs(attackerX - target->position().x) < reach);
         if (!inReach) {
             ++i;
             continue;
@@ -206,7 +210,13 @@ void CombatStrikeController::ScheduleStrikeEvent(const StrikeData* strike, const
     Timeline.ScheduleEvent(std::make_shared<RVTimelineEvent>(strike->Time, std::make_shared<StrikeEvent>(process, this)));
 }
 
+void CombatStrikeController::Retire(CombatProcessPtr process) {
+    // A walk may be inside this very process: it is freed once the walk is over.
+    if (m_Walking) m_Retired.push_back(std::move(process));
+}
+
 void CombatStrikeController::CancelAllStrikes() {
+    for (CombatProcessPtr& p : Processes) Retire(std::move(p));
     Processes.clear();
     ++m_ProcessChanges;
     Timeline.RemoveAll();
@@ -220,19 +230,20 @@ void CombatStrikeController::AddProcess(CombatProcessPtr process) {
 void CombatStrikeController::RemoveProcess(const CombatProcess* process) {
     auto it = std::find_if(Processes.begin(), Processes.end(), [&](const CombatProcessPtr& p) { return p.get() == process; });
     if (it == Processes.end()) return;
+    Retire(std::move(*it));
     Processes.erase(it);
     ++m_ProcessChanges;
 }
 
-void CombatStrikeController::Step(float deltaTime) {
+void CombatStrikeController::StepBusy(float deltaTime) {
     const float step = m_Paused ? 0.0f : deltaTime;
+    Timeline.Update(step);
+    if (Processes.empty()) return;
+    m_Walking = true;
     try {
-        Timeline.Update(step);
         const uint64_t changes = m_ProcessChanges;
         for (size_t i = 0; i < Processes.size(); ++i) {
-            // Held here: a consequence may drop it from the list while it runs.
-            const CombatProcessPtr process = Processes[i];
-            process->Update(step);
+            Processes[i]->Update(step);
             if (m_ProcessChanges != changes) break;
         }
     } catch (const std::exception& e) {
@@ -240,6 +251,8 @@ void CombatStrikeController::Step(float deltaTime) {
     } catch (...) {
         Exceptionator::StaticException("unknown error");
     }
+    m_Walking = false;
+    m_Retired.clear();
 }
 
 void CombatStrikeController::on_update() { Step(eng::Engine::current().clock().delta()); }

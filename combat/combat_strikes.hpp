@@ -115,8 +115,13 @@ public:
     void OnStrikeMissed(CombatContactPtr contact) { StrikeMissed.raise(std::move(contact)); }
     void OnStrikeEvaded(CombatContactPtr contact) { StrikeEvaded.raise(std::move(contact)); }
 
-    // One frame of strike work with this scaled time step.
-    void Step(float deltaTime);
+    // One frame of strike work with this scaled time step. Most fighters are idle most of the
+    // time: with nothing pending or open there is nothing to do, since an empty timeline's clock
+    // restarts at the next schedule anyway.
+    void Step(float deltaTime) {
+        if (Processes.empty() && Timeline.PendingEvents.empty() && Timeline.DelayedEventsToSchedule.empty()) return;
+        StepBusy(deltaTime);
+    }
 
     void on_update() override;
 
@@ -126,8 +131,13 @@ private:
     std::shared_ptr<StrikeProcess> MakeProcess(const StrikeData* strike, const CombatAttackPtr& attack,
                                                Facing strikeDirection);
 
+    void StepBusy(float deltaTime);
+    void Retire(CombatProcessPtr process);
+
     bool m_Paused = false;
     uint64_t m_ProcessChanges = 0;  // bumped by every change of Processes
+    bool m_Walking = false;         // stepping the open strikes
+    std::vector<CombatProcessPtr> m_Retired;  // dropped during the walk, freed after it
 };
 
 // Remembers when the last MaxEvents strikes arrived, for hit-count conditions.
