@@ -25,6 +25,9 @@ public:
     KickTable PlayerKicksDamage{};
     int32_t PlayerWeaponDamage = 0;
 
+    int32_t PlayerEvades = 0;  // skill evades
+    int32_t EnemyMisses = 0;   // enemy strikes that missed without a skill evade
+
     // One attack the player made: a kick counts at its direction and at All.
     void OnPlayerAttacked(ActionType kind, KickDirection direction, int32_t damage);
 

@@ -1,5 +1,6 @@
 #include "combat/combat_animation.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "combat/character_body.hpp"
@@ -59,6 +60,58 @@ void CombatAnimation::StopCombatAnimation(eng::AnimationClip* clip) {
     player->stop(state->name());
     state->weight = 0;
     if (m_AnimBlendingIn && m_AnimBlendingIn->clip() == clip) m_AnimBlendingIn = nullptr;
+}
+
+eng::Animation* CombatAnimation::Player() {
+    if (eng::Animation* a = m_Animation.get()) return a;
+    eng::Animation* a = object().get<eng::Animation>();
+    m_Animation = eng::Ref<eng::Animation>(a);
+    return a;
+}
+
+template <class F>
+void CombatAnimation::ForEachCombatState(F&& f) {
+    eng::Animation* player = Player();
+    if (!player) return;
+    for (const auto& state : player->states())
+        if (state->layer == kCombatLayer) f(*state);
+}
+
+void CombatAnimation::UnpauseAnimations() {
+    m_Paused = false;
+    ApplyAnimationSpeed(1);
+}
+
+void CombatAnimation::ApplyAnimationSpeed(float speed) {
+    ForEachCombatState([speed](eng::AnimationState& s) { s.speed = speed; });
+}
+
+float CombatAnimation::GetTimeThroughAnimation() const {
+    return m_LastRequestedAnimation ? m_LastRequestedAnimation->time() : 0;
+}
+
+void CombatAnimation::LateStep() {
+    if (eng::AnimationState* blending = m_AnimBlendingIn) {
+        float others = 0;
+        bool anyOther = false;
+        bool present = false;  // a state removed from the player is forgotten, never touched
+        ForEachCombatState([&](eng::AnimationState& s) {
+            if (&s == blending) {
+                present = true;
+                return;
+            }
+            others += s.weight;
+            anyOther = true;
+        });
+        if (!present) {
+            m_AnimBlendingIn = nullptr;
+        } else {
+            if (anyOther) blending->weight = 1 - others;
+            if (blending->weight >= 1) m_AnimBlendingIn = nullptr;
+            blending->weight = std::clamp(blending->weight, 0.0f, 1.0f);
+        }
+    }
+    if (m_Paused) ApplyAnimationSpeed(0);
 }
 
 void CombatAnimation::describe(eng::TypeBuilder<CombatAnimation>& b) {

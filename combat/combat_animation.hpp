@@ -48,10 +48,25 @@ public:
     }
     void CallStartBlendingOut() { StartBlendingOut.raise(this); }
 
+    // Holds every combat-layer clip at speed 0, clips started meanwhile included, until unpaused;
+    // unpausing sets speed 1 on every combat-layer state.
+    void PauseAnimations() { m_Paused = true; }
+    void UnpauseAnimations();
+    bool Paused() const { return m_Paused; }
+    // Every combat-layer state gets this speed.
+    void ApplyAnimationSpeed(float speed);
+    // The last requested state's playback time; 0 without one.
+    float GetTimeThroughAnimation() const;
+
     eng::AnimationState* LastRequestedAnimation() const { return m_LastRequestedAnimation; }
     eng::AnimationState* AnimBlendingIn() const { return m_AnimBlendingIn; }
 
+    // After all other per-frame work: the blending-in state takes what the other combat-layer
+    // states leave of a full weight, until it reaches it; a pause is applied again.
+    void LateStep();
+
     void on_create() override;
+    void on_late_update() override { LateStep(); }
 
     static void describe(eng::TypeBuilder<CombatAnimation>& b);
 
@@ -59,6 +74,12 @@ private:
     // Turns the fighter, adds the clip's state when missing, puts it on the combat layer and
     // rewinds it. Null when the fighter has no animation player.
     eng::AnimationState* PrepareCombatAnim(eng::AnimationClip* clip, std::string& name);
+    // The fighter's animation player, looked up again only when the one kept has gone.
+    eng::Animation* Player();
+    template <class F>
+    void ForEachCombatState(F&& f);
+
+    eng::Ref<eng::Animation> m_Animation;
 
     eng::AnimationState* m_LastRequestedAnimation = nullptr;
     eng::AnimationState* m_AnimBlendingIn = nullptr;

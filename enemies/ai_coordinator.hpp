@@ -13,7 +13,17 @@ class AICoordinator : public SingletonBehaviour<AICoordinator> {
 public:
     std::vector<eng::Ref<EnemyController>> AllEnemies;
 
+    // Enemies may attack again at once: a pending "GiveAttackPermission" is dropped and the
+    // permission step runs now.
+    void KickStartAttacking();
+    // The permission step; with no enemy registered there is no one to hand a turn to.
+    void GiveAttackPermission();
+    int PermissionSteps() const { return permissionSteps_; }
+
     static void describe(eng::TypeBuilder<AICoordinator>& b);
+
+private:
+    int permissionSteps_ = 0;
 };
 
 }  // namespace qs

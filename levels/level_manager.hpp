@@ -38,6 +38,9 @@ public:
     eng::Event<> LevelStarted;
     // Raised when the level is left (reward screen, failure, exit, or a reload of it).
     eng::Event<> LevelExit;
+    // A wave of enemies started; a wave was completed.
+    eng::Event<> WaveStarted;
+    eng::Event<> WaveCompleted;
 
     // Side points (left, then right) of the level in play, as its scene data sets them.
     struct LevelSides {
@@ -73,6 +76,8 @@ public:
     void OnPlayerAttacked(FirstContactType::ActionType kind, NumKicksExecuted::KickDirection direction, int32_t damage) {
         levelAnalytics_.OnPlayerAttacked(kind, direction, damage);
     }
+    void OnPlayerEvaded() { ++levelAnalytics_.PlayerEvades; }
+    void OnEnemyMissed() { ++levelAnalytics_.EnemyMisses; }
 
     static void describe(eng::TypeBuilder<LevelManager>& b);
 

@@ -1,0 +1,73 @@
+#include "levels/audio_cue.hpp"
+
+#include <algorithm>
+
+#include "combat/combat_effects.hpp"
+#include "core/rv_extensions.hpp"
+#include "engine/types/types.hpp"
+#include "engine/world/engine.hpp"
+
+namespace qs {
+
+eng::AudioClip* AudioCue::ChooseRandomClip() {
+    if (Clips.empty()) return nullptr;
+    if (order_.size() != Clips.size() || next_ >= order_.size()) {
+        order_.resize(Clips.size());
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        eng::Engine::current().random().shuffle(order_);
+        next_ = 0;
+    }
+    return Clips[order_[next_++]].get();
+}
+
+float AudioCue::LongestClipLength() const {
+    float longest = 0;
+    for (const auto& c : Clips)
+        if (c) longest = std::max(longest, c->length);
+    return longest;
+}
+
+std::string AudioCue::CueName() const {
+    const std::string& p = path();
+    const size_t slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+void AudioCue::describe(eng::TypeBuilder<AudioCue>& b) {
+    b.field("Clips", &AudioCue::Clips).field("Volume", &AudioCue::Volume);
+}
+
+bool AudioManager::SFXEnabled() {
+    const AudioManager* m = Instance();
+    return !m || m->SFX;
+}
+
+void AudioManager::describe(eng::TypeBuilder<AudioManager>& b) {
+    b.field("Music", &AudioManager::Music).field("SFX", &AudioManager::SFX);
+}
+
+eng::Object* UnparentedAudioCueContainer::Create(AudioCue* cue, const eng::Object& transform) {
+    if (!cue) return nullptr;
+    eng::World& world = transform.world();
+    eng::Object* o = world.create_object("Unparented audio cue " + cue->CueName());
+    o->set_position(transform.position());
+    // The cue is set before the start hook runs, which happens at the next frame's start pass.
+    if (auto* container = o->add<UnparentedAudioCueContainer>()) container->Cue = cue;
+    return o;
+}
+
+void UnparentedAudioCueContainer::on_start() {
+    AudioCue* cue = Cue.get();
+    if (!cue) {
+        world().destroy(&object());
+        return;
+    }
+    RVExtensions::GetOrCreateComponent<CombatEffects>(object())->PlayAudioCue(cue);
+    world().destroy(&object(), cue->LongestClipLength());
+}
+
+void UnparentedAudioCueContainer::describe(eng::TypeBuilder<UnparentedAudioCueContainer>& b) {
+    b.field("Cue", &UnparentedAudioCueContainer::Cue);
+}
+
+}  // namespace qs
