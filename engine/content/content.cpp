@@ -169,6 +169,23 @@ private:
     void error(const std::string& file, const std::string& ptr, std::string msg) {
         errors_.push_back(ContentError{file, ptr, std::move(msg)});
     }
+
+    // Assets whose types check themselves, run once every asset is filled (a check may look
+    // through references to other assets). `ptr` points at the asset's fields.
+    struct PendingCheck {
+        const Asset* asset;
+        std::string file, ptr;
+    };
+    std::vector<PendingCheck> checks_;
+    void check_later(const Asset* a, const std::string& file, const std::string& ptr, size_t errors_before) {
+        if (errors_.size() == errors_before) checks_.push_back({a, file, ptr});  // a half-read asset only echoes its errors
+    }
+    void run_checks() {
+        for (const PendingCheck& pc : checks_)
+            for (const TypeInfo* t = &pc.asset->type(); t; t = t->base)
+                if (t->check)
+                    for (const CheckProblem& p : t->check(pc.asset)) error(pc.file, pc.ptr + p.pointer, p.message);
+    }
     void wrong(const Ctx& c, const std::string& ptr, std::string_view expected, const json& got) {
         error(c.file, ptr, "wrong kind: expected " + std::string(expected) + ", got " + got.type_name());
     }
@@ -625,10 +642,12 @@ void ContentLoader::read_asset(const ValueType& vt, void* p, const json& j, cons
     AssetAccess::stamp(*asset, type, c.file + "#" + ptr);
     Asset* raw = asset.get();
     d_.owned.push_back(std::move(asset));
+    size_t before = errors_.size();
     if (auto f = j.find("fields"); f != j.end()) {
         Ctx inner{c.file, nullptr, nullptr};  // assets hold no object references
         read_fields(*type, raw, *f, child_ptr(ptr, "fields"), inner);
     }
+    check_later(raw, c.file, child_ptr(ptr, "fields"), before);
     vt.set_asset(p, raw);
 }
 
@@ -1041,13 +1060,16 @@ void ContentLoader::run(const std::map<std::string, std::string>& files) {
     // Every asset exists before any is filled, so references in any order (cycles too) resolve.
     for (AssetFile& a : asset_files_) {
         if (!a.asset) continue;
+        size_t before = errors_.size();
         if (auto f = a.doc.find("fields"); f != a.doc.end()) {
             Ctx c{a.file, nullptr, nullptr};
             read_fields(a.asset->type(), a.asset, *f, "/fields", c);
         }
+        check_later(a.asset, a.file, "/fields", before);
     }
     for (TemplateFile& t : template_files_) build_template(t);
     for (SceneFile& s : scene_files_) build_scene_file(s);
+    run_checks();
 
     if (project != files.end() && !d_.first_scene.empty() && !d_.scenes.count(d_.first_scene))
         error("project.json", "/first_scene", "unresolved scene \"" + d_.first_scene + "\"");

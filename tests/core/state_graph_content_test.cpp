@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "app/register_types.hpp"
-#include "core/state_graph_check.hpp"
 #include "engine/content/content.hpp"
 #include "tests/core/state_machine_fixture.hpp"
 
@@ -41,7 +40,6 @@ TEST(StateGraphContent, ATwoWayGraphLoadsWithTheLoadedAssetsAsTargetsAndRuns) {
     auto sim = core_test::make_sim(graph_files());
     sim->start();
     const eng::Content& content = *sim->content();
-    EXPECT_THAT(qs::RVStateMachine::CheckStateGraphs(content), IsEmpty());
     auto* idle = content.asset<qs::StateParameters>("enemy/idle");
     auto* attack = content.asset<qs::StateParameters>("enemy/attack");
     auto* go = content.asset<qs::StateEventParameters>("enemy/go");
@@ -80,10 +78,9 @@ TEST(StateGraphContent, DesignerMistakesAreNamedWithTheirFileAndPlace) {
                   "Condition":{"$type":"core.StateTransitionCondition_Both","fields":{
                     "condition1":{"$asset":"enemy/idle"}}}}]}})";
     std::vector<eng::ContentError> load_errors;
-    std::unique_ptr<eng::Content> content = eng::Content::from_files(f, load_errors);
-    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(eng::Content::from_files(f, load_errors), nullptr);
     std::vector<std::string> lines;
-    for (const eng::ContentError& e : qs::RVStateMachine::CheckStateGraphs(*content)) lines.push_back(e.text());
+    for (const eng::ContentError& e : load_errors) lines.push_back(e.text());
     const std::string file = "assets/enemy/broken.json";
     EXPECT_THAT(lines, ::testing::UnorderedElementsAre(
                            HasSubstr(file + ":/fields/Process: wrong kind: asset \"enemy/go\""),
@@ -94,7 +91,8 @@ TEST(StateGraphContent, DesignerMistakesAreNamedWithTheirFileAndPlace) {
                            HasSubstr(file + ":/fields/Actions/0/Condition/fields/condition1: wrong kind"),
                            HasSubstr(file + ":/fields/Actions/0/Condition/fields/condition2: missing")));
 
-    // A reference of a kind the field's own type rules out fails the load itself.
+    // A reference of a kind the field's own type rules out fails as a field error.
+    f.erase("assets/enemy/broken.json");
     f["assets/enemy/bad_event.json"] = R"({"type":"core.StateParameters","fields":{
       "Transitions":[{"Event":{"$asset":"enemy/idle"},"TargetState":{"$asset":"enemy/idle"}}]}})";
     load_errors.clear();
@@ -110,10 +108,7 @@ TEST(StateGraphContent, EveryShippedGraphPassesItsChecks) {
     std::unique_ptr<eng::Content> content = eng::Content::open(std::string(QS_SOURCE_DIR) + "/content", errors);
     std::string listed;
     for (const eng::ContentError& e : errors) listed += e.text() + "\n";
-    ASSERT_NE(content, nullptr) << listed;
-    listed.clear();
-    for (const eng::ContentError& e : qs::RVStateMachine::CheckStateGraphs(*content)) listed += e.text() + "\n";
-    EXPECT_EQ(listed, "");
+    EXPECT_NE(content, nullptr) << listed;
 }
 
 }  // namespace
