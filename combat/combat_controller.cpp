@@ -325,11 +325,9 @@ void CombatController::PerformReaction(const CombatReactionPtr& reaction) {
 }
 
 void CombatController::OnDelayedReactionStopped() {
-    if (CombatReactionPtr held = std::move(m_DelayedReaction)) {
-        m_DelayedReaction.reset();
-        RequestReaction(held);
-    }
+    CombatReactionPtr held = std::move(m_DelayedReaction);
     m_DelayedReaction.reset();
+    if (held) RequestReaction(held);
 }
 
 void CombatController::StartBlock(BlockParameters* blockParams) {

@@ -80,6 +80,8 @@ TEST_F(Strikes, MultiTargetingDecidesWhetherOneStrikeReachesSeveral) {
     };
     for (const Case& c : {Case{"allowed", true, -1, 3}, Case{"not allowed", false, -1, 1},
                           Case{"later target tagged", false, 2, 2}, Case{"first victim tagged", false, 0, 2}}) {
+        // Every earlier contact is asked: with the first victim tagged the second target may be
+        // struck, and then the untagged second victim refuses the third.
         SCOPED_TRACE(c.what);
         std::vector<eng::Object*> targets;
         for (int i = 0; i < 3; ++i) targets.push_back(make_target(sim->world(), "T", 0.3f * float(i + 1), i == c.tagged));
