@@ -32,4 +32,22 @@ void LevelAnalytics::OnPlayerAttacked(ActionType kind, KickDirection direction, 
     }
 }
 
+void LevelAnalytics::OnPlayerHitEnemy(ActionType kind, KickDirection direction) {
+    switch (kind) {
+        case ActionType::Weapon: PlayerWeaponHit += 1; break;
+        case ActionType::Kick:
+            PlayerKicksHit[Slot(direction)] += 1;
+            PlayerKicksHit[std::size_t(KickDirection::All)] += 1;
+            break;
+        case ActionType::Punch: PlayerPunchesHit += 1; break;
+        case ActionType::SmartBomb: break;
+    }
+}
+
+void LevelAnalytics::OnEnemyContacted(bool causedDeath, bool wasGun) {
+    if (!causedDeath) return;
+    EnemiesKilled += 1;
+    if (wasGun) EnemiesKilledByGun += 1;
+}
+
 }  // namespace qs

@@ -34,6 +34,20 @@ public:
     int32_t KicksMade(KickDirection d) const { return PlayerKicksMade[Slot(d)]; }
     int32_t KicksDamage(KickDirection d) const { return PlayerKicksDamage[Slot(d)]; }
 
+    // Hits the player's strikes landed, kills, and hits the player took.
+    int32_t PlayerPunchesHit = 0;
+    KickTable PlayerKicksHit{};
+    int32_t PlayerWeaponHit = 0;
+    int32_t PlayerHitByEnemy = 0;
+    int32_t EnemiesKilledByGun = 0;
+    int32_t EnemiesKilled = 0;
+
+    // One hit the player landed: a kick counts at its direction and at All.
+    void OnPlayerHitEnemy(ActionType kind, KickDirection direction);
+    // One contact of the player's strikes: a kill counts, and a gun kill again by itself.
+    void OnEnemyContacted(bool causedDeath, bool wasGun);
+    int32_t PlayerKicksHitTotal() const { return PlayerKicksHit[std::size_t(KickDirection::All)]; }
+
 private:
     static std::size_t Slot(KickDirection d);
 };

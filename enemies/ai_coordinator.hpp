@@ -13,6 +13,9 @@ class AICoordinator : public SingletonBehaviour<AICoordinator> {
 public:
     std::vector<eng::Ref<EnemyController>> AllEnemies;
 
+    // A hook for an enemy's strike landing on the player; nothing listens to it yet.
+    void OnEnemyHitPlayer() {}
+
     // Enemies may attack again at once: a pending "GiveAttackPermission" is dropped and the
     // permission step runs now.
     void KickStartAttacking();

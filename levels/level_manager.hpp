@@ -18,6 +18,8 @@ class TypeBuilder;
 
 namespace qs {
 
+class CombatContact;
+
 // The game mode in play; each mode has its own stamina and equipment set.
 enum class Mode : int { Story = 0, Arcade = 1 };
 
@@ -79,9 +81,20 @@ public:
     void OnPlayerEvaded() { ++levelAnalytics_.PlayerEvades; }
     void OnEnemyMissed() { ++levelAnalytics_.EnemyMisses; }
 
+    // The player's strikes and the enemies' strikes on the player.
+    void OnPlayerHitEnemy(FirstContactType::ActionType kind, NumKicksExecuted::KickDirection direction) {
+        levelAnalytics_.OnPlayerHitEnemy(kind, direction);
+    }
+    void OnEnemyContacted(const std::shared_ptr<CombatContact>& contact);
+    // Counts the hit; unless the vest negated it, the level no longer counts as a perfect run.
+    void OnPlayerHitByEnemy(const std::shared_ptr<CombatContact>& contact, bool vestNegated);
+    bool WasPlayerHitThisLevel() const { return wasPlayerHitThisLevel_; }
+    void SetWasPlayerHitThisLevel(bool hit) { wasPlayerHitThisLevel_ = hit; }
+
     static void describe(eng::TypeBuilder<LevelManager>& b);
 
 private:
+    bool wasPlayerHitThisLevel_ = false;
     LevelAnalytics levelAnalytics_;
     static bool TwoSides(const std::vector<eng::Vec3>& sides, std::vector<eng::Vec3>& out) {
         out.clear();

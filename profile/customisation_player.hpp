@@ -214,19 +214,96 @@ public:
     void CompleteFirstTwentyMinutes();
 
     // ---- Save text (save_format.cpp) ---------------------------------------------------------
+    // Where an unreadable stored value is kept before anything can overwrite it.
+    static constexpr std::string_view UnreadableBackupKey = "CustomisationState.unreadable";
+
+    // The plain version 13 text of the saved set and the profile's records.
     std::string BuildSaveString();
+    // Reads the stored value. Nothing stored gives the default profile; versions 11 and 12 are
+    // upgraded, older ones cleared; a value that does not decipher or names no known version is
+    // kept under UnreadableBackupKey and the default profile loaded.
     void Load();
+    void Load_V13(std::string_view loadStr);
+    void Load_V12(std::string_view loadStr);
+    void Load_V11(std::string_view loadStr) { Load_V12(loadStr); }
+    void Load_V10(std::string_view) { ClearAll(); }
+    void Load_V9(std::string_view) { ClearAll(); }
+    void Load_V8(std::string_view) { ClearAll(); }
+    void Load_V7(std::string_view) { ClearAll(); }
+    void Load_V6(std::string_view) { ClearAll(); }
+    void Load_V5(std::string_view) { ClearAll(); }
+    void Load_V4(std::string_view) { ClearAll(); }
+    void Load_V2(std::string_view) { ClearAll(); }
+    void Load_V1(std::string_view) { ClearAll(); }
+    // The catalogue's default clothing, accessory and tattoo, owned and worn.
     void LoadAndEquipDefaultCustomisationSet();
+
+    // Resets the profile, writes it and reads it back.
+    void ClearAll();
+    void ClearMoney();
+    void ClearWeapons();
+    void ClearClothes();
+    void ClearAccessories();
+    void ClearTattoos();
+    void ClearBuffs();
+    void ClearXP();
+    void ClearDojo();
+    void ClearFirstTwentyMinutes();
+    void ClearEndlessProgress();
+    // Profiles of version 6 and below held ammunition as AmmoBox perks: they become uses.
+    void DoAmmoChangeVersionChangeOver();
+
+    // index "=" flag per value pack in index order, joined by ";" (2=True;5=False).
+    std::string GetValuePacksBoughtSaveString() const;
+    // Adds the pairs of such a text; a pair that does not read is dropped, a repeated index
+    // takes the later flag.
+    void SetValuePacksBought(std::string_view saveString);
 
     // ---- Weapons (weapons.cpp) ---------------------------------------------------------------
     void ReduceCooldownOnAllWeapons();
     void SanityCheckAmmo();
     void ConfigureInGameWeapon();
+    bool HasEquippedWeapon() { return !equippedWeapon().weaponTag.empty(); }
+    std::shared_ptr<WeaponCooldown> FindWeaponCooldown(std::string_view weaponTag, int level);
+    // Appends without looking for an existing record.
+    std::shared_ptr<WeaponCooldown> AddWeaponCooldown(std::string_view weaponTag, int level);
+    std::shared_ptr<WeaponCooldown> GetOrAddWeaponCooldown(std::string_view weaponTag, int level);
+    // Adds bought shots to a level of an owned weapon ("ANY": the equipped one), capped at the
+    // clip; extraAmmo 0 or less makes the level unlimited. False when the level is not owned or
+    // is unlimited already.
+    bool ApplyBoughtAmmo(std::string_view weaponName, int level, int extraAmmo, int maxAmmoClip);
+    bool AcceptWeaponAmmo(std::string_view weaponName, int level, int extraAmmo, int maxAmmoClip) {
+        return ApplyBoughtAmmo(weaponName, level, extraAmmo, maxAmmoClip);
+    }
 
     // ---- Gear (gear.cpp) ---------------------------------------------------------------------
     void ConfigCharacterEquippedGears(std::string_view characterName);
     void LoadCharacterEquippedGearFor(std::string_view characterName);
     void AssembleFrontendCharacter();
+    // Clothing or an accessory: owned with `durability` charges and worn on the body slot.
+    // False when owned already, and always for tattoos.
+    bool AcceptBoughtGear(std::string_view uniqueTag, GearType gearType, std::string_view bodySlot, int durability,
+                          int shieldProtection);
+    // The catalogue's default item of the type, owned and worn; nothing without one.
+    void EquipDefaultGearItem(GearType gearType);
+
+    // ---- Purchases (purchases.cpp) -----------------------------------------------------------
+    // False when the list holds exactly that tag already.
+    bool AcceptBoughtThing(std::vector<std::shared_ptr<OwnedGearItem>>& ownedThings, std::string_view uniqueTag,
+                           int charges, int shieldProtection);
+    // One item per body slot: replaces the slot's item or adds the slot.
+    static void SetItemEquipped(std::vector<std::shared_ptr<EquippedThing>>& equippedThings, std::string_view uniqueTag,
+                                std::string_view bodySlot);
+    // Tags compared ignoring letter case.
+    template <class Item>
+    static bool IsThingOwned(const std::vector<std::shared_ptr<Item>>& ownedThings, std::string_view uniqueTag);
+    // A new tattoo with that many slots, its default perks (catalogue tags) in the first slots,
+    // worn on the body slot. False when owned already.
+    bool AcceptBoughtTattoo(std::string_view bodySlot, std::string_view uniqueTag, int slots,
+                            const std::vector<std::string>& defaultPerks);
+    // Puts the consumable's perk into a slot of an owned tattoo (current set).
+    bool AcceptBoughtTattooConsumable(ConsumedEffect groupEffect, const ConsumableType* consumable, int targetSlot,
+                                      std::string_view targetTattoo);
 
     // ---- Upgrades ----------------------------------------------------------------------------
     std::shared_ptr<BaseUpgrade> Translate(ConsumedEffect groupEffect, const ConsumableType* originalType) const {
@@ -238,6 +315,10 @@ public:
     float GetUpgradeModifier(ConsumedEffect groupEffect, const ConsumableType* originalType) const {
         return profile::GetUpgradeModifier(groupEffect, originalType);
     }
+
+    // ---- Figure queries (multipliers.cpp) ----------------------------------------------------
+    // The first Health multiplier of the loadout, else 1.
+    float GetHealthMultiplier() const;
 
     // ---- Perk life cycle (perk_loadout.cpp) --------------------------------------------------
     // Drops the running invincibility countdowns; the level manager calls it when a level ends.
@@ -253,10 +334,35 @@ private:
     void SceneLoaded();
     void Subscribe(bool on);
 
+    // The save text's walk and the steps around it (save_format.cpp).
+    void LoadPlainText(std::string_view text);
+    void LoadUnreadable(std::string_view stored, std::string_view why);
+    void ReadRecords(std::string_view text, bool current);
+    void PostLoadSteps(bool current);
+    void EmptySavedSetForLoad(bool current);
+    const CustomisationMgr* Catalogue();
+
+    int versionRead_ = -1;  // the version the last walk found
+    bool clearing_ = false;  // inside ClearAll: its reload must not clear again
+    std::vector<std::string_view> tokens_;  // scratch of the walk; keeps its capacity
+
     bool duplicate_ = false;  // a later copy that is on its way out
     int scene_loaded_id_ = 0;
     eng::Event<>::Handler sanity_handler_;
     std::vector<Upgrade*> finished_;  // per-frame scratch; keeps its capacity
 };
+
+template <class Item>
+bool CustomisationPlayer::IsThingOwned(const std::vector<std::shared_ptr<Item>>& ownedThings,
+                                       std::string_view uniqueTag) {
+    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; };
+    for (const auto& thing : ownedThings) {
+        if (!thing || thing->uniqueTag.size() != uniqueTag.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < uniqueTag.size() && same; ++i) same = upper(thing->uniqueTag[i]) == upper(uniqueTag[i]);
+        if (same) return true;
+    }
+    return false;
+}
 
 }  // namespace qs

@@ -1,0 +1,62 @@
+#pragma once
+// The in-level tutorial as the fight sees it: whether a stage is active, whether a gesture is the
+// one the active stage waits for, the count of wrong gestures, and the smart-bomb tutorial's
+// weapon mode. The stage itself is reduced here to the success event it currently waits for;
+// the tutorial subsystem grows it in place.
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "combat/facing.hpp"
+#include "combat/swipe_type.hpp"
+#include "core/singleton.hpp"
+#include "engine/core/delegate.hpp"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
+namespace qs {
+
+class TutorialManager : public SingletonBehaviour<TutorialManager> {
+public:
+    // What the active stage waits for: a tap of one facing (Unknown: any facing) or one of a set
+    // of swipes. A listed Left or Right swipe also stands for any leftward or rightward swipe.
+    struct SuccessEvent {
+        enum class Kind { Tap, Swipe } kind = Kind::Tap;
+        Facing tapFacing = Facing::Unknown;
+        std::vector<SwipeType> swipes;
+    };
+    struct Stage {
+        std::optional<SuccessEvent> currentSuccessEvent;
+        // Wrong gestures while this stage ran, by value and in total.
+        std::array<int, 4> badTaps{};
+        int badTapsTotal = 0;
+        std::array<int, 8> badSwipes{};
+        int badSwipesTotal = 0;
+    };
+
+    // The active stage, or none.
+    std::optional<Stage> currentStage;
+
+    // Set together by the smart-bomb tutorial while it runs.
+    bool weaponModeTutorialActive = false;
+    eng::Delegate<void(SwipeType)> OnWeaponTutorialSwipe;
+    eng::Delegate<void(Facing)> OnWeaponTutorialTap;
+
+    // The live manager, or null; never creates one (callers then treat the tutorial as inactive).
+    static TutorialManager* InstanceIfExists();
+
+    bool IsTutorialActiveNow() const { return currentStage.has_value(); }
+    // True when no stage is active; otherwise whether the stage waits for this gesture.
+    bool MatchesSwipeTutorial(SwipeType type) const;
+    bool MatchesTapTutorial(Facing facing) const;
+    // Counts one wrong gesture in the active stage; nothing without one.
+    void RecieveBadTutorialSwipe(SwipeType type);
+    void RecieveBadTutorialTap(Facing facing);
+
+    static void describe(eng::TypeBuilder<TutorialManager>& b);
+};
+
+}  // namespace qs
