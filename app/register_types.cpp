@@ -1,13 +1,17 @@
 #include "app/register_types.hpp"
 
 #include "catalogue/register.hpp"
+#include "combat/combat_register.hpp"
 #include "combat/input_register.hpp"
+#include "combat/presentation_register.hpp"
 #include "core/actions_register.hpp"
 #include "core/helpers_register.hpp"
 #include "core/register.hpp"
+#include "core/state_machine_register.hpp"
 #include "profile/register.hpp"
 
-// Subsystems register in a fixed order, after the engine's own types.
+// Subsystems register in a fixed order, after the engine's own types: the core framework first,
+// then the catalogue and profile, then combat, which builds on all of them.
 void register_game_types() {
     qs::register_core_types();
     qs::register_helpers_types();
@@ -15,4 +19,7 @@ void register_game_types() {
     qs::register_catalogue_types();
     qs::register_profile_types();
     qs::register_input_types();
+    qs::register_combat_types();
+    qs::register_state_machine_types();
+    qs::register_presentation_types();
 }
