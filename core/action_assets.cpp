@@ -1,0 +1,284 @@
+#include "core/action_assets.hpp"
+
+#include <memory>
+
+#include "combat/character_position_monitor.hpp"
+#include "combat/character_tag.hpp"
+#include "combat/combat_animation.hpp"
+#include "combat/combat_attack.hpp"
+#include "combat/combat_health.hpp"
+#include "combat/combat_strikes.hpp"
+#include "combat/player_block.hpp"
+#include "combat/player_controller.hpp"
+#include "combat/player_state.hpp"
+#include "core/effects_table.hpp"
+#include "core/rv_extensions.hpp"
+#include "engine/core/log.hpp"
+#include "engine/types/types.hpp"
+#include "engine/world/engine.hpp"
+
+QS_DEFINE_INTERFACE_REF(qs::GameObjectActionInterface)
+
+namespace qs {
+
+namespace {
+
+// A wait that never ends by itself: only the owner finishing all actions stops it.
+eng::AnyWait Forever() { return eng::seconds(1e30); }
+
+eng::Object* AttackerOf(const CombatContext& context) {
+    CombatAttack* attack = context ? context->Attack() : nullptr;
+    return attack ? attack->Attacker.get() : nullptr;
+}
+
+eng::Object* VictimOf(const CombatContext& context) { return context ? context->Victim().get() : nullptr; }
+
+ActionRoutine RunInner(GameObjectActionInterface* action, eng::Ref<eng::Object> target) {
+    ActionRoutine inner = action->Run(target);
+    while (inner.Step()) co_yield inner.Current();
+}
+
+ActionRoutine SetBlock(GameObjectContext context, bool enable, bool temporarily) {
+    eng::Object* o = context.get();
+    if (!o) co_return;
+    eng::Ref<PlayerBlock> block(RVExtensions::GetOrCreateComponent<PlayerBlock>(*o));
+    if (!block.alive()) co_return;
+    const bool was = block->enabled();
+    block->set_enabled(enable);
+    if (!temporarily) co_return;
+    co_yield std::make_shared<WaitForFinish>();
+    if (PlayerBlock* b = block.get()) b->set_enabled(was);
+}
+
+void PauseBoth(eng::Object* o, bool paused) {
+    if (!o) return;
+    CombatAnimation* anim = o->get<CombatAnimation>();
+    if (!anim) return;
+    if (paused)
+        anim->PauseAnimations();
+    else
+        anim->UnpauseAnimations();
+}
+
+void Remember(eng::Object* who, CombatTargetName* name, eng::Object* whom) {
+    if (!who || !name) return;
+    RVExtensions::GetOrCreateComponent<CombatTargets>(*who)->Set(*name, whom ? whom->ref() : eng::Ref<eng::Object>());
+}
+
+eng::Object* Child(const GameObjectContext& context, const std::string& path) {
+    eng::Object* o = context.get();
+    if (!o) return nullptr;
+    eng::Object* child = o->find_child(path);
+    if (!child) eng::Log::warning("No child \"" + path + "\" to switch", o);
+    return child;
+}
+
+}  // namespace
+
+ActionRoutine ActionOnAttacker::Run(CombatContext context) {
+    eng::Object* attacker = AttackerOf(context);
+    if (!Action || !attacker) return {};
+    return RunInner(Action.get(), attacker->ref());
+}
+
+void ActionOnAttacker::Finish(CombatContext context, bool interrupted) {
+    if (eng::Object* attacker = AttackerOf(context); attacker && Action) Action->Finish(attacker->ref(), interrupted);
+}
+
+void ActionOnAttacker::describe(eng::TypeBuilder<ActionOnAttacker>& b) { b.field("Action", &ActionOnAttacker::Action); }
+
+ActionRoutine ActionOnVictim::Run(CombatContext context) {
+    eng::Object* victim = VictimOf(context);
+    if (!Action || !victim) return {};
+    return RunInner(Action.get(), victim->ref());
+}
+
+void ActionOnVictim::Finish(CombatContext context, bool interrupted) {
+    if (eng::Object* victim = VictimOf(context); victim && Action) Action->Finish(victim->ref(), interrupted);
+}
+
+void ActionOnVictim::describe(eng::TypeBuilder<ActionOnVictim>& b) { b.field("Action", &ActionOnVictim::Action); }
+
+ActionRoutine ActionPlayEffectTag::Run(GameObjectContext context) {
+    if (eng::Object* o = context.get()) RVExtensions::GetOrCreateComponent<EffectsTableComponent>(*o)->PlayEffect(Tag.get());
+    co_return;
+}
+
+void ActionPlayEffectTag::describe(eng::TypeBuilder<ActionPlayEffectTag>& b) { b.field("Tag", &ActionPlayEffectTag::Tag); }
+
+ActionRoutine ActionToggleSlomo::Run(GameObjectContext) {
+    if (!Slomo) eng::Engine::current().clock().set_time_scale(1);
+    co_return;
+}
+
+void ActionToggleSlomo::describe(eng::TypeBuilder<ActionToggleSlomo>& b) { b.field("Slomo", &ActionToggleSlomo::Slomo); }
+
+ActionRoutine ActivateChildGameObject::Run(GameObjectContext context) {
+    if (eng::Object* child = Child(context, ChildName)) child->set_active(true);
+    co_return;
+}
+
+void ActivateChildGameObject::describe(eng::TypeBuilder<ActivateChildGameObject>& b) {
+    b.field("ChildName", &ActivateChildGameObject::ChildName);
+}
+
+ActionRoutine DeactivateChildGameObject::Run(GameObjectContext context) {
+    if (eng::Object* child = Child(context, ChildName)) child->set_active(false);
+    co_return;
+}
+
+void DeactivateChildGameObject::describe(eng::TypeBuilder<DeactivateChildGameObject>& b) {
+    b.field("ChildName", &DeactivateChildGameObject::ChildName);
+}
+
+ActionRoutine AddCharacterTag::Run(GameObjectContext context) {
+    if (eng::Object* o = context.get()) RVExtensions::GetOrCreateComponent<CharacterTagsComponent>(*o)->AddTagUnique(Tag.get());
+    co_yield nullptr;
+}
+
+void AddCharacterTag::Finish(GameObjectContext context, bool) {
+    if (!Temporarily) return;
+    if (eng::Object* o = context.get()) RVExtensions::GetOrCreateComponent<CharacterTagsComponent>(*o)->RemoveTagAll(Tag.get());
+}
+
+void AddCharacterTag::describe(eng::TypeBuilder<AddCharacterTag>& b) {
+    b.field("Tag", &AddCharacterTag::Tag).field("Temporarily", &AddCharacterTag::Temporarily);
+}
+
+ActionRoutine RemoveCharacterTag::Run(GameObjectContext context) {
+    if (eng::Object* o = context.get()) RVExtensions::GetOrCreateComponent<CharacterTagsComponent>(*o)->RemoveTagAll(Tag.get());
+    co_yield nullptr;
+}
+
+void RemoveCharacterTag::describe(eng::TypeBuilder<RemoveCharacterTag>& b) { b.field("Tag", &RemoveCharacterTag::Tag); }
+
+ActionRoutine ChangePlayerState::Run(GameObjectContext context) {
+    eng::Object* o = context.get();
+    if (PlayerController* player = o ? o->get<PlayerController>() : nullptr) player->ChangeState(NewPlayerState.get());
+    if (Temporarily) co_yield Forever();
+}
+
+void ChangePlayerState::Finish(GameObjectContext context, bool) {
+    if (!Temporarily) return;
+    eng::Object* o = context.get();
+    if (PlayerController* player = o ? o->get<PlayerController>() : nullptr) player->ResetState();
+}
+
+void ChangePlayerState::describe(eng::TypeBuilder<ChangePlayerState>& b) {
+    b.field("NewPlayerState", &ChangePlayerState::NewPlayerState).field("Temporarily", &ChangePlayerState::Temporarily);
+}
+
+ActionRoutine DisablePlayerBlock::Run(GameObjectContext context) { return SetBlock(context, false, Temporarily); }
+
+void DisablePlayerBlock::describe(eng::TypeBuilder<DisablePlayerBlock>& b) {
+    b.field("Temporarily", &DisablePlayerBlock::Temporarily);
+}
+
+ActionRoutine EnablePlayerBlock::Run(GameObjectContext context) { return SetBlock(context, true, Temporarily); }
+
+void EnablePlayerBlock::describe(eng::TypeBuilder<EnablePlayerBlock>& b) { b.field("Temporarily", &EnablePlayerBlock::Temporarily); }
+
+ActionRoutine DisableEnemyPushback::Run(GameObjectContext context) {
+    eng::Object* o = context.get();
+    if (!o) co_return;
+    if (CharacterPositionMonitor* monitor = CharacterPositionMonitor::Instance()) monitor->AddIgnoreEnemy(o);
+    if (Duration <= 0) {
+        co_yield Forever();
+        co_return;
+    }
+    co_yield eng::seconds(Duration);
+    if (CharacterPositionMonitor* monitor = CharacterPositionMonitor::Instance()) monitor->RemoveIgnoreEnemy(context.get());
+}
+
+void DisableEnemyPushback::Finish(GameObjectContext context, bool) {
+    if (CharacterPositionMonitor* monitor = CharacterPositionMonitor::Instance()) monitor->RemoveIgnoreEnemy(context.get());
+}
+
+void DisableEnemyPushback::describe(eng::TypeBuilder<DisableEnemyPushback>& b) {
+    b.field("Duration", &DisableEnemyPushback::Duration);
+}
+
+ActionRoutine PauseAnimation::Run(GameObjectContext context) {
+    eng::Object* o = context.get();
+    CombatAnimation* anim = o ? o->get<CombatAnimation>() : nullptr;
+    CombatStrikeController* strikes = o ? o->get<CombatStrikeController>() : nullptr;
+    if (!anim || !strikes) co_return;
+    anim->PauseAnimations();
+    strikes->SetPaused(true);
+    if (Duration <= 0) {
+        co_yield Forever();
+        co_return;
+    }
+    co_yield eng::seconds(Duration);
+    PauseBoth(context.get(), false);
+}
+
+void PauseAnimation::Finish(GameObjectContext context, bool) {
+    eng::Object* o = context.get();
+    CombatAnimation* anim = o ? o->get<CombatAnimation>() : nullptr;
+    CombatStrikeController* strikes = o ? o->get<CombatStrikeController>() : nullptr;
+    if (!anim || !strikes) return;
+    anim->UnpauseAnimations();
+    strikes->SetPaused(false);
+}
+
+void PauseAnimation::describe(eng::TypeBuilder<PauseAnimation>& b) { b.field("Duration", &PauseAnimation::Duration); }
+
+ActionRoutine PauseAnimations::Run(CombatContext context) {
+    PauseBoth(AttackerOf(context), true);
+    PauseBoth(VictimOf(context), true);
+    if (Duration <= 0) {
+        co_yield Forever();
+        co_return;
+    }
+    co_yield eng::seconds(Duration);
+    PauseBoth(AttackerOf(context), false);
+    PauseBoth(VictimOf(context), false);
+}
+
+void PauseAnimations::Finish(CombatContext context, bool) {
+    PauseBoth(AttackerOf(context), false);
+    PauseBoth(VictimOf(context), false);
+}
+
+void PauseAnimations::describe(eng::TypeBuilder<PauseAnimations>& b) { b.field("Duration", &PauseAnimations::Duration); }
+
+ActionRoutine RememberAttacker::Run(CombatContext context) {
+    if (eng::Object* victim = VictimOf(context)) Remember(victim, TargetName.get(), AttackerOf(context));
+    co_return;
+}
+
+void RememberAttacker::describe(eng::TypeBuilder<RememberAttacker>& b) { b.field("TargetName", &RememberAttacker::TargetName); }
+
+ActionRoutine RememberVictim::Run(CombatContext context) {
+    if (eng::Object* victim = VictimOf(context)) Remember(AttackerOf(context), TargetName.get(), victim);
+    co_return;
+}
+
+void RememberVictim::describe(eng::TypeBuilder<RememberVictim>& b) { b.field("TargetName", &RememberVictim::TargetName); }
+
+ActionRoutine RememberEachOther::Run(CombatContext context) {
+    if (eng::Object* victim = VictimOf(context)) {
+        Remember(victim, TargetName.get(), AttackerOf(context));
+        Remember(AttackerOf(context), TargetName.get(), victim);
+    }
+    co_return;
+}
+
+void RememberEachOther::describe(eng::TypeBuilder<RememberEachOther>& b) { b.field("TargetName", &RememberEachOther::TargetName); }
+
+ActionRoutine ForgetTarget::Run(GameObjectContext context) {
+    Remember(context.get(), TargetName.get(), nullptr);
+    co_return;
+}
+
+void ForgetTarget::describe(eng::TypeBuilder<ForgetTarget>& b) { b.field("TargetName", &ForgetTarget::TargetName); }
+
+ActionRoutine DestroyObject::Run(GameObjectContext context) {
+    if (eng::Object* o = context.get()) o->world().destroy(o);
+    co_return;
+}
+
+void DestroyObject::describe(eng::TypeBuilder<DestroyObject>&) {}
+
+}  // namespace qs

@@ -1,0 +1,648 @@
+// Authored conditions and actions run against real fighters: health, distance, tags, attack
+// tags, strike outcomes, facing and hit counts; temporary tags, pauses, pushback, remembered
+// targets, forwarding to attacker or victim, missing children, movement towards the victim and
+// chained reactions.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "combat/character_body.hpp"
+#include "combat/character_position_monitor.hpp"
+#include "combat/combat_action_assets.hpp"
+#include "combat/combat_animation.hpp"
+#include "combat/player_block.hpp"
+#include "core/action_assets.hpp"
+#include "core/action_assets_register.hpp"
+#include "core/condition_assets.hpp"
+#include "combat/player_register.hpp"
+#include "combat/presentation_register.hpp"
+#include "core/rv_extensions.hpp"
+#include "tests/combat/combat_fixture.hpp"
+
+namespace combat_test {
+
+
+namespace {
+
+using qs::CombatContext;
+using qs::GameObjectContext;
+
+// Counts its tests and answers as set: shows which side of a composite ran.
+class CountingCondition : public eng::Asset, public qs::CombatConditionInterface {
+public:
+    bool value = false;
+    int asked = 0;
+    bool IsValid(CombatContext) override {
+        ++asked;
+        return value;
+    }
+    static void describe(eng::TypeBuilder<CountingCondition>&) {}
+};
+
+// Parks until the owner finishes; records how it was finished and on whom.
+class ParkOnObject : public eng::Asset, public qs::GameObjectActionInterface {
+public:
+    std::vector<std::string> seen;
+    std::vector<bool> finishes;
+    bool resumed_interrupted = false;
+    qs::ActionRoutine Run(GameObjectContext context) override { return Body(this, context); }
+    void Finish(GameObjectContext context, bool interrupted) override {
+        finishes.push_back(interrupted);
+        seen.push_back("finish " + (context ? context->name() : std::string("-")));
+    }
+    static void describe(eng::TypeBuilder<ParkOnObject>&) {}
+
+private:
+    static qs::ActionRoutine Body(ParkOnObject* self, GameObjectContext context) {
+        self->seen.push_back("run " + context->name());
+        auto park = std::make_shared<qs::WaitForFinish>();
+        co_yield park;
+        self->resumed_interrupted = park->WasInterrupted;
+    }
+};
+
+class ActionAssets : public ::testing::Test {
+protected:
+    ActionAssets() {
+        sim = make_sim();
+        qs::register_player_types();
+        qs::register_presentation_types();
+        qs::register_action_asset_types();
+        eng::register_type<CountingCondition>("combat_test.CountingCondition");
+        eng::register_type<ParkOnObject>("combat_test.ParkOnObject");
+        sim->start();
+        a = make_fighter(sim->world(), "A", {.x = 0});
+        v = make_fighter(sim->world(), "V", {.x = 2});
+        runner = sim->world().create_object("Runner")->add<qs::ActionController>();
+    }
+
+    qs::CombatAttackPtr attack(qs::AttackParameters* p = nullptr) {
+        return std::make_shared<qs::CombatAttack>(p ? p : make_attack(), a.ref(), v.ref());
+    }
+    template <class T>
+    T* asset() {
+        return eng::make_asset<T>();
+    }
+    // Runs a combat action on the runner; the context is kept alive by the runner.
+    void run(qs::CombatActionInterface* action, CombatContext context) {
+        runner->ScheduleAction<CombatContext>(0, action, std::move(context));
+    }
+    void run(qs::GameObjectActionInterface* action, eng::Object* on) {
+        runner->ScheduleAction<GameObjectContext>(0, action, on->ref());
+    }
+    size_t running() const { return runner->RunningActions().size(); }
+    void step(int frames = 1) { sim->steps(frames, kFrame); }
+
+    std::unique_ptr<eng::Sim> sim;
+    Fighter a, v;
+    qs::ActionController* runner = nullptr;
+};
+
+// ---- conditions over a scene object ----
+
+TEST_F(ActionAssets, HealthConditionsAtTheirBounds) {
+    auto* above = asset<qs::ActionCond_Health>();
+    auto* target = asset<qs::ActionCond_CombatTargetHealth>();
+    auto* between = asset<qs::HasHealthBetween>();
+    auto* dead = asset<qs::IsDead>();
+
+    v.health->SetCurrentHealth(0);
+    EXPECT_FALSE(above->IsValid(v.ref()));
+    EXPECT_TRUE(between->IsValid(v.ref()));
+    EXPECT_TRUE(dead->IsValid(v.ref()));
+    v.health->SetCurrentHealth(v.health->MaxHealth);
+    EXPECT_TRUE(above->IsValid(v.ref()));
+    EXPECT_TRUE(between->IsValid(v.ref()));
+    EXPECT_FALSE(dead->IsValid(v.ref()));
+    between->Max = 99;
+    EXPECT_FALSE(between->IsValid(v.ref()));
+    between->Percentage = false;
+    between->Min = 0;
+    between->Max = v.health->MaxHealth;
+    EXPECT_TRUE(between->IsValid(v.ref()));
+
+    // The attacker's current attack decides whose health counts; 0 at 0 passes.
+    EXPECT_FALSE(target->IsValid(a.ref()));  // no current attack
+    a.controller->PerformAttack(attack(make_attack({0.5f})));
+    v.health->SetCurrentHealth(0);
+    EXPECT_TRUE(target->IsValid(a.ref()));
+    target->MinHealth = 0.5f;
+    EXPECT_FALSE(target->IsValid(a.ref()));
+
+    eng::Object* bare = sim->world().create_object("Bare");
+    for (qs::GameObjectConditionInterface* c : std::initializer_list<qs::GameObjectConditionInterface*>{above, target, between, dead})
+        EXPECT_FALSE(c->IsValid(bare->ref()));
+}
+
+TEST_F(ActionAssets, TargetWithinDistanceDefaultsHoldOnlyAtOne) {
+    auto* near = asset<qs::ActionCond_IsTargetWithinDistance>();
+    eng::Object* player = sim->world().create_object("P");
+    player->set_tag("Player");
+    struct Case {
+        eng::Vec3 at;
+        bool expected;
+    };
+    for (const Case& c : {Case{{1, 0, 0}, true}, Case{{0, 1, 0}, true}, Case{{0.99f, 0, 0}, false}, Case{{1.01f, 0, 0}, false}}) {
+        player->set_position(c.at);
+        EXPECT_EQ(near->IsValid(a.ref()), c.expected) << c.at.x << "," << c.at.y;
+    }
+    // The first tagged object found stays cached in the asset while it lives.
+    eng::Object* other = sim->world().create_object("P2");
+    other->set_tag("Player");
+    other->set_position({1, 0, 0});
+    player->set_position({5, 0, 0});
+    EXPECT_FALSE(near->IsValid(a.ref()));
+    sim->world().destroy_now(player);
+    EXPECT_TRUE(near->IsValid(a.ref()));
+}
+
+TEST_F(ActionAssets, CharacterTagConditionsAddAnEmptyComponent) {
+    auto* t = asset<qs::CharacterTag>();
+    auto* has = asset<qs::HasCharacterTag>();
+    auto* hasnt = asset<qs::DoesNotHaveCharacterTag>();
+    has->Tag = t;
+    hasnt->Tag = t;
+    eng::Object* bare = sim->world().create_object("Bare");
+    EXPECT_FALSE(has->IsValid(bare->ref()));
+    ASSERT_NE(bare->get<qs::CharacterTagsComponent>(), nullptr);
+    EXPECT_TRUE(bare->get<qs::CharacterTagsComponent>()->CustomTags().empty());
+    EXPECT_TRUE(hasnt->IsValid(bare->ref()));
+    bare->get<qs::CharacterTagsComponent>()->AddTag(t);
+    EXPECT_TRUE(has->IsValid(bare->ref()));
+    EXPECT_FALSE(hasnt->IsValid(bare->ref()));
+}
+
+// ---- conditions over a combat context ----
+
+TEST_F(ActionAssets, CompositesStopOnceTheAnswerIsKnown) {
+    auto* A = asset<CountingCondition>();
+    auto* B = asset<CountingCondition>();
+    B->value = true;
+    auto* andc = asset<qs::AndCondition>();
+    auto* andnot = asset<qs::AndNotCondition>();
+    auto* orc = asset<qs::OrCondition>();
+    andc->ConditionA = andnot->ConditionA = orc->ConditionA = A;
+    andc->ConditionB = andnot->ConditionB = orc->ConditionB = B;
+    const CombatContext ctx = attack();
+
+    A->value = false;
+    EXPECT_FALSE(andc->IsValid(ctx));
+    EXPECT_FALSE(andnot->IsValid(ctx));
+    EXPECT_EQ(B->asked, 0);
+    EXPECT_TRUE(orc->IsValid(ctx));
+    EXPECT_EQ(B->asked, 1);
+    A->value = true;
+    EXPECT_TRUE(orc->IsValid(ctx));
+    EXPECT_EQ(B->asked, 1);
+    EXPECT_TRUE(andc->IsValid(ctx));
+    EXPECT_FALSE(andnot->IsValid(ctx));
+    EXPECT_EQ(B->asked, 3);
+
+    // An absent reference or one of the wrong kind counts as false.
+    orc->ConditionA = nullptr;
+    orc->ConditionB = asset<qs::IsDead>();  // an object condition, not a combat one
+    EXPECT_FALSE(orc->IsValid(ctx));
+}
+
+TEST_F(ActionAssets, RandomRollComparesStrictlyBelowChance) {
+    auto* roll = asset<qs::PassesRandomRoll>();
+    const CombatContext ctx = attack();
+    roll->Chance = 0;
+    for (int i = 0; i < 200; ++i) ASSERT_FALSE(roll->IsValid(ctx));
+    roll->Chance = 1;
+    eng::Random& random = eng::Engine::current().random();
+    random.set_seed(7);
+    int passes = 0, ones = 0;
+    for (int i = 0; i < 200; ++i) {
+        eng::Random probe = random;
+        const bool draws_one = probe.value() == 1.0f;
+        ones += draws_one;
+        const bool passed = roll->IsValid(ctx);
+        EXPECT_EQ(passed, !draws_one);
+        passes += passed;
+    }
+    EXPECT_EQ(passes + ones, 200);
+}
+
+TEST_F(ActionAssets, AttackTagAndParameterConditions) {
+    qs::AttackParameters* p = make_attack();
+    p->TagsNew.push_back(tag("Jab"));
+    const CombatContext tagged = attack(p);
+    const CombatContext bare = std::make_shared<qs::CombatAttack>(nullptr, a.ref(), v.ref());
+
+    auto* has = asset<qs::HasAttackTag>();
+    auto* hasnt = asset<qs::DoesNotHaveAttackTag>();
+    auto* any = asset<qs::HasAnyAttackTag>();
+    auto* none = asset<qs::DoesNotHaveAnyAttackTag>();
+    has->AttackTag = hasnt->AttackTag = tag("Jab");
+    any->AttackTags = none->AttackTags = {tag("Cross"), tag("Jab")};
+    EXPECT_TRUE(has->IsValid(tagged));
+    EXPECT_FALSE(hasnt->IsValid(tagged));
+    EXPECT_TRUE(any->IsValid(tagged));
+    EXPECT_FALSE(none->IsValid(tagged));
+    // An attack without parameters carries no tags.
+    EXPECT_FALSE(has->IsValid(bare));
+    EXPECT_TRUE(hasnt->IsValid(bare));
+    EXPECT_FALSE(any->IsValid(bare));
+    EXPECT_TRUE(none->IsValid(bare));
+    any->AttackTags = none->AttackTags = {tag("Cross")};
+    EXPECT_FALSE(any->IsValid(tagged));
+    EXPECT_TRUE(none->IsValid(tagged));
+
+    auto* using_p = asset<qs::IsUsingAttackParameters>();
+    EXPECT_TRUE(using_p->IsValid(bare));
+    EXPECT_FALSE(using_p->IsValid(tagged));
+    using_p->AttackParameters = p;
+    EXPECT_TRUE(using_p->IsValid(tagged));
+    EXPECT_FALSE(using_p->IsValid(bare));
+}
+
+TEST_F(ActionAssets, DistanceFacingAndVestOfAContext) {
+    auto* between = asset<qs::DistanceBetween>();
+    between->MinDistance = 3;
+    between->MaxDistance = 3;
+    v.object->set_position({3, 0, 50});
+    EXPECT_TRUE(between->IsValid(attack()));
+    const CombatContext no_victim = std::make_shared<qs::CombatAttack>(nullptr, a.ref(), eng::Ref<eng::Object>());
+    EXPECT_FALSE(between->IsValid(no_victim));
+
+    auto* left = asset<qs::IsFacingLeft>();
+    EXPECT_FALSE(left->IsValid(attack()));  // no facing component
+    a.object->add<qs::CharacterFacing>()->CurrentFacing = qs::Facing::Left;
+    EXPECT_TRUE(left->IsValid(attack()));
+    a.object->get<qs::CharacterFacing>()->CurrentFacing = qs::Facing::Right;
+    EXPECT_FALSE(left->IsValid(attack()));
+
+    auto* vest = asset<qs::VestChargeUsed>();
+    auto at = attack();
+    qs::CombatContact& first = at->AddContact(v.ref(), nullptr);
+    qs::CombatContact& second = at->AddContact(v.ref(), nullptr);
+    second.AbsorbedByVest = true;
+    EXPECT_TRUE(vest->IsValid(at));
+    EXPECT_FALSE(vest->IsValid(at->Share(first)));
+    EXPECT_TRUE(vest->IsValid(at->Share(second)));
+}
+
+TEST_F(ActionAssets, ConditionsLiftedToAttackerOrVictim) {
+    auto* on_attacker = asset<qs::ConditionOnAttacker>();
+    auto* on_victim = asset<qs::ConditionOnVictim>();
+    auto* dead = asset<qs::IsDead>();
+    on_attacker->Condition = on_victim->Condition = dead;
+    v.health->Kill();
+    EXPECT_FALSE(on_attacker->IsValid(attack()));
+    EXPECT_TRUE(on_victim->IsValid(attack()));
+    on_victim->Condition = nullptr;
+    EXPECT_FALSE(on_victim->IsValid(attack()));
+}
+
+// ---- combat outcome conditions ----
+
+TEST_F(ActionAssets, OutcomeOfAContactOrOfTheWholeAttack) {
+    auto at = attack();
+    qs::CombatContact& hit = at->AddContact(v.ref(), nullptr);
+    qs::CombatContact& other = at->AddContact(v.ref(), nullptr);
+    hit.Impacted = true;
+    auto* impacted = asset<qs::AttackImpacted>();
+    EXPECT_TRUE(impacted->IsValid(at));
+    EXPECT_TRUE(impacted->IsValid(at->Share(hit)));
+    // A reaction asks about its own contact only.
+    EXPECT_FALSE(impacted->IsValid(std::make_shared<qs::CombatReaction>(nullptr, at->Share(other))));
+
+    other.Evaded = true;
+    EXPECT_TRUE(asset<qs::AttackEvaded>()->IsValid(at));
+    EXPECT_FALSE(asset<qs::AttackEvaded>()->IsValid(at->Share(hit)));
+    EXPECT_FALSE(asset<qs::AttackCausedDeath>()->IsValid(at));
+
+    auto* interrupted = asset<qs::VictimInterrupted>();
+    const CombatContext empty = attack();
+    EXPECT_FALSE(interrupted->IsValid(empty));
+    interrupted->Interrupted = false;
+    EXPECT_TRUE(interrupted->IsValid(empty));
+    hit.VictimWasNotInterrupted = true;
+    EXPECT_TRUE(interrupted->IsValid(at->Share(hit)));
+}
+
+TEST_F(ActionAssets, VictimFacingItsAttacker) {
+    auto* facing = asset<qs::VictimIsFacingAttacker>();
+    EXPECT_FALSE(facing->IsValid(attack()));  // no facing component
+    auto* f = v.object->add<qs::CharacterFacing>();
+    struct Case {
+        float attacker_x;
+        qs::Facing victim;
+        bool expected;
+    };
+    // The victim stands at x 2.
+    for (const Case& c : {Case{2, qs::Facing::Left, true}, Case{2, qs::Facing::Right, false}, Case{5, qs::Facing::Right, true},
+                          Case{5, qs::Facing::Left, false}, Case{0, qs::Facing::Undecided, false}}) {
+        a.object->set_position({c.attacker_x, 0, 0});
+        f->CurrentFacing = c.victim;
+        facing->Away = false;
+        EXPECT_EQ(facing->IsValid(attack()), c.expected) << c.attacker_x << " " << int(c.victim);
+        facing->Away = true;
+        EXPECT_EQ(facing->IsValid(attack()), !c.expected) << c.attacker_x << " " << int(c.victim) << " away";
+    }
+}
+
+TEST_F(ActionAssets, HitsReceivedWithinARealSecond) {
+    auto* hits = asset<qs::HitsReceivedCount>();
+    hits->HitCount = 3;
+    try {
+        hits->IsValid(attack());
+        ADD_FAILURE() << "no error without a tracker";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Unable to use HitReceivedCount without StrikeTracker Component");
+    }
+    auto* tracker = v.object->add<qs::StrikeTracker>();
+    auto strike = [&] {
+        auto at = attack();
+        qs::CombatContact& c = at->AddContact(v.ref(), nullptr);
+        c.StrikeTime = eng::Engine::current().clock().real_time_since_startup();
+        tracker->ReceiveStrike(at->Share(c));
+    };
+    strike();
+    step(16);
+    strike();
+    step(16);
+    EXPECT_FALSE(hits->IsValid(attack()));
+    strike();
+    EXPECT_TRUE(hits->IsValid(attack()));
+    step(64);
+    EXPECT_FALSE(hits->IsValid(attack()));
+}
+
+// ---- actions ----
+
+TEST_F(ActionAssets, AddCharacterTagTemporarilyForOneFrame) {
+    auto* t = asset<qs::CharacterTag>();
+    struct Case {
+        bool temporarily;
+        bool after;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        eng::Object* o = sim->world().create_object("T");
+        auto* add = asset<qs::AddCharacterTag>();
+        add->Tag = t;
+        add->Temporarily = c.temporarily;
+        run(add, o);
+        auto* tags = o->get<qs::CharacterTagsComponent>();
+        ASSERT_NE(tags, nullptr);
+        EXPECT_TRUE(tags->HasTag(t));
+        EXPECT_EQ(running(), 1u);
+        step();
+        EXPECT_EQ(running(), 0u);
+        EXPECT_EQ(tags->HasTag(t), c.after) << c.temporarily;
+    }
+    eng::Object* o = sim->world().create_object("R");
+    auto* tags = o->add<qs::CharacterTagsComponent>();
+    tags->AddTag(t);
+    tags->AddTag(t);
+    auto* remove = asset<qs::RemoveCharacterTag>();
+    remove->Tag = t;
+    run(remove, o);
+    EXPECT_FALSE(tags->HasTag(t));
+}
+
+TEST_F(ActionAssets, PlayerBlockRestoredWhenTheOwnerFinishes) {
+    eng::Object* o = sim->world().create_object("B");
+    auto* block = o->add<qs::PlayerBlock>();
+    ASSERT_NE(block, nullptr);
+    block->set_enabled(true);
+    auto* disable = asset<qs::DisablePlayerBlock>();
+    run(disable, o);
+    EXPECT_FALSE(block->enabled());
+    step(10);
+    EXPECT_FALSE(block->enabled());
+    EXPECT_EQ(running(), 1u);
+    runner->FinishAllActions(false);
+    EXPECT_TRUE(block->enabled());
+
+    disable->Temporarily = false;
+    run(disable, o);
+    EXPECT_FALSE(block->enabled());
+    EXPECT_EQ(running(), 0u);
+
+    // The enabling twin on an object without a block adds one (made disabled) and enables it.
+    eng::Object* bare = sim->world().create_object("Bare");
+    auto* enable = asset<qs::EnablePlayerBlock>();
+    run(enable, bare);
+    ASSERT_NE(bare->get<qs::PlayerBlock>(), nullptr);
+    EXPECT_TRUE(bare->get<qs::PlayerBlock>()->enabled());
+    runner->FinishAllActions(true);
+    EXPECT_FALSE(bare->get<qs::PlayerBlock>()->enabled());
+}
+
+TEST_F(ActionAssets, PauseAnimationCountsScaledTime) {
+    auto* anim = qs::RVExtensions::GetOrCreateComponent<qs::CombatAnimation>(*v.object);
+    auto* pause = asset<qs::PauseAnimation>();
+    pause->Duration = 0.1f;
+    sim->clock().set_time_scale(0.1);
+    run(pause, v.object);
+    EXPECT_TRUE(anim->Paused());
+    EXPECT_TRUE(v.strikes->Paused());
+    step(63);
+    EXPECT_TRUE(anim->Paused());
+    step(2);
+    EXPECT_FALSE(anim->Paused());
+    // Its Finish follows at once and frees the strikes.
+    EXPECT_FALSE(v.strikes->Paused());
+    EXPECT_EQ(running(), 0u);
+
+    // Without both components it ends at once and touches nothing.
+    eng::Object* bare = sim->world().create_object("Bare");
+    auto* only_anim = bare->add<qs::CombatAnimation>();
+    run(pause, bare);
+    EXPECT_FALSE(only_anim->Paused());
+    EXPECT_EQ(running(), 0u);
+}
+
+TEST_F(ActionAssets, PauseAnimationsCoversBothFightersUntilFinish) {
+    auto* anim_a = qs::RVExtensions::GetOrCreateComponent<qs::CombatAnimation>(*a.object);
+    auto* anim_v = qs::RVExtensions::GetOrCreateComponent<qs::CombatAnimation>(*v.object);
+    auto* pause = asset<qs::PauseAnimations>();
+    run(pause, attack());
+    step(100);
+    EXPECT_TRUE(anim_a->Paused());
+    EXPECT_TRUE(anim_v->Paused());
+    runner->FinishAllActions(true);
+    EXPECT_FALSE(anim_a->Paused());
+    EXPECT_FALSE(anim_v->Paused());
+}
+
+TEST_F(ActionAssets, EnemyPushbackFreedAfterDurationOrAtFinish) {
+    qs::CharacterPositionMonitor* monitor = qs::CharacterPositionMonitor::Instance();
+    ASSERT_NE(monitor, nullptr);
+    auto* pushback = asset<qs::DisableEnemyPushback>();
+    pushback->Duration = 1;
+    run(pushback, v.object);
+    EXPECT_TRUE(monitor->IsIgnored(v.object));
+    step(63);
+    EXPECT_TRUE(monitor->IsIgnored(v.object));
+    step(2);
+    EXPECT_FALSE(monitor->IsIgnored(v.object));
+
+    pushback->Duration = 0;
+    run(pushback, v.object);
+    step(200);
+    EXPECT_TRUE(monitor->IsIgnored(v.object));
+    runner->FinishAllActions(false);
+    EXPECT_FALSE(monitor->IsIgnored(v.object));
+}
+
+TEST_F(ActionAssets, ActionOnVictimForwardsParksAndFinish) {
+    auto* inner = asset<ParkOnObject>();
+    auto* on_victim = asset<qs::ActionOnVictim>();
+    on_victim->Action = inner;
+
+    // No victim: ends at once, the inner action is never run nor finished.
+    run(on_victim, std::make_shared<qs::CombatAttack>(nullptr, a.ref(), eng::Ref<eng::Object>()));
+    EXPECT_EQ(running(), 0u);
+    EXPECT_TRUE(inner->seen.empty());
+
+    run(on_victim, attack());
+    step(5);
+    EXPECT_EQ(running(), 1u);
+    runner->FinishAllActions(true);
+    EXPECT_THAT(inner->seen, ::testing::ElementsAre("run V", "finish V"));
+    EXPECT_THAT(inner->finishes, ::testing::ElementsAre(true));
+    EXPECT_TRUE(inner->resumed_interrupted);
+}
+
+TEST_F(ActionAssets, RememberEachOtherThenForget) {
+    auto* name = asset<qs::CombatTargetName>();
+    name->FixedIndex = qs::CombatTargets::TargetName::Grab;
+    auto* remember = asset<qs::RememberEachOther>();
+    remember->TargetName = name;
+    run(remember, attack());
+    auto* vt = v.object->get<qs::CombatTargets>();
+    auto* at = a.object->get<qs::CombatTargets>();
+    ASSERT_TRUE(vt && at);
+    EXPECT_EQ(vt->Grab().get(), a.object);
+    EXPECT_EQ(at->Grab().get(), v.object);
+
+    auto* forget = asset<qs::ForgetTarget>();
+    forget->TargetName = name;
+    run(forget, a.object);
+    EXPECT_FALSE(at->Grab().alive());
+}
+
+TEST_F(ActionAssets, ChildSwitchesAndAMissingChild) {
+    eng::Object* parent = sim->world().create_object("Parent");
+    eng::Object* child = sim->world().create_object("Child");
+    child->set_parent(parent);
+    auto* off = asset<qs::DeactivateChildGameObject>();
+    auto* on = asset<qs::ActivateChildGameObject>();
+    off->ChildName = on->ChildName = "Child";
+    run(off, parent);
+    EXPECT_FALSE(child->active_self());
+    run(on, parent);
+    EXPECT_TRUE(child->active_self());
+    on->ChildName = "Nope/Deeper";
+    run(on, parent);
+    EXPECT_TRUE(sim->logged("Nope/Deeper"));
+}
+
+TEST_F(ActionAssets, ToggleSlomoOffResetsTheScale) {
+    sim->clock().set_time_scale(0.25);
+    auto* toggle = asset<qs::ActionToggleSlomo>();
+    toggle->Slomo = true;
+    run(toggle, a.object);
+    EXPECT_FLOAT_EQ(sim->clock().time_scale(), 0.25f);
+    toggle->Slomo = false;
+    run(toggle, a.object);
+    EXPECT_FLOAT_EQ(sim->clock().time_scale(), 1.0f);
+}
+
+// ---- combat actions ----
+
+TEST_F(ActionAssets, AttachGlidesAtMostItsTravelThenGivesUp) {
+    qs::CharacterPositionMonitor* monitor = qs::CharacterPositionMonitor::Instance();
+    auto* attach = asset<qs::AttackerAttachToTarget>();
+    // Attacker 2 units left of the victim: it heads for 0.5 left of the victim (1.5 away), but
+    // may travel only 1 within 0.1 s, so it never arrives and lets go.
+    run(attach, attack());
+    EXPECT_TRUE(monitor->IsIgnored(v.object));
+    float last = a.object->position().x;
+    for (int i = 0; i < 10 && running(); ++i) {
+        EXPECT_GE(a.object->position().x, last);
+        last = a.object->position().x;
+        step();
+    }
+    EXPECT_EQ(running(), 0u);
+    EXPECT_LE(a.object->position().x, 1.0f + 1e-5f);
+    EXPECT_GT(a.object->position().x, 0.5f);
+    EXPECT_FALSE(monitor->IsIgnored(v.object));
+}
+
+TEST_F(ActionAssets, AttachFollowsUntilFinishAndEndsWithItsTarget) {
+    qs::CharacterPositionMonitor* monitor = qs::CharacterPositionMonitor::Instance();
+    auto* attach = asset<qs::AttackerAttachToTarget>();
+    attach->InitialBlendTime = 0;  // attached at once
+    run(attach, attack());
+    EXPECT_FLOAT_EQ(a.object->position().x, 1.5f);
+    v.object->set_position({4, 0, 0});
+    step();
+    EXPECT_FLOAT_EQ(a.object->position().x, 3.5f);
+    EXPECT_EQ(running(), 1u);
+    runner->FinishAllActions(false);
+    EXPECT_FALSE(monitor->IsIgnored(v.object));
+
+    // A target destroyed mid-run ends the run (its Finish still runs) and the attacker stays.
+    run(attach, attack());
+    const float x = a.object->position().x;
+    sim->world().destroy_now(v.object);
+    step(2);
+    EXPECT_EQ(running(), 0u);
+    EXPECT_FLOAT_EQ(a.object->position().x, x);
+}
+
+TEST_F(ActionAssets, ScaledMovementNudgesOnlyFromFarEnough) {
+    struct Case {
+        float start;
+        bool moves;
+    };
+    for (const Case& c : {Case{2, true}, Case{1.9f, false}, Case{2.1f, false}}) {
+        a.object->set_position({2 - c.start, 0, 0});
+        run(asset<qs::AttackerScaledMovement>(), attack());
+        step(20);
+        const float moved = a.object->position().x - (2 - c.start);
+        if (c.moves) {
+            EXPECT_GT(moved, 0) << c.start;
+            EXPECT_LE(moved, 0.1f + 1e-5f) << c.start;
+        } else {
+            EXPECT_EQ(moved, 0) << c.start;
+        }
+        EXPECT_EQ(running(), 0u);
+    }
+}
+
+TEST_F(ActionAssets, PerformReactionOnTheAttackerAddsItsOwnContact) {
+    qs::ReactionParameters* reaction = make_reaction(1, 0.5f);
+    auto* perform = asset<qs::PerformReaction>();
+    perform->Reaction = reaction;
+    perform->Target = qs::PerformReaction::TargetType::Attacker;
+    auto at = attack();
+    qs::CombatContact& contact = at->AddContact(v.ref(), nullptr);
+    run(perform, at->Share(contact));
+    ASSERT_EQ(at->Contacts.size(), 2u);
+    EXPECT_EQ(at->Contacts.back().Victim().get(), a.object);
+    EXPECT_EQ(at->Contacts.back().StrikeData, nullptr);
+    ASSERT_TRUE(a.reactions->CurrentReaction());
+    EXPECT_EQ(a.reactions->CurrentReaction()->ReactionParameters, reaction);
+}
+
+TEST_F(ActionAssets, PerformAttackByVictimCounterAttacks) {
+    qs::AttackParameters* counter = make_attack({0.5f});
+    auto* perform = asset<qs::PerformAttack>();
+    perform->Attack = counter;
+    perform->ByVictim = true;
+    run(perform, attack());
+    ASSERT_TRUE(v.attacks->CurrentAttack());
+    EXPECT_EQ(v.attacks->CurrentAttack()->AttackParameters, counter);
+    EXPECT_EQ(v.attacks->CurrentAttack()->Victim().get(), a.object);
+}
+
+}  // namespace
+}  // namespace combat_test
