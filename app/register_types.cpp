@@ -3,6 +3,7 @@
 #include "catalogue/register.hpp"
 #include "combat/combat_register.hpp"
 #include "combat/input_register.hpp"
+#include "combat/player_register.hpp"
 #include "combat/presentation_register.hpp"
 #include "core/actions_register.hpp"
 #include "core/helpers_register.hpp"
@@ -22,4 +23,5 @@ void register_game_types() {
     qs::register_combat_types();
     qs::register_state_machine_types();
     qs::register_presentation_types();
+    qs::register_player_types();
 }
