@@ -11,7 +11,13 @@
 #include "combat/player_block.hpp"
 #include "combat/player_controller.hpp"
 #include "combat/player_state.hpp"
+#include "combat/skill_evade.hpp"
 #include "core/effects_table.hpp"
+#include "enemies/ai_coordinator.hpp"
+#include "enemies/projectile_launcher_context.hpp"
+#include "engine/content/content.hpp"
+#include "levels/cinematic_mode.hpp"
+#include "levels/level_manager.hpp"
 #include "core/rv_extensions.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
@@ -280,5 +286,189 @@ ActionRoutine DestroyObject::Run(GameObjectContext context) {
 }
 
 void DestroyObject::describe(eng::TypeBuilder<DestroyObject>&) {}
+
+namespace {
+
+eng::Object* Player() { return eng::Engine::current().world().find_with_tag("Player"); }
+
+// Only a coordinator that exists is stopped: none is made for the purpose.
+void StopEnemies() {
+    if (AICoordinator* ai = eng::Engine::current().world().find_first<AICoordinator>(true)) ai->StopAllEnemiesAttacking();
+}
+
+void FailLevel(bool timeRanOut) {
+    if (LevelManager* level = LevelManager::InstanceIfExists()) level->LevelFailed(timeRanOut);
+    StopEnemies();
+}
+
+}  // namespace
+
+ActionRoutine ActionLevelAttemptRevive::Run(GameObjectContext) {
+    if (eng::Object* player = Player()) {
+        if (PlayerController* controller = player->get<PlayerController>()) controller->Revive();
+        CinematicMode::Instance().SetCinematicMode(false, LevelManager::InstanceIfExists());
+    }
+    StopEnemies();
+    co_return;
+}
+
+void ActionLevelAttemptRevive::describe(eng::TypeBuilder<ActionLevelAttemptRevive>&) {}
+
+ActionRoutine ActionLevelComplete::Run(GameObjectContext) {
+    if (LevelManager* level = LevelManager::InstanceIfExists()) level->LevelComplete();
+    co_return;
+}
+
+void ActionLevelComplete::describe(eng::TypeBuilder<ActionLevelComplete>&) {}
+
+ActionRoutine ActionLevelFailDied::Run(GameObjectContext) {
+    FailLevel(false);
+    co_return;
+}
+
+void ActionLevelFailDied::describe(eng::TypeBuilder<ActionLevelFailDied>&) {}
+
+ActionRoutine ActionLevelFailTimeOut::Run(GameObjectContext) {
+    FailLevel(true);
+    co_return;
+}
+
+void ActionLevelFailTimeOut::describe(eng::TypeBuilder<ActionLevelFailTimeOut>&) {}
+
+ActionRoutine OpenSkillEvadeWindow::Run(GameObjectContext context) {
+    eng::Object* attacker = context.get();
+    eng::Object* player = Player();
+    if (attacker && player) SkillEvade::OpenOn(*attacker, *player);
+    co_return;
+}
+
+void OpenSkillEvadeWindow::describe(eng::TypeBuilder<OpenSkillEvadeWindow>&) {}
+
+ActionRoutine ActionMoveToLocation::Run(GameObjectContext context) {
+    eng::Object* o = context.get();
+    if (!o) return {};
+    return Move(context, UpdateLocation(*o, Location));
+}
+
+ActionRoutine ActionMoveToLocation::Move(GameObjectContext context, eng::Vec3 location) {
+    eng::Object* o = context.get();
+    MovementController* mover = o->get<MovementController>();
+    eng::Object& body = mover ? mover->object() : *o;
+    eng::Vec3 offset = location - body.position();
+    const float length = offset.length();
+    eng::Vec3 direction = length <= 0.00001f ? eng::Vec3{} : offset * (1.0f / length);
+    direction.y = 0;
+    if (direction.length() > 0) body.set_rotation(eng::Quat::look_rotation(direction));
+
+    const float minSq = MinDistanceToMove * MinDistanceToMove;
+    const float maxSq = MaxDistanceToMove * MaxDistanceToMove;
+    const bool moves = maxSq > minSq;
+    float distSq = eng::dot(offset, offset);
+    const AnimData& first = distSq >= minSq && moves ? MoveAnim : IdleAnim;
+    RVExtensions::PlayAnimation(o, first.Anim.get(), 0, first.BlendTime, PlayMode::StopSameLayer, false);
+    if (&first == &IdleAnim) co_return;
+
+    const eng::Ref<eng::Object> bodyRef = body.ref();
+    for (;;) {
+        if (distSq < minSq || !moves) {
+            if (eng::Object* self = context.get())
+                RVExtensions::PlayAnimation(self, IdleAnim.Anim.get(), 0, IdleAnim.BlendTime, PlayMode::StopSameLayer,
+                                            false);
+            co_return;
+        }
+        eng::Object* b = bodyRef.get();
+        if (!b) co_return;
+        const eng::Vec3 d = location - b->position();
+        distSq = eng::dot(d, d);
+        co_yield eng::fixed_step();
+    }
+}
+
+void ActionMoveToLocation::Finish(GameObjectContext context, bool) {
+    if (eng::Object* o = context.get())
+        RVExtensions::PlayAnimation(o, IdleAnim.Anim.get(), 0, IdleAnim.BlendTime, PlayMode::StopSameLayer, false);
+}
+
+void ActionMoveToLocation::describe(eng::TypeBuilder<ActionMoveToLocation>& b) {
+    b.field("MoveAnimLayer", &ActionMoveToLocation::MoveAnimLayer)
+        .field("MoveAnim", &ActionMoveToLocation::MoveAnim)
+        .field("IdleAnim", &ActionMoveToLocation::IdleAnim)
+        .field("Location", &ActionMoveToLocation::Location)
+        .field("MinDistanceToMove", &ActionMoveToLocation::MinDistanceToMove)
+        .field("MaxDistanceToMove", &ActionMoveToLocation::MaxDistanceToMove);
+}
+
+eng::Vec3 ActionMoveToTarget::UpdateLocation(eng::Object& self, eng::Vec3 location) {
+    eng::Object* target = self.world().find_with_tag(TargetTag);
+    return target ? target->position() : location;
+}
+
+void ActionMoveToTarget::describe(eng::TypeBuilder<ActionMoveToTarget>& b) {
+    b.template base<ActionMoveToLocation>().field("TargetTag", &ActionMoveToTarget::TargetTag);
+}
+
+ActionRoutine NotifyProjectileCompletedAttack::Run(ProjectileLauncherContextPtr context) {
+    if (context) context->FinishedProjectileAttack();
+    co_return;
+}
+
+ActionRoutine NotifyProjectileReadyToLaunch::Run(ProjectileLauncherContextPtr context) {
+    if (context) context->FinishedReloading();
+    co_return;
+}
+
+ActionRoutine NotifyProjectileLauncherFinished::Run(ProjectileLauncherContextPtr context) {
+    if (context) context->FinishedReloadFail();
+    co_return;
+}
+
+ActionRoutine ReleaseProjectile::Run(ProjectileLauncherContextPtr context) {
+    if (context) context->ReleaseProjectile();
+    co_return;
+}
+
+ActionRoutine SpawnProjectile::Run(ProjectileLauncherContextPtr context) {
+    if (context) context->SpawnProjectile();
+    co_return;
+}
+
+ActionRoutine DestroyProjectile::Run(ProjectileLauncherContextPtr context) {
+    if (context) context->DestroyProjectile();
+    co_return;
+}
+
+void SpawnPrefab::Spawn() {
+    if (!spawnPrefab) return;
+    eng::World& world = object().world();
+    eng::Object* copy = nullptr;
+    if (eng::Object* at = spawnLocationObject.get()) {
+        copy = eng::instantiate(world, *spawnPrefab, at->position(), at->rotation());
+    } else if (!spawnLocationObjectTag.empty() && world.is_tag_declared(spawnLocationObjectTag)) {
+        if (eng::Object* tagged = world.find_with_tag(spawnLocationObjectTag))
+            copy = eng::instantiate(world, *spawnPrefab, tagged->position(), tagged->rotation());
+    }
+    if (!copy) copy = eng::instantiate(world, *spawnPrefab, eng::Vec3{}, eng::Quat{});
+    spawnedObject = copy ? copy->ref() : eng::Ref<eng::Object>();
+    if (copy && destroySpawnPrefabTime >= 0) world.destroy(copy, destroySpawnPrefabTime);
+}
+
+void SpawnPrefab::on_start() {
+    if (spawnOnStart) Spawn();
+}
+
+void SpawnPrefab::OnClick() {
+    if (enabled() && spawnOnClick) Spawn();
+}
+
+void SpawnPrefab::describe(eng::TypeBuilder<SpawnPrefab>& b) {
+    b.field("spawnPrefab", &SpawnPrefab::spawnPrefab)
+        .field("spawnLocationObject", &SpawnPrefab::spawnLocationObject)
+        .field("spawnLocationObjectTag", &SpawnPrefab::spawnLocationObjectTag)
+        .field("spawnOnStart", &SpawnPrefab::spawnOnStart)
+        .field("spawnOnClick", &SpawnPrefab::spawnOnClick)
+        .field("destroySpawnPrefabTime", &SpawnPrefab::destroySpawnPrefabTime)
+        .field("spawnedObject", &SpawnPrefab::spawnedObject)
+        .method("OnClick", &SpawnPrefab::OnClick);
+}
 
 }  // namespace qs

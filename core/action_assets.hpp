@@ -9,7 +9,9 @@
 
 #include "combat/interface_ref.hpp"
 #include "core/action_interfaces.hpp"
+#include "enemies/movement_controller.hpp"
 #include "engine/content/asset.hpp"
+#include "engine/core/maths.hpp"
 
 namespace eng {
 template <class T>
@@ -176,6 +178,137 @@ class DestroyObject : public eng::Asset, public GameObjectActionInterface {
 public:
     ActionRoutine Run(GameObjectContext context) override;
     static void describe(eng::TypeBuilder<DestroyObject>& b);
+};
+
+// ---- the level ----
+
+// Revives the player (found by the "Player" tag) and lets go of the level's cinematic token;
+// stops the enemies attacking whether or not there was a player.
+class ActionLevelAttemptRevive : public eng::Asset, public GameObjectActionInterface {
+public:
+    ActionRoutine Run(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<ActionLevelAttemptRevive>& b);
+};
+
+class ActionLevelComplete : public eng::Asset, public GameObjectActionInterface {
+public:
+    ActionRoutine Run(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<ActionLevelComplete>& b);
+};
+
+class ActionLevelFailDied : public eng::Asset, public GameObjectActionInterface {
+public:
+    ActionRoutine Run(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<ActionLevelFailDied>& b);
+};
+
+class ActionLevelFailTimeOut : public eng::Asset, public GameObjectActionInterface {
+public:
+    ActionRoutine Run(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<ActionLevelFailTimeOut>& b);
+};
+
+// Opens a skill-evade window of the acting (attacking) character against the player.
+class OpenSkillEvadeWindow : public eng::Asset, public GameObjectActionInterface {
+public:
+    ActionRoutine Run(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<OpenSkillEvadeWindow>& b);
+};
+
+// ---- moving by clips ----
+
+// Turns the character towards Location and plays MoveAnim until it is within
+// MinDistanceToMove (tested each fixed step), then IdleAnim. The clip does the moving. With
+// MaxDistanceToMove not above the minimum, it plays idle at once and ends.
+class ActionMoveToLocation : public eng::Asset, public GameObjectActionInterface {
+public:
+    int MoveAnimLayer = 0;  // not read: both clips play on layer 0
+    AnimData MoveAnim;
+    AnimData IdleAnim;
+    eng::Vec3 Location{};
+    float MinDistanceToMove = 0;
+    float MaxDistanceToMove = 0;
+
+    ActionRoutine Run(GameObjectContext context) override;
+    void Finish(GameObjectContext context, bool interrupted) override;
+    // Where this run heads for: the base keeps Location.
+    virtual eng::Vec3 UpdateLocation(eng::Object& self, eng::Vec3 location) { return location; }
+
+    static void describe(eng::TypeBuilder<ActionMoveToLocation>& b);
+
+protected:
+    ActionRoutine Move(GameObjectContext context, eng::Vec3 location);
+};
+
+// Heads for the first object tagged TargetTag, as it stands when the run starts. The target and
+// its position belong to the run, so one asset can drive many characters at once.
+class ActionMoveToTarget : public ActionMoveToLocation {
+public:
+    std::string TargetTag = "Player";
+
+    eng::Vec3 UpdateLocation(eng::Object& self, eng::Vec3 location) override;
+    static void describe(eng::TypeBuilder<ActionMoveToTarget>& b);
+};
+
+// ---- a projectile launcher's callbacks ----
+
+class NotifyProjectileCompletedAttack : public eng::Asset, public ProjectileLauncherActionInterface {
+public:
+    ActionRoutine Run(ProjectileLauncherContextPtr context) override;
+    static void describe(eng::TypeBuilder<NotifyProjectileCompletedAttack>& b) {}
+};
+
+class NotifyProjectileReadyToLaunch : public eng::Asset, public ProjectileLauncherActionInterface {
+public:
+    ActionRoutine Run(ProjectileLauncherContextPtr context) override;
+    static void describe(eng::TypeBuilder<NotifyProjectileReadyToLaunch>& b) {}
+};
+
+class NotifyProjectileLauncherFinished : public eng::Asset, public ProjectileLauncherActionInterface {
+public:
+    ActionRoutine Run(ProjectileLauncherContextPtr context) override;
+    static void describe(eng::TypeBuilder<NotifyProjectileLauncherFinished>& b) {}
+};
+
+class ReleaseProjectile : public eng::Asset, public ProjectileLauncherActionInterface {
+public:
+    ActionRoutine Run(ProjectileLauncherContextPtr context) override;
+    static void describe(eng::TypeBuilder<ReleaseProjectile>& b) {}
+};
+
+class SpawnProjectile : public eng::Asset, public ProjectileLauncherActionInterface {
+public:
+    ActionRoutine Run(ProjectileLauncherContextPtr context) override;
+    static void describe(eng::TypeBuilder<SpawnProjectile>& b) {}
+};
+
+class DestroyProjectile : public eng::Asset, public ProjectileLauncherActionInterface {
+public:
+    ActionRoutine Run(ProjectileLauncherContextPtr context) override;
+    static void describe(eng::TypeBuilder<DestroyProjectile>& b) {}
+};
+
+// ---- spawning ----
+
+// Makes a copy of spawnPrefab at the location object, else at the first object tagged
+// spawnLocationObjectTag, else at the origin; destroys it after destroySpawnPrefabTime seconds
+// unless that is negative.
+class SpawnPrefab : public eng::Behaviour {
+public:
+    eng::TemplateRef spawnPrefab;
+    eng::Ref<eng::Object> spawnLocationObject;
+    std::string spawnLocationObjectTag;
+    bool spawnOnStart = false;
+    bool spawnOnClick = false;
+    float destroySpawnPrefabTime = -1;
+    eng::Ref<eng::Object> spawnedObject;
+
+    void Spawn();
+    void on_start() override;
+    // Message "OnClick" from the UI toolkit.
+    void OnClick();
+
+    static void describe(eng::TypeBuilder<SpawnPrefab>& b);
 };
 
 }  // namespace qs

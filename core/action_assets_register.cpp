@@ -27,6 +27,20 @@ void register_action_asset_types() {
     eng::register_type<RememberEachOther>("core.RememberEachOther");
     eng::register_type<ForgetTarget>("core.ForgetTarget");
     eng::register_type<DestroyObject>("core.DestroyObject");
+    eng::register_type<ActionLevelAttemptRevive>("core.ActionLevelAttemptRevive");
+    eng::register_type<ActionLevelComplete>("core.ActionLevelComplete");
+    eng::register_type<ActionLevelFailDied>("core.ActionLevelFailDied");
+    eng::register_type<ActionLevelFailTimeOut>("core.ActionLevelFailTimeOut");
+    eng::register_type<OpenSkillEvadeWindow>("core.OpenSkillEvadeWindow");
+    eng::register_type<ActionMoveToLocation>("core.ActionMoveToLocation");
+    eng::register_type<ActionMoveToTarget>("core.ActionMoveToTarget");
+    eng::register_type<NotifyProjectileCompletedAttack>("core.NotifyProjectileCompletedAttack");
+    eng::register_type<NotifyProjectileReadyToLaunch>("core.NotifyProjectileReadyToLaunch");
+    eng::register_type<NotifyProjectileLauncherFinished>("core.NotifyProjectileLauncherFinished");
+    eng::register_type<ReleaseProjectile>("core.ReleaseProjectile");
+    eng::register_type<SpawnProjectile>("core.SpawnProjectile");
+    eng::register_type<DestroyProjectile>("core.DestroyProjectile");
+    eng::register_type<SpawnPrefab>("core.SpawnPrefab");
 
     eng::register_type<ActionCond_CombatTargetHealth>("core.ActionCond_CombatTargetHealth");
     eng::register_type<ActionCond_Health>("core.ActionCond_Health");

@@ -22,6 +22,12 @@ public:
     // The permission step; with no enemy registered there is no one to hand a turn to.
     void GiveAttackPermission();
     int PermissionSteps() const { return permissionSteps_; }
+    // No further turns are handed out: the coordinator is disabled and a pending permission
+    // step dropped. (Telling each enemy to stop comes with the enemies' attack runs.)
+    void StopAllEnemiesAttacking() {
+        set_enabled(false);
+        cancel_invoke("GiveAttackPermission");
+    }
 
     static void describe(eng::TypeBuilder<AICoordinator>& b);
 

@@ -66,6 +66,15 @@ public:
     bool PauseTimeinLevel() const { return pauseTimeinLevel_; }
     void SetPauseTimeinLevel(bool paused) { pauseTimeinLevel_ = paused; }
 
+    // The tower floor last played or chosen (indices from 0).
+    struct LevelIndex {
+        int district = 0;
+        int tower = 0;
+        int floor = 0;
+        bool isEndless = false;
+    };
+    LevelIndex LastTowerVisitedLevel;
+
     Mode CurrentGameMode() const { return currentGameMode_; }
     void SetCurrentGameMode(Mode mode) { currentGameMode_ = mode; }
 
@@ -91,9 +100,24 @@ public:
     bool WasPlayerHitThisLevel() const { return wasPlayerHitThisLevel_; }
     void SetWasPlayerHitThisLevel(bool hit) { wasPlayerHitThisLevel_ = hit; }
 
+    // How the level in play ended. Least form: the outcome is recorded; a failure raises
+    // LevelFail, then LevelExit.
+    enum class Outcome : int { None = 0, Complete = 1, Failed = 2 };
+    void LevelComplete() { outcome_ = Outcome::Complete; }
+    void LevelFailed(bool timeRanOut) {
+        outcome_ = Outcome::Failed;
+        failedByTimeOut_ = timeRanOut;
+        LevelFail.raise();
+        LevelExit.raise();
+    }
+    Outcome LevelOutcome() const { return outcome_; }
+    bool FailedByTimeOut() const { return failedByTimeOut_; }
+
     static void describe(eng::TypeBuilder<LevelManager>& b);
 
 private:
+    Outcome outcome_ = Outcome::None;
+    bool failedByTimeOut_ = false;
     bool wasPlayerHitThisLevel_ = false;
     LevelAnalytics levelAnalytics_;
     static bool TwoSides(const std::vector<eng::Vec3>& sides, std::vector<eng::Vec3>& out) {
