@@ -19,6 +19,49 @@ void CustomObjectManager::SetReady() {
     for (const ReadyDelegate& d : due) d();
 }
 
+void CustomObjectManager::ConfigureElementFor(std::string_view objectName, std::string_view category,
+                                              std::string_view element) {
+    auto it = configured_.find(objectName);
+    if (it == configured_.end()) it = configured_.emplace(std::string(objectName), Elements{}).first;
+    auto e = it->second.find(category);
+    if (e == it->second.end()) it->second.emplace(std::string(category), std::string(element));
+    else e->second = element;
+}
+
+void CustomObjectManager::ClearAllConfigFor(std::string_view objectName) {
+    if (auto it = configured_.find(objectName); it != configured_.end()) configured_.erase(it);
+}
+
+void CustomObjectManager::LoadElementFor(std::string_view objectName) {
+    auto it = configured_.find(objectName);
+    if (it == configured_.end()) return;
+    auto l = loaded_.find(objectName);
+    if (l == loaded_.end()) l = loaded_.emplace(std::string(objectName), Elements{}).first;
+    for (const auto& [category, element] : it->second) l->second[category] = element;
+}
+
+void CustomObjectManager::UnloadAllElementFor(std::string_view objectName) {
+    if (auto it = loaded_.find(objectName); it != loaded_.end()) loaded_.erase(it);
+}
+
+void CustomObjectManager::UnloadAllElementForCategory(std::string_view objectName, std::string_view category) {
+    auto it = loaded_.find(objectName);
+    if (it == loaded_.end()) return;
+    if (auto e = it->second.find(category); e != it->second.end()) it->second.erase(e);
+}
+
+const CustomObjectManager::Elements& CustomObjectManager::ConfiguredFor(std::string_view objectName) const {
+    static const Elements none;
+    auto it = configured_.find(objectName);
+    return it == configured_.end() ? none : it->second;
+}
+
+const CustomObjectManager::Elements& CustomObjectManager::LoadedFor(std::string_view objectName) const {
+    static const Elements none;
+    auto it = loaded_.find(objectName);
+    return it == loaded_.end() ? none : it->second;
+}
+
 namespace {
 template <class T>
 T* live_instance() {

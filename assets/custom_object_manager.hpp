@@ -1,6 +1,9 @@
 #pragma once
 // The managers of the character's and the weapon's model parts. Least form: whether one exists,
 // whether its parts are ready, and a call back once they are.
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/delegate.hpp"
@@ -25,10 +28,25 @@ public:
     // The parts are usable: the waiting callbacks run, in the order they came, and are dropped.
     void SetReady();
 
+    // The element chosen per object and category; loading and unloading act on these records.
+    using Elements = std::map<std::string, std::string, std::less<>>;
+    void ConfigureElementFor(std::string_view objectName, std::string_view category, std::string_view element);
+    // Forgets the object's choices.
+    void ClearAllConfigFor(std::string_view objectName);
+    // Marks the object's chosen elements loaded.
+    void LoadElementFor(std::string_view objectName);
+    void UnloadAllElementFor(std::string_view objectName);
+    void UnloadAllElementForCategory(std::string_view objectName, std::string_view category);
+    // The object's choices (empty when none), and those loaded.
+    const Elements& ConfiguredFor(std::string_view objectName) const;
+    const Elements& LoadedFor(std::string_view objectName) const;
+
     static void describe(eng::TypeBuilder<CustomObjectManager>&) {}
 
 private:
     bool ready_ = false;
+    std::map<std::string, Elements, std::less<>> configured_;
+    std::map<std::string, Elements, std::less<>> loaded_;
     std::vector<ReadyDelegate> waiting_;
 };
 

@@ -17,6 +17,7 @@
 #include "combat/evade_controller.hpp"
 #include "core/effects_table.hpp"
 #include "core/rv_extensions.hpp"
+#include "enemies/enemy_controller.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/audio_cue.hpp"
@@ -103,6 +104,13 @@ bool HitsReceivedCount::IsValid(CombatContext context) {
 void HitsReceivedCount::describe(eng::TypeBuilder<HitsReceivedCount>& b) {
     b.field("HitCount", &HitsReceivedCount::HitCount).field("Duration", &HitsReceivedCount::Duration);
 }
+
+ActionRoutine AttackCompleted::Run(GameObjectContext context) {
+    eng::Object* o = context.get();
+    if (EnemyController* enemy = o ? o->get<EnemyController>() : nullptr) enemy->AttackCompleted.raise();
+    co_return;
+}
+void AttackCompleted::describe(eng::TypeBuilder<AttackCompleted>&) {}
 
 ActionRoutine AttackerEffectOnVictim::Run(CombatContext context) {
     eng::Object* attacker = AttackerRef(context).get();
@@ -246,6 +254,7 @@ void register_combat_action_asset_types() {
     eng::register_type<VictimInterrupted>("combat.VictimInterrupted");
     eng::register_type<VictimIsFacingAttacker>("combat.VictimIsFacingAttacker");
     eng::register_type<HitsReceivedCount>("combat.HitsReceivedCount");
+    eng::register_type<AttackCompleted>("combat.AttackCompleted");
     eng::register_type<AttackerEffectOnVictim>("combat.AttackerEffectOnVictim");
     eng::register_type<AttackerAttachToTarget>("combat.AttackerAttachToTarget");
     eng::register_type<AttackerScaledMovement>("combat.AttackerScaledMovement");

@@ -64,6 +64,13 @@ public:
     static void describe(eng::TypeBuilder<HitsReceivedCount>& b);
 };
 
+// Tells the acting enemy that its attack run is over.
+class AttackCompleted : public eng::Asset, public GameObjectActionInterface {
+public:
+    ActionRoutine Run(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<AttackCompleted>& b);
+};
+
 class AttackerEffectOnVictim : public eng::Asset, public CombatActionInterface {
 public:
     eng::AssetRef<EffectTag> Tag;

@@ -4,6 +4,7 @@
 #include "combat/combat_camera.hpp"
 #include "combat/combat_effect_actions.hpp"
 #include "combat/combat_effects.hpp"
+#include "combat/combat_revive.hpp"
 #include "combat/evade_controller.hpp"
 #include "core/effects_table.hpp"
 #include "enemies/enemy_controller.hpp"
@@ -52,9 +53,10 @@ void register_presentation_types() {
     eng::register_type<CombatCameraEffectsTriggerParameters>("combat.CombatCameraEffectsTriggerParameters");
     eng::register_type<AttackCamera>("combat.AttackCamera");
 
-    // Evades and buffs.
+    // Evades, buffs and revive.
     eng::register_type<EvadeController>("combat.EvadeController");
     eng::register_type<BuffsComponent>("combat.BuffsComponent");
+    eng::register_type<CombatReviveComponent>("combat.CombatReviveComponent");
 }
 
 }  // namespace qs

@@ -14,6 +14,7 @@
 #include "combat/skill_evade.hpp"
 #include "core/effects_table.hpp"
 #include "enemies/ai_coordinator.hpp"
+#include "enemies/enemy_controller.hpp"
 #include "enemies/projectile_launcher_context.hpp"
 #include "engine/content/content.hpp"
 #include "levels/cinematic_mode.hpp"
@@ -157,6 +158,22 @@ ActionRoutine RemoveCharacterTag::Run(GameObjectContext context) {
 }
 
 void RemoveCharacterTag::describe(eng::TypeBuilder<RemoveCharacterTag>& b) { b.field("Tag", &RemoveCharacterTag::Tag); }
+
+ActionRoutine ChangeEnemyState::Run(GameObjectContext context) {
+    eng::Object* o = context.get();
+    if (EnemyController* enemy = o ? o->get<EnemyController>() : nullptr) enemy->ChangeState(NewEnemyState.get());
+    if (Temporarily) co_yield Forever();
+}
+
+void ChangeEnemyState::Finish(GameObjectContext context, bool) {
+    if (!Temporarily) return;
+    eng::Object* o = context.get();
+    if (EnemyController* enemy = o ? o->get<EnemyController>() : nullptr) enemy->ResetState();
+}
+
+void ChangeEnemyState::describe(eng::TypeBuilder<ChangeEnemyState>& b) {
+    b.field("NewEnemyState", &ChangeEnemyState::NewEnemyState).field("Temporarily", &ChangeEnemyState::Temporarily);
+}
 
 ActionRoutine ChangePlayerState::Run(GameObjectContext context) {
     eng::Object* o = context.get();

@@ -21,6 +21,7 @@ class TypeBuilder;
 namespace qs {
 
 class CharacterTag;
+class EnemyStateTag;
 class CombatTargetName;
 class EffectTag;
 class PlayerState;
@@ -89,6 +90,16 @@ public:
     eng::AssetRef<CharacterTag> Tag;
     ActionRoutine Run(GameObjectContext context) override;
     static void describe(eng::TypeBuilder<RemoveCharacterTag>& b);
+};
+
+// With Temporarily it holds and its Finish resets the enemy's state.
+class ChangeEnemyState : public eng::Asset, public GameObjectActionInterface {
+public:
+    eng::AssetRef<EnemyStateTag> NewEnemyState;
+    bool Temporarily = false;
+    ActionRoutine Run(GameObjectContext context) override;
+    void Finish(GameObjectContext context, bool interrupted) override;
+    static void describe(eng::TypeBuilder<ChangeEnemyState>& b);
 };
 
 // With Temporarily it holds and its Finish resets the player's state.

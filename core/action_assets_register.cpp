@@ -3,11 +3,17 @@
 #include "combat/combat_action_assets.hpp"
 #include "core/action_assets.hpp"
 #include "core/condition_assets.hpp"
+#include "enemies/enemy_controller.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
 
 void register_action_asset_types() {
+    // Enemy states as far as the actions and conditions reach them.
+    eng::register_type<EnemyStateTag>("enemies.EnemyStateTag");
+    eng::register_type<EnemyState>("enemies.EnemyState");
+    eng::register_type<EnemyParameters::TaggedEnemyState>("enemies.EnemyParameters.TaggedEnemyState");
+
     eng::register_type<ActionOnAttacker>("core.ActionOnAttacker");
     eng::register_type<ActionOnVictim>("core.ActionOnVictim");
     eng::register_type<ActionPlayEffectTag>("core.ActionPlayEffectTag");
@@ -16,6 +22,7 @@ void register_action_asset_types() {
     eng::register_type<DeactivateChildGameObject>("core.DeactivateChildGameObject");
     eng::register_type<AddCharacterTag>("core.AddCharacterTag");
     eng::register_type<RemoveCharacterTag>("core.RemoveCharacterTag");
+    eng::register_type<ChangeEnemyState>("core.ChangeEnemyState");
     eng::register_type<ChangePlayerState>("core.ChangePlayerState");
     eng::register_type<DisablePlayerBlock>("core.DisablePlayerBlock");
     eng::register_type<EnablePlayerBlock>("core.EnablePlayerBlock");
@@ -49,6 +56,7 @@ void register_action_asset_types() {
     eng::register_type<ActionCond_IsTargetWithinDistance>("core.ActionCond_IsTargetWithinDistance");
     eng::register_type<HasCharacterTag>("core.HasCharacterTag");
     eng::register_type<DoesNotHaveCharacterTag>("core.DoesNotHaveCharacterTag");
+    eng::register_type<HasEnemyState>("core.HasEnemyState");
     eng::register_type<HasPlayerState>("core.HasPlayerState");
     eng::register_type<AndCondition>("core.AndCondition");
     eng::register_type<AndNotCondition>("core.AndNotCondition");

@@ -13,6 +13,7 @@
 #include "combat/player_controller.hpp"
 #include "combat/player_state.hpp"
 #include "core/rv_extensions.hpp"
+#include "enemies/enemy_controller.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 
@@ -133,6 +134,14 @@ bool DoesNotHaveCharacterTag::IsValid(GameObjectContext context) { return contex
 void DoesNotHaveCharacterTag::describe(eng::TypeBuilder<DoesNotHaveCharacterTag>& b) {
     b.field("Tag", &DoesNotHaveCharacterTag::Tag);
 }
+
+bool HasEnemyState::IsValid(GameObjectContext context) {
+    eng::Object* o = context.get();
+    const EnemyController* enemy = o ? o->get<EnemyController>() : nullptr;
+    return enemy && enemy->IsInState(State.get());
+}
+
+void HasEnemyState::describe(eng::TypeBuilder<HasEnemyState>& b) { b.field("State", &HasEnemyState::State); }
 
 bool HasPlayerState::IsValid(GameObjectContext context) {
     eng::Object* o = context.get();

@@ -21,6 +21,7 @@ namespace qs {
 class AttackParameters;
 class AttackTag;
 class CharacterTag;
+class EnemyStateTag;
 class PlayerState;
 
 // The victim of the object's current attack has at least MinHealth.
@@ -79,6 +80,13 @@ public:
     eng::AssetRef<CharacterTag> Tag;
     bool IsValid(GameObjectContext context) override;
     static void describe(eng::TypeBuilder<DoesNotHaveCharacterTag>& b);
+};
+
+class HasEnemyState : public eng::Asset, public GameObjectConditionInterface {
+public:
+    eng::AssetRef<EnemyStateTag> State;
+    bool IsValid(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<HasEnemyState>& b);
 };
 
 class HasPlayerState : public eng::Asset, public GameObjectConditionInterface {

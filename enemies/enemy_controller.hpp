@@ -2,6 +2,8 @@
 // An enemy in a level. For now: its presence (the AI coordinator lists the live ones and
 // on-screen counts look at their objects), its authored parameters as far as the camera reads
 // them, and the class-wide notices of its attack runs.
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/content/asset.hpp"
@@ -18,9 +20,30 @@ namespace qs {
 
 class EnemyController;
 
+// Names an enemy state; compared by identity, its asset name is the state's display name.
+class EnemyStateTag : public eng::Asset {
+public:
+    static void describe(eng::TypeBuilder<EnemyStateTag>& b) {}
+};
+
+// One state's authored behaviour. Least form: it only marks that the tag has a state.
+class EnemyState : public eng::Asset {
+public:
+    static void describe(eng::TypeBuilder<EnemyState>& b) {}
+};
+
 // One enemy kind's authored data.
 class EnemyParameters : public eng::Asset {
 public:
+    struct TaggedEnemyState {
+        eng::AssetRef<EnemyStateTag> State;
+        eng::AssetRef<EnemyState> Parameters;
+        static void describe(eng::TypeBuilder<TaggedEnemyState>& b);
+    };
+    // Entered when the enemy starts and on every reset.
+    eng::AssetRef<EnemyStateTag> NormalStateTag;
+    std::vector<TaggedEnemyState> States;
+
     // Camera pans towards this enemy while it attacks; the first entry that applies wins.
     std::vector<CameraOverrideParameters> PanOverrides;
 
@@ -34,6 +57,21 @@ public:
     // Shared by every enemy of the engine: an enemy started or stopped an attack run.
     static eng::Event<EnemyController*>& EnemyStartedAttacking();
     static eng::Event<EnemyController*>& EnemyStoppedAttacking();
+
+    // Raised by the attack-completed action: the enemy's attack run is over.
+    eng::Event<> AttackCompleted;
+
+    // Nothing for an absent or the current tag; otherwise the state mapped to the tag, when it
+    // has parameters, becomes current and the real time of entering it is noted. (Driving the
+    // enemy's state machine comes with the enemy's behaviour.)
+    void ChangeState(EnemyStateTag* newStateTag);
+    void ResetState() { ChangeState(EnemyParameters.get() ? EnemyParameters->NormalStateTag.get() : nullptr); }
+    bool IsInState(const EnemyStateTag* state) const { return state && state == currentStateTag; }
+    std::string GetEnemyStateName() const;
+
+    EnemyState* currentState = nullptr;
+    EnemyStateTag* currentStateTag = nullptr;
+    float TimeEnteredState = -std::numeric_limits<float>::infinity();
 
     static void describe(eng::TypeBuilder<EnemyController>& b);
 };

@@ -35,4 +35,10 @@ bool LevelProgressionData::SetFloorCompletionData(int cityIndex, int districtInd
     return true;
 }
 
+int LevelProgressionData::GetTotalStarCount() {
+    int total = 0;
+    for (const auto& [key, floor] : tree().floors) total += floor.NumStars;
+    return total;
+}
+
 }  // namespace qs

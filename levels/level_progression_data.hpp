@@ -34,6 +34,8 @@ public:
     // time, the higher score and star count, and the bonus and perfect-run marks once set.
     static bool SetFloorCompletionData(int cityIndex, int districtIndex, int towerIndex, int floorIndex,
                                        const FloorCompletionData& data);
+    // The stars of every floor record together.
+    static int GetTotalStarCount();
 
 private:
     using Key = std::tuple<int, int, int, int>;

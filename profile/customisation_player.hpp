@@ -21,6 +21,9 @@
 #include "engine/core/delegate.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
+#include "assets/custom_character_assembler.hpp"
+#include "combat/player_state.hpp"
+#include "levels/level_manager.hpp"
 #include "profile/character_names.hpp"
 #include "profile/endless_records.hpp"
 #include "profile/equipment.hpp"
@@ -260,14 +263,52 @@ public:
     void SetValuePacksBought(std::string_view saveString);
 
     // ---- Weapons (weapons.cpp) ---------------------------------------------------------------
-    void ReduceCooldownOnAllWeapons();
-    void SanityCheckAmmo();
-    void ConfigureInGameWeapon();
-    bool HasEquippedWeapon() { return !equippedWeapon().weaponTag.empty(); }
-    std::shared_ptr<WeaponCooldown> FindWeaponCooldown(std::string_view weaponTag, int level);
-    // Appends without looking for an existing record.
-    std::shared_ptr<WeaponCooldown> AddWeaponCooldown(std::string_view weaponTag, int level);
-    std::shared_ptr<WeaponCooldown> GetOrAddWeaponCooldown(std::string_view weaponTag, int level);
+    // Levels are addressed by the weapon's tag and an index: 0 the base weapon, n its n-th upgrade.
+    using WeaponStats = catalogue::WeaponStats;
+    using AttachmentList = std::vector<std::shared_ptr<OwnedWeaponAttachment>>;
+
+    // Tags compared ignoring case.
+    bool IsWeaponOwned(std::string_view tag);
+    bool IsWeaponUpgradeOwned(std::string_view tag, int level);
+    OwnedWeaponLevel* FindWeaponLevel(std::string_view tag, int levelIndex);
+    // Starts with a full clip.
+    bool AcceptWeaponLevel(std::string_view tag, int newLevel, std::string_view defaultPatternTag,
+                           bool applyToAuthoritative);
+    // False when the level is owned already; otherwise added, given its pattern, equipped and saved.
+    bool AcceptWeaponLevel(std::string_view tag, int newLevel, std::string_view defaultPatternTag, int initalUses,
+                           bool applyToAuthoritative);
+    int GetInitialAmmo(std::string_view tag, int newLevel);
+
+    bool AcceptWeaponPattern(std::string_view tag, int level, std::string_view patternTag);
+    bool EquipWeaponPattern(std::string_view tag, int level, std::string_view patternTag);
+    bool IsWeaponPatternEquipped(std::string_view tag, int level, std::string_view patternTag);
+    bool IsWeaponPatternOwned(std::string_view tag, int level, std::string_view patternTag);
+    std::string GetEquippedWeaponPattern(std::string_view weaponName, int level);
+    bool AcceptWeaponAttachment(std::string_view tag, int level, std::string_view attachmentTag);
+    // Every owned attachment counts as equipped.
+    bool EquipWeaponAttachment(std::string_view tag, int level, std::string_view attachmentTag);
+    bool IsWeaponAttachmentOwned(std::string_view tag, int level, std::string_view attachmentTag);
+    bool IsWeaponAttachmentEquipped(std::string_view tag, int level, std::string_view attachmentTag);
+    // -1 when the level is not owned.
+    int GetWeaponAttachmentsOwnedCount(std::string_view tag, int level);
+    // The level's live list; an empty one when the level is not owned.
+    AttachmentList& GetOwnedAttachments(std::string_view tag, int level);
+    AttachmentList& GetEquippedWeaponAttachments(std::string_view weaponName, int level) {
+        return GetOwnedAttachments(weaponName, level);
+    }
+
+    WeaponStats GetWeaponStats(std::string_view tag, int level);
+    // With the ammunition pool on the clip; zeros (and the cooldown modifier) with no weapon type.
+    WeaponStats GetEquippedWeaponStats();
+    WeaponStats GetEquippedWeaponBaseStats();
+    int GetWeaponDamage(std::string_view tag, int level);
+    int GetTargetCount(std::string_view tag, int level);
+    int GetCooldownAmount(std::string_view tag, int level);
+    // Minus the last WeaponReload modifier of the worn tattoo's perks; 0 with none.
+    int GetWeaponCooldownModifier();
+
+    int GetWeaponUses(std::string_view weaponType, int level);
+    void DecrementWeaponUses(std::string_view weaponType, int level);
     // Adds bought shots to a level of an owned weapon ("ANY": the equipped one), capped at the
     // clip; extraAmmo 0 or less makes the level unlimited. False when the level is not owned or
     // is unlimited already.
@@ -275,17 +316,112 @@ public:
     bool AcceptWeaponAmmo(std::string_view weaponName, int level, int extraAmmo, int maxAmmoClip) {
         return ApplyBoughtAmmo(weaponName, level, extraAmmo, maxAmmoClip);
     }
+    // Caps every level's ammunition at its clip.
+    void SanityCheckAmmo();
+    bool HasEquippedWeaponAmmo();
+    // Unlimited reads as 2147483647.
+    int GetEquippedWeaponAmmo();
+    bool CanEquippedWeaponBeUsed() const { return true; }
+    int GetEquippedWeaponCooldownReduction();
+    void UseEquippedWeapon();
+    void ResetWeaponUses() { m_WeaponUsesThisLevel = 0; }
+
+    bool EquipWeapon(std::string_view uniqueTag, int level);
+    bool HasEquippedWeapon() { return !equippedWeapon().weaponTag.empty(); }
+    const std::string& GetEquippedWeaponTag() { return equippedWeapon().weaponTag; }
+    int GetEquippedWeaponLevel() { return equippedWeapon().level; }
+    std::shared_ptr<catalogue::WeaponType> GetEquippedWeaponResource() { return equippedWeapon().weaponType; }
+    bool IsWeaponEquipped(std::string_view tag) { return equippedWeapon().weaponTag == tag; }
+    bool IsWeaponEquipped(std::string_view tag, int level) {
+        return equippedWeapon().weaponTag == tag && equippedWeapon().level == level;
+    }
+    // "" or 0 with no weapon type.
+    std::string GetEquippedInGameWeaponName();
+    std::string GetEquippedFrontendWeaponName();
+    int GetEquippedInGameWeaponCount();
+    std::string GetEquippedWeaponLocalisationKey();
+    std::string GetEquippedWeaponPurchseAudio(bool isAmmo);
+    // The designer's level number; 1 with no weapon type or an index out of range.
+    int GetEquippedWeaponConfigLevel();
+    std::vector<std::string> GetEquippedWeaponEffectsTableNames();
+    void ConfigureInGameWeapon();
+
+    std::shared_ptr<WeaponCooldown> FindWeaponCooldown(std::string_view weaponTag, int level);
+    bool DoesWeaponCooldownExist(std::string_view weaponTag, int level) { return FindWeaponCooldown(weaponTag, level) != nullptr; }
+    // Appends without looking for an existing record.
+    std::shared_ptr<WeaponCooldown> AddWeaponCooldown(std::string_view weaponTag, int level);
+    std::shared_ptr<WeaponCooldown> GetOrAddWeaponCooldown(std::string_view weaponTag, int level);
+    bool IsWeaponOnCooldown(std::string_view weaponTag, int level);
+    void SetWeaponCooldown(std::string_view weaponTag, int level, int fromNow);
+    void ResetWeaponCooldown(std::string_view weaponTag, int level) { SetWeaponCooldown(weaponTag, level, 0); }
+    void ResetEquippedWeaponCoolDown();
+    void ReduceCooldownOnAllWeapons();
 
     // ---- Gear (gear.cpp) ---------------------------------------------------------------------
-    void ConfigCharacterEquippedGears(std::string_view characterName);
-    void LoadCharacterEquippedGearFor(std::string_view characterName);
-    void AssembleFrontendCharacter();
+    // The element category read from a model name: of two "_" pieces the first, of three the
+    // second, otherwise "".
+    static std::string GetCategory(std::string_view objName);
+    bool EquipGear(std::string_view uniqueTag, GearType gearType, std::string_view bodySlot);
     // Clothing or an accessory: owned with `durability` charges and worn on the body slot.
     // False when owned already, and always for tattoos.
     bool AcceptBoughtGear(std::string_view uniqueTag, GearType gearType, std::string_view bodySlot, int durability,
                           int shieldProtection);
     // The catalogue's default item of the type, owned and worn; nothing without one.
     void EquipDefaultGearItem(GearType gearType);
+    bool IsGearOwned(std::string_view uniqueTag, GearType gearType);
+    bool IsGearEquipped(std::string_view uniqueTag, GearType gearType);
+    std::vector<std::string> GetEquippedGearTags(GearType gearType);
+    std::vector<std::string> GetEquippedGearTags();
+    std::shared_ptr<OwnedTattooItem> GetEquippedTattoo();
+    int GetRemainingSlotsOnTattoo(std::string_view tattooID);
+    int GetRemainingSlotsOnEquippedTattoo();
+    std::shared_ptr<TimeBasedUpgrade> GetUpgradeOnEquippedTattooAtIndex(int index);
+
+    int GetNumWornClothes() { return int(equippedClothing().size()); }
+    int GetNumOwnedClothes() { return int(ownedClothing().size()); }
+    int GetNumWornAccessories() { return int(equippedAccessories().size()); }
+    int GetNumOwnedAccessories() { return int(ownedAccessories().size()); }
+    int GetNumActiveTattoos() { return int(equippedTattoos().size()); }
+    int GetNumOwnedTattoos() { return int(ownedTattoos().size()); }
+    // "" out of range.
+    std::string GetWornClothes(int index);
+    std::string GetWornAccessory(int index);
+    std::string GetActiveTattoo(int index);
+
+    int GetEquippedVestDurability();
+    int GetEquippedVestHealthCap();
+    int GetSpecificVestDurability(std::string_view vestTag);
+    void UpdateDurability(std::string_view clothesTag, int newDurability);
+    bool IsArmourOwned();
+    void ConsumeLevelUsageCharges() { RegisterVestUse(); }
+    void RegisterVestUse();
+    void RefreshCharacterGear();
+    void RegenerateGear();
+
+    void SetLevelHealthLock() { isLevelHealthLocked = true; isSaveDirty = true; }
+    void ClearLevelHealthLock() { isLevelHealthLocked = false; isSaveDirty = true; }
+    bool IsLevelHealthLocked() const { return isLevelHealthLocked; }
+
+    void FillPlayerInitializationData(PlayerInitializationData& data);
+    void FillPlayerInitializationData(PlayerInitializationData& data, const DefaultPlayerConfiguration& defConfig);
+    void DoSpecificPlayerSetup();
+    void RegisterEndlessPlay();
+
+    void TriggerModeSwitch();
+    void BuildCurrentEquipmentSet();
+    std::string GetFrontendCharacterName() const;
+    std::string GetInGameCharacterName() const;
+    void AssembleCharacter();
+    void ReassembleCharacter() { UnloadCharacter(); AssembleCharacter(); }
+    void UnloadCharacter();
+    static void UnloadCharacterEquippedGears(std::string_view character);
+    static void UnloadCharacterEquippedGears(std::string_view character, std::string_view forCategory);
+    void ConfigCharacterDatabase(std::string_view character, std::string_view gearTag, GearType gearType);
+    void ConfigCharacterEquippedGears(std::string_view characterName);
+    static void LoadCharacterEquippedGearFor(std::string_view characterName);
+    void AssembleFrontendCharacter();
+    void UpdateFrontendCharacterDatabase(std::string_view gearTag, GearType gearType);
+    eng::Ref<CustomCharacterAssembler> frontendCharacter;
 
     // ---- Purchases (purchases.cpp) -----------------------------------------------------------
     // False when the list holds exactly that tag already.
@@ -316,17 +452,81 @@ public:
         return profile::GetUpgradeModifier(groupEffect, originalType);
     }
 
+    // ---- Purchases (purchases.cpp, the least earnings in earnings.cpp) -----------------------
+    // Stars: the campaign's star total is compared, nothing is spent. Coins or gold: paid when
+    // there is enough, and the profile is marked changed.
+    bool AttemptPurchase(int price, bool isCoins, bool isStars);
+    bool CanItemBeBought(ConsumedEffect groupEffect, const ConsumableType* consumable);
+    bool AcceptBoughtConsumable(ConsumedEffect groupEffect, const ConsumableType* consumable);
+    bool EnsurePermanentUpgradeNotOwned(const IUpgrade* testUpgrade) const;
+    bool IsUpgradeEquipped(ConsumedEffect groupEffect, const ConsumableType* consumable, bool permanent) const;
+    bool AcceptDailyGift(int whichGift);
+    bool AcceptFoundConsumable(const ConsumableType* foundType);
+    bool HasFoundUpgrade(const ConsumableType* consumable) const;
+    static void SendRedeemConsumableAnalytics(const ConsumableType* foundType);
+    void AddCoinEarned(int amount);
+    void AddGoldEarned(int amount);
+    std::vector<std::shared_ptr<IUpgrade>>& GetPermanentBuffs() { return permanentUpgrades; }
+    std::vector<std::shared_ptr<TemporaryUpgrade>>& GetTemporaryBuffs() { return temporaryUpgrades; }
+    std::vector<std::shared_ptr<TimeBasedUpgrade>>& GetTimeBasedBuffs() { return timeBasedUpgrades; }
+    std::vector<std::shared_ptr<Upgrade>>& GetTemporaryBuffsLoadout() { return temporaryUpgradeLoadout; }
+
     // ---- Figure queries (multipliers.cpp) ----------------------------------------------------
-    // The first Health multiplier of the loadout, else 1.
+    float GetStatsMultiplier(MultiplierToWhat multipliedStat) const;
     float GetHealthMultiplier() const;
+    float GetPunchPowerMultiplier() const;
+    float GetKickPowerMultiplier() const;
+    float GetEnemyStrengthModifier() const;
+    float GetCashBagDropRateMultiplier() const;
+    float GetCashBagContentsMultiplier() const;
+    float GetVendingPricesDiscount() const;
+    float GetDurabilityMultiplier();
+    float GetTattooCashMultiplier() const;
+    float GetComboScoreMultiplier() const { return 1; }
+    float GetStarRequirementMultiplier() const { return 1; }
+    float GetMultiplierModifier() const;
+    int GetWeaponTargetCountModifier() const;
+    int GetDisplayWeaponTargetCountModifier() const;
+    int GetEndlessStartModifier() const;
+    int GetRevivePriceModifier() const;
+    float GetCashEndModifier();
+    int GetExtraTimeModifier() const;
+    int GetAmmoPoolModifier();
+    void UseExtraTimeModifier();
+    bool HasTemporaryUpgrade(ConsumedEffect groupEffect, const ConsumableType* originalType) const;
+    bool HasTattooBuff(std::string& iconName) const;
+    bool HasTotalCashBuff(std::string& iconName) const;
+    static bool IsValidMultiplier(float possible) { return possible != 1 && possible > 0; }
+    bool HasTriggerableInvincibility() const;
+    void TriggerInvincibility();
+    bool IsPlayerInvincible() const;
+    int GetInvincibilityTimeRemaining() const;
+    float GetEquippedItemsDefenseMultiplier();
+    float GetDojoSkillsAttackMultiplier() const;
+    float GetDojoSkillsDefenseMultiplier() const;
+    bool ShouldBuffViewUpdate() const { return upgradesUpdated; }
+    void BuffViewUpdated() { upgradesUpdated = false; }
+    std::shared_ptr<FrontendPerkDiscountContainer> GetPerkDiscountContainer() { return perkDiscountContainer; }
+    std::shared_ptr<FrontendDiscountContainer> GetDiscountContainer() { return boostDiscountContainer; }
 
     // ---- Perk life cycle (perk_loadout.cpp) --------------------------------------------------
+    void DoPerksLoadout(LevelType levelType);
+    void ResolveTemporaryUpgrades();
+    void RemoveExpiredWaveBasedUpgrades();
+    void ResolveEndlessUpgrade(ConsumedEffect groupEffect, const ConsumableType* type);
     // Drops the running invincibility countdowns; the level manager calls it when a level ends.
     void SanityCheckTemporaryUpgrades();
-    // Empties tattoo slots whose perk has expired.
-    void ResolveTattooUpgrades();
+    static bool IsUpgradeUsedUp(const TemporaryUpgrade* rhs);
     // Runs the loadout's countdowns down by the frame's scaled step.
     void ReduceAllCountdownUpgrades();
+    // Empties tattoo slots whose perk has expired.
+    void ResolveTattooUpgrades();
+    std::vector<std::shared_ptr<Upgrade>> GetEquippedTattooBuffs();
+    void AwardingFloorBonuses(float& xpMultiplier, float& cashMultiplier);
+    static void ApplyMultiplier(const IUpgrade* upgrade, float& xpMultiplier, float& cashMultiplier);
+    WeaponStats GetOwnedWeaponStats(const OwnedWeaponLevel& weapon);
+    void RemoveTemporaryUpgrade(const TemporaryUpgrade* upgrade);
+    void RemoveFoundUpgrade(std::string_view upgrade);
 
     static void describe(eng::TypeBuilder<CustomisationPlayer>& b);
 
@@ -335,7 +535,6 @@ private:
     void Subscribe(bool on);
 
     // The save text's walk and the steps around it (save_format.cpp).
-    void LoadPlainText(std::string_view text);
     void LoadUnreadable(std::string_view stored, std::string_view why);
     void ReadRecords(std::string_view text, bool current);
     void PostLoadSteps(bool current);
@@ -350,6 +549,14 @@ private:
     int scene_loaded_id_ = 0;
     eng::Event<>::Handler sanity_handler_;
     std::vector<Upgrade*> finished_;  // per-frame scratch; keeps its capacity
+    AttachmentList noAttachments_;     // what GetOwnedAttachments gives for a level not owned
+
+    // The worn tattoo, found without building a list: the first non-empty worn tag, then the
+    // first owned tattoo with exactly that tag.
+    OwnedTattooItem* WornTattoo();
+    bool RedeemFoundUpgrade(const ConsumableType* consumable);
+    void SubscribeRefresh(bool on);
+    bool refreshSubscribed_ = false;
 };
 
 template <class Item>

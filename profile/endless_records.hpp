@@ -3,6 +3,7 @@
 // content.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/time/wall_clock.hpp"
@@ -39,6 +40,9 @@ public:
     void RegisterHighestRank(int newValue);
     void RegisterWeeklyData(int waveReached, int enemiesKilled, int perksUsed);
     bool IsWeeklyDataStillValid() const;
+
+    // The twelve key-value pairs of the profile text, each beginning with "|".
+    std::string TranslateToSaveString() const;
 };
 
 class ReimbursementSaveData {
@@ -69,6 +73,19 @@ public:
     void SetHasRecievedEndlessTattooPerkReimbursement() { HasRecievedEndlessTattooPerkReimbursement = true; }
     void SetHasRecievedEndlessPerkReimbursement() { HasRecievedEndlessPerkReimbursement = true; }
     void SetHasRecievedEndlessProgressReimbursement() { HasRecievedEndlessProgressReimbursement = true; }
+
+    // The five flag pairs of the profile text, each beginning with "|".
+    std::string TranslateToSaveString() const;
+
+    // Forgets what an earlier load worked out; every load starts from nothing owed.
+    void ResetOutstanding();
+
+    // Refund payers. Vests and permanent perks pay at once; the others add to what is owed.
+    void RefundVest(CustomisationPlayer& player, std::string_view uniqueTag);
+    void RefundPermanentPerk(CustomisationPlayer& player, std::string_view uniqueTag);
+    void RefundTattooPerk(CustomisationPlayer& player, std::string_view uniqueTag);
+    void RefundEndlessPerk(CustomisationPlayer& player, std::string_view uniqueTag);
+    void RefundEndlessProgress(CustomisationPlayer& player);
 
     // The payment steps of an accepted refund.
     void ApplyEndlessPerkRemove(CustomisationPlayer& player);

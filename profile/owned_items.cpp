@@ -2,8 +2,50 @@
 
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/world/engine.hpp"
+#include "profile/save_text.hpp"
+#include "profile/save_tokens.hpp"
+
+#include <optional>
 
 namespace qs::profile {
+
+namespace {
+
+const CustomisationMgr* current_catalogue() {
+    return eng::Engine::current_or_null() ? CustomisationMgr::GetFromCustomisationCentral() : nullptr;
+}
+
+// The parts of a level piece split at "-", at most three kept. An empty part before a separator
+// makes that separator the sign of the part after it ("0--1" is 0 and -1).
+size_t LevelParts(std::string_view piece, std::string_view (&out)[3]) {
+    size_t count = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t at = piece.find('-', start);
+        std::string_view part = piece.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        if (part.empty() && at != std::string_view::npos) {
+            size_t next = piece.find('-', at + 1);
+            part = piece.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
+            at = next;
+        }
+        if (count < 3) out[count] = part;
+        ++count;
+        if (at == std::string_view::npos) return count;
+        start = at + 1;
+    }
+}
+
+// A marker such as "O3": its letter and the level index after it.
+bool ReadMarker(std::string_view marker, char& letter, int& index) {
+    if (marker.empty()) return false;
+    std::optional<int32_t> v = SaveText::ReadInt(marker.substr(1));
+    if (!v) return false;
+    letter = marker.front();
+    index = *v;
+    return true;
+}
+
+}  // namespace
 
 OwnedTattooItem::OwnedTattooItem(int slotCount) : slots(slotCount < 0 ? 0 : slotCount), upgrades(size_t(slots)) {}
 
@@ -37,13 +79,213 @@ void OwnedTattooItem::ClearSlot(int index) {
     if (index >= 0 && index < slots) upgrades[size_t(index)] = nullptr;
 }
 
+void OwnedTattooItem::InitTattoo() { InitTattoo(current_catalogue()); }
+
+void OwnedTattooItem::InitTattoo(const CustomisationMgr* catalogue) {
+    std::shared_ptr<catalogue::GearItem> item;
+    slots = 0;
+    if (catalogue && catalogue->FindGearItem(GearType::Tattoos, uniqueTag, item) && item->maxSlots > 0)
+        slots = item->maxSlots;
+    upgrades.assign(size_t(slots), nullptr);
+}
+
+void OwnedTattooItem::LoadTattoo(std::string_view loadString) { LoadTattoo(loadString, current_catalogue()); }
+
+void OwnedTattooItem::LoadTattoo(std::string_view loadString, const CustomisationMgr* catalogue) {
+    InitTattoo(catalogue);
+    std::vector<std::string_view> pieces = SaveTokens::Split(SaveTokens::Trim(loadString), '^');
+    size_t i = 1;  // the first piece is "TattooPerks"
+    while (i < pieces.size()) {
+        if (pieces[i] != "TattooBuff") {
+            ++i;
+            continue;
+        }
+        if (i + 4 >= pieces.size()) break;  // cut short by the end of the text
+        std::optional<int32_t> slot = SaveText::ReadInt(pieces[i + 1]);
+        std::optional<eng::DateTime> expiry = SaveText::ReadDate(pieces[i + 2]);
+        std::optional<float> minutes = SaveText::ReadNumber(pieces[i + 3]);
+        if (slot && expiry && minutes) {
+            if (std::shared_ptr<BaseUpgrade> upgrade = UpgradeBase::ParseUpgradeWithUID(pieces[i + 4], catalogue)) {
+                auto perk = std::make_shared<TimeBasedUpgrade>();
+                perk->upgrade = std::move(upgrade);
+                perk->expireTime = *expiry;
+                perk->originalMinutes = *minutes;
+                ApplyPerk(std::move(perk), *slot);
+            }
+        }
+        i += 5;
+    }
+}
+
+std::string OwnedTattooItem::GetTattooSaveString() const {
+    std::string out = "TattooPerks";
+    for (int s = 0; s < slots; ++s) {
+        const auto& perk = upgrades[size_t(s)];
+        if (!perk || !perk->upgrade) continue;
+        out += "^TattooBuff^";
+        out += SaveText::Int(s);
+        out += '^';
+        out += SaveText::Date(perk->expireTime);
+        out += '^';
+        out += SaveText::Number(perk->originalMinutes);
+        out += '^';
+        out += perk->upgrade->GetSaveStr();
+    }
+    return out;
+}
+
 OwnedWeaponLevel::OwnedWeaponLevel(std::string_view uniqueTag, int inIndex, int initialUses)
+    : OwnedWeaponLevel(uniqueTag, inIndex, initialUses, current_catalogue()) {}
+
+OwnedWeaponLevel::OwnedWeaponLevel(std::string_view uniqueTag, int inIndex, int initialUses,
+                                   const CustomisationMgr* catalogue)
     : index(inIndex), usesLeft(initialUses) {
-    const CustomisationMgr* catalogue =
-        eng::Engine::current_or_null() ? CustomisationMgr::GetFromCustomisationCentral() : nullptr;
     if (catalogue) catalogue->FindWeaponType(uniqueTag, weaponType);
 }
 
 OwnedWeapon::OwnedWeapon(std::string inUniqueTag, int /*initialUses*/) : uniqueTag(std::move(inUniqueTag)) {}
+
+OwnedWeapon::OwnedWeapon(std::string inUniqueTag, std::string_view ownedLevelsStr, int initialUses,
+                         std::string_view patternsSaveStr, std::string_view attachmentsSaveStr)
+    : OwnedWeapon(std::move(inUniqueTag), ownedLevelsStr, initialUses, patternsSaveStr, attachmentsSaveStr,
+                  current_catalogue()) {}
+
+OwnedWeapon::OwnedWeapon(std::string inUniqueTag, std::string_view ownedLevelsStr, int /*initialUses*/,
+                         std::string_view patternsSaveStr, std::string_view attachmentsSaveStr,
+                         const CustomisationMgr* catalogue)
+    : uniqueTag(std::move(inUniqueTag)) {
+    ParseOwnedLevelsStr(ownedLevelsStr, catalogue);
+    ParsePatternsSaveStr(patternsSaveStr);
+    ParseAttachmentSaveStr(attachmentsSaveStr);
+}
+
+std::string OwnedWeapon::GetOwnedLevelsStr() const {
+    std::string out;
+    bool first = true;
+    for (const auto& level : levels) {
+        if (!level) continue;
+        if (!first) out += '^';
+        first = false;
+        out += SaveText::Int(level->index);
+        out += '-';
+        out += SaveText::Int(level->usesLeft);
+    }
+    return out;
+}
+
+std::string OwnedWeapon::GetPatternsSaveStr() const {
+    std::string out;
+    bool first = true;
+    for (const auto& level : levels) {
+        if (!level) continue;
+        if (!first) out += '^';
+        first = false;
+        const std::string index = SaveText::Int(level->index);
+        out += 'E';
+        out += index;
+        out += '^';
+        out += level->equippedPatternTag;
+        for (const auto& pattern : level->ownedPatterns) {
+            out += "^O";
+            out += index;
+            out += '^';
+            out += pattern;
+        }
+    }
+    return out;
+}
+
+std::string OwnedWeapon::GetAttachmentsSaveStr() const {
+    std::string out;
+    for (const auto& level : levels) {
+        if (!level) continue;
+        for (const auto& attachment : level->ownedAttachments) {
+            if (!attachment) continue;
+            if (!out.empty()) out += '^';
+            out += 'O';
+            out += SaveText::Int(level->index);
+            out += '^';
+            out += attachment->myUniqueTag;
+        }
+    }
+    return out;
+}
+
+void OwnedWeapon::ParseOwnedLevelsStr(std::string_view text) { ParseOwnedLevelsStr(text, current_catalogue()); }
+
+void OwnedWeapon::ParseOwnedLevelsStr(std::string_view text, const CustomisationMgr* catalogue) {
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find('^', start);
+        std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        std::string_view parts[3];
+        size_t count = LevelParts(piece, parts);
+        std::optional<int32_t> first = SaveText::ReadInt(parts[0]);
+        if (count == 1) {
+            if (first) AddNewWeaponLevel(*first, 1, catalogue);
+        } else if (first) {
+            if (std::optional<int32_t> second = SaveText::ReadInt(parts[1])) AddNewWeaponLevel(*first, *second, catalogue);
+        }
+        if (at == std::string_view::npos) return;
+        start = at + 1;
+    }
+}
+
+void OwnedWeapon::ParsePatternsSaveStr(std::string_view text) {
+    std::vector<std::string_view> pieces = SaveTokens::Split(text, '^');
+    for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+        char letter = 0;
+        int index = 0;
+        if (!ReadMarker(pieces[i], letter, index)) continue;
+        if (letter == 'O')
+            AddOwnedPattern(index, pieces[i + 1]);
+        else if (letter == 'E')
+            SetEquippedPattern(index, pieces[i + 1]);
+    }
+}
+
+void OwnedWeapon::ParseAttachmentSaveStr(std::string_view text) {
+    std::vector<std::string_view> pieces = SaveTokens::Split(text, '^');
+    if (pieces.size() % 2 != 0) return;
+    for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+        char letter = 0;
+        int index = 0;
+        if (ReadMarker(pieces[i], letter, index) && letter == 'O') AddOwnedAttachment(index, pieces[i + 1]);
+    }
+}
+
+OwnedWeaponLevel* OwnedWeapon::FirstLevel(int levelIndex) const {
+    for (const auto& level : levels)
+        if (level && level->index == levelIndex) return level.get();
+    return nullptr;
+}
+
+bool OwnedWeapon::IsLevelOwned(int levelIndex) const { return FirstLevel(levelIndex) != nullptr; }
+
+void OwnedWeapon::AddNewWeaponLevel(int newLevel, int initialUses) {
+    AddNewWeaponLevel(newLevel, initialUses, current_catalogue());
+}
+
+void OwnedWeapon::AddNewWeaponLevel(int newLevel, int initialUses, const CustomisationMgr* catalogue) {
+    levels.push_back(std::make_shared<OwnedWeaponLevel>(uniqueTag, newLevel, initialUses, catalogue));
+}
+
+std::string OwnedWeapon::GetEquippedPatternTag(int levelIndex) const {
+    const OwnedWeaponLevel* level = FirstLevel(levelIndex);
+    return level ? level->equippedPatternTag : std::string();
+}
+
+void OwnedWeapon::SetEquippedPattern(int levelIndex, std::string_view patternTag) {
+    if (OwnedWeaponLevel* level = FirstLevel(levelIndex)) level->equippedPatternTag = patternTag;
+}
+
+void OwnedWeapon::AddOwnedPattern(int levelIndex, std::string_view patternTag) {
+    if (OwnedWeaponLevel* level = FirstLevel(levelIndex)) level->ownedPatterns.emplace_back(patternTag);
+}
+
+void OwnedWeapon::AddOwnedAttachment(int levelIndex, std::string_view attachmentTag) {
+    if (OwnedWeaponLevel* level = FirstLevel(levelIndex))
+        level->ownedAttachments.push_back(std::make_shared<OwnedWeaponAttachment>(std::string(attachmentTag)));
+}
 
 }  // namespace qs::profile

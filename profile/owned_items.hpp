@@ -9,6 +9,10 @@
 #include "catalogue/records.hpp"
 #include "profile/upgrades.hpp"
 
+namespace qs {
+class CustomisationMgr;
+}
+
 namespace qs::profile {
 
 // One owned clothing item or accessory.
@@ -42,6 +46,16 @@ public:
     // Empties a slot; used when a perk expires or is refunded.
     void ClearSlot(int index);
 
+    // Slots from the catalogue's tattoo of this tag, all free; 0 slots when it has none.
+    void InitTattoo();
+    void InitTattoo(const CustomisationMgr* catalogue);
+    // Reads the perk sub-record ("TattooPerks", then "^TattooBuff^" slot "^" expiry "^" minutes
+    // "^" upgrade text per filled slot) after InitTattoo. A perk cut short by the end of the text,
+    // or whose slot, expiry or minutes do not read, is dropped.
+    void LoadTattoo(std::string_view loadString);
+    void LoadTattoo(std::string_view loadString, const CustomisationMgr* catalogue);
+    std::string GetTattooSaveString() const;
+
 protected:
     int slots = 0;
     std::vector<std::shared_ptr<TimeBasedUpgrade>> upgrades;
@@ -63,6 +77,7 @@ class OwnedWeaponLevel {
 public:
     // Looks the weapon type up in the current catalogue (none when it has no such weapon).
     OwnedWeaponLevel(std::string_view uniqueTag, int inIndex, int initialUses);
+    OwnedWeaponLevel(std::string_view uniqueTag, int inIndex, int initialUses, const CustomisationMgr* catalogue);
 
     std::shared_ptr<catalogue::WeaponType> weaponType;
     int index = 0;
@@ -77,9 +92,44 @@ class OwnedWeapon {
 public:
     // `initialUses` is not used; the caller adds the first level at once.
     OwnedWeapon(std::string inUniqueTag, int initialUses);
+    // The save readers' form: levels first, since patterns and attachments name levels.
+    OwnedWeapon(std::string inUniqueTag, std::string_view ownedLevelsStr, int initialUses,
+                std::string_view patternsSaveStr, std::string_view attachmentsSaveStr);
+    OwnedWeapon(std::string inUniqueTag, std::string_view ownedLevelsStr, int initialUses,
+                std::string_view patternsSaveStr, std::string_view attachmentsSaveStr, const CustomisationMgr* catalogue);
 
     std::string uniqueTag;
     std::vector<std::shared_ptr<OwnedWeaponLevel>> levels;
+
+    // "index-usesLeft" per level joined by "^" (0-10^1-25).
+    std::string GetOwnedLevelsStr() const;
+    // Per level "E" index "^" worn pattern, then "^O" index "^" tag per owned pattern; levels
+    // joined by "^" (E0^camo^O0^camo^O0^gold^E1^).
+    std::string GetPatternsSaveStr() const;
+    // "O" index "^" tag per owned attachment, joined by "^"; "" when there are none.
+    std::string GetAttachmentsSaveStr() const;
+
+    // A piece that is one integer gives that index with 1 use; otherwise the first two parts
+    // must be integers. An unlimited level writes "0--1": an empty part followed by digits is
+    // read as a negative number, so such a level reads back.
+    void ParseOwnedLevelsStr(std::string_view text);
+    void ParseOwnedLevelsStr(std::string_view text, const CustomisationMgr* catalogue);
+    // (marker, tag) pairs; "O" owns, "E" wears; pairs naming a missing level change nothing.
+    void ParsePatternsSaveStr(std::string_view text);
+    // (marker, tag) pairs of "O" markers; an odd number of pieces reads nothing.
+    void ParseAttachmentSaveStr(std::string_view text);
+
+    bool IsLevelOwned(int levelIndex) const;
+    // No duplicate check: callers ask IsLevelOwned first.
+    void AddNewWeaponLevel(int newLevel, int initialUses);
+    void AddNewWeaponLevel(int newLevel, int initialUses, const CustomisationMgr* catalogue);
+    std::string GetEquippedPatternTag(int levelIndex) const;
+    void SetEquippedPattern(int levelIndex, std::string_view patternTag);
+    void AddOwnedPattern(int levelIndex, std::string_view patternTag);
+    void AddOwnedAttachment(int levelIndex, std::string_view attachmentTag);
+
+private:
+    OwnedWeaponLevel* FirstLevel(int levelIndex) const;
 };
 
 }  // namespace qs::profile

@@ -99,8 +99,8 @@ TEST_P(ProfileSavePoints, WriteOnlyAChangedProfile) {
         SCOPED_TRACE(changed ? "changed" : "unchanged");
         ProfileSim ps;
         CP& p = ps.profile();
-        std::string expected_text = p.BuildSaveString();
         if (changed) p.RegisterWeeklyEndlessData(30, 120, 2);
+        std::string expected_text = p.BuildSaveString();
         ASSERT_EQ(p.isSaveDirty, changed);
         int flushes = ps.sim().prefs().save_count();
 
@@ -266,9 +266,12 @@ TEST(ProfileObject, ValuePackFlagsDoNotMarkTheProfile) {
 }
 
 TEST(ProfileObject, AcceptedRefundsSetTheEndlessFlags) {
-    ProfileSim ps(std::string("Version|13|"));  // something stored: no default profile, no vest flag
+    ProfileSim ps(std::string("Version|13|"));
     CP& p = ps.profile();
-    ASSERT_FALSE(p.reimbursementSaveData->HasRecievedVestReimbursement);
+    // Loading settles the vest and permanent-perk refunds; clear them to see that accepting the
+    // endless refunds leaves them alone.
+    p.reimbursementSaveData->HasRecievedVestReimbursement = false;
+    p.reimbursementSaveData->HasRecievedPermanentPerkReimbursement = false;
     p.DoReimbursement();
     const auto& r = *p.reimbursementSaveData;
     EXPECT_TRUE(r.HasRecievedEndlessPerkReimbursement);

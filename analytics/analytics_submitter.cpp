@@ -1,0 +1,51 @@
+#include "analytics/analytics_submitter.hpp"
+
+#include "engine/world/engine.hpp"
+
+namespace qs {
+
+namespace {
+struct State {
+    std::string session;
+    std::vector<CollectedPerk> collected;
+    int64_t missionSec = 0;
+    int64_t endlessSec = 0;
+    std::vector<AnalyticsEvent> submitted;
+};
+State& state() { return eng::engine_local<State>(); }
+}  // namespace
+
+AnalyticsEvent EndlessModeRedeemMysteryItemEvent::ToEvent() const {
+    return {std::string(Name),
+            {{"sessionId", sessionId},
+             {"itemId", itemId},
+             {"district", std::to_string(districtIndex)},
+             {"tower", std::to_string(towerIndex)},
+             {"floor", std::to_string(floorIndex)},
+             {"isEndless", isEndless ? "true" : "false"},
+             {"collectedMissionTime", std::to_string(collectedMissionTime.count())},
+             {"collectedEndlessTime", std::to_string(collectedEndlessTime.count())},
+             {"redeemedMissionTime", std::to_string(redeemedMissionTime.count())},
+             {"redeemedEndlessTime", std::to_string(redeemedEndlessTime.count())}}};
+}
+
+std::string& AnalyticsSubmitter::SessionID() { return state().session; }
+std::vector<CollectedPerk>& AnalyticsSubmitter::PerksCollected() { return state().collected; }
+int64_t& AnalyticsSubmitter::TotalMissionTimeSec() { return state().missionSec; }
+int64_t& AnalyticsSubmitter::TotalEndlessModeTimeSec() { return state().endlessSec; }
+
+void AnalyticsSubmitter::SubmitPerkCollected(std::string_view perkId) {
+    State& s = state();
+    s.collected.push_back({std::string(perkId), std::chrono::seconds(s.missionSec), std::chrono::seconds(s.endlessSec)});
+    Submit({"PerkCollected", {{"perkId", std::string(perkId)}}});
+}
+
+void AnalyticsSubmitter::SubmitPerkRedeemed(std::string_view perkId) {
+    Submit({"PerkRedeemed", {{"perkId", std::string(perkId)}}});
+}
+
+void AnalyticsSubmitter::Submit(AnalyticsEvent event) { state().submitted.push_back(std::move(event)); }
+
+std::vector<AnalyticsEvent>& AnalyticsSubmitter::Submitted() { return state().submitted; }
+
+}  // namespace qs

@@ -1,0 +1,57 @@
+#pragma once
+// The game's analytics submitter. Least form: the session, the collected perks and the running
+// play-time totals, and a record of every event submitted (one record per engine).
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qs {
+
+// A perk collected in a level, with the play time totals at that moment.
+struct CollectedPerk {
+    std::string perkId;
+    std::chrono::seconds missionTime{0};
+    std::chrono::seconds endlessModeTime{0};
+};
+
+// An event as submitted: its name and its attributes in order.
+struct AnalyticsEvent {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+};
+
+class EndlessModeRedeemMysteryItemEvent {
+public:
+    static constexpr std::string_view Name = "EndlessModeRedeemMysteryItem";
+    std::string sessionId;
+    std::string itemId;
+    int districtIndex = 0;  // the where-used values count from 1
+    int towerIndex = 0;
+    int floorIndex = 0;
+    bool isEndless = false;
+    std::chrono::seconds collectedMissionTime{0};
+    std::chrono::seconds collectedEndlessTime{0};
+    std::chrono::seconds redeemedMissionTime{0};
+    std::chrono::seconds redeemedEndlessTime{0};
+
+    AnalyticsEvent ToEvent() const;
+};
+
+class AnalyticsSubmitter {
+public:
+    static std::string& SessionID();
+    static std::vector<CollectedPerk>& PerksCollected();
+    static int64_t& TotalMissionTimeSec();
+    static int64_t& TotalEndlessModeTimeSec();
+    // Records the perk with the current time totals and submits "PerkCollected".
+    static void SubmitPerkCollected(std::string_view perkId);
+    static void SubmitPerkRedeemed(std::string_view perkId);
+    static void Submit(AnalyticsEvent event);
+    static void Submit(const EndlessModeRedeemMysteryItemEvent& event) { Submit(event.ToEvent()); }
+    // Everything submitted in this engine, oldest first.
+    static std::vector<AnalyticsEvent>& Submitted();
+};
+
+}  // namespace qs
