@@ -251,7 +251,7 @@ TEST(SampleCatalogue, ItemTextsComeFromTheShippedEnglishTable) {
     qs::register_helpers_types();
     auto* texts = sim->world().create_object("Localization")->add<qs::Localization>();
     ASSERT_NE(texts, nullptr);
-    const auto* english = eng::Resources::load<eng::TextAsset>("Localization/CatalogueEnglish");
+    const auto* english = eng::Resources::load<eng::TextAsset>("Localization/English");
     ASSERT_NE(english, nullptr);
     texts->Load(*english);
     ASSERT_TRUE(sim->load_scene_now("CatalogueScene"));
