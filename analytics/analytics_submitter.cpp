@@ -1,5 +1,7 @@
 #include "analytics/analytics_submitter.hpp"
 
+#include <algorithm>
+
 #include "engine/world/engine.hpp"
 
 namespace qs {
@@ -37,11 +39,12 @@ int64_t& AnalyticsSubmitter::TotalEndlessModeTimeSec() { return state().endlessS
 void AnalyticsSubmitter::SubmitPerkCollected(std::string_view perkId) {
     State& s = state();
     s.collected.push_back({std::string(perkId), std::chrono::seconds(s.missionSec), std::chrono::seconds(s.endlessSec)});
-    Submit({"PerkCollected", {{"perkId", std::string(perkId)}}});
 }
 
 void AnalyticsSubmitter::SubmitPerkRedeemed(std::string_view perkId) {
-    Submit({"PerkRedeemed", {{"perkId", std::string(perkId)}}});
+    std::vector<CollectedPerk>& collected = state().collected;
+    auto it = std::find_if(collected.begin(), collected.end(), [&](const CollectedPerk& p) { return p.perkId == perkId; });
+    if (it != collected.end()) collected.erase(it);
 }
 
 void AnalyticsSubmitter::Submit(AnalyticsEvent event) { state().submitted.push_back(std::move(event)); }

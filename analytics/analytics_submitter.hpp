@@ -45,8 +45,9 @@ public:
     static std::vector<CollectedPerk>& PerksCollected();
     static int64_t& TotalMissionTimeSec();
     static int64_t& TotalEndlessModeTimeSec();
-    // Records the perk with the current time totals and submits "PerkCollected".
+    // Records the perk with the current time totals.
     static void SubmitPerkCollected(std::string_view perkId);
+    // Forgets the first record of that perk; nothing when there is none.
     static void SubmitPerkRedeemed(std::string_view perkId);
     static void Submit(AnalyticsEvent event);
     static void Submit(const EndlessModeRedeemMysteryItemEvent& event) { Submit(event.ToEvent()); }

@@ -1,5 +1,6 @@
 #include "profile/character_names.hpp"
 
+#include "core/rv_extensions.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -32,8 +33,18 @@ const DefaultPlayerConfiguration* CharacterNameContainer::GetDefaultPlayerConfig
     return config && config->hasPlayerConfiguration ? &config->PlayerConfiguration : nullptr;
 }
 
+std::string CustomCharacterName::GetFrontendCharacterName() const {
+    for (const DeviceCharacterName& entry : deviceSpecificFrondEndCharacterName)
+        if (!entry.name.empty() && RVExtensions::AtLeastQualityLevel(entry.qualityLevel)) return entry.name;
+    return {};
+}
+
+void DeviceCharacterName::describe(eng::TypeBuilder<DeviceCharacterName>& b) {
+    b.field("qualityLevel", &DeviceCharacterName::qualityLevel).field("name", &DeviceCharacterName::name);
+}
+
 void CustomCharacterName::describe(eng::TypeBuilder<CustomCharacterName>& b) {
-    b.field("frontendCharacterName", &CustomCharacterName::frontendCharacterName)
+    b.field("deviceSpecificFrondEndCharacterName", &CustomCharacterName::deviceSpecificFrondEndCharacterName)
         .field("inGameCharacterName", &CustomCharacterName::inGameCharacterName);
 }
 

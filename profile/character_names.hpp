@@ -14,13 +14,22 @@ class TypeBuilder;
 
 namespace qs {
 
-// The front-end and in-game character object names of one game mode.
+// The front-end character object for devices of at least a quality level.
+struct DeviceCharacterName {
+    int qualityLevel = 0;
+    std::string name;
+    static void describe(eng::TypeBuilder<DeviceCharacterName>& b);
+};
+
+// The front-end and in-game character object names of one game mode. Weaker devices show a
+// lighter front-end character, so that name is chosen by the device's quality level.
 class CustomCharacterName {
 public:
-    std::string frontendCharacterName;
+    std::vector<DeviceCharacterName> deviceSpecificFrondEndCharacterName;
     std::string inGameCharacterName;
 
-    const std::string& GetFrontendCharacterName() const { return frontendCharacterName; }
+    // The first entry the device's quality level reaches whose name is not empty; "" when none.
+    std::string GetFrontendCharacterName() const;
     const std::string& GetInGameCharacterName() const { return inGameCharacterName; }
 
     static void describe(eng::TypeBuilder<CustomCharacterName>& b);

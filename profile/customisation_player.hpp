@@ -454,7 +454,7 @@ public:
 
     // ---- Purchases (purchases.cpp, the least earnings in earnings.cpp) -----------------------
     // Stars: the campaign's star total is compared, nothing is spent. Coins or gold: paid when
-    // there is enough, and the profile is marked changed.
+    // there is enough, and the profile is marked changed (some payers accept nothing after).
     bool AttemptPurchase(int price, bool isCoins, bool isStars);
     bool CanItemBeBought(ConsumedEffect groupEffect, const ConsumableType* consumable);
     bool AcceptBoughtConsumable(ConsumedEffect groupEffect, const ConsumableType* consumable);
@@ -556,7 +556,6 @@ private:
     OwnedTattooItem* WornTattoo();
     bool RedeemFoundUpgrade(const ConsumableType* consumable);
     void SubscribeRefresh(bool on);
-    bool refreshSubscribed_ = false;
 };
 
 template <class Item>

@@ -10,6 +10,7 @@ namespace qs {
 
 void register_profile_items_types() {
     eng::register_enum<Mode>("levels.Mode", {{"Story", 0}, {"Arcade", 1}});
+    eng::register_type<DeviceCharacterName>("assets.DeviceCharacterName");
     eng::register_type<CustomCharacterName>("assets.CustomCharacterName");
     eng::register_type<CustomCharacterAssembler>("assets.CustomCharacterAssembler");
     eng::register_type<DefaultPlayerConfiguration>("profile.DefaultPlayerConfiguration");

@@ -116,7 +116,8 @@ void CustomisationPlayer::ReduceAllCountdownUpgrades() {
         upgradesUpdated = true;
         if (countdown->IsComplete()) {
             finished_.push_back(countdown);
-            //XX if (PlayerController* player = PlayerController::LocalPlayer()) player->ResetPlayerDamageTakenMultiplier();
+            // Outside a level there is no player whose figures the countdown changed.
+            if (PlayerController* player = PlayerController::LocalPlayer()) player->ResetPlayerDamageTakenMultiplier();
         }
     }
     if (finished_.empty()) return;

@@ -309,17 +309,4 @@ bool CustomisationPlayer::AcceptBoughtTattooConsumable(ConsumedEffect groupEffec
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Earnings
-
-void CustomisationPlayer::AddCoinEarned(int amount) {
-    currentCoins += amount;
-    isSaveDirty = true;
-}
-
-void CustomisationPlayer::AddGoldEarned(int amount) {
-    currentGold += amount;
-    isSaveDirty = true;
-}
-
 }  // namespace qs
