@@ -202,8 +202,10 @@ eng::AudioSource* CombatEffects::AddSourceLikeOriginal() {
     if (const eng::AudioSource* o = originalSource.get()) {
         source->priority = o->priority;
         source->pitch = o->pitch;
+        source->rolloff_mode = o->rolloff_mode;
         source->min_distance = o->min_distance;
         source->spatial_blend = o->spatial_blend;
+        source->spread = o->spread;
         source->max_distance = o->max_distance;
     }
     audioSources.emplace_back(source);

@@ -83,8 +83,9 @@ float CameraRollEffectController::MaxAngle() const {
 }
 
 void CameraRollEffectController::RollOpposite(const CameraRollEffectParameters& p) {
-    const float a = m_CurrentRollDegrees >= 0 ? p.Angle : -p.Angle;
-    TargetRoll = -std::min(MaxAngle(), a);
+    // The cap bounds the size of the roll whichever way it goes.
+    const float size = std::min(MaxAngle(), p.Angle);
+    TargetRoll = m_CurrentRollDegrees >= 0 ? -size : size;
     TargetIncreaseTime = p.IncreaseTime;
     TargetHoldTime = p.HoldTime;
     ++RollRequests;

@@ -25,6 +25,8 @@ void AudioSource::describe(TypeBuilder<AudioSource>& b) {
         .field("mute", &AudioSource::mute)
         .field("play_on_awake", &AudioSource::play_on_awake)
         .field("spatial_blend", &AudioSource::spatial_blend)
+        .field("spread", &AudioSource::spread)
+        .field("rolloff_mode", &AudioSource::rolloff_mode)
         .field("priority", &AudioSource::priority)
         .field("min_distance", &AudioSource::min_distance)
         .field("max_distance", &AudioSource::max_distance)
@@ -128,6 +130,7 @@ void AudioSettings::set_output_sample_rate(int hz) {
 }
 
 void register_audio_types() {
+    register_enum<AudioRolloffMode>("eng.AudioRolloffMode", {{"Logarithmic", 0}, {"Linear", 1}, {"Custom", 2}});
     register_type<AudioClip>("eng.AudioClip");
     register_type<AudioSource>("eng.AudioSource");
     register_type<AudioListener>("eng.AudioListener");

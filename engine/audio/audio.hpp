@@ -22,6 +22,10 @@ public:
     }
 };
 
+// How loudness falls off between a 3D source's minimum and maximum distance. Kept for the
+// platform mixer; time-keeping here does not depend on it.
+enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
+
 // A source runs for length / |pitch| seconds of unscaled time (whatever the time scale),
 // forever when looping; a pitch of 0 holds it where it is.
 class AudioSource : public Behaviour {
@@ -33,6 +37,8 @@ public:
     bool mute = false;
     bool play_on_awake = true;
     float spatial_blend = 0;  // 0 flat, 1 fully 3D
+    float spread = 0;         // degrees of stereo spread of a 3D source
+    AudioRolloffMode rolloff_mode = AudioRolloffMode::Logarithmic;
     int priority = 128;
     float min_distance = 1;
     float max_distance = 500;

@@ -39,6 +39,8 @@ TEST_F(Effects, SoundsAtOnceGrowTheSourcesLikeTheOriginalAndIdleOnesAreReused) {
     original->spatial_blend = 0.8f;
     original->min_distance = 2;
     original->max_distance = 40;
+    original->spread = 60;
+    original->rolloff_mode = eng::AudioRolloffMode::Linear;
     qs::AudioCue* cue = make_cue({0.05f}, 0.6f);
 
     for (int i = 0; i < 3; ++i) body.effects->PlayAudioCue(cue);
@@ -50,6 +52,8 @@ TEST_F(Effects, SoundsAtOnceGrowTheSourcesLikeTheOriginalAndIdleOnesAreReused) {
         EXPECT_FLOAT_EQ(s->spatial_blend, 0.8f);
         EXPECT_FLOAT_EQ(s->min_distance, 2);
         EXPECT_FLOAT_EQ(s->max_distance, 40);
+        EXPECT_FLOAT_EQ(s->spread, 60);
+        EXPECT_EQ(s->rolloff_mode, eng::AudioRolloffMode::Linear);
         EXPECT_FLOAT_EQ(s->volume, 0.6f);
         EXPECT_FALSE(s->play_on_awake);
     }
