@@ -5,6 +5,7 @@
 #include "combat/input_register.hpp"
 #include "combat/player_register.hpp"
 #include "combat/presentation_register.hpp"
+#include "core/action_assets_register.hpp"
 #include "core/actions_register.hpp"
 #include "core/helpers_register.hpp"
 #include "core/register.hpp"
@@ -24,4 +25,5 @@ void register_game_types() {
     qs::register_state_machine_types();
     qs::register_presentation_types();
     qs::register_player_types();
+    qs::register_action_asset_types();
 }

@@ -1,11 +1,13 @@
 #include "core/action_assets.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "combat/character_position_monitor.hpp"
 #include "combat/character_tag.hpp"
 #include "combat/combat_animation.hpp"
 #include "combat/combat_attack.hpp"
+#include "combat/combat_effects.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/combat_strikes.hpp"
 #include "combat/player_block.hpp"
@@ -21,6 +23,7 @@
 #include "levels/level_manager.hpp"
 #include "core/rv_extensions.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/renderers.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 
@@ -303,6 +306,70 @@ ActionRoutine DestroyObject::Run(GameObjectContext context) {
 }
 
 void DestroyObject::describe(eng::TypeBuilder<DestroyObject>&) {}
+
+ActionRoutine DeathEffectOnVictim::Run(CombatContext context) {
+    eng::Object* victim = VictimOf(context);
+    if (CombatDeathEffects* effects = victim ? victim->get<CombatDeathEffects>() : nullptr)
+        effects->PlayDeathVO(context->Attack());
+    co_return;
+}
+
+void DeathEffectOnVictim::describe(eng::TypeBuilder<DeathEffectOnVictim>&) {}
+
+ActionRoutine FadeCharacter::Run(GameObjectContext context) {
+    eng::Object* o = context.get();
+    if (FadeCharacterInterface* fade = o ? o->get_interface<FadeCharacterInterface>() : nullptr) fade->StartFadeOut();
+    co_return;
+}
+
+void FadeCharacter::describe(eng::TypeBuilder<FadeCharacter>&) {}
+
+ActionRoutine ActionChangeGlobalMaterialProperty::Run(GameObjectContext) {
+    if (Materials.empty() || MaterialPropertyName.empty()) co_return;
+    const std::string property = MaterialPropertyName;
+    const std::vector<eng::AssetRef<eng::Material>> materials = Materials;
+    const float from = ValueToChangeFrom;
+    const float to = ValueToChangeTo;
+    float elapsed = 0;
+    for (;;) {
+        elapsed += eng::Engine::current().clock().delta();
+        const float t = std::clamp(elapsed / kFadeLength, 0.0f, 1.0f);
+        for (const auto& m : materials)
+            if (eng::Material* material = m.get()) material->set_float(property, from + (to - from) * t);
+        co_yield eng::fixed_step();
+        if (t >= 1) {
+            for (const auto& m : materials)
+                if (eng::Material* material = m.get()) material->set_float(property, to);
+            co_return;
+        }
+    }
+}
+
+void ActionChangeGlobalMaterialProperty::describe(eng::TypeBuilder<ActionChangeGlobalMaterialProperty>& b) {
+    b.field("ValueToChangeFrom", &ActionChangeGlobalMaterialProperty::ValueToChangeFrom)
+        .field("ValueToChangeTo", &ActionChangeGlobalMaterialProperty::ValueToChangeTo)
+        .field("MaterialPropertyName", &ActionChangeGlobalMaterialProperty::MaterialPropertyName)
+        .field("Materials", &ActionChangeGlobalMaterialProperty::Materials);
+}
+
+ActionRoutine ChangeRendererMaterialsColour::Run(GameObjectContext context) {
+    eng::Object* o = context.get();
+    if (eng::Renderer* renderer = o ? o->get<eng::Renderer>() : nullptr) {
+        for (eng::Material* material : renderer->materials()) {
+            if (!material) continue;
+            if (MaterialPropertyName.empty())
+                material->set_color(ChangeToColour);
+            else
+                material->set_color(MaterialPropertyName, ChangeToColour);
+        }
+    }
+    co_yield eng::fixed_step();
+}
+
+void ChangeRendererMaterialsColour::describe(eng::TypeBuilder<ChangeRendererMaterialsColour>& b) {
+    b.field("ChangeToColour", &ChangeRendererMaterialsColour::ChangeToColour)
+        .field("MaterialPropertyName", &ChangeRendererMaterialsColour::MaterialPropertyName);
+}
 
 namespace {
 

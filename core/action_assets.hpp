@@ -6,12 +6,14 @@
 // "hold" wait without end and undo in Finish. Both therefore last until the owner (the attack,
 // reaction or state that scheduled them) finishes all its actions.
 #include <string>
+#include <vector>
 
 #include "combat/interface_ref.hpp"
 #include "core/action_interfaces.hpp"
 #include "enemies/movement_controller.hpp"
 #include "engine/content/asset.hpp"
 #include "engine/core/maths.hpp"
+#include "engine/render/material.hpp"
 
 namespace eng {
 template <class T>
@@ -189,6 +191,45 @@ class DestroyObject : public eng::Asset, public GameObjectActionInterface {
 public:
     ActionRoutine Run(GameObjectContext context) override;
     static void describe(eng::TypeBuilder<DestroyObject>& b);
+};
+
+class DeathEffectOnVictim : public eng::Asset, public CombatActionInterface {
+public:
+    ActionRoutine Run(CombatContext context) override;
+    static void describe(eng::TypeBuilder<DeathEffectOnVictim>& b);
+};
+
+// Starts the fade-out of whatever fades the character; nothing when nothing does.
+class FadeCharacter : public eng::Asset, public GameObjectActionInterface {
+public:
+    ActionRoutine Run(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<FadeCharacter>& b);
+};
+
+// ---- materials ----
+
+// Fades a float property of shared materials from one value to another over 0.1 s, stepping
+// on fixed steps. Every user of those materials sees the change; the assets change in memory
+// only, never on disk.
+class ActionChangeGlobalMaterialProperty : public eng::Asset, public GameObjectActionInterface {
+public:
+    static constexpr float kFadeLength = 0.1f;
+    float ValueToChangeFrom = 0;
+    float ValueToChangeTo = 0;
+    std::string MaterialPropertyName;
+    std::vector<eng::AssetRef<eng::Material>> Materials;
+    ActionRoutine Run(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<ActionChangeGlobalMaterialProperty>& b);
+};
+
+// Colours the object's renderer's own materials at once (the main colour when no property is
+// named), then lasts one fixed step.
+class ChangeRendererMaterialsColour : public eng::Asset, public GameObjectActionInterface {
+public:
+    eng::Color ChangeToColour = eng::Color::white();
+    std::string MaterialPropertyName;
+    ActionRoutine Run(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<ChangeRendererMaterialsColour>& b);
 };
 
 // ---- the level ----

@@ -3,6 +3,7 @@
 #include "combat/combat_action_assets.hpp"
 #include "core/action_assets.hpp"
 #include "core/condition_assets.hpp"
+#include "core/scene_helpers.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "engine/types/types.hpp"
 
@@ -34,6 +35,10 @@ void register_action_asset_types() {
     eng::register_type<RememberEachOther>("core.RememberEachOther");
     eng::register_type<ForgetTarget>("core.ForgetTarget");
     eng::register_type<DestroyObject>("core.DestroyObject");
+    eng::register_type<DeathEffectOnVictim>("core.DeathEffectOnVictim");
+    eng::register_type<FadeCharacter>("core.FadeCharacter");
+    eng::register_type<ActionChangeGlobalMaterialProperty>("core.ActionChangeGlobalMaterialProperty");
+    eng::register_type<ChangeRendererMaterialsColour>("core.ChangeRendererMaterialsColour");
     eng::register_type<ActionLevelAttemptRevive>("core.ActionLevelAttemptRevive");
     eng::register_type<ActionLevelComplete>("core.ActionLevelComplete");
     eng::register_type<ActionLevelFailDied>("core.ActionLevelFailDied");
@@ -73,8 +78,12 @@ void register_action_asset_types() {
     eng::register_type<ConditionOnAttacker>("core.ConditionOnAttacker");
     eng::register_type<ConditionOnVictim>("core.ConditionOnVictim");
     eng::register_type<ActionCond_IsNearLocation>("core.ActionCond_IsNearLocation");
+    eng::register_type<ActionCond_LevelUnlocked>("core.ActionCond_LevelUnlocked");
+    eng::register_type<ActionCond_EndlessUnlocked>("core.ActionCond_EndlessUnlocked");
+    eng::register_type<IsTutorialActive>("core.IsTutorialActive");
 
     register_combat_action_asset_types();
+    register_scene_helper_types();
 }
 
 }  // namespace qs

@@ -14,6 +14,8 @@
 #include "combat/player_state.hpp"
 #include "core/rv_extensions.hpp"
 #include "enemies/enemy_controller.hpp"
+#include "goals/tutorial_manager.hpp"
+#include "levels/level_progression_data.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 
@@ -245,5 +247,32 @@ bool ConditionOnVictim::IsValid(CombatContext context) {
 }
 
 void ConditionOnVictim::describe(eng::TypeBuilder<ConditionOnVictim>& b) { b.field("Condition", &ConditionOnVictim::Condition); }
+
+bool ActionCond_LevelUnlocked::IsValid(GameObjectContext) {
+    return LevelProgressionData::IsUnlock(CityIndex, DistrictIndex, TowerIndex, FloorIndex) == Uncloked;
+}
+
+void ActionCond_LevelUnlocked::describe(eng::TypeBuilder<ActionCond_LevelUnlocked>& b) {
+    b.field("Uncloked", &ActionCond_LevelUnlocked::Uncloked)
+        .field("CityIndex", &ActionCond_LevelUnlocked::CityIndex)
+        .field("DistrictIndex", &ActionCond_LevelUnlocked::DistrictIndex)
+        .field("TowerIndex", &ActionCond_LevelUnlocked::TowerIndex)
+        .field("FloorIndex", &ActionCond_LevelUnlocked::FloorIndex);
+}
+
+bool ActionCond_EndlessUnlocked::IsValid(GameObjectContext) {
+    return LevelProgressionData::IsFirstTwentyMinutesCompleted() == Unlocked;
+}
+
+void ActionCond_EndlessUnlocked::describe(eng::TypeBuilder<ActionCond_EndlessUnlocked>& b) {
+    b.field("Unlocked", &ActionCond_EndlessUnlocked::Unlocked);
+}
+
+bool IsTutorialActive::IsValid(CombatContext) {
+    const TutorialManager* tutorial = TutorialManager::InstanceIfExists();
+    return tutorial && tutorial->IsTutorialActiveNow();
+}
+
+void IsTutorialActive::describe(eng::TypeBuilder<IsTutorialActive>&) {}
 
 }  // namespace qs

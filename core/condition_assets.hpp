@@ -199,6 +199,34 @@ public:
     static void describe(eng::TypeBuilder<ConditionOnVictim>& b);
 };
 
+// Asks the campaign progress whether a level is unlocked; a negative index asks about the level
+// above it (district -1: the city). Uncloked false asks whether it is still locked.
+class ActionCond_LevelUnlocked : public eng::Asset, public GameObjectConditionInterface {
+public:
+    bool Uncloked = true;
+    int CityIndex = 0;
+    int DistrictIndex = -1;
+    int TowerIndex = -1;
+    int FloorIndex = -1;
+    bool IsValid(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<ActionCond_LevelUnlocked>& b);
+};
+
+// Endless mode opens once the campaign's first twenty minutes are done.
+class ActionCond_EndlessUnlocked : public eng::Asset, public GameObjectConditionInterface {
+public:
+    bool Unlocked = false;
+    bool IsValid(GameObjectContext context) override;
+    static void describe(eng::TypeBuilder<ActionCond_EndlessUnlocked>& b);
+};
+
+// A tutorial stage is running now; without a tutorial manager there is none.
+class IsTutorialActive : public eng::Asset, public CombatConditionInterface {
+public:
+    bool IsValid(CombatContext context) override;
+    static void describe(eng::TypeBuilder<IsTutorialActive>& b);
+};
+
 // A marker designers place; it answers no test.
 class ActionCond_IsNearLocation : public eng::Behaviour {
 public:

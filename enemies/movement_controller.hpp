@@ -15,7 +15,7 @@ namespace qs {
 
 struct AnimData {
     eng::AssetRef<eng::AnimationClip> Anim;
-    float BlendTime = 0;
+    float BlendTime = 0.1f;
 
     static void describe(eng::TypeBuilder<AnimData>& b);
 };

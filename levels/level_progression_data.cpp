@@ -35,6 +35,37 @@ bool LevelProgressionData::SetFloorCompletionData(int cityIndex, int districtInd
     return true;
 }
 
+bool LevelProgressionData::IsUnlock(int cityIndex, int districtIndex, int towerIndex, int floorIndex) {
+    if (cityIndex < 0) return false;
+    const auto& floors = tree().floors;
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    // Floors are kept in key order, so the first key at or after the prefix tells whether any
+    // entry lies below the addressed level.
+    auto below = [&](int depth, Key from) {
+        auto it = floors.lower_bound(from);
+        if (it == floors.end()) return false;
+        const Key& k = it->first;
+        if (std::get<0>(k) != cityIndex) return false;
+        if (depth >= 1 && std::get<1>(k) != districtIndex) return false;
+        if (depth >= 2 && std::get<2>(k) != towerIndex) return false;
+        return true;
+    };
+    if (districtIndex < 0) return below(0, Key{cityIndex, kLowest, kLowest, kLowest});
+    if (towerIndex < 0) return below(1, Key{cityIndex, districtIndex, kLowest, kLowest});
+    if (floorIndex < 0) return below(2, Key{cityIndex, districtIndex, towerIndex, kLowest});
+    return floors.count(Key{cityIndex, districtIndex, towerIndex, floorIndex}) != 0;
+}
+
+bool LevelProgressionData::IsFirstTwentyMinutesCompleted() {
+    static constexpr Key kFloors[] = {{0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 2}, {0, 0, 0, 3}, {0, 0, 1, 0}};
+    const auto& floors = tree().floors;
+    for (const Key& key : kFloors) {
+        auto it = floors.find(key);
+        if (it == floors.end() || it->second.FastestTime == std::numeric_limits<int64_t>::max()) return false;
+    }
+    return true;
+}
+
 int LevelProgressionData::GetTotalStarCount() {
     int total = 0;
     for (const auto& [key, floor] : tree().floors) total += floor.NumStars;

@@ -34,6 +34,13 @@ public:
     // time, the higher score and star count, and the bonus and perfect-run marks once set.
     static bool SetFloorCompletionData(int cityIndex, int districtIndex, int towerIndex, int floorIndex,
                                        const FloorCompletionData& data);
+    // Whether the addressed entry exists (an entry exists once that level is unlocked). A
+    // negative city gives false; a negative district asks only about the city, a negative tower
+    // about the district, a negative floor about the tower.
+    static bool IsUnlock(int cityIndex, int districtIndex, int towerIndex, int floorIndex);
+    // Floors 0 to 3 of tower 0 and floor 0 of tower 1 (city 0, district 0) all exist and each
+    // has a recorded best time.
+    static bool IsFirstTwentyMinutesCompleted();
     // The stars of every floor record together.
     static int GetTotalStarCount();
 
