@@ -5,6 +5,7 @@
 #include "levels/level_manager.hpp"
 #include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
+#include "profile/items_register.hpp"
 
 namespace qs {
 
@@ -15,6 +16,7 @@ void register_profile_types() {
     eng::register_type<CustomCharacterManager>("assets.CustomCharacterManager");
     eng::register_type<CustomWeaponManager>("assets.CustomWeaponManager");
 
+    register_profile_items_types();
     eng::register_type<CharacterNameContainer>("profile.CharacterNameContainer");
     eng::register_type<CustomisationPlayer>("profile.CustomisationPlayer");
 }
