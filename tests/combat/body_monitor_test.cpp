@@ -196,8 +196,9 @@ TEST(BodyMonitor, DampedStepNeverPassesItsTarget) {
 }
 
 TEST(PlayerListeners, SpawnedAtOnceThenOnEveryStartAndDestroyedInOrder) {
-    auto sim = input_test::make_sim();
+    // Outlives the engine: the level-ended listener is still registered when the last player goes at teardown.
     std::vector<std::string> seen;
+    auto sim = input_test::make_sim();
     PlayerController::PlayerHandler on_spawn = [&](PlayerController* p) { seen.push_back("spawned " + p->object().name()); };
     PlayerController::PlayerHandler on_destroy = [&](PlayerController* p) { seen.push_back("destroyed " + p->object().name()); };
     PlayerController::AddLevelEndedListener([&](PlayerController* p) { seen.push_back("ended " + p->object().name()); });

@@ -76,7 +76,7 @@ TEST_F(Evades, AnEvadeInsideTheWindowMakesTheMissASkillEvadeWithItsRewards) {
     auto attack = EnemyAttack({0.5f});
     Run(0.1);
     evades->OnEvadeStarted();  // long before the strike ends
-    ASSERT_TRUE(sim->step_until([&] { return attack->Contacts.front().Missed; }));
+    ASSERT_TRUE(sim->step_until([&] { return !attack->Contacts.empty() && attack->Contacts.front().Missed; }));
 
     // 0.2 for 0.025 s of the slowed clock: about 0.125 s of real time.
     double slowed_real = 0;

@@ -289,9 +289,10 @@ TEST_F(Flight, TheEffectFliesUntilItPassesTheVictimThenDestroyOnReachApplies) {
         sim->steps(7);
         EXPECT_FLOAT_EQ(effect->position().x, 4);
         EXPECT_TRUE(running());
+        eng::Ref<eng::Object> kept = effect->ref();  // a destroyed effect is freed within the frame
         sim->step();
         EXPECT_FALSE(running());
-        EXPECT_EQ(effect->destroying(), destroy);
+        EXPECT_EQ(!kept.get() || kept.get()->destroying(), destroy);
         sim->step();
     }
 }

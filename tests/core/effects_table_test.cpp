@@ -243,8 +243,9 @@ TEST(FadeCharacter, NoFadeTimeRemovesTheCharacterOnTheFirstFrame) {
         auto* fade = character->add<qs::FadeCharacterComponent>();
         fade->m_Parameters = params;
         fade->StartFadeOut();
+        eng::Ref<eng::Object> kept = character->ref();
         sim->step();
-        EXPECT_TRUE(character->destroying() || !sim->world().find("Character")) << time;
+        EXPECT_EQ(kept.get(), nullptr) << time;
         sim->step();
     }
 }
