@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/world/engine.hpp"
+#include "levels/level_manager.hpp"
 
 namespace qs {
 
@@ -13,6 +14,11 @@ struct State {
     int64_t missionSec = 0;
     int64_t endlessSec = 0;
     std::vector<AnalyticsEvent> submitted;
+    int iapPurchaseId = 0;
+    int convertedGoldId = 0;
+    int convertedCashId = 0;
+    int64_t gameSec = 0;
+    bool startTutorialActive = false;
 };
 State& state() { return eng::engine_local<State>(); }
 }  // namespace
@@ -50,5 +56,19 @@ void AnalyticsSubmitter::SubmitPerkRedeemed(std::string_view perkId) {
 void AnalyticsSubmitter::Submit(AnalyticsEvent event) { state().submitted.push_back(std::move(event)); }
 
 std::vector<AnalyticsEvent>& AnalyticsSubmitter::Submitted() { return state().submitted; }
+
+int& AnalyticsSubmitter::IAPPurchaseID() { return state().iapPurchaseId; }
+int& AnalyticsSubmitter::ConvertedGoldID() { return state().convertedGoldId; }
+int& AnalyticsSubmitter::ConvertedCashID() { return state().convertedCashId; }
+int64_t& AnalyticsSubmitter::TotalGameTimeSec() { return state().gameSec; }
+bool& AnalyticsSubmitter::StartTutorialActive() { return state().startTutorialActive; }
+
+void AnalyticsSubmitter::CheckTutorialComplete() {
+    State& s = state();
+    if (!s.startTutorialActive || s.missionSec < 600) return;
+    LevelManager* manager = LevelManager::InstanceIfExists();
+    auto latest = manager ? manager->LatestCompletedLevel() : std::nullopt;
+    if (latest && (latest->DistrictIndex > 0 || latest->TowerIndex > 0)) s.startTutorialActive = false;
+}
 
 }  // namespace qs

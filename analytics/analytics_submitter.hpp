@@ -53,6 +53,18 @@ public:
     static void Submit(const EndlessModeRedeemMysteryItemEvent& event) { Submit(event.ToEvent()); }
     // Everything submitted in this engine, oldest first.
     static std::vector<AnalyticsEvent>& Submitted();
+
+    // Real-money purchases: their count, and the purchase numbers last turned into gold and coins.
+    static int& IAPPurchaseID();
+    static int& ConvertedGoldID();
+    static int& ConvertedCashID();
+    // The running play-time total (mission and endless totals above).
+    static int64_t& TotalGameTimeSec();
+    // Set while the opening tutorial is being measured.
+    static bool& StartTutorialActive();
+    // Clears StartTutorialActive once 600 s of missions are played and the latest completed
+    // level lies beyond the first tower of the first district.
+    static void CheckTutorialComplete();
 };
 
 }  // namespace qs

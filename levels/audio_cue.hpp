@@ -49,7 +49,18 @@ public:
     // Sound effects are on; without a manager (after quit) they count as on.
     static bool SFXEnabled();
 
+    // Each false adds an off-request, each true removes one when any is held; the switch is on
+    // while none is held. The audio settings are saved after each call.
+    void setMusicEnabled(bool enabled);
+    void setSFXEnabled(bool enabled);
+    int MusicOffRequests() const { return musicOffRequests_; }
+    int SFXOffRequests() const { return sfxOffRequests_; }
+
     static void describe(eng::TypeBuilder<AudioManager>& b);
+
+private:
+    int musicOffRequests_ = 0;
+    int sfxOffRequests_ = 0;
 };
 
 // Plays its cue once when it starts, then removes its own object after the cue's longest clip.

@@ -2,7 +2,10 @@
 // The persistent level manager: loads levels, runs their clock and tells the rest of the game
 // how a level ended. This is its least form; the level subsystem grows it in place.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "analytics/level_analytics.hpp"
@@ -113,9 +116,49 @@ public:
     Outcome LevelOutcome() const { return outcome_; }
     bool FailedByTimeOut() const { return failedByTimeOut_; }
 
+    // ---- Level history (latest level, last completed, last visited per tower) ---------------
+    // Indices counted from 0.
+    struct CurrentLevelData {
+        int DistrictIndex = 0;
+        int TowerIndex = 0;
+        int FloorIndex = 0;
+        bool IsEndless = false;
+        bool operator==(const CurrentLevelData&) const = default;
+    };
+    // Raised when a new floor becomes the current level (district, tower, floor).
+    eng::Event<int, int, int> LevelChanged;
+
+    // None until a latest level is set.
+    std::optional<CurrentLevelData> LatestLevel() const { return latestLevel_; }
+    std::optional<CurrentLevelData> LatestCompletedLevel() const { return latestCompletedLevel_; }
+    // Overwrites the latest level's four fields; nothing else.
+    void SetLatestLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless) {
+        latestLevel_ = CurrentLevelData{districtIdx, towerIdx, floorIdx, isEndless};
+    }
+    void SetLatestCompletedLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless) {
+        latestCompletedLevel_ = CurrentLevelData{districtIdx, towerIdx, floorIdx, isEndless};
+    }
+    // Records the floor as the last one visited in that tower, which becomes the last tower
+    // visited.
+    void SetLastVisitedFloorForTower(int district, int tower, int floor);
+    std::optional<int> LastVisitedFloorForTower(int district, int tower) const;
+    std::optional<CurrentLevelData> LastVisitedLevel() const { return lastVisitedLevel_; }
+    // Whether the latest (or last visited) floor is already completed in campaign progress.
+    bool IsLatestLevelReplay() const;
+    bool IsLastVisitedLevelReplay() const;
+
+    LevelType CurrentLevelType() const { return m_CurrentLevelType; }
+    void SetCurrentLevelType(LevelType type) { m_CurrentLevelType = type; }
+
     static void describe(eng::TypeBuilder<LevelManager>& b);
 
 private:
+    std::optional<CurrentLevelData> latestLevel_;
+    std::optional<CurrentLevelData> latestCompletedLevel_;
+    std::optional<CurrentLevelData> lastVisitedLevel_;
+    std::map<std::pair<int, int>, int> lastVisitedFloors_;
+    LevelType m_CurrentLevelType = LevelType::Normal;
+
     Outcome outcome_ = Outcome::None;
     bool failedByTimeOut_ = false;
     bool wasPlayerHitThisLevel_ = false;

@@ -72,4 +72,13 @@ int LevelProgressionData::GetTotalStarCount() {
     return total;
 }
 
+bool LevelProgressionData::IsFloorCompleted(int cityIndex, int districtIndex, int towerIndex, int floorIndex) {
+    const FloorCompletionData* floor = GetFloorCompletionData(cityIndex, districtIndex, towerIndex, floorIndex);
+    return floor && floor->FastestTime != std::numeric_limits<int64_t>::max();
+}
+
+std::string LevelProgressionData::GetProgressionDataToSave() { return tree().savedText; }
+
+void LevelProgressionData::Load(std::string_view text) { tree().savedText = std::string(text); }
+
 }  // namespace qs

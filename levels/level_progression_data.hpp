@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 namespace qs {
@@ -43,11 +45,19 @@ public:
     static bool IsFirstTwentyMinutesCompleted();
     // The stars of every floor record together.
     static int GetTotalStarCount();
+    // The floor's record exists and holds a best time.
+    static bool IsFloorCompleted(int cityIndex, int districtIndex, int towerIndex, int floorIndex);
+
+    // The saved progress text. Until the tree has a text form of its own the text read last is
+    // kept and written back unchanged, so saving never loses stored progress.
+    static std::string GetProgressionDataToSave();
+    static void Load(std::string_view text);
 
 private:
     using Key = std::tuple<int, int, int, int>;
     struct Tree {
         std::map<Key, FloorCompletionData> floors;
+        std::string savedText;
     };
     static Tree& tree();
 };

@@ -40,6 +40,9 @@ class TypeBuilder;
 
 namespace qs {
 
+struct CampaignProgress;
+struct TimeOfDay;
+
 class CustomisationPlayer : public eng::Behaviour {
 public:
     // Nested record types.
@@ -452,7 +455,7 @@ public:
         return profile::GetUpgradeModifier(groupEffect, originalType);
     }
 
-    // ---- Purchases (purchases.cpp, the least earnings in earnings.cpp) -----------------------
+    // ---- Purchases (purchases.cpp, earnings in earnings.cpp) ---------------------------------
     // Stars: the campaign's star total is compared, nothing is spent. Coins or gold: paid when
     // there is enough, and the profile is marked changed (some payers accept nothing after).
     bool AttemptPurchase(int price, bool isCoins, bool isStars);
@@ -528,9 +531,61 @@ public:
     void RemoveTemporaryUpgrade(const TemporaryUpgrade* upgrade);
     void RemoveFoundUpgrade(std::string_view upgrade);
 
+    // ---- Currencies, experience, dojo and progress flags (currencies.cpp) ---------------------
+    // Sums saturate at the 32-bit limits; balances may go below 0.
+    int GetCurrentCoins() const { return currentCoins; }
+    int GetCurrentGold() const { return currentGold; }
+    void AddCoin(int coin);
+    void AddGold(int gold);
+    // Real-money currency: saved at once, counted and reported as a purchase.
+    void AddCoinBought(int coin, float localCost, std::string_view coinID);
+    void AddGoldBought(int gold, float localCost, std::string_view goldID);
+    void AddTicketBought(int, float, std::string_view) {}
+
+    void AddXP(int xp);
+    void ApplyXPPurchaseBonus(float purchaseXPBonus);
+    int GetCurrentLevel();
+    float GetPropToNextLevel();
+    bool GetWouldLevelUp(int addedXP);
+    // Read once: true after a level-up, then false until the next.
+    bool GetHasJustLeveled();
+    void ResetHasJustLeveled();
+
+    using SkillType = catalogue::DojoSkillData::SkillType;
+    bool GetCurrentSkill(int& skillLevel, int& skillPart, SkillType skillType) const;
+    void GetCurrentSwrveIDs(std::string& attackSwrveID, std::string& defenseSwrveID) const;
+    void UpgradeDojoSkill(SkillType skillType, std::string& swrveID);
+    int GetDojoSkillsAttackDisplayValue() const;
+    int GetDojoSkillsDefenseDisplayValue() const;
+    float GetDojoSkillsDisplayAttackMultiplier() const;
+    float GetDojoSkillsDisplayDefenseMultiplier() const;
+    float GetDojoSkillsNextAttackMultiplier() const;
+    float GetDojoSkillsNextDefenseMultiplier() const;
+    float GetDojoSkillsMaxAttackMultiplier() const;
+    float GetDojoSkillsMaxDefenseMultiplier() const;
+
+    bool GetHasUsedVendingMachines() const { return hasUsedVendingMachines; }
+    void SetHasUsedVendingMachines(bool state);
+    RateMyAppStatus GetPlayerAppRateState() const { return playerAppRateState; }
+    void SetPlayerAppRateState(RateMyAppStatus state);
+    void SetHasMadeWeaponPurchase() { weaponPurchasedSinceLastLevel = true; }
+    void SetHasMadeUpgradePurchase() { upgradePurchasedSinceLastLevel = true; }
+    bool HasMadeWeaponPurchase() const { return weaponPurchasedSinceLastLevel; }
+    bool HasMadeUpgradePurchase() const { return upgradePurchasedSinceLastLevel; }
+    bool WasWeaponUsed() const { return weaponUsedLastLevel; }
+    void OnIGMFloorCompleteFinished();
+    // Always sets the flag (the only caller passes true).
+    void SetHasCompletedFirstTwentyMinutes(bool completed);
+    // Debug: the current mode's stamina down to one point.
+    void DownToLastStamina();
+
     static void describe(eng::TypeBuilder<CustomisationPlayer>& b);
 
 private:
+    // Level, campaign progress and time of day as the currency reports give them.
+    void CurrencyReportContext(int& level, CampaignProgress& progress, TimeOfDay& timeOfDay);
+    void NotifyChallengeMode(int coinEarned);
+
     void SceneLoaded();
     void Subscribe(bool on);
 

@@ -1,16 +1,57 @@
-// Coins and gold earned: the balance grows and the profile is marked changed.
+// Coins and gold earned in play, rewards, challenges, gifts, refunds and value packs: the balance
+// grows (saturating at the 32-bit limits), the profile is marked changed and the earning is
+// reported; coins also count towards the challenges.
+#include <memory>
+
+#include "analytics/analytics_submitter.hpp"
+#include "analytics/currency_events.hpp"
+#include "core/event_distributor.hpp"
+#include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {
 
-void CustomisationPlayer::AddCoinEarned(int amount) {
-    currentCoins += amount;
-    isSaveDirty = true;
+using profile::SaturatingAdd;
+
+void CustomisationPlayer::CurrencyReportContext(int& level, CampaignProgress& progress, TimeOfDay& timeOfDay) {
+    level = GetCurrentLevel();
+    progress = CampaignProgress{};
+    if (LevelManager* manager = LevelManager::InstanceIfExists())
+        if (auto done = manager->LatestCompletedLevel())
+            progress = CampaignProgress{SaturatingAdd(done->DistrictIndex, 1), SaturatingAdd(done->TowerIndex, 1),
+                                        SaturatingAdd(done->FloorIndex, 1)};
+    const eng::DateTime local = world().engine().wall().local_now();
+    timeOfDay = TimeOfDay{local.hour(), local.minute()};
 }
 
-void CustomisationPlayer::AddGoldEarned(int amount) {
-    currentGold += amount;
+void CustomisationPlayer::NotifyChallengeMode(int coinEarned) {
+    EventDistributor* bus = EventDistributor::Instance();
+    if (!bus) return;
+    bus->RecieveEvent(std::make_shared<const GameplayEvent>(GameplayEvent::Type::Collect,
+                                                            GameplayEvent::PurchasedThing::Cash, coinEarned));
+}
+
+void CustomisationPlayer::AddCoinEarned(int coin) {
+    NotifyChallengeMode(coin);
+    currentCoins = SaturatingAdd(currentCoins, coin);
     isSaveDirty = true;
+    int level = 1;
+    CampaignProgress progress;
+    TimeOfDay timeOfDay;
+    CurrencyReportContext(level, progress, timeOfDay);
+    AnalyticsSubmitter::Submit(
+        EarnedCashAnalyticsEvent(AnalyticsSubmitter::SessionID(), coin, level, progress, timeOfDay, currentCoins).ToEvent());
+}
+
+void CustomisationPlayer::AddGoldEarned(int gold) {
+    currentGold = SaturatingAdd(currentGold, gold);
+    isSaveDirty = true;
+    int level = 1;
+    CampaignProgress progress;
+    TimeOfDay timeOfDay;
+    CurrencyReportContext(level, progress, timeOfDay);
+    AnalyticsSubmitter::Submit(
+        EarnedGoldAnalyticsEvent(AnalyticsSubmitter::SessionID(), gold, level, progress, timeOfDay, currentGold).ToEvent());
 }
 
 }  // namespace qs

@@ -1,6 +1,7 @@
 #pragma once
 // Records inside the profile: the endless-mode bests and the one-off refunds for withdrawn
 // content.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,12 @@ public:
     void RegisterEndlessPerkBought();
     void RegisterHighestRank(int newValue);
     void RegisterWeeklyData(int waveReached, int enemiesKilled, int perksUsed);
+    // The server's current time falls in the week of the last submission (the leaderboard's
+    // calendar comes from the player-database client).
     bool IsWeeklyDataStillValid() const;
+    // The same against a given calendar; a period of 0 or less puts every moment in week 0.
+    static bool IsSameWeek(const eng::DateTime& submitted, const eng::DateTime& serverNow, const eng::DateTime& start,
+                           int resetPeriodHours);
 
     // The twelve key-value pairs of the profile text, each beginning with "|".
     std::string TranslateToSaveString() const;
@@ -47,6 +53,20 @@ public:
 
 class ReimbursementSaveData {
 public:
+    // -1: not priced in that currency.
+    struct PricePair {
+        int coinPrice = -1;
+        int goldPrice = -1;
+    };
+    using PriceTable = std::map<std::string, PricePair, std::less<>>;
+    // Prices of withdrawn items as they stood in the versions that sold them.
+    PriceTable vestPricesIn11;
+    PriceTable permanentPerkPricesIn13;
+    PriceTable tattooPerkPricesIn13;
+    PriceTable endlessPerkPricesIn13;
+
+    ReimbursementSaveData();
+
     struct TattooUpgrade {
         std::string tattooID;
         std::string perkID;
@@ -84,8 +104,13 @@ public:
     void RefundVest(CustomisationPlayer& player, std::string_view uniqueTag);
     void RefundPermanentPerk(CustomisationPlayer& player, std::string_view uniqueTag);
     void RefundTattooPerk(CustomisationPlayer& player, std::string_view uniqueTag);
+    // An endless perk of level n also refunds the levels below it that the table prices.
     void RefundEndlessPerk(CustomisationPlayer& player, std::string_view uniqueTag);
+    void RefundIndividualEndlessPerk(CustomisationPlayer& player, std::string_view uniqueTag);
+    // Highest wave 20 or more with a refundable dojo level and weapon: (wave - 20) / 10 + 10 gold.
     void RefundEndlessProgress(CustomisationPlayer& player);
+    bool HasDojoAtRefundableLevel(CustomisationPlayer& player);
+    bool HasWeaponAtRefundableLevel(CustomisationPlayer& player);
 
     // The payment steps of an accepted refund.
     void ApplyEndlessPerkRemove(CustomisationPlayer& player);

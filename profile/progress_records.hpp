@@ -1,5 +1,6 @@
 #pragma once
 // The player's experience and dojo skills.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,6 +15,14 @@ class CustomisationMgr;
 
 namespace qs::profile {
 
+// Sums of saved counts stop at the 32-bit limits rather than wrap (signed overflow is undefined).
+inline int SaturatingAdd(int a, int64_t b) {
+    const int64_t sum = int64_t(a) + b;
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return int(sum);
+}
+
 class PlayerXPState {
 public:
     // The table is the catalogue's own (shared, not copied): entry i is the experience needed
@@ -27,6 +36,25 @@ public:
     bool cacheValid = false;
     bool hasJustLeveled = false;
 
+    // Amounts of 0 or less change nothing; each level gained is announced.
+    void AddXP(int xp) { AddXPNoLevelCutoff(xp); }
+    void AddXPNoLevelCutoff(int addedXP);
+    // Gains at most one level: the total stops one point past the next threshold. Nothing at the
+    // highest level, which has no next threshold.
+    void AddXPWithLevelCutoff(int addedXP);
+    // A proportion of the experience already held, floored; below one whole point nothing.
+    void ApplyXPPurchaseBonus(float purchaseXPBonus);
+
+    // 1 + the number of leading entries at most the value.
+    static int CalculateLevelFromXP(int xpValue, const std::vector<int>& xpTable);
+    float CaclulateProportionThroughLevel() const;
+    bool WouldLevelUp(int addedXP);
+    int GetCurrentLevel();
+    float GetPropToNextLevel();
+    // Recomputes the cached level and proportion; when the total changed, announces each level
+    // gained since the cached one.
+    void UpdateCache(bool hasXPChanged);
+
     // Sets the total without reporting a level gained.
     void SetXPRaw(int xp) {
         currentXP = xp;
@@ -37,6 +65,11 @@ public:
         currentXP = 0;
         cacheValid = false;
     }
+    bool GetHasJustLeveled() const { return hasJustLeveled; }
+    void ResetHasJustLeveled() { hasJustLeveled = false; }
+
+private:
+    const std::vector<int>& Table() const;
 };
 
 class DojoSkills {
@@ -66,6 +99,35 @@ public:
 
     float GetAttackMultiplier() const { return attackMultiplier; }
     float GetDefenseMultiplier() const { return defenseMultiplier; }
+
+    // The pair of that skill and true; (1, 0) and false for another type.
+    bool GetCurrent(int& skillLevel, int& skillPart, SkillType skillType) const;
+    // The next part of the level, else the first part of the next level; swrveID is the part's
+    // analytics id, or the next level's own id, or "-1" when nothing changed.
+    void UpgradeSkill(SkillType skillType, std::string& swrveID);
+    void UpgradeSkill(SkillType skillType, std::string& swrveID, const CustomisationMgr* catalogue);
+    // The analytics ids of the two current parts; "-1" for one the catalogue does not have.
+    void GetCurrentSwrveIDs(std::string& attackSwrveID, std::string& defenseSwrveID) const;
+    void GetCurrentSwrveIDs(std::string& attackSwrveID, std::string& defenseSwrveID, const CustomisationMgr* catalogue) const;
+
+    // The hero bar's figures. Display values are 100 and the others 0 without a catalogue.
+    int GetAttackDisplayValue() const { return DisplayValue(SkillType::Attack); }
+    int GetDefenseDisplayValue() const { return DisplayValue(SkillType::Defense); }
+    float GetDisplayAttackMultiplier() const { return DisplayMultiplier(SkillType::Attack); }
+    float GetDisplayDefenseMultiplier() const { return DisplayMultiplier(SkillType::Defense); }
+    float GetNextAttackMultiplier() const { return NextMultiplier(SkillType::Attack); }
+    float GetNextDefenseMultiplier() const { return NextMultiplier(SkillType::Defense); }
+    float GetMaxAttackMultiplierForLevel() const { return MaxMultiplier(SkillType::Attack); }
+    float GetMaxDefenseMultiplierForLevel() const { return MaxMultiplier(SkillType::Defense); }
+
+private:
+    int DisplayValue(SkillType type) const;
+    float DisplayMultiplier(SkillType type) const;
+    float NextMultiplier(SkillType type) const;
+    float MaxMultiplier(SkillType type) const;
+    // The display value of the last part of the level below, 0 when it has no item (or no parts).
+    static int Base(const CustomisationMgr& catalogue, int level, SkillType type);
+    static std::shared_ptr<catalogue::DojoSkillData> Item(const CustomisationMgr& catalogue, int level, SkillType type);
 };
 
 }  // namespace qs::profile

@@ -6,6 +6,7 @@
 #include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/items_register.hpp"
+#include "profile/progress_register.hpp"
 
 namespace qs {
 
@@ -19,6 +20,7 @@ void register_profile_types() {
     register_profile_items_types();
     eng::register_type<CharacterNameContainer>("profile.CharacterNameContainer");
     eng::register_type<CustomisationPlayer>("profile.CustomisationPlayer");
+    register_progress_types();
 }
 
 }  // namespace qs

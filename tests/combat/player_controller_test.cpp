@@ -345,10 +345,11 @@ TEST_F(RegenCase, StopsWhileAPlayerExistsAndResumesFromItsDestruction) {
     EXPECT_EQ(stamp[5], '/');
     EXPECT_EQ(stamp[10], ' ');
     EXPECT_EQ(stamp[13], ':');
+    const int saves = sim->prefs().save_count();
     sim->steps(64);  // one second
     EXPECT_NEAR(saved->CurrentHealth(), during + 10, 0.5f);
-    // The key is written every frame but stays in memory: nothing saves the store.
-    EXPECT_EQ(sim->prefs().save_count(), 0);
+    // The key is written every frame but stays in memory: the regeneration never saves the store.
+    EXPECT_EQ(sim->prefs().save_count(), saves);
 }
 
 }  // namespace

@@ -1,0 +1,259 @@
+// Currencies with their reports, experience levels and dojo skills.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "analytics/analytics_submitter.hpp"
+#include "core/event_distributor.hpp"
+#include "frontend/frontend_notifications.hpp"
+#include "tests/profile/profile_fixture.hpp"
+
+namespace {
+
+using profile_test::ProfileSim;
+using qs::AnalyticsEvent;
+using qs::AnalyticsSubmitter;
+using SkillType = qs::CustomisationPlayer::SkillType;
+
+auto table() { return std::make_shared<const std::vector<int>>(std::vector<int>{100, 300, 600}); }
+
+const std::string* attr(const AnalyticsEvent& e, std::string_view key) {
+    for (const auto& [k, v] : e.attributes)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+TEST(ExperienceTest, LevelsProportionsAndLevelUpTests) {
+    auto sim = profile_test::bare_sim();
+    qs::profile::PlayerXPState xp(table());
+    struct Case {
+        int xp, level;
+    };
+    for (Case c : {Case{99, 1}, {100, 2}, {600, 4}, {10000, 4}}) {
+        EXPECT_EQ(qs::profile::PlayerXPState::CalculateLevelFromXP(c.xp, *table()), c.level) << c.xp;
+        xp.SetXPRaw(c.xp);
+        EXPECT_EQ(xp.GetCurrentLevel(), c.level) << c.xp;
+    }
+    xp.SetXPRaw(200);
+    EXPECT_FLOAT_EQ(xp.GetPropToNextLevel(), 0.5f);
+    xp.SetXPRaw(600);
+    EXPECT_FLOAT_EQ(xp.GetPropToNextLevel(), 1.0f);
+    EXPECT_FALSE(xp.WouldLevelUp(1000000));  // highest level
+    xp.SetXPRaw(90);
+    EXPECT_TRUE(xp.WouldLevelUp(10));
+    EXPECT_FALSE(xp.WouldLevelUp(9));
+
+    xp.SetXPRaw(0);
+    xp.AddXPWithLevelCutoff(1000);
+    EXPECT_EQ(xp.GetXPRaw(), 101);
+    EXPECT_EQ(xp.GetCurrentLevel(), 2);
+    // Sums stop at the 32-bit limit instead of wrapping.
+    xp.SetXPRaw(INT_MAX - 5);
+    xp.AddXP(100);
+    EXPECT_EQ(xp.GetXPRaw(), INT_MAX);
+    xp.SetXPRaw(INT_MAX - 5);
+    xp.ApplyXPPurchaseBonus(1e30f);
+    EXPECT_EQ(xp.GetXPRaw(), INT_MAX);
+}
+
+struct LevelUpScene {
+    ProfileSim ps;
+    qs::FrontendNotificationQueue* queue = nullptr;
+    explicit LevelUpScene(bool withQueue) {
+        ps.profile().playerXPState = std::make_shared<qs::profile::PlayerXPState>(table());
+        ps.sim().world().create_object("Button_LevelUp");
+        if (withQueue) queue = ps.sim().world().create_object("NotificationQueue")->add<qs::FrontendNotificationQueue>();
+    }
+    int queued_lines() const {
+        int n = 0;
+        for (const auto& r : ps.sim_->log()) n += r.text == "Queue level up";
+        return n;
+    }
+};
+
+TEST(ExperienceTest, EachLevelGainedIsHandedToTheQueueAndReadOnce) {
+    LevelUpScene s(true);
+    qs::CustomisationPlayer& p = s.ps.profile();
+    p.isSaveDirty = false;
+    p.AddXP(350);
+    EXPECT_EQ(p.GetCurrentLevel(), 3);
+    EXPECT_TRUE(p.isSaveDirty);
+    EXPECT_EQ(s.queued_lines(), 2);
+    ASSERT_EQ(s.queue->HandedOver().size(), 2u);
+    EXPECT_EQ(s.queue->HandedOver()[0].get()->name(), "Button_LevelUp");
+    EXPECT_TRUE(p.GetHasJustLeveled());
+    EXPECT_FALSE(p.GetHasJustLeveled());
+
+    // A bonus is a floored share of what is held; below one point nothing, but still a change.
+    p.playerXPState->SetXPRaw(30);
+    p.ApplyXPPurchaseBonus(0.05f);
+    EXPECT_EQ(p.playerXPState->GetXPRaw(), 31);
+    p.playerXPState->SetXPRaw(19);
+    p.isSaveDirty = false;
+    p.ApplyXPPurchaseBonus(0.05f);
+    EXPECT_EQ(p.playerXPState->GetXPRaw(), 19);
+    EXPECT_TRUE(p.isSaveDirty);
+    p.AddXP(0);
+    p.AddXP(-5);
+    EXPECT_EQ(p.playerXPState->GetXPRaw(), 19);
+}
+
+TEST(ExperienceTest, LevelUpWithoutAQueueStillCounts) {
+    LevelUpScene s(false);
+    s.ps.profile().AddXP(350);
+    EXPECT_EQ(s.queued_lines(), 2);
+    EXPECT_TRUE(s.ps.profile().GetHasJustLeveled());
+}
+
+TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
+    ProfileSim ps;
+    qs::CustomisationPlayer& p = ps.profile();
+    std::vector<qs::GameplayEventPtr> received;
+    qs::EventDistributor::Instance()->RegisterDelegate(
+        qs::EventDistributor::OnEventRecieveDel([&](qs::GameplayEventPtr e) { received.push_back(e); }));
+    qs::LevelManager::Instance()->SetLatestCompletedLevelData(1, 2, 3, false);
+    AnalyticsSubmitter::SessionID() = "77";
+    AnalyticsSubmitter::Submitted().clear();
+
+    p.AddCoinEarned(250);
+    EXPECT_EQ(p.GetCurrentCoins(), 250);
+    EXPECT_TRUE(received.empty());  // delivered at the end of the frame
+    ps.sim().step();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0]->type, qs::GameplayEvent::Type::Collect);
+    const auto* thing = std::any_cast<qs::GameplayEvent::PurchasedThing>(&received[0]->additionalInfo);
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(*thing, qs::GameplayEvent::PurchasedThing::Cash);
+    EXPECT_EQ(received[0]->secondarySuccesses, 250);
+
+    ASSERT_EQ(AnalyticsSubmitter::Submitted().size(), 1u);
+    const AnalyticsEvent& e = AnalyticsSubmitter::Submitted()[0];
+    EXPECT_EQ(e.name, "currency_given.Cash");
+    std::vector<std::string> values;
+    for (const auto& [k, v] : e.attributes) values.push_back(v);
+    // Session, amount, level, latest completed district/tower/floor + 1, local time, balance.
+    EXPECT_EQ(values, (std::vector<std::string>{"77", "250", "1", "D2_T3_F4", "12:00", "250"}));
+
+    p.AddGoldEarned(5);
+    ps.sim().step();
+    EXPECT_EQ(received.size(), 1u);  // gold sends no challenge report
+    EXPECT_EQ(AnalyticsSubmitter::Submitted().back().name, "currency_given.Gold");
+    EXPECT_EQ(p.GetCurrentGold(), 5);
+
+    p.AddCoinEarned(-50);
+    EXPECT_EQ(p.GetCurrentCoins(), 200);
+    p.currentCoins = 2147483637;
+    p.AddCoinEarned(100);
+    EXPECT_EQ(p.GetCurrentCoins(), INT_MAX);
+    p.currentGold = INT_MIN + 1;
+    p.AddGold(-10);
+    EXPECT_EQ(p.GetCurrentGold(), INT_MIN);
+}
+
+TEST(CurrencyTest, BoughtGoldIsSavedAtOnceAndReportedAsAPurchase) {
+    ProfileSim ps;
+    qs::CustomisationPlayer& p = ps.profile();
+    AnalyticsSubmitter::Submitted().clear();
+    AnalyticsSubmitter::IAPPurchaseID() = 4;
+    const int saves = ps.sim().prefs().save_count();
+    const std::string before = ps.sim().prefs().get_string("CustomisationState");
+
+    p.AddGoldBought(100, 4.99f, "gold_pack_1");
+    EXPECT_EQ(p.GetCurrentGold(), 100);
+    EXPECT_GT(ps.sim().prefs().save_count(), saves);
+    EXPECT_NE(ps.sim().prefs().get_string("CustomisationState"), before);
+    EXPECT_EQ(AnalyticsSubmitter::IAPPurchaseID(), 5);
+    EXPECT_EQ(AnalyticsSubmitter::ConvertedGoldID(), 5);
+    const auto& sent = AnalyticsSubmitter::Submitted();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].name, "purchase.Gold_IAP_Any");
+    EXPECT_EQ(*attr(sent[0], "ProductID"), "gold_pack_1");
+    EXPECT_EQ(*attr(sent[0], "Balance"), "100");
+    EXPECT_EQ(sent[1].name, "purchase.gold_pack_1");
+    EXPECT_EQ(*attr(sent[1], "PaymentProvider"), "Google");
+    EXPECT_EQ(*attr(sent[1], "LocalCurrency"), "£");
+    EXPECT_EQ(*attr(sent[1], "Amount"), "100");
+
+    p.AddCoinBought(1000, 0.99f, "cash_pack_1");
+    EXPECT_EQ(AnalyticsSubmitter::ConvertedCashID(), 6);
+    EXPECT_EQ(sent[2].name, "purchase.Cash_IAP_Any");
+    p.AddTicketBought(5, 1, "t");
+    EXPECT_EQ(sent.size(), 4u);
+}
+
+void add_dojo(qs::CustomisationMgr& c, SkillType type, int level, std::string levelId, std::vector<int> displays) {
+    auto item = std::make_shared<qs::catalogue::DojoSkillData>();
+    item->skillType = type;
+    item->skillLevel = level;
+    item->swrveID = std::move(levelId);
+    for (int part = 0; part < int(displays.size()); ++part) {
+        auto prop = std::make_shared<qs::catalogue::DojoSkillProp>();
+        prop->skillPart = part;
+        prop->multiplier = 1.0f + 0.1f * float(level * 3 + part);
+        prop->displayValue = displays[size_t(part)];
+        prop->swrveID = "L" + std::to_string(level) + "P" + std::to_string(part) + (type == SkillType::Attack ? "A" : "D");
+        item->proportions.push_back(prop);
+    }
+    c.allDojoSkillDatas.push_back(item);
+}
+
+TEST(DojoTest, UpgradesWalkPartsThenLevels) {
+    ProfileSim ps;
+    qs::CustomisationMgr& c = *ps.catalogue();
+    qs::CustomisationPlayer& p = ps.profile();
+    add_dojo(c, SkillType::Attack, 1, "ATK_L1", {110, 120, 130});
+    add_dojo(c, SkillType::Defense, 1, "DEF_L1", {105});
+
+    std::string id;
+    p.dojoSkills->attackPart = 2;
+    p.UpgradeDojoSkill(SkillType::Attack, id);  // no level 2 yet
+    EXPECT_EQ(id, "-1");
+    int level = 0, part = 0;
+    EXPECT_TRUE(p.GetCurrentSkill(level, part, SkillType::Attack));
+    EXPECT_EQ(std::pair(level, part), std::pair(1, 2));
+
+    add_dojo(c, SkillType::Attack, 2, "ATK_L2", {140, 150});
+    add_dojo(c, SkillType::Attack, 3, "ATK_L3", {160, 170});
+    p.UpgradeDojoSkill(SkillType::Attack, id);
+    EXPECT_EQ(id, "ATK_L2");
+    p.GetCurrentSkill(level, part, SkillType::Attack);
+    EXPECT_EQ(std::pair(level, part), std::pair(2, 0));
+    EXPECT_FLOAT_EQ(p.GetDojoSkillsAttackMultiplier(), 1.6f);
+    // Figures within level 2: base is the last display value of level 1.
+    EXPECT_EQ(p.GetDojoSkillsAttackDisplayValue(), 140);
+    EXPECT_FLOAT_EQ(p.GetDojoSkillsDisplayAttackMultiplier(), 10);
+    EXPECT_FLOAT_EQ(p.GetDojoSkillsNextAttackMultiplier(), 20);
+    EXPECT_FLOAT_EQ(p.GetDojoSkillsMaxAttackMultiplier(), 20);
+    p.UpgradeDojoSkill(SkillType::Attack, id);
+    EXPECT_EQ(id, "L2P1A");
+
+    p.dojoSkills->attackLevel = 3;
+    p.dojoSkills->attackPart = 1;
+    std::string attack, defense;
+    p.GetCurrentSwrveIDs(attack, defense);
+    EXPECT_EQ(attack, "L3P1A");
+    EXPECT_EQ(defense, "L1P0D");
+
+    // A level with no parts counts as no item in the figures.
+    add_dojo(c, SkillType::Defense, 2, "DEF_L2", {});
+    p.dojoSkills->defenseLevel = 3;
+    EXPECT_FLOAT_EQ(p.GetDojoSkillsNextDefenseMultiplier(), 0);
+    EXPECT_EQ(p.GetDojoSkillsDefenseDisplayValue(), 100);
+}
+
+TEST(DojoTest, WithoutACatalogueNothingMovesAndFiguresAreDefaults) {
+    auto sim = profile_test::bare_sim();
+    qs::profile::DojoSkills dojo;
+    std::string id = "x";
+    dojo.UpgradeSkill(SkillType::Attack, id);
+    EXPECT_EQ(id, "-1");
+    EXPECT_EQ(dojo.attackLevel, 1);
+    EXPECT_EQ(dojo.GetAttackDisplayValue(), 100);
+    EXPECT_EQ(dojo.GetDisplayDefenseMultiplier(), 0);
+    EXPECT_EQ(dojo.GetNextAttackMultiplier(), 0);
+    std::string a, d;
+    dojo.GetCurrentSwrveIDs(a, d);
+    EXPECT_EQ(a + d, "-1-1");
+}
+
+}  // namespace
