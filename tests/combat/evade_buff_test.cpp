@@ -116,6 +116,7 @@ TEST_F(Evades, AnImpactingStrikeClosesTheWindow) {
     player.receiver->impact = false;
     evades->OnEvadeStarted();
     Run(1.0);
+    ASSERT_FALSE(attack->Contacts.empty());
     ASSERT_TRUE(attack->Contacts.front().Impacted);
     EXPECT_EQ(attack->FinishedStrikes, 2);
     EXPECT_EQ(types(), (std::vector<int>{int(T::HitInterrupt), int(T::EvadeStarted)}))
