@@ -20,6 +20,16 @@
 #include "combat/player_register.hpp"
 #include "combat/presentation_register.hpp"
 #include "core/rv_extensions.hpp"
+#include "core/helpers_register.hpp"
+#include "core/scene_helpers.hpp"
+#include "combat/player_controller.hpp"
+#include "combat/player_state.hpp"
+#include "enemies/enemy_controller.hpp"
+#include "enemies/enemy_controller_context.hpp"
+#include "engine/anim/animation.hpp"
+#include "engine/render/renderers.hpp"
+#include "goals/tutorial_manager.hpp"
+#include "levels/level_progression_data.hpp"
 #include "tests/combat/combat_fixture.hpp"
 
 namespace combat_test {
@@ -71,6 +81,7 @@ protected:
         qs::register_player_types();
         qs::register_presentation_types();
         qs::register_action_asset_types();
+        qs::register_helpers_types();
         eng::register_type<CountingCondition>("combat_test.CountingCondition");
         eng::register_type<ParkOnObject>("combat_test.ParkOnObject");
         sim->start();
@@ -642,6 +653,168 @@ TEST_F(ActionAssets, PerformAttackByVictimCounterAttacks) {
     ASSERT_TRUE(v.attacks->CurrentAttack());
     EXPECT_EQ(v.attacks->CurrentAttack()->AttackParameters, counter);
     EXPECT_EQ(v.attacks->CurrentAttack()->Victim().get(), a.object);
+}
+
+// ---- states, materials, campaign progress, animation time ----
+
+TEST_F(ActionAssets, StatesChangedTemporarilyComeBackWhenTheOwnerFinishes) {
+    // An enemy with a normal and a stunned state, and a player with two states of its own.
+    auto* normal = asset<qs::EnemyStateTag>();
+    auto* stunned = asset<qs::EnemyStateTag>();
+    auto* params = asset<qs::EnemyParameters>();
+    params->NormalStateTag = normal;
+    params->States = {{normal, asset<qs::EnemyState>()}, {stunned, asset<qs::EnemyState>()}};
+    auto* enemy = a.object->add<qs::EnemyController>();
+    enemy->EnemyParameters = params;
+    Fighter hero = make_fighter(sim->world(), "Hero", {.x = 5, .player = true});
+    auto* player = hero.object->get<qs::PlayerController>();
+    auto* player_params = asset<qs::PlayerParameters>();
+    player_params->NormalState = asset<qs::PlayerState>();
+    player->PlayerParameters = player_params;
+    auto* grabbed = asset<qs::PlayerState>();
+
+    auto* change_enemy = asset<qs::ChangeEnemyState>();
+    change_enemy->NewEnemyState = stunned;
+    auto* change_player = asset<qs::ChangePlayerState>();
+    change_player->NewPlayerState = grabbed;
+
+    struct Case {
+        bool temporarily;
+        bool interrupted;  // how the owner ends: its attack finishing or being cut short
+    };
+    for (const Case& c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
+        enemy->ResetState();
+        player->ResetState();
+        change_enemy->Temporarily = change_player->Temporarily = c.temporarily;
+        run(change_enemy, a.object);
+        run(change_player, hero.object);
+        EXPECT_TRUE(enemy->IsInState(stunned));
+        EXPECT_TRUE(player->IsInState(grabbed));
+        EXPECT_EQ(running(), c.temporarily ? 2u : 0u);
+        step(30);
+        EXPECT_TRUE(enemy->IsInState(stunned));
+        runner->FinishAllActions(c.interrupted);
+        EXPECT_EQ(enemy->IsInState(normal), c.temporarily) << c.temporarily << c.interrupted;
+        EXPECT_EQ(player->IsInState(player_params->NormalState.get()), c.temporarily);
+    }
+}
+
+TEST_F(ActionAssets, MaterialFadeAndRendererColour) {
+    auto* shared = asset<eng::Material>();
+    auto* fade = asset<qs::ActionChangeGlobalMaterialProperty>();
+    fade->Materials = {shared};
+    fade->MaterialPropertyName = "_Glow";
+    fade->ValueToChangeFrom = 0;
+    fade->ValueToChangeTo = 0.7f;
+    run(fade, a.object);
+    float last = shared->get_float("_Glow");
+    EXPECT_LT(last, 0.7f);
+    // It climbs on fixed steps and lands exactly on its target by 0.1 s.
+    for (int i = 0; i < 4; ++i) {
+        sim->step(0.02);
+        EXPECT_GE(shared->get_float("_Glow"), last);
+        last = shared->get_float("_Glow");
+    }
+    sim->steps(3, 0.02);
+    EXPECT_EQ(shared->get_float("_Glow"), 0.7f);
+    EXPECT_EQ(running(), 0u);
+    // Without a property name it does nothing.
+    fade->MaterialPropertyName.clear();
+    fade->ValueToChangeTo = 5;
+    run(fade, a.object);
+    EXPECT_EQ(running(), 0u);
+    EXPECT_EQ(shared->get_float("_Glow"), 0.7f);
+
+    auto* base = asset<eng::Material>();
+    auto* renderer = v.object->add<eng::MeshRenderer>();
+    renderer->set_shared_material(base);
+    auto* colour = asset<qs::ChangeRendererMaterialsColour>();
+    colour->ChangeToColour = eng::Color::red();
+    run(colour, v.object);
+    EXPECT_EQ(renderer->materials()[0]->color(), eng::Color::red());
+    EXPECT_NE(base->color(), eng::Color::red());  // the shared one is left alone
+    EXPECT_EQ(running(), 1u);
+    sim->step(0.02);
+    EXPECT_EQ(running(), 0u);
+    colour->MaterialPropertyName = "_Tint";
+    colour->ChangeToColour = eng::Color::blue();
+    run(colour, v.object);
+    EXPECT_EQ(renderer->materials()[0]->get_color("_Tint"), eng::Color::blue());
+    EXPECT_EQ(renderer->materials()[0]->color(), eng::Color::red());
+}
+
+TEST_F(ActionAssets, CampaignProgressAndTutorialConditions) {
+    using LPD = qs::LevelProgressionData;
+    auto* unlocked = asset<qs::ActionCond_LevelUnlocked>();
+    auto* endless = asset<qs::ActionCond_EndlessUnlocked>();
+    const GameObjectContext none;
+    EXPECT_FALSE(unlocked->IsValid(none));  // city 0 has no entry yet
+    EXPECT_TRUE(endless->IsValid(none));    // Unlocked false: true while not yet open
+    LPD::UnlockFloor(0, 1, 2, 3);
+    struct Case {
+        int city, district, tower, floor;
+        bool answer;
+    };
+    for (const Case& c : {Case{0, -1, -1, -1, true}, Case{0, 1, -1, -1, true}, Case{0, 2, -1, -1, false},
+                          Case{0, 1, 2, -1, true}, Case{0, 1, 1, -1, false}, Case{0, 1, 2, 3, true},
+                          Case{0, 1, 2, 4, false}, Case{1, -1, -1, -1, false}, Case{-1, 1, 2, 3, false}}) {
+        unlocked->CityIndex = c.city;
+        unlocked->DistrictIndex = c.district;
+        unlocked->TowerIndex = c.tower;
+        unlocked->FloorIndex = c.floor;
+        unlocked->Uncloked = true;
+        EXPECT_EQ(unlocked->IsValid(none), c.answer) << c.city << c.district << c.tower << c.floor;
+        unlocked->Uncloked = false;
+        EXPECT_EQ(unlocked->IsValid(none), !c.answer);
+    }
+
+    // Endless opens once the first five floors have best times.
+    const LPD::FloorCompletionData timed(90, 100, false, false, 1);
+    for (int floor = 0; floor < 4; ++floor) LPD::UnlockFloor(0, 0, 0, floor);
+    LPD::UnlockFloor(0, 0, 1, 0);
+    for (int floor = 0; floor < 4; ++floor) LPD::SetFloorCompletionData(0, 0, 0, floor, timed);
+    EXPECT_FALSE(LPD::IsFirstTwentyMinutesCompleted());  // the second tower's floor has no time
+    LPD::SetFloorCompletionData(0, 0, 1, 0, timed);
+    EXPECT_TRUE(LPD::IsFirstTwentyMinutesCompleted());
+    endless->Unlocked = true;
+    EXPECT_TRUE(endless->IsValid(none));
+
+    auto* tutorial = asset<qs::IsTutorialActive>();
+    EXPECT_FALSE(tutorial->IsValid(attack()));  // no manager
+    qs::TutorialManager* manager = qs::TutorialManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(tutorial->IsValid(attack()));
+    manager->currentStage = qs::TutorialManager::Stage{};
+    EXPECT_TRUE(tutorial->IsValid(attack()));
+}
+
+TEST_F(ActionAssets, AnimationTimeBetweenItsBounds) {
+    a.object->add<eng::Animation>();
+    auto* anim = qs::RVExtensions::GetOrCreateComponent<qs::CombatAnimation>(*a.object);
+    anim->PlayCombatAnimation(make_clip(2));
+    ASSERT_NE(anim->LastRequestedAnimation(), nullptr);
+    auto* between = asset<qs::AnimationTimeBetween>();
+    between->MinTime = -1;
+    between->MaxTime = 0.5f;
+    const auto context = std::make_shared<qs::EnemyControllerContext>(a.object);
+    const qs::StateEventParameters evt;
+    for (float t : {0.0f, 0.5f, 0.6f}) {
+        anim->LastRequestedAnimation()->set_time(t);
+        EXPECT_EQ(between->IsValid(a.ref()), t <= 0.5f) << t;
+        EXPECT_EQ(between->IsValid(context, evt), t <= 0.5f) << t;
+    }
+    between->MinTime = 0.55f;
+    between->MaxTime = -1;
+    EXPECT_TRUE(between->IsValid(a.ref()));
+
+    // Without a combat animation it is a content fault, with its own text.
+    try {
+        between->IsValid(v.ref());
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), qs::AnimationTimeBetween::kNoAnimation);
+    }
+    EXPECT_THROW(between->IsValid(std::make_shared<qs::EnemyControllerContext>(v.object), evt), std::runtime_error);
 }
 
 }  // namespace
