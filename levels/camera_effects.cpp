@@ -69,8 +69,10 @@ void CameraTransformPipe::RemoveEffect(const CameraTransformEffect* effect) {
 
 int CameraTransformPipe::GetEffectCountByType(const std::type_info& type) const {
     int n = 0;
-    for (const auto& e : m_Effects)
-        if (typeid(*e) == type) ++n;
+    for (const auto& e : m_Effects) {
+        const CameraTransformEffect& effect = *e;
+        if (typeid(effect) == type) ++n;
+    }
     return n;
 }
 

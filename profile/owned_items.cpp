@@ -121,7 +121,9 @@ std::string OwnedTattooItem::GetTattooSaveString() const {
     std::string out = "TattooPerks";
     for (int s = 0; s < slots; ++s) {
         const auto& perk = upgrades[size_t(s)];
-        if (!perk || !perk->upgrade) continue;
+        // As in the profile's perk lists, a kind that is never saved is left out: its text
+        // names no consumable, and the slot would read back free anyway.
+        if (!perk || !perk->upgrade || !perk->upgrade->IsSaved()) continue;
         out += "^TattooBuff^";
         out += SaveText::Int(s);
         out += '^';
@@ -221,11 +223,11 @@ void OwnedWeapon::ParseOwnedLevelsStr(std::string_view text, const Customisation
         std::string_view parts[3];
         size_t count = LevelParts(piece, parts);
         std::optional<int32_t> first = SaveText::ReadInt(parts[0]);
-        if (count == 1) {
-            if (first) AddNewWeaponLevel(*first, 1, catalogue);
-        } else if (first) {
-            if (std::optional<int32_t> second = SaveText::ReadInt(parts[1])) AddNewWeaponLevel(*first, *second, catalogue);
-        }
+        std::optional<int32_t> uses = count == 1 ? std::optional<int32_t>(1) : SaveText::ReadInt(parts[1]);
+        // A level owned twice is never written: the game asks IsLevelOwned before adding one.
+        // The patterns and attachments of the text all reach the first of them, so a second
+        // copy could not keep its own; the first piece of an index is the level.
+        if (first && uses && !IsLevelOwned(*first)) AddNewWeaponLevel(*first, *uses, catalogue);
         if (at == std::string_view::npos) return;
         start = at + 1;
     }

@@ -111,7 +111,8 @@ public:
 
     // A piece that is one integer gives that index with 1 use; otherwise the first two parts
     // must be integers. An unlimited level writes "0--1": an empty part followed by digits is
-    // read as a negative number, so such a level reads back.
+    // read as a negative number, so such a level reads back. A later piece of an index already
+    // read is dropped.
     void ParseOwnedLevelsStr(std::string_view text);
     void ParseOwnedLevelsStr(std::string_view text, const CustomisationMgr* catalogue);
     // (marker, tag) pairs; "O" owns, "E" wears; pairs naming a missing level change nothing.

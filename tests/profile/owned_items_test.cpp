@@ -33,6 +33,7 @@ TEST(OwnedWeapon, LevelsReadFromTheirText) {
         {"x-1^4-2", {{4, 2}}},
         {"0--1", {{0, -1}}},  // an unlimited level reads back
         {"1-5-9^-^7-", {{1, 5}}},
+        {"0-4^0-9^1-2", {{0, 4}, {1, 2}}},  // an index owned twice keeps its first piece
     };
     for (const auto& c : cases) {
         OwnedWeapon w("RPG", c.text, 0, "", "");
@@ -94,7 +95,10 @@ TEST(OwnedWeapon, AttachmentsNeedWholePairs) {
 
 TEST(OwnedWeapon, LevelOperationsTakeTheFirstMatchingLevel) {
     SaveSim s;
-    OwnedWeapon w("RPG", "0-1^0-2^1-3", 0, "", "");
+    OwnedWeapon w("RPG", 0);
+    w.AddNewWeaponLevel(0, 1);
+    w.AddNewWeaponLevel(0, 2);  // not refused: callers ask IsLevelOwned first
+    w.AddNewWeaponLevel(1, 3);
     EXPECT_TRUE(w.IsLevelOwned(1));
     EXPECT_FALSE(w.IsLevelOwned(2));
     w.SetEquippedPattern(0, "gold");
@@ -140,6 +144,13 @@ TEST(OwnedTattoo, PerksReadIntoCatalogueSlots) {
     }
     OwnedTattooItem u(3);
     EXPECT_FALSE(u.ApplyPerk(perk, 5));
+
+    // An ammunition perk is a kind that is never saved: its text would name no consumable.
+    OwnedTattooItem ammo;
+    ammo.uniqueTag = "T1";
+    ammo.LoadTattoo("TattooPerks^TattooBuff^0^" + date + "^1^AMMO_RPG");
+    ASSERT_EQ(ammo.GetSlotsFilled(), 1);
+    EXPECT_EQ(ammo.GetTattooSaveString(), "TattooPerks");
 
     OwnedTattooItem empty;
     empty.uniqueTag = "T1";

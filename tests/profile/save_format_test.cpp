@@ -413,6 +413,20 @@ protected:
     bool write_all(const Map&) override { return false; }
 };
 
+class RevertingPrefs final : public eng::Prefs {
+public:
+    void Keep() { kept_ = values(); }
+
+protected:
+    bool write_all(const Map&) override {
+        values() = kept_;
+        return false;
+    }
+
+private:
+    Map kept_;
+};
+
 TEST(SaveClear, AFailedStoreWriteEndsWithoutRecursion) {
     SaveSim s;
     FailingPrefs prefs;
@@ -423,6 +437,18 @@ TEST(SaveClear, AFailedStoreWriteEndsWithoutRecursion) {
     p.Load();
     EXPECT_EQ(p.currentCoins, 0);
     EXPECT_EQ(prefs.get_string("CustomisationState").rfind("Encrypted|", 0), 0u);
+
+    // A store that goes back to what it held when a write fails: the reload finds the old
+    // version again, and the cleared profile is kept instead of clearing once more.
+    RevertingPrefs reverting;
+    reverting.set_string("CustomisationState", "Version|7|Coins|3");
+    reverting.Keep();
+    s.sim().engine().set_prefs(&reverting);
+    s.sim().expect_error("the cleared profile could not be stored");
+    p.currentCoins = 8;
+    p.Load();
+    EXPECT_EQ(p.currentCoins, 0);
+    EXPECT_EQ(reverting.get_string("CustomisationState"), "Version|7|Coins|3");
 
     // With no store at all the reload finds nothing and keeps the cleared profile.
     s.sim().engine().set_prefs(nullptr);
