@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "analytics/first_contact_type.hpp"
 #include "analytics/num_kicks_executed.hpp"
@@ -47,6 +48,10 @@ public:
     // One contact of the player's strikes: a kill counts, and a gun kill again by itself.
     void OnEnemyContacted(bool causedDeath, bool wasGun);
     int32_t PlayerKicksHitTotal() const { return PlayerKicksHit[std::size_t(KickDirection::All)]; }
+
+    // The ids of the combos the player performed, in order.
+    std::vector<int32_t> CombosPerformed;
+    void OnPlayerPerformCombo(int32_t comboId) { CombosPerformed.push_back(comboId); }
 
 private:
     static std::size_t Slot(KickDirection d);

@@ -2,6 +2,7 @@
 
 #include "catalogue/register.hpp"
 #include "combat/combat_register.hpp"
+#include "combat/combo_register.hpp"
 #include "combat/input_register.hpp"
 #include "combat/player_register.hpp"
 #include "combat/presentation_register.hpp"
@@ -26,4 +27,5 @@ void register_game_types() {
     qs::register_presentation_types();
     qs::register_player_types();
     qs::register_action_asset_types();
+    qs::register_combo_types();
 }

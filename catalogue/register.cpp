@@ -56,6 +56,7 @@ void register_catalogue_types() {
     eng::register_type<FloorRewards::FloorLookupData>("levels.FloorLookupData");
     eng::register_type<FloorRewards::TowerLookupData>("levels.TowerLookupData");
     eng::register_type<FloorRewards>("levels.FloorRewards");
+    eng::register_type<ScoreManager::MultiplierLevel>("goals.MultiplierLevel");
     eng::register_type<ScoreManager>("goals.ScoreManager");
 
     eng::register_type<WeaponStats>("catalogue.WeaponStats");

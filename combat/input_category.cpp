@@ -2,6 +2,7 @@
 
 #include "combat/attack_parameters.hpp"
 #include "combat/combat_attack.hpp"
+#include "combat/input_attack_factory.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -20,6 +21,15 @@ const InputCategory::Tags* InputCategory::GetTagCategory(TagCategory category) c
     for (const TagList& list : tagCategories)
         if (list.category == category) return &list.tags;
     return nullptr;
+}
+
+bool InputCategory::IsInputAttackCategory(TagCategory category, const InputAttack& step) const {
+    const Tags* tags = GetTagCategory(category);
+    if (!tags) return false;
+    for (const auto& tag : *tags)
+        for (const auto& t : step.tag)
+            if (tag && t == tag) return true;
+    return false;
 }
 
 bool InputCategory::IsTagCategory(TagCategory category, const CombatAttack& attack) const {

@@ -16,6 +16,7 @@ class TypeBuilder;
 namespace qs {
 
 class CombatAttack;
+struct InputAttack;
 
 class InputCategory : public eng::Asset {
 public:
@@ -38,6 +39,8 @@ public:
 
     // The tags of the first list of that category, or null.
     const Tags* GetTagCategory(TagCategory category) const;
+    // Some tag of the category's list is among the combo step's tags (by identity).
+    bool IsInputAttackCategory(TagCategory category, const InputAttack& step) const;
     // Some tag of the category's list is among the attack's tags (by identity); false for an
     // attack without parameters.
     bool IsTagCategory(TagCategory category, const CombatAttack& attack) const;

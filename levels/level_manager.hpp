@@ -78,6 +78,10 @@ public:
     };
     LevelIndex LastTowerVisitedLevel;
 
+    // The kind of level being played or last loaded.
+    LevelType CurrentLevelType() const { return m_CurrentLevelType; }
+    void SetCurrentLevelType(LevelType type) { m_CurrentLevelType = type; }
+
     Mode CurrentGameMode() const { return currentGameMode_; }
     void SetCurrentGameMode(Mode mode) { currentGameMode_ = mode; }
 
@@ -100,6 +104,8 @@ public:
     void OnEnemyContacted(const std::shared_ptr<CombatContact>& contact);
     // Counts the hit; unless the vest negated it, the level no longer counts as a perfect run.
     void OnPlayerHitByEnemy(const std::shared_ptr<CombatContact>& contact, bool vestNegated);
+    // A combo the player performed.
+    void OnPlayerPerformCombo(int comboId) { levelAnalytics_.OnPlayerPerformCombo(comboId); }
     bool WasPlayerHitThisLevel() const { return wasPlayerHitThisLevel_; }
     void SetWasPlayerHitThisLevel(bool hit) { wasPlayerHitThisLevel_ = hit; }
 
@@ -172,6 +178,7 @@ private:
 
     bool pauseTimeinLevel_ = false;
     Mode currentGameMode_ = Mode::Story;
+    LevelType m_CurrentLevelType = LevelType::Normal;
 };
 
 }  // namespace qs

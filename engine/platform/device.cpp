@@ -78,6 +78,13 @@ std::string system_language_name(std::string_view language, std::string_view cou
     return "Unknown";
 }
 
+std::string system_language_code(std::string_view name) {
+    if (name == "Chinese" || name == "ChineseSimplified" || name == "ChineseTraditional") return "zh";
+    for (const auto& e : kLanguages)
+        if (name == e.name) return e.code;
+    return {};
+}
+
 int memory_mb_from_meminfo(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size()) {

@@ -54,6 +54,9 @@ LocaleName locale_from_env(const char* lc_all, const char* lang);
 // The engine's name for a language: "English", "German", "ChineseSimplified" (zh in CN or SG),
 // "ChineseTraditional" (zh in TW, HK or MO), ...; "Unknown" outside the table.
 std::string system_language_name(std::string_view language, std::string_view country = {});
+// The other way: the ISO 639-1 code of an engine language name ("Turkish" gives "tr", any
+// Chinese "zh"); empty for names outside the table.
+std::string system_language_code(std::string_view name);
 
 // Megabytes of system memory from /proc/meminfo text: MemTotal in kB / 1024. -1 when the line
 // is missing or odd (no number, another unit, out of range).

@@ -9,6 +9,7 @@
 #include "combat/character_position_monitor.hpp"
 #include "combat/input_facade.hpp"
 #include "combat/swipe_detector.hpp"
+#include "app/register_types.hpp"
 #include "engine/content/content.hpp"
 #include "tests/combat/input_fixture.hpp"
 
@@ -24,11 +25,14 @@ std::map<std::string, std::string> shipped_files() {
         files[std::filesystem::relative(p, root).generic_string()] = s.str();
     };
     read(root / "resources/SingletonBehaviourManager.json");
-    for (const auto& e : std::filesystem::directory_iterator(root / "assets/tags/character")) read(e.path());
+    read(root / "resources/InputCategory.json");
+    for (const char* dir : {"assets/tags/character", "assets/tags/attack", "assets/combos"})
+        for (const auto& e : std::filesystem::directory_iterator(root / dir)) read(e.path());
     return files;
 }
 
 TEST(InputShipped, TheHostCarriesTheSwipeSectorsAndTheMonitorsTags) {
+    register_game_types();  // the host carries combo recognition too
     auto sim = input_test::make_sim({.extra = shipped_files()});
     qs::SwipeDetector* d = qs::SwipeDetector::Instance();
     ASSERT_NE(d, nullptr);

@@ -94,6 +94,10 @@ TEST(PlatformDevice, SystemLanguageNames) {
     EXPECT_EQ(system_language_name("nb", "NO"), "Norwegian");
     EXPECT_EQ(system_language_name("xx"), "Unknown");
     EXPECT_EQ(system_language_name(""), "Unknown");
+    EXPECT_EQ(system_language_code("Turkish"), "tr");
+    EXPECT_EQ(system_language_code("Hebrew"), "he");  // the current code, not the old alias
+    EXPECT_EQ(system_language_code("ChineseTraditional"), "zh");
+    EXPECT_EQ(system_language_code("Klingon"), "");
 
     auto device_in = [](const char* lang) {
         DeviceFacts facts;
