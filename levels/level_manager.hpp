@@ -78,10 +78,6 @@ public:
     };
     LevelIndex LastTowerVisitedLevel;
 
-    // The kind of level being played or last loaded.
-    LevelType CurrentLevelType() const { return m_CurrentLevelType; }
-    void SetCurrentLevelType(LevelType type) { m_CurrentLevelType = type; }
-
     Mode CurrentGameMode() const { return currentGameMode_; }
     void SetCurrentGameMode(Mode mode) { currentGameMode_ = mode; }
 
@@ -178,7 +174,6 @@ private:
 
     bool pauseTimeinLevel_ = false;
     Mode currentGameMode_ = Mode::Story;
-    LevelType m_CurrentLevelType = LevelType::Normal;
 };
 
 }  // namespace qs
