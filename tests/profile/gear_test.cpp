@@ -244,6 +244,33 @@ TEST(ProfileGear, AModeWithAFixedPlayerGetsItsOwnSetAndStoryKeepsTheSavedOne) {
     EXPECT_EQ(p.GetWeaponUses("STORYGUN", 0), 3);
 }
 
+TEST(ProfileGear, ModeSwitchBuildsTheSetAndDressesTheModesCharacters) {
+    EquipSim s;
+    CP& p = s.profile();
+    s.gear("AV", GearType::Clothing, "Chest", 4, 30, 1, "torso_armour");
+    s.weapon("GUN", WeaponStats(1, 1, 1, 6));
+    s.pattern("GUN", "P_BASE_A", 1, "gun_red");
+    auto* chars = s.sim().world().create_object("Chars")->add<qs::CustomCharacterManager>();
+    auto* weapons = s.sim().world().create_object("Weapons")->add<qs::CustomWeaponManager>();
+    auto* assembler = s.sim().world().create_object("Viewer")->add<qs::CustomCharacterAssembler>();
+    chars->SetReady();
+    weapons->SetReady();
+    qs::DefaultPlayerConfiguration config;
+    config.Vest = "AV";
+    config.WeaponTag = "GUN";
+    names(p, &config);
+    LevelManager::Instance()->SetCurrentGameMode(Mode::Arcade);
+
+    p.TriggerModeSwitch();
+    EXPECT_TRUE(p.oneTimeInit);
+    EXPECT_TRUE(p.IsWeaponEquipped("GUN", 0));
+    EXPECT_EQ(weapons->ConfiguredFor("GUN_ingame").at("BaseMesh"), "gun_red");
+    EXPECT_EQ(chars->ConfiguredFor("IG_Fixed").at("vest"), CP::DefaultVestMeshName);
+    EXPECT_EQ(chars->LoadedFor("FE_Fixed").at("vest"), CP::DefaultVestMeshName);
+    EXPECT_EQ(chars->LoadedFor("FE_Fixed").at("torso"), "torso_armour");
+    EXPECT_GE(assembler->assembleCount, 1);
+}
+
 TEST(ProfileGear, PlayerSetUpRecordOwnAndFixed) {
     EquipSim s;
     CP& p = s.profile();
