@@ -158,24 +158,12 @@ void CustomisationMgr::BuildFromSource() {
     replay(s.floorRewards, [&](const FloorRewardRow& r) { AddFloorReward(r); });
     replay(s.floorRatings, [&](const FloorRatingRow& r) { AddFloorRating(r); });
     replay(s.recommendedGear, [&](const RecommendedGearRow& r) { AddRecommendedGear(r); });
+    // Last: a pack resolves its content ids against the complete lists.
     replay(s.valuePacks, [&](const ValuePackRow& r) {
-        auto p = std::make_shared<ValuePack>();
-        p->NameLocalisationKey = r.nameKey;
-        p->DescriptionLocalisationKey = r.descriptionKey;
-        p->IconReference = r.iconReference;
-        p->currencyType = r.currencyType;
-        p->Price = r.price;
-        p->StarPrice = r.starPrice;
-        p->CanBuyMoreThanOnce = r.canBuyMoreThanOnce;
-        p->ContentSwrveIds = r.contentIds;
-        p->GoldContent = r.goldContent;
-        p->CashContent = r.cashContent;
-        p->SwrveID = r.analyticsId;
-        p->BottomSprite = r.bottomSprite;
-        p->BottomDescription = r.bottomDescription;
-        p->TitleSprite = r.titleSprite;
-        p->TitleDescription = r.titleDescription;
-        AddValuePack(std::move(p));
+        AddValuePack(std::make_shared<ValuePack>(*this, r.nameKey, r.descriptionKey, r.iconReference, r.currencyType,
+                                                 r.price, r.starPrice, r.canBuyMoreThanOnce, r.contentIds,
+                                                 r.goldContent, r.cashContent, r.analyticsId, r.bottomSprite,
+                                                 r.bottomDescription, r.titleSprite, r.titleDescription));
     });
 }
 
@@ -558,6 +546,7 @@ void CustomisationMgr::Clear() {
     if (FloorRewardsData) FloorRewardsData->AllFloorRewardDatas.clear();
     allItemRewardDatas.clear();
     allDistrictRatingDatas.clear();
+    warnedDivisors_.clear();
     allDojoSkillDatas.clear();
     allChallengeItems.clear();
     allComboDefinitions.clear();

@@ -8,8 +8,11 @@
 // Lists keep designer order and every lookup takes the first match. Weapon lookups by tag fold
 // ASCII letter case; every other tag comparison is exact. Lookup misses give the result each
 // operation names and log nothing.
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,6 +181,34 @@ public:
     std::shared_ptr<StarUnlockData> GetStarUnlockData(int district, int tower) const;
     int GetStarRequirementForTower(int district, int tower) const;
 
+    // ---- Floor economy (floor_economy.cpp) -----------------------------------------------------
+    // Districts, towers and floors are numbers from 1. A floor's reward entry is found in the
+    // reward tables at position floor - 1 when that entry carries the floor's number, else by
+    // scanning; matching district and tower entries without it do not end the search.
+    const FloorRewards::FloorRewardData* FindFloorRewardData(int districtNumber, int towerNumber, int floorNumber) const;
+    // 1 / divisor of the floor's entry; 1 when the floor has none. A divisor below 1 counts as 1
+    // (one warning per entry).
+    float GetReplayModifier(int districtNumber, int towerNumber, int floorNumber) const;
+    float GetFailureModifier(int districtNumber, int towerNumber, int floorNumber) const;
+    // 0 when the floor has no entry.
+    int GetFloorBounty(int districtNumber, int towerNumber, int floorNumber, bool success, bool isRepeatPlay) const;
+    // Cash for 0 to 3 stars; nothing when the floor has no entry.
+    std::optional<std::array<int, 4>> GetStarBounty(int districtNumber, int towerNumber, int floorNumber) const;
+    // Single precision, rounded down; results beyond the int range saturate and NaN gives 0.
+    int CalculateFloorBounty(const FloorRewards::FloorRewardData& floorReward, bool success, bool isRepeatPlay) const;
+    std::array<int, 4> CalculateStarBounty(const FloorRewards::FloorRewardData& floorReward) const;
+    std::shared_ptr<RecommendedGear> GetRecommendedGear(int districtNumber, int towerNumber, int floorNumber) const;
+    std::shared_ptr<FloorRatingData> GetFloorRatingData(int district, int tower, int floor) const;
+    int GetFloorCompleteXP(int district, int tower, int floor) const;
+    bool FindConsumableGroup(std::shared_ptr<ConsumableGroup>& consumableGroup, ConsumedEffect consumedEffect) const;
+    // New groups holding the catalogue's own consumables of that shop; empty groups are left
+    // out. The one-shot lists leave out Ammo, the endless lists keep it.
+    List<ConsumableGroup> FindAllOneShotConsumables() const;
+    List<ConsumableGroup> FindAllEndlessConsumables() const;
+    // A copy of the first Ammo group with one-shot consumables; null when there is none.
+    std::shared_ptr<ConsumableGroup> FindOneShotAmmoPerk() const;
+    int GetTattooMoneyBonus(std::string_view tattooTag) const;
+
     // ---- Texts -----------------------------------------------------------------------------
     static std::string GetLocalisedName(std::string_view key);
     static std::string GetLocalisedDescription(std::string_view key);
@@ -227,6 +258,10 @@ public:
 private:
     FloorRewards& EnsureFloorRewards();
     void AddGoalItem(List<ChallengeItem>& list, const catalogue::ObjectiveItemRow& row, bool hasPoints);
+
+    int EffectiveDivisor(const FloorRewards::FloorRewardData& entry, int divisor) const;
+    // Reward entries already reported for a divisor below 1.
+    mutable std::set<const FloorRewards::FloorRewardData*> warnedDivisors_;
 
     AbTestContainer* subscribed_ = nullptr;  // the container whose change event calls us
     eng::Event<>::Handler tuning_handler_;

@@ -22,6 +22,10 @@ template <class T>
 class TypeBuilder;
 }
 
+namespace qs {
+class CustomisationMgr;
+}
+
 namespace qs::catalogue {
 
 template <class T>
@@ -524,10 +528,32 @@ struct TestConsumable {
     ConsumableType inner;  // lifetimeFloors and modifierValue are the query's
 };
 
-// A shop offer of several items for one price. Its index lists are filled by the value-pack
-// shop from ContentSwrveIds against the catalogue it is sold from.
+// A shop offer of several items for one price. The constructor resolves ContentSwrveIds against
+// the catalogue being built into positions in its lists (value_pack.cpp), so those lists must
+// be complete and keep their order afterwards.
 struct ValuePack {
     static constexpr int ErrorFallbackPrice = 999999;
+
+    ValuePack() = default;
+    ValuePack(const CustomisationMgr& catalogue, std::string nameLocalisationKey, std::string descriptionLocalisationKey,
+              std::string iconReference, CurrencyType currencyType, std::string price, int starPrice,
+              bool canBuyMoreThanOnce, std::vector<std::string> contentSwrveIds, int goldContent, int cashContent,
+              std::string swrveID, std::string bottomSprite, std::string bottomDescription, std::string titleSprite,
+              std::string titleDescription);
+
+    // Price as a plain number: blanks at the ends, a leading sign, "." and an exponent; no
+    // grouping and no currency sign. ErrorFallbackPrice when it does not read.
+    float PriceFloat() const { return ReadPriceFloat(Price); }
+    // Price as a currency amount: blanks at the ends, a leading or trailing sign or parentheses,
+    // "." for the fraction, "," grouping and the sign "¤"; no exponent. ErrorFallbackPrice when
+    // it does not read.
+    double PriceDecimal() const { return ReadPriceDecimal(Price); }
+    // Vests, tattoos, weapon entries, attachments and patterns.
+    int ItemCount() const;
+
+    // Any bytes may reach these; neither throws.
+    static float ReadPriceFloat(std::string_view text);
+    static double ReadPriceDecimal(std::string_view text);
 
     std::string NameLocalisationKey;
     std::string DescriptionLocalisationKey;

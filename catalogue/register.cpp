@@ -1,6 +1,7 @@
 #include "catalogue/register.hpp"
 
 #include "catalogue/customisation_mgr.hpp"
+#include "catalogue/economy_register.hpp"
 #include "catalogue/rows.hpp"
 #include "engine/types/types.hpp"
 #include "frontend/slot_reel_distribution.hpp"
@@ -119,6 +120,7 @@ void register_catalogue_types() {
     eng::register_type<ValuePackTable>("catalogue.ValuePackTable");
     eng::register_type<CatalogueSource>("catalogue.CatalogueSource");
     eng::register_type<CustomisationMgr>("catalogue.CustomisationMgr");
+    register_economy_types();
 }
 
 }  // namespace qs

@@ -35,7 +35,8 @@ bool LevelManager::IsLastVisitedLevelReplay() const {
 
 void LevelManager::describe(eng::TypeBuilder<LevelManager>& b) {
     b.property("PauseTimeinLevel", &LevelManager::PauseTimeinLevel,
-               [](LevelManager& m, bool paused) { m.SetPauseTimeinLevel(paused); });
+               [](LevelManager& m, bool paused) { m.SetPauseTimeinLevel(paused); })
+        .field("Districts", &LevelManager::Districts);
 }
 
 }  // namespace qs

@@ -3,6 +3,7 @@
 // how a level ended. This is its least form; the level subsystem grows it in place.
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -28,6 +29,17 @@ enum class Mode : int { Story = 0, Arcade = 1 };
 
 // The kind of level in play.
 enum class LevelType : int { Normal = 0, Endless = 1 };
+
+// A tower of the game parameters. It carries no figures yet: the map economy only asks
+// whether the tower exists.
+struct TowerParameters {
+    static void describe(eng::TypeBuilder<TowerParameters>&) {}
+};
+
+struct DistrictParameters {
+    std::vector<TowerParameters> Towers;
+    static void describe(eng::TypeBuilder<DistrictParameters>& b);
+};
 
 class LevelManager : public SingletonBehaviour<LevelManager> {
 public:
@@ -151,6 +163,14 @@ public:
 
     LevelType CurrentLevelType() const { return m_CurrentLevelType; }
     void SetCurrentLevelType(LevelType type) { m_CurrentLevelType = type; }
+    // ---- Towers and the main menu (level_manager_towers.cpp) ---------------------------------
+    // The game parameters' districts, designer-set.
+    std::vector<DistrictParameters> Districts;
+    // Indices from 0; null for a negative or out-of-range index.
+    const TowerParameters* FindTowerParameters(int DistrictIndex, int TowerIndex) const;
+    // Without the menu bridge, nothing. Otherwise loads "MainMenu" and calls the callback (may
+    // be empty) once that scene has loaded; a newer request replaces a pending callback.
+    void LoadMainMenu(std::function<void()> callback);
 
     static void describe(eng::TypeBuilder<LevelManager>& b);
 
@@ -174,6 +194,9 @@ private:
 
     bool pauseTimeinLevel_ = false;
     Mode currentGameMode_ = Mode::Story;
+
+    std::function<void()> mainMenuLoaded_;
+    int mainMenuLoadedId_ = 0;
 };
 
 }  // namespace qs

@@ -52,12 +52,18 @@ public:
     // kept and written back unchanged, so saving never loses stored progress.
     static std::string GetProgressionDataToSave();
     static void Load(std::string_view text);
+    // Once per engine: every floor record gains the stars its high score earns against the
+    // map's legacy cut-offs (3 great, 2 average, 1 bad; a cut-off of 0 or less is none); a
+    // record keeps stars it already has.
+    // Nothing without floor records or without the map.
+    static void UpgradeLegacySaveData();
 
 private:
     using Key = std::tuple<int, int, int, int>;
     struct Tree {
         std::map<Key, FloorCompletionData> floors;
         std::string savedText;
+        bool IsLevelDataUpgraded = false;
     };
     static Tree& tree();
 };

@@ -1,0 +1,68 @@
+#pragma once
+// The scene router's persistent bridge, on the scene object "MenuBridge". Least form: it keeps
+// what a recommended-gear press asked to prompt, has the level manager load the main menu, and
+// once it has loaded records the prompt it made.
+#include <string>
+#include <string_view>
+
+#include "engine/world/world.hpp"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
+namespace qs {
+
+class FrontendMenuBridge : public eng::Behaviour {
+public:
+    static constexpr std::string_view ObjectName = "MenuBridge";
+
+    enum class PromptKind : int { None = 0, Weapon = 1, Vest = 2, Attachment = 3 };
+
+    // What to prompt once the main menu is up.
+    std::string promptWeaponTag;
+    int promptWeaponLevel = 0;  // counted from 0
+    std::string promptAttachmentTag;
+    std::string promptVestTag;
+
+    // The prompt the last main-menu load ended in, and how many there were.
+    PromptKind lastPrompt = PromptKind::None;
+    int promptsShown = 0;
+
+    // The component of the scene object "MenuBridge", or null.
+    static FrontendMenuBridge* GetPersistentMenuBridge();
+
+    void RequestPromptWeapon(std::string_view weaponTag, int weaponLevel);
+    void RequestPromptVest(std::string_view vestTag);
+    void RequestPromptAttachment(std::string_view weaponTag, int weaponLevel, std::string_view attachmentTag);
+
+    // The callbacks run after the main menu loaded.
+    void PromptWeapon() { Shown(PromptKind::Weapon); }
+    void PromptVest() { Shown(PromptKind::Vest); }
+    void PromptAttachment() { Shown(PromptKind::Attachment); }
+
+    static void describe(eng::TypeBuilder<FrontendMenuBridge>& b);
+
+private:
+    void Shown(PromptKind kind) {
+        lastPrompt = kind;
+        ++promptsShown;
+    }
+    void LoadMenuThen(void (FrontendMenuBridge::*prompt)());
+};
+
+// Shows the front-end character's idle weapon. Least form: counts the refreshes asked for.
+class FrontendCharacterWeaponEquipper : public eng::Behaviour {
+public:
+    // Shows the idle weapon again, so that a newly equipped weapon, attachment or pattern shows.
+    void ForceIdleWeaponRefresh() { ++refreshes_; }
+    int RefreshCount() const { return refreshes_; }
+
+    static void describe(eng::TypeBuilder<FrontendCharacterWeaponEquipper>&) {}
+
+private:
+    int refreshes_ = 0;
+};
+
+}  // namespace qs
