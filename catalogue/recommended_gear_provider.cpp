@@ -27,15 +27,16 @@ void Pressed(RecommendationItemType type, const std::string& id) {
 
 std::shared_ptr<RecommendedGearProvider::RecommendedGear> RecommendedGearProvider::CurrentRecommendedGear() {
     LevelManager* levels = LevelManager::InstanceIfExists();
-    if (!levels) return nullptr;
-    const LevelManager::LevelIndex& where = levels->LastTowerVisitedLevel;
-    if (where.district == CurrentDistrict && where.tower == CurrentTower && where.floor == CurrentFloor)
+    std::optional<LevelManager::CurrentLevelData> where = levels ? levels->LastVisitedLevel() : std::nullopt;
+    if (!where) return nullptr;
+    if (where->DistrictIndex == CurrentDistrict && where->TowerIndex == CurrentTower && where->FloorIndex == CurrentFloor)
         return cachedRecommendedGear;
     CustomisationMapData* map = CustomisationMapData::GetPersistentInstance();
-    cachedRecommendedGear = map ? map->GetRecommendedGear(where.district + 1, where.tower + 1, where.floor + 1) : nullptr;
-    CurrentDistrict = where.district;
-    CurrentTower = where.tower;
-    CurrentFloor = where.floor;
+    cachedRecommendedGear =
+        map ? map->GetRecommendedGear(where->DistrictIndex + 1, where->TowerIndex + 1, where->FloorIndex + 1) : nullptr;
+    CurrentDistrict = where->DistrictIndex;
+    CurrentTower = where->TowerIndex;
+    CurrentFloor = where->FloorIndex;
     return cachedRecommendedGear;
 }
 

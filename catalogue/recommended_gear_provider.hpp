@@ -3,7 +3,7 @@
 // it or better, whether to prompt for better gear, and on a press the way to the shop that
 // sells it. Widgets and the scene's state machine read the properties and call the prompts.
 //
-// With no recommendation (no level manager, no map, or none for the floor) nothing is
+// With no recommendation (no level visited in a tower, no map, or none for the floor) nothing is
 // recommended: every ShouldShow* is false, every Has* true, the counts 0, the ids "", and the
 // prompts do nothing.
 #include <memory>

@@ -469,8 +469,6 @@ public:
     static void SendRedeemConsumableAnalytics(const ConsumableType* foundType);
     void AddCoinEarned(int amount);
     void AddGoldEarned(int amount);
-    // Experience of floor(current x bonus) when that is at least 1; marks the profile changed.
-    void ApplyXPPurchaseBonus(float purchaseXPBonus);
     std::vector<std::shared_ptr<IUpgrade>>& GetPermanentBuffs() { return permanentUpgrades; }
     std::vector<std::shared_ptr<TemporaryUpgrade>>& GetTemporaryBuffs() { return temporaryUpgrades; }
     std::vector<std::shared_ptr<TimeBasedUpgrade>>& GetTimeBasedBuffs() { return timeBasedUpgrades; }

@@ -9,9 +9,6 @@
 #include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
 
-#include <cmath>
-#include <cstdint>
-
 namespace qs {
 
 using profile::SaturatingAdd;
@@ -55,18 +52,6 @@ void CustomisationPlayer::AddGoldEarned(int gold) {
     CurrencyReportContext(level, progress, timeOfDay);
     AnalyticsSubmitter::Submit(
         EarnedGoldAnalyticsEvent(AnalyticsSubmitter::SessionID(), gold, level, progress, timeOfDay, currentGold).ToEvent());
-}
-
-// The bonus is a share of the experience already held, capped at the int range.
-void CustomisationPlayer::ApplyXPPurchaseBonus(float purchaseXPBonus) {
-    if (playerXPState) {
-        const double bonus = std::floor(double(playerXPState->currentXP) * double(purchaseXPBonus));
-        if (bonus >= 1) {
-            const int64_t sum = int64_t(playerXPState->currentXP) + (bonus >= double(INT32_MAX) ? INT32_MAX : int64_t(bonus));
-            playerXPState->SetXPRaw(sum >= INT32_MAX ? INT32_MAX : int(sum));
-        }
-    }
-    isSaveDirty = true;
 }
 
 }  // namespace qs
