@@ -12,6 +12,7 @@
 #include "core/register.hpp"
 #include "core/state_machine_register.hpp"
 #include "profile/register.hpp"
+#include "profile/save_format_register.hpp"
 
 // Subsystems register in a fixed order, after the engine's own types: the core framework first,
 // then the catalogue and profile, then combat, which builds on all of them.
@@ -21,6 +22,7 @@ void register_game_types() {
     qs::register_action_types();
     qs::register_catalogue_types();
     qs::register_profile_types();
+    qs::register_save_format_types();
     qs::register_input_types();
     qs::register_combat_types();
     qs::register_state_machine_types();
