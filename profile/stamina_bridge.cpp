@@ -138,7 +138,9 @@ void StaminaRegenerator::CheckRegenTime() {
     const double quotient = elapsed / timeBetweenRegen;
     // Below one whole interval (also a clock set back, or an interval that cannot count).
     if (!(quotient >= 1) || !usable_interval(timeBetweenRegen)) return;
-    const int64_t n = quotient >= double(INT32_MAX) ? INT32_MAX : int64_t(quotient);
+    // Counted in 64 bits: even the lowest stored count reaches the maximum after a long absence.
+    constexpr double kMostPoints = 1e15;
+    const int64_t n = quotient >= kMostPoints ? int64_t(kMostPoints) : int64_t(quotient);
     staminaSaveData->IncreaseStaminaBy(n);
     if (FrontendLocalNotificationManager* manager = notifications()) manager->ClearNotification(NotificationKey());
     if (eng::Object* panel = staminaFailPanel.get()) panel->set_active(false);

@@ -38,7 +38,9 @@ const char* kConsumables = R"({"type": "catalogue.ConsumableTable", "fields": {"
    "shopTags": ["Refundable"], "modeTags": ["Endless"]},
   {"effect": "Modifer_Cooldown", "analyticsId": "SU_WPN_COOLDOWN", "weaponName": "RPG", "modifierValue": 5},
   {"effect": "Ammo", "analyticsId": "AMMO_RPG", "weaponName": "RPG"},
-  {"effect": "Multiplier_Defense_Triggered", "analyticsId": "TRIG", "multiplierValue": 0.5, "lifetimeMinutes": 2}
+  {"effect": "Multiplier_Defense_Triggered", "analyticsId": "TRIG", "multiplierValue": 0.5, "lifetimeMinutes": 2},
+  {"effect": "Multipler_XP", "analyticsId": "SU_XP_BONUS", "multiplierValue": 1.1},
+  {"effect": "Multiplier_Durability", "analyticsId": "SU_WPN_DUR", "multiplierValue": 1.5}
 ]}})";
 
 const char* kDojo = R"({"type": "catalogue.DojoItemTable", "fields": {"rows": [

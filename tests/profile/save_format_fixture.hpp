@@ -14,6 +14,7 @@
 //     SU_WPN_COOLDOWN  Modifer_Cooldown for RPG, 5 s
 //     AMMO_RPG    Ammo for RPG
 //     TRIG        Multiplier_Defense_Triggered 0.5 for 2 minutes
+//     SU_XP_BONUS, SU_WPN_DUR  permanent perks withdrawn later (Multipler_XP, Multiplier_Durability)
 //   dojo       attack level 1 parts 0 (x1) and 1 (x1.25); level 2 part 0 (x1.5); defence level 1 part 0 (x1)
 #include <gtest/gtest.h>
 
