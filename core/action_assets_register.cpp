@@ -4,13 +4,15 @@
 #include "core/action_assets.hpp"
 #include "core/condition_assets.hpp"
 #include "core/scene_helpers.hpp"
+#include "core/state_machine_register.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
 
 void register_action_asset_types() {
-    // Enemy states as far as the actions and conditions reach them.
+    // Enemy states are states of the state machine, whose types come first.
+    register_state_machine_types();
     eng::register_type<EnemyStateTag>("enemies.EnemyStateTag");
     eng::register_type<EnemyState>("enemies.EnemyState");
     eng::register_type<EnemyParameters::TaggedEnemyState>("enemies.EnemyParameters.TaggedEnemyState");

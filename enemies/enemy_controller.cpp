@@ -1,5 +1,6 @@
 #include "enemies/enemy_controller.hpp"
 
+#include "enemies/enemy_controller_context.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 
@@ -19,6 +20,9 @@ eng::Event<EnemyController*>& EnemyController::EnemyStoppedAttacking() {
     return eng::engine_local<SharedEvents>().stopped;
 }
 
+EnemyController::EnemyController() = default;
+EnemyController::~EnemyController() = default;
+
 void EnemyController::ChangeState(EnemyStateTag* newStateTag) {
     if (!newStateTag || newStateTag == currentStateTag || !EnemyParameters.get()) return;
     for (const auto& entry : EnemyParameters->States) {
@@ -26,9 +30,22 @@ void EnemyController::ChangeState(EnemyStateTag* newStateTag) {
         currentStateTag = newStateTag;
         currentState = entry.Parameters.get();
         TimeEnteredState = eng::Engine::current().clock().real_time_since_startup();
+        if (!m_StateMachine) {
+            auto context = std::make_shared<EnemyControllerContext>(&object());
+            m_StateMachine = std::make_unique<RVStateMachine::StateMachine>(
+                std::make_shared<RVStateMachine::StateFactory>(),
+                std::make_shared<RVStateMachine::StateProcessFactory>(context), context, currentState);
+        }
+        m_StateMachine->ChangeState(currentState, nullptr);
         return;
     }
 }
+
+void EnemyController::on_update() {
+    if (m_StateMachine) m_StateMachine->Update(eng::Engine::current().clock().delta());
+}
+
+void EnemyState::describe(eng::TypeBuilder<EnemyState>& b) { b.base<StateParameters>(); }
 
 std::string EnemyController::GetEnemyStateName() const {
     if (!currentStateTag) return {};

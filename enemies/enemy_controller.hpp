@@ -3,9 +3,11 @@
 // on-screen counts look at their objects), its authored parameters as far as the camera reads
 // them, and the class-wide notices of its attack runs.
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/rv_state_machine.hpp"
 #include "engine/content/asset.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/world/world.hpp"
@@ -26,10 +28,12 @@ public:
     static void describe(eng::TypeBuilder<EnemyStateTag>& b) {}
 };
 
-// One state's authored behaviour. Least form: it only marks that the tag has a state.
-class EnemyState : public eng::Asset {
+// One state's authored behaviour: a state of the enemy's state machine (its process, transitions
+// and actions). The enemy-specific parts (attack and reaction selectors, responses) come with the
+// enemy's behaviour.
+class EnemyState : public StateParameters {
 public:
-    static void describe(eng::TypeBuilder<EnemyState>& b) {}
+    static void describe(eng::TypeBuilder<EnemyState>& b);
 };
 
 // One enemy kind's authored data.
@@ -61,9 +65,13 @@ public:
     // Raised by the attack-completed action: the enemy's attack run is over.
     eng::Event<> AttackCompleted;
 
+    EnemyController();
+    ~EnemyController() override;
+
     // Nothing for an absent or the current tag; otherwise the state mapped to the tag, when it
-    // has parameters, becomes current and the real time of entering it is noted. (Driving the
-    // enemy's state machine comes with the enemy's behaviour.)
+    // has parameters, becomes current, the real time of entering it is noted and the enemy's
+    // state machine changes to it with no event. A state the machine cannot build (no process)
+    // raises the machine's error after the tag has changed.
     void ChangeState(EnemyStateTag* newStateTag);
     void ResetState() { ChangeState(EnemyParameters.get() ? EnemyParameters->NormalStateTag.get() : nullptr); }
     bool IsInState(const EnemyStateTag* state) const { return state && state == currentStateTag; }
@@ -73,7 +81,14 @@ public:
     EnemyStateTag* currentStateTag = nullptr;
     float TimeEnteredState = -std::numeric_limits<float>::infinity();
 
+    // Made with the first state change; none before.
+    RVStateMachine::StateMachine* StateMachine() const { return m_StateMachine.get(); }
+    void on_update() override;
+
     static void describe(eng::TypeBuilder<EnemyController>& b);
+
+private:
+    std::unique_ptr<RVStateMachine::StateMachine> m_StateMachine;
 };
 
 }  // namespace qs

@@ -22,6 +22,10 @@
 #include "core/rv_extensions.hpp"
 #include "core/helpers_register.hpp"
 #include "core/scene_helpers.hpp"
+#include "core/state_process.hpp"
+#include "core/effects_table.hpp"
+#include "combat/evade_controller.hpp"
+#include "levels/audio_cue.hpp"
 #include "combat/player_controller.hpp"
 #include "combat/player_state.hpp"
 #include "enemies/enemy_controller.hpp"
@@ -663,7 +667,10 @@ TEST_F(ActionAssets, StatesChangedTemporarilyComeBackWhenTheOwnerFinishes) {
     auto* stunned = asset<qs::EnemyStateTag>();
     auto* params = asset<qs::EnemyParameters>();
     params->NormalStateTag = normal;
-    params->States = {{normal, asset<qs::EnemyState>()}, {stunned, asset<qs::EnemyState>()}};
+    auto* normal_state = asset<qs::EnemyState>();
+    auto* stunned_state = asset<qs::EnemyState>();
+    normal_state->Process = stunned_state->Process = asset<qs::StateProcess_NoneParameters>();
+    params->States = {{normal, normal_state}, {stunned, stunned_state}};
     auto* enemy = a.object->add<qs::EnemyController>();
     enemy->EnemyParameters = params;
     Fighter hero = make_fighter(sim->world(), "Hero", {.x = 5, .player = true});
@@ -689,12 +696,15 @@ TEST_F(ActionAssets, StatesChangedTemporarilyComeBackWhenTheOwnerFinishes) {
         run(change_enemy, a.object);
         run(change_player, hero.object);
         EXPECT_TRUE(enemy->IsInState(stunned));
+        ASSERT_NE(enemy->StateMachine(), nullptr);
+        EXPECT_EQ(enemy->StateMachine()->CurrentState(), stunned_state);
         EXPECT_TRUE(player->IsInState(grabbed));
         EXPECT_EQ(running(), c.temporarily ? 2u : 0u);
         step(30);
         EXPECT_TRUE(enemy->IsInState(stunned));
         runner->FinishAllActions(c.interrupted);
         EXPECT_EQ(enemy->IsInState(normal), c.temporarily) << c.temporarily << c.interrupted;
+        EXPECT_EQ(enemy->StateMachine()->CurrentState() == normal_state, c.temporarily);
         EXPECT_EQ(player->IsInState(player_params->NormalState.get()), c.temporarily);
     }
 }
@@ -815,6 +825,58 @@ TEST_F(ActionAssets, AnimationTimeBetweenItsBounds) {
         EXPECT_STREQ(e.what(), qs::AnimationTimeBetween::kNoAnimation);
     }
     EXPECT_THROW(between->IsValid(std::make_shared<qs::EnemyControllerContext>(v.object), evt), std::runtime_error);
+}
+
+TEST_F(ActionAssets, AnnouncementsToTheEnemyTheEvaderAndTheVictim) {
+    auto* enemy = a.object->add<qs::EnemyController>();
+    int completed = 0;
+    enemy->AttackCompleted.add([&] { ++completed; });
+    run(asset<qs::AttackCompleted>(), a.object);
+    run(asset<qs::AttackCompleted>(), v.object);  // no enemy controller: nothing
+    EXPECT_EQ(completed, 1);
+
+    // The evade is announced before the skill-evade effect is set.
+    auto* evade_started = asset<qs::EvadeStarted>();
+    evade_started->SkillEvadeSocket.ChildName = "Hand_L";
+    auto* cue = asset<qs::AudioCue>();
+    evade_started->SkillEvadeAudioCue = cue;
+    auto* evades = v.object->add<qs::EvadeController>();
+    std::vector<size_t> sockets_at_start;
+    evades->EvadeStarted.add([&] { sockets_at_start.push_back(evades->SkillEvadeEffectSocket.size()); });
+    run(evade_started, v.object);
+    EXPECT_EQ(sockets_at_start, (std::vector<size_t>{0}));
+    ASSERT_EQ(evades->SkillEvadeEffectSocket.size(), 1u);
+    EXPECT_EQ(evades->SkillEvadeEffectSocket[0].ChildName, "Hand_L");
+    EXPECT_EQ(evades->SkillEvadeEffectAudioCue.get(), cue);
+
+    // The attacker's binding for the tag sounds through the victim's effects player.
+    ASSERT_NE(qs::AudioManager::Instance(), nullptr);
+    auto* tag = asset<qs::EffectTag>();
+    auto* binding = asset<qs::EffectBinding>();
+    binding->Tag = tag;
+    auto* sound = asset<qs::AudioCue>();
+    auto* clip = asset<eng::AudioClip>();
+    clip->name = "thud";
+    clip->length = 1;
+    sound->Clips.emplace_back(clip);
+    binding->Cue = sound;
+    auto* table = asset<qs::EffectsTable>();
+    table->Table.emplace_back(binding);
+    a.object->set_active(false);
+    a.object->add<qs::EffectsTableComponent>()->Table = table;
+    a.object->set_active(true);
+    auto playing = [](const eng::Object& o) {
+        std::string out;
+        for (eng::Component* c : o.components())
+            if (auto* src = dynamic_cast<eng::AudioSource*>(c); src && src->is_playing() && src->clip) out += src->clip->name;
+        return out;
+    };
+    auto* effect = asset<qs::AttackerEffectOnVictim>();
+    effect->Tag = tag;
+    run(effect, attack());
+    ASSERT_NE(v.object->get<qs::CombatEffects>(), nullptr);
+    EXPECT_EQ(playing(*v.object), "thud");
+    EXPECT_EQ(playing(*a.object), "");
 }
 
 }  // namespace
