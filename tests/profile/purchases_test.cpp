@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/analytics_submitter.hpp"
+#include "app/register_types.hpp"
 #include "combat/combat_controller.hpp"
 #include "combat/player_controller.hpp"
 #include "combat/player_strike_receiver.hpp"
@@ -346,6 +347,44 @@ TEST(ProfilePurchases, DailyGiftsCreditOrApplyAndReportTheOutcome) {
     EXPECT_FALSE(p.AcceptDailyGift(5));
     EXPECT_FALSE(p.AcceptDailyGift(-1));
     EXPECT_FALSE(p.isSaveDirty);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProfileWithoutCatalogue, EveryLookupGivesItsNeutralAnswer) {
+    register_game_types();
+    eng::SimOptions o;
+    o.files = {
+        {"project.json", R"({"first_scene":"Start","tags":[],"layers":["Default"]})"},
+        {"resources/SingletonBehaviourManager.json",
+         R"({"name":"SingletonBehaviourManager","components":[{"type":"core.SingletonBehaviourManager"}]})"},
+        {"scenes/Start.json",
+         R"({"roots":[{"name":"CustomisationPlayerState","components":[{"type":"profile.CustomisationPlayer"}]}]})"},
+    };
+    eng::Sim sim(std::move(o));
+    sim.start();
+    CP* p = CP::GetPersistentInstance();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(qs::CustomisationMgr::GetFromCustomisationCentral(), nullptr);
+
+    EXPECT_TRUE(p->AcceptWeaponLevel("GUN", 0, "P", true));
+    EXPECT_EQ(p->GetWeaponUses("GUN", 0), 0);
+    EXPECT_EQ(p->GetEquippedWeaponStats().maxClip, 0);
+    EXPECT_EQ(p->GetCooldownAmount("GUN", 0), 0);
+    EXPECT_EQ(p->GetEquippedInGameWeaponName(), "");
+    p->ConfigureInGameWeapon();
+    p->EquipDefaultGearItem(qs::GearType::Clothing);
+    EXPECT_EQ(p->GetNumOwnedClothes(), 0);
+    EXPECT_TRUE(p->AcceptBoughtGear("V", qs::GearType::Clothing, "Chest", 2, 3));
+    EXPECT_FALSE(p->IsArmourOwned());
+    EXPECT_FLOAT_EQ(p->GetEquippedItemsDefenseMultiplier(), 1.0f);
+    EXPECT_TRUE(p->AcceptBoughtTattoo("Arm", "INK", 2, {"XP_15"}));
+    EXPECT_EQ(p->GetRemainingSlotsOnEquippedTattoo(), 2);
+    EXPECT_FALSE(p->AcceptDailyGift(0));
+    p->ConfigCharacterDatabase("FE", "V", qs::GearType::Clothing);
+    p->UpdateFrontendCharacterDatabase("V", qs::GearType::Clothing);
 }
 
 }  // namespace
