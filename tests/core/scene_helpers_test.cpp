@@ -216,6 +216,20 @@ TEST_F(SceneHelpers, TransformAndDestructionHelpers) {
         EXPECT_EQ(o->local_scale(), (f.scale ? eng::Vec3{1, 1, 1} : eng::Vec3{2, 2, 2}));
     }
 
+    // The rotator turns about its own up axis on scaled time; the lock keeps world rotation fixed.
+    eng::Object* turned = make("Turned");
+    turned->set_local_euler({0, 0, 90});
+    eng::Object* spinner = make("Spinner", turned);
+    spinner->add<qs::SimpleRotator>();
+    eng::Object* locked = make("Locked", turned);
+    locked->add<qs::RotationLock>();
+    sim_->step(0.25);  // starts
+    const eng::Quat before = spinner->local_rotation();
+    sim_->steps(4, 0.25);
+    const eng::Quat expected = before * eng::Quat::angle_axis(10, eng::Vec3::up());
+    EXPECT_NEAR(eng::dot(spinner->local_rotation(), expected), 1.0f, 1e-5f);
+    EXPECT_NEAR(eng::dot(locked->rotation(), eng::Quat::identity()), 1.0f, 1e-5f);
+
     eng::Object* prop = make("Prop");
     prop->set_position({7, 1, 0});
     prop->set_euler({0, 45, 0});
