@@ -1,0 +1,273 @@
+// Recommended gear: the recommendation of the floor last visited, what the player has of it,
+// the prompt decision and the presses; and the equipped-gear components.
+#include <gtest/gtest.h>
+
+#include "analytics/analytics_submitter.hpp"
+#include "assets/custom_object_manager.hpp"
+#include "catalogue/customisation_map_data.hpp"
+#include "catalogue/recommended_gear_provider.hpp"
+#include "frontend/frontend_menu_bridge.hpp"
+#include "levels/level_manager.hpp"
+#include "profile/customisation_player.hpp"
+#include "tests/catalogue/catalogue_fixture.hpp"
+#include "tests/catalogue/economy_fixture.hpp"
+
+namespace {
+
+using qs::CustomisationPlayer;
+using qs::FrontendMenuBridge;
+using qs::RecommendedGearProvider;
+using economy_test::table;
+
+economy_test::EconomySetup GearSetup(bool bridge) {
+    economy_test::EconomySetup s;
+    s.profile = true;
+    s.tables = {
+        {"weapons", table("Weapon", R"({"tag": "SMG", "stats": {"firePower": 10}, "analyticsId": "wpn_smg"},
+                                       {"tag": "RPG", "stats": {"firePower": 20}, "analyticsId": "wpn_rpg"})")},
+        {"weaponUpgrades", table("WeaponUpgrade", R"({"weaponTag": "SMG", "level": 2, "stats": {"firePower": 20},
+                                                     "analyticsId": "wpn_smg_2"})")},
+        {"weaponAttachments", table("WeaponAttachment", R"(
+            {"attachmentTag": "GRIP", "weaponTag": "SMG", "level": 2, "analyticsId": "att_grip"},
+            {"attachmentTag": "SCOPE", "weaponTag": "SMG", "level": 2, "analyticsId": "att_scope"})")},
+        {"dojoItems", table("DojoItem", R"({"isAttack": true, "skillLevel": 1, "skillPart": 0, "multiplier": 1.5,
+                                           "displayValue": 0, "analyticsId": "atk_1"},
+                                          {"isAttack": false, "skillLevel": 1, "skillPart": 0, "multiplier": 1.2,
+                                           "displayValue": 5, "analyticsId": "def_1"})")},
+        {"gearItems", table("GearItem", R"({"itemTag": "VEST_0", "gearType": "Clothing"},
+                                          {"itemTag": "VEST_B", "gearType": "Clothing", "analyticsId": "vest_b"})")},
+        {"floorRatings", table("FloorRating", R"({"district": 1, "tower": 1, "floor": 1}, {"district": 1, "tower": 1, "floor": 2})")},
+        {"recommendedGear", table("RecommendedGear", R"(
+            {"district": 1, "tower": 1, "floor": 1, "weaponTag": "SMG", "weaponLevel": 2,
+             "attachmentTags": ["GRIP", "SCOPE"], "vestTag": "VEST_LVL_0", "attackPartId": "atk_1"},
+            {"district": 1, "tower": 1, "floor": 2, "weaponTag": "RPG", "weaponLevel": 1, "vestTag": "VEST_B",
+             "defencePartId": "def_1"})")},
+    };
+    s.extraRoots = R"(,{"name": "Recommendation", "components": [{"type": "catalogue.RecommendedGearProvider"}]})";
+    if (bridge) s.extraRoots += R"(,{"name": "MenuBridge", "components": [{"type": "frontend.FrontendMenuBridge"}]})";
+    return s;
+}
+
+struct Recommended : ::testing::Test {
+    void Start(bool bridge = true) {
+        sim = economy_test::start(GearSetup(bridge));
+        profile = CustomisationPlayer::GetPersistentInstance();
+        provider = sim->world().find("Recommendation")->get<RecommendedGearProvider>();
+        levels = qs::LevelManager::InstanceIfExists();
+        ASSERT_TRUE(profile && provider && levels);
+        levels->SetLastVisitedFloorForTower(0, 0, 0);
+    }
+    void Equip(const char* tag, int level) {
+        if (!profile->IsWeaponUpgradeOwned(tag, level)) {
+            ASSERT_TRUE(profile->AcceptWeaponLevel(tag, level, "", true));
+        }
+        ASSERT_TRUE(profile->EquipWeapon(tag, level));
+    }
+
+    std::unique_ptr<eng::Sim> sim;
+    CustomisationPlayer* profile = nullptr;
+    RecommendedGearProvider* provider = nullptr;
+    qs::LevelManager* levels = nullptr;
+};
+
+TEST_F(Recommended, CachedPerFloorLastVisited) {
+    Start();
+    auto first = provider->CurrentRecommendedGear();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->weaponID, "SMG");  // floor index 0 is floor 1
+    qs::CustomisationMapData::GetPersistentInstance()->GetFloorData(1, 1, 1)->recommendedGear =
+        std::make_shared<qs::catalogue::RecommendedGear>();
+    EXPECT_EQ(provider->CurrentRecommendedGear(), first);  // the same floor reads the cache
+    levels->SetLastVisitedFloorForTower(0, 0, 1);
+    EXPECT_EQ(provider->WeaponID(), "RPG");
+    EXPECT_EQ(provider->CurrentFloor, 1);
+}
+
+TEST_F(Recommended, WeaponOrBetter) {
+    Start();
+    profile->equippedWeapon().weaponTag.clear();
+    EXPECT_FALSE(provider->HasWeaponOrBetter());  // nothing equipped
+    EXPECT_FALSE(provider->HasBetterWeapon());
+
+    Equip("SMG", 1);  // exactly the recommendation: catalogue level 2, fire power 20
+    EXPECT_TRUE(provider->HasWeaponOrBetter());
+    EXPECT_FALSE(provider->HasBetterWeapon());
+
+    Equip("RPG", 0);  // another weapon of equal fire power
+    EXPECT_FALSE(provider->HasWeaponOrBetter());
+    provider->CurrentRecommendedGear()->weaponFirepower = 19;
+    EXPECT_TRUE(provider->HasWeaponOrBetter());
+    EXPECT_TRUE(provider->HasBetterWeapon());
+    EXPECT_TRUE(provider->HasAttachment());  // a better weapon needs no attachment
+}
+
+TEST_F(Recommended, PromptDecisionWalksTheAttachments) {
+    Start();
+    Equip("SMG", 1);
+    EXPECT_EQ(provider->NumItems(), 3);  // weapon and two attachments; no dojo parts, no vest
+    EXPECT_FALSE(provider->ShouldShowVest());  // "VEST_LVL_0"
+    EXPECT_TRUE(provider->HasVest());
+    EXPECT_FALSE(provider->ShouldShowAttack());  // display value 0, multiplier 1.5
+    EXPECT_TRUE(provider->HasAttackPowerOrBetter());
+
+    EXPECT_TRUE(provider->ShouldShowPrompt());
+    EXPECT_EQ(provider->attachmentIndex, 0);
+    EXPECT_EQ(provider->AttachmentID(), "GRIP");
+    EXPECT_EQ(provider->AttachmentSwrveID(), "att_grip");
+    ASSERT_TRUE(profile->AcceptWeaponAttachment("SMG", 1, "GRIP"));
+    EXPECT_TRUE(provider->ShouldShowPrompt());
+    EXPECT_EQ(provider->attachmentIndex, 1);
+    ASSERT_TRUE(profile->AcceptWeaponAttachment("SMG", 1, "SCOPE"));
+    EXPECT_FALSE(provider->ShouldShowPrompt());
+    EXPECT_EQ(provider->attachmentIndex, 2);
+    EXPECT_FALSE(provider->ShouldShowAttachment());
+    EXPECT_EQ(provider->AttachmentID(), "");
+    EXPECT_EQ(provider->AttachmentIcon(), "");
+
+    // Each attachment property checks its own array.
+    provider->CurrentRecommendedGear()->attachmentSwrveIDs.resize(1);
+    provider->SetAttachmentIndex(1);
+    EXPECT_EQ(provider->AttachmentID(), "SCOPE");
+    EXPECT_EQ(provider->AttachmentSwrveID(), "");
+}
+
+TEST_F(Recommended, DojoPartsCompareMultipliersAndVestsDurability) {
+    Start();
+    levels->SetLastVisitedFloorForTower(0, 0, 1);
+    Equip("RPG", 0);
+    auto g = provider->CurrentRecommendedGear();
+    EXPECT_TRUE(provider->ShouldShowDefense());
+    EXPECT_EQ(provider->DefensePower(), 5);
+    g->defensePower = profile->GetDojoSkillsDefenseMultiplier();
+    EXPECT_TRUE(provider->HasDefensePowerOrBetter());  // equal counts
+    g->defensePower += 0.25f;
+    EXPECT_FALSE(provider->HasDefensePowerOrBetter());
+    EXPECT_TRUE(provider->ShouldShowVest());
+    EXPECT_FALSE(provider->HasVest());  // the worn default vest has no durability
+    EXPECT_TRUE(provider->ShouldShowPrompt());
+}
+
+TEST_F(Recommended, PressesReportThenAskTheBridge) {
+    Start();
+    FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge();
+    ASSERT_NE(bridge, nullptr);
+    sim->world().mark_persistent(&bridge->object());
+    auto& sent = qs::AnalyticsSubmitter::Submitted();
+    qs::AnalyticsSubmitter::SessionID() = "s7";
+
+    provider->SetAttachmentIndex(0);
+    provider->PromptCurrentAttachment();  // the recommended level is not owned: only reported
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().name, "Recommendation_Item.Pressed");
+    EXPECT_EQ(sent.back().attributes,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"SessionID", "s7"}, {"RecommendationItemType", "1"}, {"RecommendationItem", "att_grip"}}));
+    EXPECT_EQ(bridge->promptAttachmentTag, "");
+
+    Equip("SMG", 1);
+    provider->PromptCurrentAttachment();
+    EXPECT_EQ(bridge->promptWeaponTag, "SMG");
+    EXPECT_EQ(bridge->promptWeaponLevel, 1);
+    EXPECT_EQ(bridge->promptAttachmentTag, "GRIP");
+    sim->steps(3);
+    EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
+    EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Attachment);
+
+    provider->PromptCurrentWeapon();
+    EXPECT_EQ(sent.back().attributes[1].second, "0");
+    EXPECT_EQ(sent.back().attributes[2].second, "wpn_smg_2");
+    sim->steps(3);
+    EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Weapon);
+
+    const int shown = bridge->promptsShown;
+    provider->PromptCurrentDojoAttack();  // the main menu, with no prompt after it
+    EXPECT_EQ(sent.back().attributes[1].second, "2");
+    EXPECT_EQ(sent.back().attributes[2].second, "atk_1");
+    sim->steps(3);
+    EXPECT_EQ(bridge->promptsShown, shown);
+}
+
+TEST_F(Recommended, WithoutABridgeOnlyTheEventIsSent) {
+    Start(false);
+    const size_t before = qs::AnalyticsSubmitter::Submitted().size();
+    provider->PromptCurrentVest();
+    provider->PromptCurrentDojoDefense();
+    EXPECT_EQ(qs::AnalyticsSubmitter::Submitted().size(), before + 2);
+    sim->steps(3);
+    EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
+}
+
+TEST_F(Recommended, NothingRecommended) {
+    Start();
+    levels->SetLastVisitedFloorForTower(0, 0, 5);  // a floor without a recommendation
+    Equip("RPG", 0);
+    EXPECT_EQ(provider->CurrentRecommendedGear(), nullptr);
+    EXPECT_FALSE(provider->ShouldShowWeapon() || provider->ShouldShowAttachment() || provider->ShouldShowAttack() ||
+                 provider->ShouldShowDefense() || provider->ShouldShowVest());
+    EXPECT_TRUE(provider->HasWeaponOrBetter() && provider->HasBetterWeapon() && provider->HasAttachment() &&
+                provider->HasAttackPowerOrBetter() && provider->HasDefensePowerOrBetter() && provider->HasVest());
+    EXPECT_EQ(provider->NumItems(), 0);
+    EXPECT_EQ(provider->NumAttachments(), 0);
+    EXPECT_EQ(provider->WeaponID(), "");
+    EXPECT_EQ(provider->AttachmentID(), "");
+    EXPECT_FALSE(provider->ShouldShowPrompt());
+    const size_t before = qs::AnalyticsSubmitter::Submitted().size();
+    provider->PromptCurrentWeapon();
+    provider->OnClick();
+    EXPECT_EQ(qs::AnalyticsSubmitter::Submitted().size(), before);
+}
+
+// ---- The equipped-gear components ------------------------------------------------------------
+
+TEST(EquippedGearComponents, ActOnceThenSwitchOff) {
+    economy_test::EconomySetup s = GearSetup(false);
+    s.tables["weapons"] = table("Weapon", R"({"tag": "SMG", "frontendModelName": "smg_menu", "analyticsId": "wpn_smg"})");
+    s.tables.erase("weaponUpgrades");
+    s.tables.erase("weaponAttachments");
+    s.tables.erase("recommendedGear");
+    auto sim = economy_test::start(s);
+    CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
+    ASSERT_TRUE(profile->IsWeaponOwned("SMG") || profile->AcceptWeaponLevel("SMG", 0, "", true));
+    ASSERT_TRUE(profile->EquipWeapon("SMG", 0));
+    auto* weapons = sim->world().find_first<qs::CustomWeaponManager>(true);
+    if (!weapons) {
+        eng::Object* o = sim->world().create_object("Weapons");
+        weapons = o->add<qs::CustomWeaponManager>();
+    }
+    ASSERT_EQ(qs::CustomWeaponManager::Instance(), weapons);
+    weapons->ConfigureElementFor("smg_menu", "Body", "smg_body");
+    weapons->LoadElementFor("smg_menu");
+    ASSERT_FALSE(weapons->LoadedFor("smg_menu").empty());
+
+    auto add = [&](const char* name, auto tag, qs::WhatToDo what, qs::CharacterToUpdate who) {
+        using T = typename decltype(tag)::type;
+        eng::Object* o = sim->world().create_object(name);
+        T* c = o->add<T>();
+        c->whatToDo = what;
+        c->characterToUpdate = who;
+        return o;
+    };
+    struct Gear { using type = qs::UpdatePlayerEquippedGear; };
+    struct Weapon { using type = qs::UpdatePlayerEquippedWeapon; };
+    eng::Object* gear = add("Gear", Gear{}, qs::WhatToDo::Assemble, qs::CharacterToUpdate::InGame);
+    eng::Object* weapon = add("Weapon", Weapon{}, qs::WhatToDo::Unload, qs::CharacterToUpdate::Frontend);
+    sim->step();
+    EXPECT_FALSE(gear->active_self());
+    EXPECT_FALSE(weapon->active_self());
+    EXPECT_TRUE(weapons->LoadedFor("smg_menu").empty());
+}
+
+TEST(EquippedGearComponents, WithoutAProfileTheyOnlySwitchOff) {
+    economy_test::EconomySetup s;
+    s.extraRoots = R"(,{"name": "Gear", "components": [{"type": "catalogue.UpdatePlayerEquippedGear",
+                         "fields": {"whatToDo": "ConfigureLoadAndAssemble"}}]},
+                       {"name": "Weapon", "components": [{"type": "catalogue.UpdatePlayerEquippedWeapon",
+                         "fields": {"whatToDo": "Unload"}}]})";
+    auto sim = economy_test::start(s);
+    ASSERT_NE(sim->world().find("Gear", true), nullptr);
+    EXPECT_EQ(sim->world().find("Gear"), nullptr);  // switched off
+    ASSERT_NE(sim->world().find("Weapon", true), nullptr);
+    EXPECT_EQ(sim->world().find("Weapon"), nullptr);
+}
+
+}  // namespace
