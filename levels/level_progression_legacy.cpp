@@ -17,7 +17,8 @@ void LevelProgressionData::UpgradeLegacySaveData() {
         if (!data || !data->floorData) continue;
         const catalogue::FloorRatingData& r = *data->floorData;
         // A cut-off left at 0 is no legacy figure: counting it would give every floor its stars.
-        auto reaches = [&](int cutoff) { return cutoff > 0 && record.HighScore >= cutoff; };
+        const int best = record.HighScore;
+        auto reaches = [best](int cutoff) { return cutoff > 0 && best >= cutoff; };
         int stars = 0;
         if (reaches(r.legacyGreatScoreCutoff))
             stars = 3;
