@@ -8,6 +8,7 @@
 #include "combat/presentation_register.hpp"
 #include "core/action_assets_register.hpp"
 #include "core/actions_register.hpp"
+#include "core/boot_register.hpp"
 #include "core/helpers_register.hpp"
 #include "core/register.hpp"
 #include "core/state_machine_register.hpp"
@@ -30,4 +31,5 @@ void register_game_types() {
     qs::register_player_types();
     qs::register_action_asset_types();
     qs::register_combo_types();
+    qs::register_boot_types();
 }

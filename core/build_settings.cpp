@@ -10,6 +10,31 @@
 #define QS_SAVE_IV "3a1f5c079e42b8d6"
 #endif
 
+#ifndef QS_SWRVE_GAME_ID
+#define QS_SWRVE_GAME_ID ""
+#endif
+#ifndef QS_SWRVE_API_KEY
+#define QS_SWRVE_API_KEY ""
+#endif
+#ifndef QS_FLURRY_IOS_KEY
+#define QS_FLURRY_IOS_KEY ""
+#endif
+#ifndef QS_FLURRY_ANDROID_KEY
+#define QS_FLURRY_ANDROID_KEY ""
+#endif
+#ifndef QS_FACEBOOK_APP_ID
+#define QS_FACEBOOK_APP_ID ""
+#endif
+#ifndef QS_PLAYER_DB_BASE_URL
+#define QS_PLAYER_DB_BASE_URL ""
+#endif
+#ifndef QS_DEVELOPER_IDENTIFIER
+#define QS_DEVELOPER_IDENTIFIER "com.harrowglade.quellstar"
+#endif
+#ifndef QS_PUBLISHER_IDENTIFIER
+#define QS_PUBLISHER_IDENTIFIER "com.tessavane.quellstar"
+#endif
+
 namespace qs::BuildSettings {
 
 namespace {
@@ -46,5 +71,14 @@ constexpr std::array<uint8_t, 8> kIv = parse_iv(kIvText);
 std::string_view ProfileSavePassPhrase() { return kPassPhrase; }
 
 const std::array<uint8_t, 8>& SaveCipherIV() { return kIv; }
+
+std::string_view SwrveGameId() { return QS_SWRVE_GAME_ID; }
+std::string_view SwrveApiKey() { return QS_SWRVE_API_KEY; }
+std::string_view FlurryIOSKey() { return QS_FLURRY_IOS_KEY; }
+std::string_view FlurryAndroidKey() { return QS_FLURRY_ANDROID_KEY; }
+std::string_view FacebookAppId() { return QS_FACEBOOK_APP_ID; }
+std::string_view PlayerDatabaseBaseUrl() { return QS_PLAYER_DB_BASE_URL; }
+std::string_view DeveloperIdentifier() { return QS_DEVELOPER_IDENTIFIER; }
+std::string_view PublisherIdentifier() { return QS_PUBLISHER_IDENTIFIER; }
 
 }  // namespace qs::BuildSettings
