@@ -241,6 +241,24 @@ TEST_F(SceneHelpers, TransformAndDestructionHelpers) {
     EXPECT_EQ(boom->position(), (eng::Vec3{7, 1, 0}));
     EXPECT_EQ(boom->rotation(), eng::Quat::identity());
 
+    // A release of a touch makes one copy at the spawner's place.
+    eng::Object* sampler = make("Sampler");
+    sampler->set_position({0, 4, 0});
+    sampler->add<qs::NestedPrefabSampleSpawner>()->prefabToSpawn = pfx->PFX;
+    sim_->touch_down(0, 10, 10);
+    sim_->step();
+    const auto copies = [&] {
+        int n = 0;
+        for (eng::Object* r : world().roots()) n += r->name() == "Boom(Clone)" && r->position() == eng::Vec3{0, 4, 0};
+        return n;
+    };
+    EXPECT_EQ(copies(), 0);
+    sim_->touch_up(0);
+    sim_->step();
+    EXPECT_EQ(copies(), 1);
+    sim_->steps(3);
+    EXPECT_EQ(copies(), 1);
+
     eng::Object* clicked = make("Clickable");
     clicked->add<qs::DestroyOnClick>();
     const eng::Ref<eng::Object> clickedRef = clicked->ref();
