@@ -7,6 +7,8 @@
 
 #include "catalogue/customisation_map_data.hpp"
 #include "catalogue/customisation_mgr.hpp"
+#include "levels/level_manager.hpp"
+#include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
 #include "tests/catalogue/economy_fixture.hpp"
@@ -332,6 +334,73 @@ TEST(MapData, StarRequirementThroughTheProfileMultiplier) {
     s.profile = true;
     auto sim = economy_test::start(s);
     EXPECT_EQ(CustomisationMapData::GetPersistentInstance()->GetStarRequirementForTower(1, 1), 30);
+}
+
+TEST(MapData, TheShippedTemplatesBuildTogether) {
+    auto files = catalogue_test::shipped_files();
+    files["scenes/MapScene.json"] = R"({"roots": [
+        {"$template": "CustomisationCentralStandalone", "name": "CustomisationCentralStandalone"},
+        {"$template": "CustomisationMapData", "name": "CustomisationMapData"}]})";
+    auto sim = catalogue_test::make_sim(std::move(files));
+    ASSERT_TRUE(sim->load_scene_now("MapScene"));
+    sim->step();
+    CustomisationMapData* map = CustomisationMapData::GetPersistentInstance();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->mapDistricts.has_value());
+    EXPECT_FALSE(map->mapDistricts->empty());
+    EXPECT_FALSE(map->reviveCosts.empty());
+
+    // The sample pack names a vest, the SMG, one of its attachments and one of its patterns.
+    const ValuePack& pack = *catalogue_test::catalogue().allValuePacks.at(0);
+    EXPECT_EQ(pack.vestIndices.size(), 1u);
+    EXPECT_EQ(pack.weaponIndices.size(), 1u);
+    EXPECT_EQ(pack.attachmentIndices.size(), 1u);
+    EXPECT_EQ(pack.patternIndices.size(), 1u);
+    EXPECT_EQ(pack.PriceDecimal(), 99);
+}
+
+TEST(LevelServices, TowerParametersByIndexAndTheMainMenuNeedsTheBridge) {
+    EconomySetup s;
+    s.districts = R"([{"Towers": [{}, {}]}, {"Towers": []}])";
+    auto sim = economy_test::start(s);
+    qs::LevelManager* levels = qs::LevelManager::InstanceIfExists();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_NE(levels->FindTowerParameters(0, 1), nullptr);
+    EXPECT_EQ(levels->FindTowerParameters(0, 2), nullptr);
+    EXPECT_EQ(levels->FindTowerParameters(1, 0), nullptr);
+    EXPECT_EQ(levels->FindTowerParameters(-1, 0), nullptr);
+    EXPECT_EQ(levels->FindTowerParameters(0, -1), nullptr);
+    EXPECT_EQ(levels->FindTowerParameters(2, 0), nullptr);
+
+    bool called = false;
+    levels->LoadMainMenu([&] { called = true; });
+    sim->steps(3);
+    EXPECT_FALSE(called);  // no menu bridge: nothing happens
+    EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
+}
+
+TEST(LevelServices, LegacyFloorRecordsTakeTheirStarsFromTheMap) {
+    EconomySetup s;
+    s.tables = {{"floorRatings", table("FloorRating", R"(
+        {"district": 1, "tower": 1, "floor": 1, "legacyGreatScoreCutoff": 300, "legacyAverageScoreCutoff": 200,
+         "legacyBadScoreCutoff": 100},
+        {"district": 1, "tower": 1, "floor": 2, "legacyGreatScoreCutoff": 300, "legacyAverageScoreCutoff": 200,
+         "legacyBadScoreCutoff": 100},
+        {"district": 1, "tower": 1, "floor": 3})")}};
+    auto sim = economy_test::start(s);  // the map upgrades nothing: there are no records yet
+    using P = qs::LevelProgressionData;
+    const int scores[] = {250, 50, 900};
+    for (int f = 0; f < 3; ++f) {
+        P::UnlockFloor(0, 0, 0, f);
+        ASSERT_TRUE(P::SetFloorCompletionData(0, 0, 0, f, P::FloorCompletionData(10, scores[f], false, false, f == 1 ? 3 : 0)));
+    }
+    P::UpgradeLegacySaveData();
+    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 0)->NumStars, 2);
+    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 1)->NumStars, 3);  // stars it had are kept
+    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 2)->NumStars, 0);  // no legacy cut-offs
+    ASSERT_TRUE(P::SetFloorCompletionData(0, 0, 0, 2, P::FloorCompletionData(10, 0, false, false, 0)));
+    P::UpgradeLegacySaveData();  // once per engine
+    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 0)->NumStars, 2);
 }
 
 }  // namespace
