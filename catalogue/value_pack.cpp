@@ -154,9 +154,11 @@ ValuePack::ValuePack(const CustomisationMgr& catalogue, std::string nameLocalisa
         if (weaponIndices.empty()) continue;
         const WeaponType& first = *weapons[size_t(weaponIndices[0])];
         const int j = weaponUpgradeIndices[0];
-        const WeaponShopItem& level = j == -1 ? static_cast<const WeaponShopItem&>(first) : *first.upgrades[size_t(j)];
-        AppendMatches(level.attachments, id, attachmentIndices);
-        AppendMatches(level.patterns, id, patternIndices);
+        const WeaponShopItem* level = &first;
+        if (j != -1) level = first.upgrades[size_t(j)].get();
+        if (!level) continue;
+        AppendMatches(level->attachments, id, attachmentIndices);
+        AppendMatches(level->patterns, id, patternIndices);
     }
 }
 

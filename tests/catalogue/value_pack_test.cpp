@@ -2,6 +2,7 @@
 // granting one gives the profile.
 #include <gtest/gtest.h>
 
+#include "analytics/analytics_submitter.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "core/event_distributor.hpp"
 #include "profile/customisation_player.hpp"
@@ -173,7 +174,14 @@ TEST_F(Granting, GrantsEquipsReportsAndMarksThePack) {
 
 TEST_F(Granting, PatternsWithoutAttachmentsAndEmptyMoney) {
     const int coins = profile->currentCoins;
+    auto& sent = qs::AnalyticsSubmitter::Submitted();
+    const size_t before = sent.size();
     ASSERT_TRUE(buyer->BuyValuePack(Pack(1), 1));
+    // Both earnings are reported, with 0.
+    std::vector<std::string> earned;
+    for (size_t i = before; i < sent.size(); ++i)
+        if (sent[i].name.starts_with("currency_given.")) earned.push_back(sent[i].name + "=" + sent[i].attributes.at(1).second);
+    EXPECT_EQ(earned, (std::vector<std::string>{"currency_given.Cash=0", "currency_given.Gold=0"}));
     EXPECT_EQ(Bought(), (std::vector<std::pair<int, int>>{{kWeapon, 0}}));
     EXPECT_TRUE(profile->IsWeaponPatternEquipped("SMG", 0, "PLAIN"));
     EXPECT_EQ(profile->currentCoins, coins);
