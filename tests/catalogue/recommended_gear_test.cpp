@@ -99,6 +99,19 @@ TEST_F(Recommended, WeaponOrBetter) {
     EXPECT_TRUE(provider->HasWeaponOrBetter());
     EXPECT_TRUE(provider->HasBetterWeapon());
     EXPECT_TRUE(provider->HasAttachment());  // a better weapon needs no attachment
+
+    // A weapon the catalogue does not know: fire power 0, and its level stands for itself.
+    profile->equippedWeapon().Clear();
+    profile->equippedWeapon().weaponTag = "KNIFE";
+    profile->equippedWeapon().level = 3;
+    EXPECT_FALSE(provider->HasWeaponOrBetter());
+    auto g = provider->CurrentRecommendedGear();
+    g->weaponID = "KNIFE";
+    g->weaponLevel = 3;
+    EXPECT_TRUE(provider->HasWeaponOrBetter());
+    profile->equippedWeapon().level = 0;
+    g->weaponLevel = 1;
+    EXPECT_TRUE(provider->HasWeaponOrBetter());
 }
 
 TEST_F(Recommended, PromptDecisionWalksTheAttachments) {
