@@ -5,6 +5,7 @@
 #include "profile/save_text.hpp"
 #include "profile/save_tokens.hpp"
 
+#include <algorithm>
 #include <optional>
 
 namespace qs::profile {
@@ -34,6 +35,26 @@ size_t LevelParts(std::string_view piece, std::string_view (&out)[3]) {
         start = at + 1;
     }
 }
+
+// The "^"-separated pieces of a sub-record, one at a time, empty pieces included.
+struct Pieces {
+    std::string_view text;
+    size_t pos = 0;
+    bool done = false;
+
+    bool Next(std::string_view& out) {
+        if (done) return false;
+        size_t at = text.find('^', pos);
+        if (at == std::string_view::npos) {
+            out = text.substr(pos);
+            done = true;
+        } else {
+            out = text.substr(pos, at - pos);
+            pos = at + 1;
+        }
+        return true;
+    }
+};
 
 // A marker such as "O3": its letter and the level index after it.
 bool ReadMarker(std::string_view marker, char& letter, int& index) {
@@ -93,19 +114,19 @@ void OwnedTattooItem::LoadTattoo(std::string_view loadString) { LoadTattoo(loadS
 
 void OwnedTattooItem::LoadTattoo(std::string_view loadString, const CustomisationMgr* catalogue) {
     InitTattoo(catalogue);
-    std::vector<std::string_view> pieces = SaveTokens::Split(SaveTokens::Trim(loadString), '^');
-    size_t i = 1;  // the first piece is "TattooPerks"
-    while (i < pieces.size()) {
-        if (pieces[i] != "TattooBuff") {
-            ++i;
-            continue;
-        }
-        if (i + 4 >= pieces.size()) break;  // cut short by the end of the text
-        std::optional<int32_t> slot = SaveText::ReadInt(pieces[i + 1]);
-        std::optional<eng::DateTime> expiry = SaveText::ReadDate(pieces[i + 2]);
-        std::optional<float> minutes = SaveText::ReadNumber(pieces[i + 3]);
+    Pieces pieces{SaveTokens::Trim(loadString)};
+    std::string_view piece;
+    pieces.Next(piece);  // "TattooPerks"
+    while (pieces.Next(piece)) {
+        if (piece != "TattooBuff") continue;
+        std::string_view v[4];
+        if (!(pieces.Next(v[0]) && pieces.Next(v[1]) && pieces.Next(v[2]) && pieces.Next(v[3])))
+            break;  // cut short by the end of the text
+        std::optional<int32_t> slot = SaveText::ReadInt(v[0]);
+        std::optional<eng::DateTime> expiry = SaveText::ReadDate(v[1]);
+        std::optional<float> minutes = SaveText::ReadNumber(v[2]);
         if (slot && expiry && minutes) {
-            if (std::shared_ptr<BaseUpgrade> upgrade = UpgradeBase::ParseUpgradeWithUID(pieces[i + 4], catalogue)) {
+            if (std::shared_ptr<BaseUpgrade> upgrade = UpgradeBase::ParseUpgradeWithUID(v[3], catalogue)) {
                 auto perk = std::make_shared<TimeBasedUpgrade>();
                 perk->upgrade = std::move(upgrade);
                 perk->expireTime = *expiry;
@@ -113,7 +134,6 @@ void OwnedTattooItem::LoadTattoo(std::string_view loadString, const Customisatio
                 ApplyPerk(std::move(perk), *slot);
             }
         }
-        i += 5;
     }
 }
 
@@ -234,25 +254,28 @@ void OwnedWeapon::ParseOwnedLevelsStr(std::string_view text, const Customisation
 }
 
 void OwnedWeapon::ParsePatternsSaveStr(std::string_view text) {
-    std::vector<std::string_view> pieces = SaveTokens::Split(text, '^');
-    for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+    Pieces pieces{text};
+    std::string_view marker, tag;
+    while (pieces.Next(marker) && pieces.Next(tag)) {
         char letter = 0;
         int index = 0;
-        if (!ReadMarker(pieces[i], letter, index)) continue;
+        if (!ReadMarker(marker, letter, index)) continue;
         if (letter == 'O')
-            AddOwnedPattern(index, pieces[i + 1]);
+            AddOwnedPattern(index, tag);
         else if (letter == 'E')
-            SetEquippedPattern(index, pieces[i + 1]);
+            SetEquippedPattern(index, tag);
     }
 }
 
 void OwnedWeapon::ParseAttachmentSaveStr(std::string_view text) {
-    std::vector<std::string_view> pieces = SaveTokens::Split(text, '^');
-    if (pieces.size() % 2 != 0) return;
-    for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+    // An even number of separators is an odd number of pieces (the empty text is one piece).
+    if (std::count(text.begin(), text.end(), '^') % 2 == 0) return;
+    Pieces pieces{text};
+    std::string_view marker, tag;
+    while (pieces.Next(marker) && pieces.Next(tag)) {
         char letter = 0;
         int index = 0;
-        if (ReadMarker(pieces[i], letter, index) && letter == 'O') AddOwnedAttachment(index, pieces[i + 1]);
+        if (ReadMarker(marker, letter, index) && letter == 'O') AddOwnedAttachment(index, tag);
     }
 }
 
