@@ -133,7 +133,8 @@ void StaminaRegenerator::SetRegenStartTime(const eng::DateTime& t) {
 }
 
 void StaminaRegenerator::CheckRegenTime() {
-    const eng::DateTime now = UtcNow();
+    eng::Engine* engine = eng::Engine::current_or_null();
+    const eng::DateTime now = engine ? engine->wall().utc_now() : UtcNow();
     const double elapsed = RegenStartTime ? now.seconds_since(*RegenStartTime) : 0.0;
     const double quotient = elapsed / timeBetweenRegen;
     // Below one whole interval (also a clock set back, or an interval that cannot count).
