@@ -342,3 +342,29 @@ TEST_F(Recognition, LandedStrikesReachItOverTheEventBus) {
 
 }  // namespace
 }  // namespace combo_test
+
+#include "engine/testkit/alloc_counter.hpp"
+
+namespace combo_test {
+namespace {
+
+TEST_F(Recognition, ThePerFrameCheckAllocatesNothing) {
+    start({.combos = kAAB});
+    land("Jab");  // a deadline pending
+    mgr->on_update();
+    eng::AllocationCounter pending;
+    for (int i = 0; i < 8; ++i) mgr->on_update();
+    EXPECT_EQ(pending.count(), 0u);
+
+    sim.reset();
+    sim = make_sim({.combos = kAAB});  // no catalogue yet: each frame looks again
+    qs::InputRecognitionManager* m = qs::InputRecognitionManager::Instance();
+    m->on_update();
+    eng::AllocationCounter looking;
+    for (int i = 0; i < 8; ++i) m->on_update();
+    EXPECT_EQ(looking.count(), 0u);
+    EXPECT_FALSE(m->inited);
+}
+
+}  // namespace
+}  // namespace combo_test
