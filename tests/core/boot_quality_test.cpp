@@ -6,6 +6,7 @@
 #include "core/boot.hpp"
 #include "core/build_publisher_settings.hpp"
 #include "core/device_quality.hpp"
+#include "core/quorvix_sdk.hpp"
 #include "engine/content/content.hpp"
 #include "engine/platform/platform.hpp"
 #include "tests/core/core_fixture.hpp"
@@ -244,6 +245,41 @@ TEST(ApplicationInfo, VersionIsTheFirstLineOfItsResource) {
     }
     auto sim = quality_sim("Phone X", -1, 0);
     EXPECT_EQ(qs::ApplicationInfo::Instance().AppVersion, "1.0");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(ShaderContainer, SceneInstancesSurviveLoadsAndTheFirstStaysRegistered) {
+    const std::string scene = R"({"roots":[{"name":"Shaders","components":[{"type":"core.ShaderContainer"}]},
+                                          {"name":"Ios","components":[{"type":"core.IosUtils"}]}]})";
+    auto sim = quality_sim("Phone X", -1, 0, {{"scenes/S.json", scene}});
+    ASSERT_TRUE(sim->load_scene_now("S"));
+    qs::ShaderContainer* shaders = qs::ShaderContainer::Instance();
+    ASSERT_NE(shaders, nullptr);
+    EXPECT_EQ(shaders->object().name(), "Shaders");
+    ASSERT_TRUE(sim->load_scene_now("S"));  // the scene again: a second container arrives
+    EXPECT_EQ(qs::ShaderContainer::Instance(), shaders);
+    EXPECT_TRUE(shaders->object().persistent());
+    ASSERT_NE(qs::IosUtils::Instance(), nullptr);
+    EXPECT_TRUE(qs::IosUtils::Instance()->object().persistent());
+    EXPECT_TRUE(qs::IosUtils::IsAtLeastIos7());
+}
+
+TEST(QuorvixSDK_BridgeTrigger, TriggersAfterItsDelayOfRealTimeAndResetsWhenDisabled) {
+    auto sim = quality_sim("Phone X", -1, 0);
+    auto* trigger = sim->world().create_object("Offers")->add<qs::QuorvixSDK_BridgeTrigger>();
+    trigger->DelayBeforeStart = 1;
+    sim->clock().set_time_scale(0);  // real time, not game time
+    sim->steps(63);
+    EXPECT_FALSE(trigger->triggered);
+    sim->steps(2);
+    EXPECT_TRUE(trigger->triggered);
+    trigger->set_enabled(false);
+    EXPECT_FALSE(trigger->triggered);
+    trigger->set_enabled(true);
+    sim->step();
+    EXPECT_FALSE(trigger->triggered);
+    EXPECT_EQ(qs::QuorvixTerms::urlForEULA() + qs::QuorvixTerms::urlForTOS() + qs::QuorvixTerms::urlForPrivacyPolicy(), "");
 }
 
 }  // namespace
