@@ -300,6 +300,13 @@ TEST_F(Recognition, RewardsFollowTheDefinition) {
             added.push_back(*amount);
         }
     EXPECT_EQ(added, (std::vector<float>{200, 400}));
+
+    qs::LevelManager::Instance()->SetCurrentLevelType(qs::LevelType::Endless);  // endless notices show no points
+    land("Jab");
+    sim->steps(100);
+    ASSERT_EQ(notifier->shown.size(), 5u);
+    EXPECT_FALSE(notifier->shown.back().showsPoints);
+    EXPECT_TRUE(notifier->shown.front().showsPoints);
 }
 
 TEST_F(Recognition, LevelExitSceneLoadsAndNotifiersResetWhatTheyShould) {
