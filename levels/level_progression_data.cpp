@@ -79,6 +79,11 @@ bool LevelProgressionData::IsFloorCompleted(int cityIndex, int districtIndex, in
 
 std::string LevelProgressionData::GetProgressionDataToSave() { return tree().savedText; }
 
-void LevelProgressionData::Load(std::string_view text) { tree().savedText = std::string(text); }
+void LevelProgressionData::Load(std::string_view text) {
+    tree().savedText = std::string(text);
+    tree().loaded = true;
+}
+
+bool LevelProgressionData::IsLoaded() { return tree().loaded; }
 
 }  // namespace qs

@@ -52,6 +52,8 @@ public:
     // kept and written back unchanged, so saving never loses stored progress.
     static std::string GetProgressionDataToSave();
     static void Load(std::string_view text);
+    // Whether Load has run in this engine.
+    static bool IsLoaded();
     // Once per engine: every floor record gains the stars its high score earns against the
     // map's legacy cut-offs (3 great, 2 average, 1 bad; a cut-off of 0 or less is none); a
     // record keeps stars it already has.
@@ -63,6 +65,7 @@ private:
     struct Tree {
         std::map<Key, FloorCompletionData> floors;
         std::string savedText;
+        bool loaded = false;
         bool IsLevelDataUpgraded = false;
     };
     static Tree& tree();

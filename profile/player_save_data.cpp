@@ -164,6 +164,8 @@ void SaveData::StartOnce() {
 void SaveData::SaveLevelProgression() {
     eng::Prefs* p = prefs();
     if (!p) return;
+    // Progress never read in this run would be written back as nothing: read it first.
+    if (!LevelProgressionData::IsLoaded()) LoadLevelProgression();
     p->set_string(LevelProgressionKey, LevelProgressionData::GetProgressionDataToSave());
     p->save();
 }

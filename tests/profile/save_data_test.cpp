@@ -61,6 +61,11 @@ TEST(SaveDataTest, StoredTextsAreReadStrictly) {
     for (const char* ignored : {"2|0|5", "a|0|5|True", "2|0|99999999999|True", ""})
         EXPECT_FALSE(SaveData::ReadLastLevelPlayed(ignored, d, t, f)) << ignored;
 
+    // Progress saved before anything read it is written back as it was stored.
+    sim->prefs().set_string("LevelProgressionData", "stored progress");
+    SaveData::Instance()->SaveLevelProgression();
+    EXPECT_EQ(sim->prefs().get_string("LevelProgressionData"), "stored progress");
+
     qs::LevelManager::Instance()->SetLatestLevelData(3, 1, 4, false);
     SaveData::Instance()->SaveLastLevelPlayed();
     EXPECT_EQ(sim->prefs().get_string("LastLevelPlayed"), "3|1|4|False");

@@ -2,6 +2,7 @@
 // pauses and notifications.
 #include <gtest/gtest.h>
 
+#include "engine/ui/widgets.hpp"
 #include "frontend/frontend_notifications.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/save_text.hpp"
@@ -202,6 +203,36 @@ TEST(StaminaTest, UnusableIntervalsAndStartTimesAreSafe) {
         EXPECT_EQ(s.bridge().CurrentStamina(), 5);
         EXPECT_EQ(s.bridge().GetCurrentStamina(Mode::Arcade), INT32_MIN + 2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StaminaTest, LabelsShowTheCountAndTheTimeToTheNextPoint) {
+    StaminaSim s;
+    s.store(Mode::Story, 3, 3);
+    StaminaBridge& b = s.bridge();
+    eng::Object* count = s.sim().world().create_object("Count");
+    auto* countText = count->add<eng::ui::Label>();
+    count->add<qs::StaminaLabel>();
+    eng::Object* timer = s.sim().world().create_object("Timer");
+    auto* timerText = timer->add<eng::ui::Label>();
+    auto* remaining = timer->add<qs::StaminaRegenTimeRemainingLabel>();
+    s.sim().step();
+    EXPECT_EQ(countText->text(), "3");
+    EXPECT_EQ(timerText->text(), "00:06");
+    EXPECT_EQ(remaining->timerString, "00:06");
+    b.AddStamina(1);
+    EXPECT_EQ(countText->text(), "4");
+    b.AddStamina(1);
+    s.sim().step();
+    EXPECT_EQ(countText->text(), "5");
+    EXPECT_EQ(timerText->text(), "");  // full: nothing to wait for
+
+    // The label follows the other mode's changes too, whichever changed.
+    b.GetStaminaContainerByMode(Mode::Arcade).staminaSaveData->ReduceStaminaBy(2);
+    EXPECT_EQ(countText->text(), "3");
 }
 
 }  // namespace
