@@ -403,8 +403,10 @@ void StaminaRegenTimeRemainingLabel::on_update() {
     const int64_t whole = t > 0 ? (t >= 1e15 ? int64_t(1e15) : int64_t(t)) : -1;
     if (whole == shown_) return;
     shown_ = whole;
-    timerString = Format(t);
-    if (auto* label = object().get<eng::ui::Label>()) label->set_text(timerString);
+    // The stored text keeps the last time shown; only the label goes blank.
+    std::string text = Format(t);
+    if (!text.empty()) timerString = text;
+    if (auto* label = object().get<eng::ui::Label>()) label->set_text(std::move(text));
 }
 
 void StaminaRegenTimeRemainingLabel::describe(eng::TypeBuilder<StaminaRegenTimeRemainingLabel>& b) {

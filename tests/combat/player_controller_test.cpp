@@ -53,6 +53,39 @@ TEST(PlayerController, ListenersSeeEverySpawnAndReviveResetsTheSavedHealth) {
     EXPECT_EQ(qs::PlayerController::LocalPlayer(), nullptr);
 }
 
+TEST(PlayerController, HealthIsCarriedBetweenFloorsOnlyWhileALevelRuns) {
+    auto sim = make_sim();
+    qs::PlayerSaveData* saved = qs::SaveData::GetPlayerSaveData();
+    ASSERT_NE(saved, nullptr);
+    qs::LevelManager* levels = qs::LevelManager::Instance();
+    saved->MaxHealth = 80;
+    saved->SetCurrentHealth(30);
+
+    // Started before the player exists: the player takes the record's maximum when it appears.
+    levels->LevelStarted.raise();
+    Player p = make_player(sim->world());
+    sim->step();
+    EXPECT_EQ(p.health->MaxHealth, 80);
+    EXPECT_EQ(p.health->CurrentHealth(), 80);
+
+    // Moving to the next floor stores what the player has left and writes it.
+    p.health->TakeDamage(25);
+    ASSERT_EQ(p.health->CurrentHealth(), 55);
+    levels->LevelChanged.raise(0, 0, 1);
+    EXPECT_EQ(saved->CurrentHealth(), 55);
+    EXPECT_EQ(saved->MaxHealth, 80);
+    EXPECT_EQ(sim->prefs().get_string("PlayerSaveData"), "Ver|1|MaxHealth|80|CurrentHealth|55");
+
+    // After the level is left a new player is not given the record.
+    levels->LevelExit.raise();
+    sim->world().destroy(p.object);
+    sim->step();
+    saved->MaxHealth = 70;
+    Player next = make_player(sim->world());
+    sim->step();
+    EXPECT_NE(next.health->MaxHealth, 70);
+}
+
 TEST(PlayerController, DamageTokensFollowEachSetUp) {
     auto sim = make_sim();
     Player p = make_player(sim->world());

@@ -130,12 +130,15 @@ TEST(MovieTest, LongViewsAndFailuresAreReportedAsSuch) {
     EXPECT_EQ(s.intro_events(), 0);
     EXPECT_FALSE(s.sim->prefs().has("IntroMoviePlayed"));
 
+    // A short view is not reported unless the tutorial has started.
+    qs::AnalyticsSubmitter::StartTutorialActive() = false;
     s.sim->platform().movie = nullptr;
     s.movie->playOncePerPlay = false;
     s.movie->PlayMovie();
     EXPECT_TRUE(s.sim->logged("[QS-MV] movie failed: no movie player"));
     s.sim->steps(20);
     EXPECT_EQ(s.callback->clicks, 2);
+    EXPECT_EQ(s.intro_events(), 0);
     EXPECT_TRUE(qs::AudioManager::Instance()->Music);
 }
 

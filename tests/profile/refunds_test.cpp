@@ -128,6 +128,9 @@ TEST(RefundsTest, OutstandingAmountsArePaidOnceAccepted) {
     r.GoldOutstanding = 25;
     EXPECT_EQ(screen.OutstandingGoldString(), "[FFFFFF]^[-][FBC321]25[-]");
 
+    ASSERT_EQ(r.temporaryUpgradesToRemove.size(), 1u);
+    ASSERT_EQ(r.foundUpgradesToRemove.size(), 1u);
+    ASSERT_EQ(r.tattooUpgradesToRemove.size(), 1u);
     const int goldBefore = p.currentGold, coinsBefore = p.currentCoins;
     screen.AwardReimbursement();
     EXPECT_EQ(p.currentGold, goldBefore + 25);
@@ -135,10 +138,13 @@ TEST(RefundsTest, OutstandingAmountsArePaidOnceAccepted) {
     EXPECT_FALSE(screen.HasReimbursementsAvailable());
     EXPECT_TRUE(p.temporaryUpgrades.empty());
     EXPECT_TRUE(p.foundUpgrades.empty());
+    int tattoosSeen = 0;
     for (const auto& tattoo : p.ownedTattoos())
         if (tattoo->uniqueTag == "T1") {
+            ++tattoosSeen;
             EXPECT_EQ(tattoo->GetSlotsFilled(), 0);
         }
+    EXPECT_EQ(tattoosSeen, 1);
     EXPECT_TRUE(r.temporaryUpgradesToRemove.empty() && r.foundUpgradesToRemove.empty() && r.tattooUpgradesToRemove.empty());
     EXPECT_TRUE(r.HasRecievedEndlessPerkReimbursement && r.HasRecievedEndlessTattooPerkReimbursement &&
                 r.HasRecievedEndlessProgressReimbursement);

@@ -229,6 +229,7 @@ TEST(StaminaTest, LabelsShowTheCountAndTheTimeToTheNextPoint) {
     s.sim().step();
     EXPECT_EQ(countText->text(), "5");
     EXPECT_EQ(timerText->text(), "");  // full: nothing to wait for
+    EXPECT_EQ(remaining->timerString, "00:06");
 
     // The label follows the other mode's changes too, whichever changed.
     b.GetStaminaContainerByMode(Mode::Arcade).staminaSaveData->ReduceStaminaBy(2);
