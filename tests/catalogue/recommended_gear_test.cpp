@@ -165,6 +165,7 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge();
     ASSERT_NE(bridge, nullptr);
     sim->world().mark_persistent(&bridge->object());
+    sim->world().mark_persistent(&provider->object());  // the prompts load the main menu
     auto& sent = qs::AnalyticsSubmitter::Submitted();
     qs::AnalyticsSubmitter::SessionID() = "s7";
 
