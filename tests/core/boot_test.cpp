@@ -6,6 +6,7 @@
 
 #include "analytics/analytics_submitter.hpp"
 #include "app/register_types.hpp"
+#include "catalogue/customisation_map_data.hpp"
 #include "core/app_rating.hpp"
 #include "core/keycode_detectors.hpp"
 #include "core/play_fullscreen_movie.hpp"
@@ -64,6 +65,11 @@ TEST(BootTest, TheShippedChainReachesTheTitleScreen) {
     sim->steps(64);
     EXPECT_TRUE(sim->logged("[QS-MV] PlayMovie called file=intro.mp4 played=False"));
     EXPECT_EQ(sim->prefs().get_string("IntroMoviePlayed"), "1|1");
+    // The scene that brings the catalogue brings the map economy, built from it.
+    qs::CustomisationMapData* map = qs::CustomisationMapData::GetPersistentInstance();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->mapDistricts.has_value());
+    EXPECT_FALSE(map->reviveCosts.empty());
 }
 
 struct MovieScene {
