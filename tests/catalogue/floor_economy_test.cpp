@@ -336,6 +336,29 @@ TEST(MapData, StarRequirementThroughTheProfileMultiplier) {
     EXPECT_EQ(CustomisationMapData::GetPersistentInstance()->GetStarRequirementForTower(1, 1), 30);
 }
 
+TEST(MapData, RevivePricesAddTheProfilesModifier) {
+    EconomySetup s = MapSetup();
+    s.profile = true;
+    auto sim = economy_test::start(s);
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    auto modifier = std::make_shared<qs::CustomisationPlayer::ModifierUpgrade>();
+    modifier->toWhat = qs::profile::ModifierToWhat::RevivePrice;
+    modifier->modifier = 4;
+    auto held = std::make_shared<qs::CustomisationPlayer::TemporaryUpgrade>();
+    held->upgrade = modifier;
+    profile->temporaryUpgradeLoadout = {held};
+
+    CustomisationMapData* map = CustomisationMapData::GetPersistentInstance();
+    std::string id;
+    EXPECT_EQ(map->GetRevivePrice(0, id), 9);
+    EXPECT_EQ(map->GetRevivePrice(2, id), 14);
+    EXPECT_EQ(id, "r1");
+    map->reviveCosts.clear();
+    EXPECT_EQ(map->GetRevivePrice(2, id), 0);  // no tiers: the modifier is not added either
+    EXPECT_EQ(id, "-1");
+}
+
 TEST(MapData, TheShippedTemplatesBuildTogether) {
     auto files = catalogue_test::shipped_files();
     files["scenes/MapScene.json"] = R"({"roots": [

@@ -49,13 +49,15 @@ economy_test::EconomySetup GearSetup(bool bridge) {
 }
 
 struct Recommended : ::testing::Test {
-    void Start(bool bridge = true) {
+    void Start(bool bridge = true, bool visited = true) {
         sim = economy_test::start(GearSetup(bridge));
         profile = CustomisationPlayer::GetPersistentInstance();
         provider = sim->world().find("Recommendation")->get<RecommendedGearProvider>();
         levels = qs::LevelManager::InstanceIfExists();
         ASSERT_TRUE(profile && provider && levels);
-        levels->SetLastVisitedFloorForTower(0, 0, 0);
+        // The presses load the main menu; the provider is read again after it.
+        sim->world().mark_persistent(&provider->object());
+        if (visited) levels->SetLastVisitedFloorForTower(0, 0, 0);
     }
     void Equip(const char* tag, int level) {
         if (!profile->IsWeaponUpgradeOwned(tag, level)) {
@@ -211,10 +213,8 @@ TEST_F(Recommended, WithoutABridgeOnlyTheEventIsSent) {
     EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
 }
 
-TEST_F(Recommended, NothingRecommended) {
-    Start();
-    levels->SetLastVisitedFloorForTower(0, 0, 5);  // a floor without a recommendation
-    Equip("RPG", 0);
+// Every flag of a provider with nothing to recommend, and no press reported.
+void ExpectNothingRecommended(RecommendedGearProvider* provider) {
     EXPECT_EQ(provider->CurrentRecommendedGear(), nullptr);
     EXPECT_FALSE(provider->ShouldShowWeapon() || provider->ShouldShowAttachment() || provider->ShouldShowAttack() ||
                  provider->ShouldShowDefense() || provider->ShouldShowVest());
@@ -228,7 +228,69 @@ TEST_F(Recommended, NothingRecommended) {
     const size_t before = qs::AnalyticsSubmitter::Submitted().size();
     provider->PromptCurrentWeapon();
     provider->OnClick();
+    provider->PromptCurrentVest();
+    provider->PromptCurrentDojoAttack();
+    provider->PromptCurrentDojoDefense();
     EXPECT_EQ(qs::AnalyticsSubmitter::Submitted().size(), before);
+}
+
+TEST_F(Recommended, NothingRecommended) {
+    Start();
+    levels->SetLastVisitedFloorForTower(0, 0, 5);  // a floor without a recommendation
+    Equip("RPG", 0);
+    ExpectNothingRecommended(provider);
+}
+
+TEST_F(Recommended, NothingRecommendedBeforeAVisitOrWithoutAMap) {
+    Start(true, false);
+    Equip("RPG", 0);
+    {
+        SCOPED_TRACE("no level visited in a tower");
+        ExpectNothingRecommended(provider);
+    }
+    sim->world().destroy(&qs::CustomisationMapData::GetPersistentInstance()->object());
+    sim->step();
+    ASSERT_EQ(qs::CustomisationMapData::GetPersistentInstance(), nullptr);
+    levels->SetLastVisitedFloorForTower(0, 0, 0);
+    {
+        SCOPED_TRACE("no map economy");
+        ExpectNothingRecommended(provider);
+    }
+    sim->steps(3);
+    EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
+}
+
+TEST_F(Recommended, VestAndDefencePresses) {
+    Start();
+    levels->SetLastVisitedFloorForTower(0, 0, 1);  // RPG at level 1, vest VEST_B, defence part def_1
+    FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge();
+    ASSERT_NE(bridge, nullptr);
+    sim->world().mark_persistent(&bridge->object());
+    auto& sent = qs::AnalyticsSubmitter::Submitted();
+
+    provider->PromptCurrentVest();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().name, "Recommendation_Item.Pressed");
+    EXPECT_EQ(sent.back().attributes[1].second, "4");
+    EXPECT_EQ(sent.back().attributes[2].second, "vest_b");
+    EXPECT_EQ(bridge->promptVestTag, "VEST_B");
+    sim->steps(3);
+    EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
+    EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Vest);
+
+    provider->PromptCurrentWeapon();
+    EXPECT_EQ(bridge->promptWeaponTag, "RPG");
+    EXPECT_EQ(bridge->promptWeaponLevel, 0);  // the plain weapon
+    sim->steps(3);
+
+    const int shown = bridge->promptsShown;
+    ASSERT_TRUE(sim->load_scene_now("Other"));
+    provider->PromptCurrentDojoDefense();  // the main menu again, with no prompt after it
+    EXPECT_EQ(sent.back().attributes[1].second, "3");
+    EXPECT_EQ(sent.back().attributes[2].second, "def_1");
+    sim->steps(3);
+    EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
+    EXPECT_EQ(bridge->promptsShown, shown);
 }
 
 // ---- The equipped-gear components ------------------------------------------------------------
