@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "analytics/analytics_submitter.hpp"
+#include "assets/custom_character_assembler.hpp"
 #include "assets/custom_object_manager.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "catalogue/recommended_gear_provider.hpp"
+#include "engine/content/make_asset.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "levels/level_manager.hpp"
+#include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
 #include "tests/catalogue/economy_fixture.hpp"
@@ -331,6 +334,73 @@ TEST(EquippedGearComponents, ActOnceThenSwitchOff) {
     EXPECT_FALSE(gear->active_self());
     EXPECT_FALSE(weapon->active_self());
     EXPECT_TRUE(weapons->LoadedFor("smg_menu").empty());
+}
+
+TEST(EquippedGearComponents, EachChoiceRunsItsStepsOnItsCharacter) {
+    economy_test::EconomySetup s = GearSetup(false);
+    s.tables["gearItems"] = table("GearItem", R"({"itemTag": "VEST_0", "gearType": "Clothing", "inGameMeshName": "vest_plain"})");
+    s.tables.erase("recommendedGear");
+    auto sim = economy_test::start(s);
+    CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    auto* names = eng::make_asset<qs::CharacterNameContainer>();
+    qs::CharacterConfiguration story;
+    story.mode = qs::Mode::Story;
+    story.Name.deviceSpecificFrondEndCharacterName = {{0, "FE"}};
+    story.Name.inGameCharacterName = "IG";
+    names->playerConfigurations.push_back(story);
+    profile->characterNames = names;
+    auto* chars = sim->world().create_object("Chars")->add<qs::CustomCharacterManager>();
+    auto* assembler = sim->world().create_object("Viewer")->add<qs::CustomCharacterAssembler>();
+
+    using W = qs::WhatToDo;
+    using C = qs::CharacterToUpdate;
+    struct Case {
+        W what;
+        C who;
+        const char* frontend;  // C: configured the worn gear, L: loaded, U: unloaded, A: assembled
+        const char* inGame;
+    };
+    const Case cases[] = {
+        {W::Load, C::Frontend, "L", ""},
+        {W::Unload, C::Frontend, "U", ""},
+        {W::Configure, C::InGame, "", "C"},
+        {W::ConfigureAndLoad, C::InGame, "", "CL"},
+        {W::ConfigureLoadAndAssemble, C::Frontend, "CLA", ""},
+        {W::ConfigureLoadAndAssemble, C::InGame, "", "CL"},
+        {W::Assemble, C::Frontend, "A", ""},
+        {W::Assemble, C::InGame, "", ""},
+    };
+    for (const Case& c : cases) {
+        // Each character has "old" loaded and "pre" configured but not loaded.
+        for (const char* name : {"FE", "IG"}) {
+            chars->UnloadAllElementFor(name);
+            chars->ClearAllConfigFor(name);
+            chars->ConfigureElementFor(name, "old", "o");
+            chars->LoadElementFor(name);
+            chars->ClearAllConfigFor(name);
+            chars->ConfigureElementFor(name, "pre", "p");
+        }
+        const int assembled = assembler->assembleCount;
+        eng::Object* o = sim->world().create_object("Gear");
+        auto* gear = o->add<qs::UpdatePlayerEquippedGear>();
+        gear->whatToDo = c.what;
+        gear->characterToUpdate = c.who;
+        sim->step();
+        auto done = [&](const char* name) {
+            std::string steps;
+            if (chars->ConfiguredFor(name).size() > 1) steps += 'C';
+            if (chars->LoadedFor(name).count("pre")) steps += 'L';
+            if (!chars->LoadedFor(name).count("old")) steps += 'U';
+            return steps;
+        };
+        const std::string trace = "whatToDo " + std::to_string(int(c.what)) + ", character " + std::to_string(int(c.who));
+        std::string frontend = done("FE");
+        if (assembler->assembleCount > assembled) frontend += 'A';  // only the front-end character is assembled
+        EXPECT_EQ(frontend, c.frontend) << trace;
+        EXPECT_EQ(done("IG"), c.inGame) << trace;
+        EXPECT_FALSE(o->active_self()) << trace;
+    }
 }
 
 TEST(EquippedGearComponents, WithoutAProfileTheyOnlySwitchOff) {
