@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/analytics_submitter.hpp"
+#include "assets/custom_character_assembler.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "core/event_distributor.hpp"
 #include "profile/customisation_player.hpp"
@@ -108,7 +109,7 @@ economy_test::EconomySetup GrantSetup() {
             {"contentIds": ["wpn_smg", "pat_plain"], "analyticsId": "patterns_only"})")},
     };
     s.extraRoots = R"(,{"name": "Packs", "components": [{"type": "frontend.FrontendCharacterWeaponEquipper"},
-                      {"type": "shops.ValuePackBuyer"}]})";
+                      {"type": "shops.ValuePackBuyer"}, {"type": "assets.CustomCharacterAssembler"}]})";
     return s;
 }
 
@@ -146,12 +147,16 @@ TEST_F(Granting, GrantsEquipsReportsAndMarksThePack) {
     EXPECT_EQ(buyer->ValuePackCount(), 2);
     profile->playerXPState->SetXPRaw(100);
     const int coins = profile->currentCoins, gold = profile->currentGold;
+    auto* frontend = sim->world().find("Packs")->get<qs::CustomCharacterAssembler>();
+    const int assembled = frontend->assembleCount;
 
     ASSERT_TRUE(buyer->BuyValuePack(Pack(0), 0));
     EXPECT_EQ(Bought(), (std::vector<std::pair<int, int>>{{kClothing, 0}, {kTattoo, 0}, {kWeapon, 1}}));
     EXPECT_TRUE(profile->IsGearOwned("VEST_A", GearType::Clothing));
     EXPECT_TRUE(profile->IsGearEquipped("VEST_A", GearType::Clothing));
     EXPECT_TRUE(profile->IsGearOwned("TAT_A", GearType::Tattoos));
+    EXPECT_TRUE(profile->IsGearEquipped("TAT_A", GearType::Tattoos));
+    EXPECT_EQ(frontend->assembleCount - assembled, 2);  // the front-end character shows the vest, then the tattoo
     EXPECT_TRUE(profile->IsWeaponEquipped("SMG", 1));
     EXPECT_TRUE(profile->IsWeaponPatternOwned("SMG", 1, "CAMO"));  // the level's first pattern
     EXPECT_TRUE(profile->IsWeaponAttachmentEquipped("SMG", 1, "GRIP"));
@@ -164,10 +169,18 @@ TEST_F(Granting, GrantsEquipsReportsAndMarksThePack) {
     EXPECT_GT(xpAfterFirst, 100);
     EXPECT_GT(buyer->weaponEquipper->RefreshCount(), 0);
 
-    // Again: owned vests, tattoos and levels are skipped, the weapon is still reported, and
-    // attachments and patterns are granted again with their bonus.
+    // Again: owned vests, tattoos and levels are skipped (nothing is re-equipped), the weapon
+    // is still reported, and attachments and patterns are granted again with their bonus.
+    ASSERT_TRUE(profile->AcceptWeaponLevel("RPG", 0, "", true));
+    ASSERT_TRUE(profile->EquipWeapon("RPG", 0));
+    ASSERT_TRUE(profile->AcceptBoughtGear("VEST_B", GearType::Clothing, "Torso", 2, 0));
+    ASSERT_TRUE(profile->EquipGear("VEST_B", GearType::Clothing, "Torso"));
+    const int assembledBefore = frontend->assembleCount;
     ASSERT_TRUE(buyer->BuyValuePack(Pack(0), 0));
     EXPECT_EQ(Bought(), (std::vector<std::pair<int, int>>{{kWeapon, 1}}));
+    EXPECT_TRUE(profile->IsWeaponEquipped("RPG", 0));
+    EXPECT_TRUE(profile->IsGearEquipped("VEST_B", GearType::Clothing));
+    EXPECT_EQ(frontend->assembleCount, assembledBefore);
     EXPECT_GT(profile->playerXPState->GetXPRaw(), xpAfterFirst);
     EXPECT_EQ(profile->currentCoins, coins + 200);
 }
