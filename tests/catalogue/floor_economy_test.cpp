@@ -147,6 +147,23 @@ TEST_F(Formulas, CatalogueLookupsOfTheEconomy) {
     EXPECT_EQ(mgr.GetFloorCompleteXP(1, 1, 2), 9);
     EXPECT_EQ(mgr.GetFloorCompleteXP(1, 1, 3), 0);
     EXPECT_EQ(mgr.GetFloorRatingData(2, 1, 1), nullptr);
+
+    // Recommended gear: a later district entry of the same number is searched too, and the
+    // first match wins.
+    mgr.AddRecommendedGear({.district = 1, .tower = 1, .floor = 1});
+    ASSERT_EQ(mgr.allRecommendedGearTypes.size(), 1u);
+    std::shared_ptr<RecommendedGear> first = mgr.allRecommendedGearTypes[0]->towerGears.at(0)->floorGears.at(0);
+    auto district = std::make_shared<DistrictRecommendedGear>();
+    district->district = 1;
+    auto tower = std::make_shared<TowerRecommendedGear>();
+    tower->tower = 1;
+    for (int floor : {1, 2}) tower->floorGears.push_back(std::make_shared<RecommendedGear>(RecommendedGear{.floor = floor}));
+    district->towerGears.push_back(tower);
+    mgr.allRecommendedGearTypes.push_back(district);
+    EXPECT_EQ(mgr.GetRecommendedGear(1, 1, 1), first);
+    EXPECT_EQ(mgr.GetRecommendedGear(1, 1, 2), tower->floorGears[1]);
+    EXPECT_EQ(mgr.GetRecommendedGear(1, 1, 3), nullptr);
+    EXPECT_EQ(mgr.GetRecommendedGear(1, 2, 1), nullptr);
 }
 
 // ---- The map ---------------------------------------------------------------------------------
@@ -165,6 +182,7 @@ EconomySetup MapSetup() {
             {"district": 1, "tower": 1, "floor": 5, "floorCompleteXP": 50},
             {"district": 1, "tower": 1, "floor": 6},
             {"district": 1, "tower": 2, "floor": 1})")},
+        {"recommendedGear", table("RecommendedGear", R"({"district": 1, "tower": 1, "floor": 1, "attackPartId": "atk"})")},
         {"starUnlocks", table("StarUnlock", R"({"district": 1, "tower": 1, "starsRequired": 30},
                                               {"district": 1, "tower": 2, "starsRequired": 9})")},
         {"revivePrices", table("RevivePrice", R"({"purchasesMade": 0, "price": 5, "analyticsId": "r0"},
@@ -195,6 +213,9 @@ TEST(MapData, BuildsFloorsByPositionAndLooksThemUpByNumber) {
     EXPECT_FLOAT_EQ(five->replayModifier, 0.25f);
     EXPECT_EQ(five->starBounty, (std::array<int, 4>{10, 0, 0, 0}));
     EXPECT_EQ(map->GetFloorData(1, 1, 6)->floorBounty, 300);
+    ASSERT_NE(map->GetRecommendedGear(1, 1, 5), nullptr);  // recommended for position 1 too
+    EXPECT_EQ(map->GetRecommendedGear(1, 1, 5)->attackPowerID, "atk");
+    EXPECT_EQ(map->GetRecommendedGear(1, 1, 6), nullptr);
     EXPECT_EQ(map->GetFloorData(1, 1, 1), nullptr);  // numbers, not positions
     EXPECT_EQ(map->GetStarRequirementForTower(1, 1), 30);
 
