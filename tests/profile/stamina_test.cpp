@@ -237,3 +237,34 @@ TEST(StaminaTest, LabelsShowTheCountAndTheTimeToTheNextPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StaminaTest, RefillsHideTheFailPanelAndTheMapAsksAboutTheLastVisitedFloor) {
+    StaminaSim s;
+    s.store(Mode::Story, 1, 15);
+    eng::Object* panel = s.sim().world().create_object("OutOfStamina");
+    s.bridge().SetStaminaFailPanel(nullptr);  // nothing to hold
+    s.bridge().SetStaminaFailPanel(panel);
+    s.sim().step();
+    EXPECT_EQ(s.bridge().CurrentStamina(), 2);
+    EXPECT_FALSE(panel->active_self());
+
+    // Down to the last point: emptied, then one given, the clock left running.
+    s.notes().CreateNotification("stamina", 50);
+    s.ps.profile().DownToLastStamina();
+    EXPECT_EQ(s.bridge().CurrentStamina(), 1);
+    EXPECT_TRUE(s.regen(Mode::Story).isRegenerating);
+    EXPECT_LT(s.notes().PendingFireTime("stamina"), 0);
+
+    // Before the first twenty minutes the map charges only for a floor already done.
+    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 2);
+    qs::LevelProgressionData::SetFloorCompletionData(0, 0, 0, 2, {30, 100, false, false, 1});
+    s.levels().SetLastVisitedFloorForTower(0, 0, 3);
+    EXPECT_FALSE(s.bridge().ShouldTakeStaminaFromMap());
+    s.levels().SetLastVisitedFloorForTower(0, 0, 2);
+    EXPECT_TRUE(s.bridge().ShouldTakeStaminaFromMap());
+    EXPECT_FALSE(s.bridge().ShouldTakeStamina());  // the latest level is not that floor
+}
+
+}  // namespace
