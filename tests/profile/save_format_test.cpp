@@ -55,11 +55,22 @@ TEST(SaveWriter, LeavesOutARecordThatCouldNotBeReadBack) {
     auto caret = std::make_shared<CP::OwnedGearItem>();
     caret->uniqueTag = "V^2";
     set.ownedClothing.push_back(caret);
+    // A pattern tag holding "^" would shift every pair of the weapon's pattern text.
+    auto weapon = std::make_shared<CP::OwnedWeapon>("RPG", 0);
+    weapon->AddNewWeaponLevel(0, 4);
+    weapon->AddOwnedPattern(0, "gold^E0");
+    set.ownedWeapons.push_back(weapon);
+    auto sound = std::make_shared<CP::OwnedWeapon>("Shotgun", 0);
+    sound->AddNewWeaponLevel(0, 2);
+    set.ownedWeapons.push_back(sound);
     s.sim().expect_error("Accessory record holds a separator");
     s.sim().expect_error("Clothes record holds a separator");
+    s.sim().expect_error("Weapon record holds a separator");
     const std::string text = p.BuildSaveString();
     EXPECT_EQ(text.find("A|B"), std::string::npos);
     EXPECT_EQ(text.find("V^2"), std::string::npos);
+    EXPECT_EQ(text.find("|Weapon|RPG|"), std::string::npos);
+    EXPECT_NE(text.find("|Weapon|Shotgun|0-2|0|E0^||Clothes|"), std::string::npos);
     EXPECT_NE(text.find("|Accessory|CAP|"), std::string::npos);
     EXPECT_NE(text.find("|Clothes|VEST_LVL_1^3|"), std::string::npos);
 }
@@ -130,7 +141,11 @@ TEST(SaveLoad, UnreadableValuesLoadDefaultsAndAreKeptAside) {
         EXPECT_EQ(p.currentCoins, 0);
         EXPECT_EQ(p.GetAuthoritativeEquipmentSet().ownedClothing.size(), 1u);
         EXPECT_EQ(sim->prefs().get_string("CustomisationState.unreadable"), c.stored);
-        for (const auto& r : sim->log()) EXPECT_EQ(r.text.find(p.c_superSecretKey()), std::string::npos);
+        // Neither the pass phrase nor the stored text reaches the log.
+        for (const auto& r : sim->log()) {
+            EXPECT_EQ(r.text.find(p.c_superSecretKey()), std::string::npos) << r.text;
+            EXPECT_EQ(r.text.find(c.stored), std::string::npos) << r.text;
+        }
         // The next save point writes a readable profile; the copy stays.
         p.ForceSave();
         EXPECT_EQ(s.storedPlain().rfind("Version|13|", 0), 0u);
@@ -171,7 +186,8 @@ TEST(SaveLoad, AVersion12TextIsUpgradedAtTheNextSavePoint) {
 }
 
 TEST(SaveLoad, TheWalkSkipsStrayTokensAndDropsBadValues) {
-    SaveSim s(V13("Coins|5|Bogus|Gold|7|XP|-5|Coins|abc|RatedApp|9|Accessory|GLASSES"));
+    // The login history's value is passed over whole, even when it looks like a key.
+    SaveSim s(V13("Coins|5|Bogus|FacebookLoginHistory|Coins|Gold|7|XP|-5|Coins|abc|RatedApp|9|Accessory|GLASSES"));
     CP& p = s.profile();
     EXPECT_EQ(p.currentCoins, 5);
     EXPECT_EQ(p.currentGold, 7);
