@@ -17,29 +17,25 @@ AnalyticsEvent EarnedCurrencyAnalyticsEvent::ToEvent() const {
              {currency + "Balance", std::to_string(balance)}}};
 }
 
+EarnedCurrencyAnalyticsEvent::EarnedCurrencyAnalyticsEvent(std::string_view currencyName, std::string session,
+                                                           int earned, int level, CampaignProgress where,
+                                                           TimeOfDay when, int newBalance)
+    : name("currency_given." + std::string(currencyName)),
+      currency(currencyName),
+      sessionId(std::move(session)),
+      amount(earned),
+      playerLevel(level),
+      progress(where),
+      timeOfDay(when),
+      balance(newBalance) {}
+
 EarnedCashAnalyticsEvent::EarnedCashAnalyticsEvent(std::string session, int cashEarned, int level,
-                                                   CampaignProgress where, TimeOfDay when, int newBalance) {
-    name = "currency_given.Cash";
-    currency = "Cash";
-    sessionId = std::move(session);
-    amount = cashEarned;
-    playerLevel = level;
-    progress = where;
-    timeOfDay = when;
-    balance = newBalance;
-}
+                                                   CampaignProgress where, TimeOfDay when, int newBalance)
+    : EarnedCurrencyAnalyticsEvent("Cash", std::move(session), cashEarned, level, where, when, newBalance) {}
 
 EarnedGoldAnalyticsEvent::EarnedGoldAnalyticsEvent(std::string session, int goldEarned, int level,
-                                                   CampaignProgress where, TimeOfDay when, int newBalance) {
-    name = "currency_given.Gold";
-    currency = "Gold";
-    sessionId = std::move(session);
-    amount = goldEarned;
-    playerLevel = level;
-    progress = where;
-    timeOfDay = when;
-    balance = newBalance;
-}
+                                                   CampaignProgress where, TimeOfDay when, int newBalance)
+    : EarnedCurrencyAnalyticsEvent("Gold", std::move(session), goldEarned, level, where, when, newBalance) {}
 
 AnalyticsEvent PurchasedAnyAnalyticsEvent::ToEvent() const {
     return {name,

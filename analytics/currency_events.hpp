@@ -2,6 +2,7 @@
 // The analytics events of currency earned and bought, and of the intro movie.
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "analytics/analytics_submitter.hpp"
 
@@ -21,6 +22,13 @@ struct TimeOfDay {
     std::string Text() const;  // "07:05"
 };
 
+// Where the player stands when a currency change is reported.
+struct CurrencyReportState {
+    int level = 1;
+    CampaignProgress progress;
+    TimeOfDay timeOfDay;
+};
+
 struct EarnedCurrencyAnalyticsEvent {
     std::string name;      // "currency_given.Cash" or "currency_given.Gold"
     std::string currency;  // "Cash" or "Gold"
@@ -31,6 +39,10 @@ struct EarnedCurrencyAnalyticsEvent {
     TimeOfDay timeOfDay;
     int balance = 0;
     AnalyticsEvent ToEvent() const;
+
+protected:
+    EarnedCurrencyAnalyticsEvent(std::string_view currency, std::string sessionId, int amount, int playerLevel,
+                                 CampaignProgress progress, TimeOfDay timeOfDay, int balance);
 };
 
 struct EarnedCashAnalyticsEvent : EarnedCurrencyAnalyticsEvent {

@@ -27,8 +27,8 @@ void CustomisationPlayer::AddGold(int gold) {
 namespace {
 
 // The two purchase reports shared by bought gold and bought coins.
-void ReportPurchase(bool gold, int amount, float localCost, std::string_view productId, int level,
-                    const CampaignProgress& progress, const TimeOfDay& timeOfDay, int balance) {
+void ReportPurchase(bool gold, int amount, float localCost, std::string_view productId,
+                    const CurrencyReportState& at, int balance) {
     int& purchases = AnalyticsSubmitter::IAPPurchaseID();
     purchases = SaturatingAdd(purchases, 1);
     int& converted = gold ? AnalyticsSubmitter::ConvertedGoldID() : AnalyticsSubmitter::ConvertedCashID();
@@ -38,9 +38,9 @@ void ReportPurchase(bool gold, int amount, float localCost, std::string_view pro
     any.name = gold ? "purchase.Gold_IAP_Any" : "purchase.Cash_IAP_Any";
     any.sessionId = AnalyticsSubmitter::SessionID();
     any.productId = std::string(productId);
-    any.playerLevel = level;
-    any.progress = progress;
-    any.timeOfDay = timeOfDay;
+    any.playerLevel = at.level;
+    any.progress = at.progress;
+    any.timeOfDay = at.timeOfDay;
     any.cumulativeGameSec = AnalyticsSubmitter::TotalGameTimeSec();
     any.cumulativeMissionSec = AnalyticsSubmitter::TotalMissionTimeSec();
     any.cumulativeEndlessSec = AnalyticsSubmitter::TotalEndlessModeTimeSec();
@@ -53,9 +53,9 @@ void ReportPurchase(bool gold, int amount, float localCost, std::string_view pro
     bought.name = "purchase." + std::string(productId);
     bought.sessionId = AnalyticsSubmitter::SessionID();
     bought.amount = amount;
-    bought.playerLevel = level;
-    bought.progress = progress;
-    bought.timeOfDay = timeOfDay;
+    bought.playerLevel = at.level;
+    bought.progress = at.progress;
+    bought.timeOfDay = at.timeOfDay;
     bought.localCost = localCost;
     bought.cumulativeGameSec = any.cumulativeGameSec;
     bought.cumulativeMissionSec = any.cumulativeMissionSec;
@@ -72,22 +72,14 @@ void CustomisationPlayer::AddGoldBought(int gold, float localCost, std::string_v
     currentGold = SaturatingAdd(currentGold, gold);
     isSaveDirty = true;
     Save();
-    int level = 1;
-    CampaignProgress progress;
-    TimeOfDay timeOfDay;
-    CurrencyReportContext(level, progress, timeOfDay);
-    ReportPurchase(true, gold, localCost, goldID, level, progress, timeOfDay, currentGold);
+    ReportPurchase(true, gold, localCost, goldID, CurrencyReportContext(), currentGold);
 }
 
 void CustomisationPlayer::AddCoinBought(int coin, float localCost, std::string_view coinID) {
     currentCoins = SaturatingAdd(currentCoins, coin);
     isSaveDirty = true;
     Save();
-    int level = 1;
-    CampaignProgress progress;
-    TimeOfDay timeOfDay;
-    CurrencyReportContext(level, progress, timeOfDay);
-    ReportPurchase(false, coin, localCost, coinID, level, progress, timeOfDay, currentCoins);
+    ReportPurchase(false, coin, localCost, coinID, CurrencyReportContext(), currentCoins);
 }
 
 // ---------------------------------------------------------------------------------------------

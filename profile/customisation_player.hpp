@@ -42,6 +42,7 @@ namespace qs {
 
 struct CampaignProgress;
 struct TimeOfDay;
+struct CurrencyReportState;
 
 class CustomisationPlayer : public eng::Behaviour {
 public:
@@ -583,7 +584,7 @@ public:
 
 private:
     // Level, campaign progress and time of day as the currency reports give them.
-    void CurrencyReportContext(int& level, CampaignProgress& progress, TimeOfDay& timeOfDay);
+    CurrencyReportState CurrencyReportContext();
     void NotifyChallengeMode(int coinEarned);
 
     void SceneLoaded();

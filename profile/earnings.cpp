@@ -13,15 +13,16 @@ namespace qs {
 
 using profile::SaturatingAdd;
 
-void CustomisationPlayer::CurrencyReportContext(int& level, CampaignProgress& progress, TimeOfDay& timeOfDay) {
-    level = GetCurrentLevel();
-    progress = CampaignProgress{};
+CurrencyReportState CustomisationPlayer::CurrencyReportContext() {
+    CurrencyReportState state;
+    state.level = GetCurrentLevel();
     if (LevelManager* manager = LevelManager::InstanceIfExists())
         if (auto done = manager->LatestCompletedLevel())
-            progress = CampaignProgress{SaturatingAdd(done->DistrictIndex, 1), SaturatingAdd(done->TowerIndex, 1),
-                                        SaturatingAdd(done->FloorIndex, 1)};
+            state.progress = CampaignProgress{SaturatingAdd(done->DistrictIndex, 1), SaturatingAdd(done->TowerIndex, 1),
+                                              SaturatingAdd(done->FloorIndex, 1)};
     const eng::DateTime local = world().engine().wall().local_now();
-    timeOfDay = TimeOfDay{local.hour(), local.minute()};
+    state.timeOfDay = TimeOfDay{local.hour(), local.minute()};
+    return state;
 }
 
 void CustomisationPlayer::NotifyChallengeMode(int coinEarned) {
@@ -35,23 +36,17 @@ void CustomisationPlayer::AddCoinEarned(int coin) {
     NotifyChallengeMode(coin);
     currentCoins = SaturatingAdd(currentCoins, coin);
     isSaveDirty = true;
-    int level = 1;
-    CampaignProgress progress;
-    TimeOfDay timeOfDay;
-    CurrencyReportContext(level, progress, timeOfDay);
+    const CurrencyReportState at = CurrencyReportContext();
     AnalyticsSubmitter::Submit(
-        EarnedCashAnalyticsEvent(AnalyticsSubmitter::SessionID(), coin, level, progress, timeOfDay, currentCoins).ToEvent());
+        EarnedCashAnalyticsEvent(AnalyticsSubmitter::SessionID(), coin, at.level, at.progress, at.timeOfDay, currentCoins).ToEvent());
 }
 
 void CustomisationPlayer::AddGoldEarned(int gold) {
     currentGold = SaturatingAdd(currentGold, gold);
     isSaveDirty = true;
-    int level = 1;
-    CampaignProgress progress;
-    TimeOfDay timeOfDay;
-    CurrencyReportContext(level, progress, timeOfDay);
+    const CurrencyReportState at = CurrencyReportContext();
     AnalyticsSubmitter::Submit(
-        EarnedGoldAnalyticsEvent(AnalyticsSubmitter::SessionID(), gold, level, progress, timeOfDay, currentGold).ToEvent());
+        EarnedGoldAnalyticsEvent(AnalyticsSubmitter::SessionID(), gold, at.level, at.progress, at.timeOfDay, currentGold).ToEvent());
 }
 
 }  // namespace qs
