@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 
 #include "core/device_locale.hpp"
 #include "engine/world/engine.hpp"
@@ -40,14 +39,6 @@ void use_fallback(State& s) {
     s.culture = LocaleManager::FallbackCulture();
     s.fallback = true;
     s.country = RVCountry::Unknown;
-}
-
-// Decimals the culture shows in prices, found by formatting zero with more and more of them.
-int currency_decimals(const eng::Culture& culture) {
-    const std::string plain = culture.format(int64_t(0), "C");
-    for (int d = 0; d <= 6; ++d)
-        if (culture.format(int64_t(0), "C" + std::to_string(d)) == plain) return d;
-    return 2;
 }
 
 }  // namespace
@@ -128,20 +119,9 @@ bool LocaleManager::IsEurozoneCountry(RVCountry country) {
 std::string LocaleManager::MakeCurrencyString(const Decimal& amount) { return MakeCurrencyString(CurrentCulture(), amount); }
 
 std::string LocaleManager::MakeCurrencyString(const eng::Culture& culture, const Decimal& amount) {
-    // The amount is rounded exactly here; what reaches the formatter then has at most the
-    // culture's decimals, which a double carries exactly back to text for every price below
-    // 10^13 (the formatter reads doubles by their shortest decimal form).
-    static thread_local std::unordered_map<std::string, int> decimals_by_culture;
-    auto it = decimals_by_culture.find(culture.name());
-    int decimals;
-    // A culture made with another currency symbol keeps its name and its decimals.
-    if (it != decimals_by_culture.end()) {
-        decimals = it->second;
-    } else {
-        decimals = currency_decimals(culture);
-        decimals_by_culture[culture.name()] = decimals;
-    }
-    return culture.format(amount.rounded(decimals).to_double(), "C");
+    // Handed over as decimal text, the amount keeps every digit, and the formatter rounds it at
+    // the culture's decimals with midpoints away from zero.
+    return culture.format_decimal(amount.to_string(), "C");
 }
 
 const eng::Culture& LocaleManager::FallbackCulture() {

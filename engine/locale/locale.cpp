@@ -313,6 +313,26 @@ std::string Culture::format(int64_t value, std::string_view spec) const {
     return utf8(out);
 }
 
+std::string Culture::format_decimal(std::string_view number, std::string_view spec) const {
+    Spec s = parse_spec(spec);
+    size_t i = number.empty() || number[0] != '-' ? 0 : 1;
+    size_t int_digits = 0;
+    bool fraction = false;
+    while (i < number.size() && digit(number[i])) ++i, ++int_digits;
+    if (i < number.size() && number[i] == '.') {
+        for (++i; i < number.size() && digit(number[i]); ++i) fraction = fraction || number[i] != '0';
+    }
+    if (int_digits == 0 || i != number.size() || number.back() == '.')
+        throw std::invalid_argument("not a plain decimal number: \"" + std::string(number) + "\"");
+    if (s.kind == Spec::Decimal && fraction)
+        throw std::invalid_argument("\"" + std::string(spec) + "\" formats whole numbers only");
+    icu::UnicodeString out;
+    UErrorCode status = U_ZERO_ERROR;
+    impl_->formatter_for(s, spec)->format(icu::StringPiece(number.data(), int32_t(number.size())), out, nullptr, status);
+    if (U_FAILURE(status)) throw std::invalid_argument("could not format \"" + std::string(number) + "\"");
+    return utf8(out);
+}
+
 std::optional<Region> Region::get(std::string_view code) {
     if (code.size() != 2 || !alpha(code[0]) || !alpha(code[1])) return std::nullopt;
     std::string cc{upper(code[0]), upper(code[1])};

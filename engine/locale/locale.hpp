@@ -56,6 +56,11 @@ public:
     std::string format(double value, std::string_view spec) const;
     std::string format(int64_t value, std::string_view spec) const;
     std::string format(int value, std::string_view spec) const { return format(int64_t(value), spec); }
+    // An exact amount written as plain decimal text ("-1234.505": optional "-", digits, optional
+    // "." and digits), formatted without passing through binary floating point, so every digit
+    // of a long amount survives and midpoints are midpoints. Throws std::invalid_argument for
+    // other text, and as format() does for the spec.
+    std::string format_decimal(std::string_view number, std::string_view spec) const;
 
     struct Impl;
 

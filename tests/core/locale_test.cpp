@@ -128,7 +128,8 @@ TEST(LocaleManager, PricesRoundExactlyHalfAwayFromZero) {
     };
     // 1.005 and 2.675 are below their midpoints as doubles; exactly they are midpoints.
     for (const Case& c : {Case{1.005_m, "$1.01"}, Case{2.675_m, "$2.68"}, Case{0.125_m, "$0.13"},
-                          Case{-0.125_m, "-$0.13"}, Case{0.004_m, "$0.00"}, Case{1234567890123.45_m, "$1,234,567,890,123.45"}}) {
+                          Case{-0.125_m, "-$0.13"}, Case{0.004_m, "$0.00"}, Case{1234567890123.45_m, "$1,234,567,890,123.45"},
+                          Case{12345678901234567.895_m, "$12,345,678,901,234,567.90"}}) {
         EXPECT_EQ(LM::MakeCurrencyString(c.amount), c.shown) << c.amount.to_string();
     }
     std::optional<eng::Culture> jp = eng::Culture::get("ja-JP");

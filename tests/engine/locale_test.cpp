@@ -64,6 +64,33 @@ TEST(LocaleFormat, RejectsUnknownSpecsAndFractionalDecimals) {
     EXPECT_EQ(us.format(1.0, "D2"), "01");
 }
 
+TEST(LocaleFormat, DecimalTextKeepsEveryDigitAndRoundsItsOwnMidpoints) {
+    struct Case {
+        const char* culture;
+        const char* number;
+        const char* spec;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Beyond what a double carries: every digit is kept.
+        {"en-US", "12345678901234567.89", "C", "$12,345,678,901,234,567.89"},
+        {"en-US", "79228162514264337593543950335", "N0", "79,228,162,514,264,337,593,543,950,335"},
+        // 1.005 and 2.675 lie below their midpoints as doubles, not as written.
+        {"en-US", "1.005", "C", "$1.01"},
+        {"en-US", "-2.675", "C", "-$2.68"},
+        {"de-AT", "1234.5", "C", "\u20ac\u00a01.234,50"},
+        {"ja-JP", "1234.5", "C", "\uffe51,235"},
+        {"en-US", "7.00", "D3", "007"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(culture(c.culture).format_decimal(c.number, c.spec), c.expected) << c.culture << " " << c.number;
+    const Culture& us = culture("en-US");
+    for (const char* bad : {"", "-", "1.", ".5", "1e5", " 1", "+1", "1,000", "0x10", "NaN"})
+        EXPECT_THROW(us.format_decimal(bad, "N2"), std::invalid_argument) << bad;
+    EXPECT_THROW(us.format_decimal("1.5", "D2"), std::invalid_argument);
+    EXPECT_THROW(us.format_decimal("1", "X2"), std::invalid_argument);
+}
+
 TEST(LocaleCulture, KnowsNamesSymbolsAndNothingElse) {
     auto fr = Culture::get("fr_fr");
     ASSERT_TRUE(fr);
