@@ -16,13 +16,15 @@ void RampLengthScaleOverTime::on_start() {
     fScaleDeltaPerSecond = (endSize - startSize) / transitionTime;
     bShrinking = fScaleDeltaPerSecond < 0;
     renderer_ = eng::Ref<eng::ParticleSystem>(object().get<eng::ParticleSystem>());
-    if (renderer_) length_scale_ = startSize;
+    if (renderer_) renderer_->length_scale = startSize;
 }
 
 void RampLengthScaleOverTime::on_update() {
-    if (!renderer_) return;
+    eng::ParticleSystem* renderer = renderer_.get();
+    if (!renderer) return;
     float lo = std::min(startSize, endSize), hi = std::max(startSize, endSize);
-    length_scale_ = std::clamp(length_scale_ + fScaleDeltaPerSecond * world().engine().clock().delta(), lo, hi);
+    renderer->length_scale =
+        std::clamp(renderer->length_scale + fScaleDeltaPerSecond * world().engine().clock().delta(), lo, hi);
 }
 
 void RampLengthScaleOverTime::describe(eng::TypeBuilder<RampLengthScaleOverTime>& b) {

@@ -21,9 +21,8 @@ public:
     float fScaleDeltaPerSecond = 1;
     bool bShrinking = false;
 
-    // The renderer's length scale. The particle system's renderer is drawn from it; the engine's
-    // particle renderer has no stretch setting of its own yet, so the value lives here.
-    float lengthScale() const { return length_scale_; }
+    // The driven renderer's length scale; 1 without a renderer.
+    float lengthScale() const { return renderer_ ? renderer_->length_scale : 1.0f; }
     bool hasRenderer() const { return renderer_.alive(); }
 
     void on_start() override;
@@ -33,7 +32,6 @@ public:
 
 private:
     eng::Ref<eng::ParticleSystem> renderer_;
-    float length_scale_ = 1;
 };
 
 }  // namespace qs

@@ -141,6 +141,7 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& b) {
         .field("start_size", &ParticleSystem::start_size)
         .field("start_color", &ParticleSystem::start_color)
         .field("emission_rate", &ParticleSystem::emission_rate)
+        .field("length_scale", &ParticleSystem::length_scale)
         .field("play_on_awake", &ParticleSystem::play_on_awake)
         .method("Play", [](ParticleSystem& p) { p.play(); })
         .method("Stop", [](ParticleSystem& p) { p.stop(); })

@@ -106,6 +106,8 @@ public:
     Color start_color = Color::white();
     float emission_rate = 10;
     bool play_on_awake = true;
+    // How far the renderer stretches each particle along its motion (trails); 1 is unstretched.
+    float length_scale = 1;
 
     // Children's systems follow when with_children is set.
     void play(bool with_children = true);

@@ -428,10 +428,11 @@ TEST_F(ExtensionsTest, TrailRampGrowsThenHolds) {
         return r;
     };
     RampLengthScaleOverTime* r = ramp_on(1);
+    const eng::ParticleSystem* trail = r->object().get<eng::ParticleSystem>();
     sim.steps(32, 1.0 / 64);  // it starts and grows in the first frame
-    EXPECT_NEAR(r->lengthScale(), 1.5f, 1e-4f);
+    EXPECT_NEAR(trail->length_scale, 1.5f, 1e-4f);
     sim.steps(100);
-    EXPECT_EQ(r->lengthScale(), 2);
+    EXPECT_EQ(trail->length_scale, 2);
 
     RampLengthScaleOverTime* quick = ramp_on(0);
     sim.steps(2);
