@@ -27,7 +27,7 @@ void Pressed(RecommendationItemType type, const std::string& id) {
 
 std::shared_ptr<RecommendedGearProvider::RecommendedGear> RecommendedGearProvider::CurrentRecommendedGear() {
     LevelManager* levels = LevelManager::InstanceIfExists();
-    std::optional<LevelManager::CurrentLevelData> where = levels ? levels->LastVisitedLevel() : std::nullopt;
+    std::optional<LevelManager::CurrentLevelData> where = levels ? levels->LastTowerVisitedLevel() : std::nullopt;
     if (!where) return nullptr;
     if (where->DistrictIndex == CurrentDistrict && where->TowerIndex == CurrentTower && where->FloorIndex == CurrentFloor)
         return cachedRecommendedGear;

@@ -81,15 +81,6 @@ public:
     bool PauseTimeinLevel() const { return pauseTimeinLevel_; }
     void SetPauseTimeinLevel(bool paused) { pauseTimeinLevel_ = paused; }
 
-    // The tower floor last played or chosen (indices from 0).
-    struct LevelIndex {
-        int district = 0;
-        int tower = 0;
-        int floor = 0;
-        bool isEndless = false;
-    };
-    LevelIndex LastTowerVisitedLevel;
-
     Mode CurrentGameMode() const { return currentGameMode_; }
     void SetCurrentGameMode(Mode mode) { currentGameMode_ = mode; }
 
@@ -156,7 +147,8 @@ public:
     // visited.
     void SetLastVisitedFloorForTower(int district, int tower, int floor);
     std::optional<int> LastVisitedFloorForTower(int district, int tower) const;
-    std::optional<CurrentLevelData> LastVisitedLevel() const { return lastVisitedLevel_; }
+    // The level last visited in a tower (indices from 0); none before the first visit.
+    std::optional<CurrentLevelData> LastTowerVisitedLevel() const { return lastVisitedLevel_; }
     // Whether the latest (or last visited) floor is already completed in campaign progress.
     bool IsLatestLevelReplay() const;
     bool IsLastVisitedLevelReplay() const;

@@ -219,12 +219,12 @@ void CustomisationPlayer::SendRedeemConsumableAnalytics(const ConsumableType* fo
     EndlessModeRedeemMysteryItemEvent event;
     event.sessionId = AnalyticsSubmitter::SessionID();
     event.itemId = foundType->swrveID;
-    if (LevelManager* manager = LevelManager::InstanceIfExists()) {
-        const LevelManager::LevelIndex& where = manager->LastTowerVisitedLevel;
-        event.districtIndex = where.district + 1;
-        event.towerIndex = where.tower + 1;
-        event.floorIndex = where.floor + 1;
-        event.isEndless = where.isEndless;
+    LevelManager* manager = LevelManager::InstanceIfExists();
+    if (std::optional<LevelManager::CurrentLevelData> where = manager ? manager->LastTowerVisitedLevel() : std::nullopt) {
+        event.districtIndex = where->DistrictIndex + 1;
+        event.towerIndex = where->TowerIndex + 1;
+        event.floorIndex = where->FloorIndex + 1;
+        event.isEndless = where->IsEndless;
     }
     event.collectedMissionTime = record->missionTime;
     event.collectedEndlessTime = record->endlessModeTime;

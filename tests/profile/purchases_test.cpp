@@ -295,7 +295,7 @@ TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
 
     AnalyticsSubmitter::TotalMissionTimeSec() = 160;
     AnalyticsSubmitter::TotalEndlessModeTimeSec() = 50;
-    qs::LevelManager::Instance()->LastTowerVisitedLevel = {1, 2, 3, false};
+    qs::LevelManager::Instance()->SetLastVisitedFloorForTower(1, 2, 3);
     const size_t before = AnalyticsSubmitter::Submitted().size();
     ASSERT_TRUE(accept(p, found));
     EXPECT_FALSE(p.HasFoundUpgrade(found.type));
