@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -37,8 +41,10 @@ protected:
         return p;
     }
 
-    RunResult run(const std::string& args) {
-        std::string cmd = std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() + "' " + args + " 2>&1";
+    // `env` prefixes the command (as in "env -u HOME"); without `own_data` the game picks its folder.
+    RunResult run(const std::string& args, const std::string& env = "", bool own_data = true) {
+        std::string data = own_data ? " --data '" + (dir_ / "data").string() + "'" : std::string();
+        std::string cmd = env + " " + std::string(QS_QUELLSTAR_BIN) + data + " " + args + " 2>&1";
         RunResult r;
         FILE* pipe = ::popen(cmd.c_str(), "r");
         if (!pipe) return r;
@@ -118,12 +124,70 @@ TEST_F(Quellstar, UnresolvedFirstSceneIsBadContent) {
     EXPECT_NE(r.output.find("/first_scene"), std::string::npos) << r.output;
 }
 
+TEST_F(Quellstar, AnUnusablePreferencesFileIsMovedAsideAndStrictExits5) {
+    const std::string garbage = "not a database, just words left by something else";
+    write("data/prefs.sqlite3", garbage);
+    RunResult r = run("--fixed-step 0.015625 --frames 2 --strict");
+    EXPECT_EQ(r.code, 5) << r.output;
+    EXPECT_NE(r.output.find("under --strict"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("scene \"Boot\" loaded"), std::string::npos) << r.output;  // it ran on defaults
+
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir_ / "data"))
+        if (entry.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u) << r.output;
+    EXPECT_NE(r.output.find(aside[0].string()), std::string::npos) << r.output;  // the line names where it went
+    std::ifstream in(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+
+    // The fresh file left in its place starts the next run without an error line.
+    EXPECT_EQ(run("--fixed-step 0.015625 --frames 2 --strict").code, 0);
+}
+
+TEST_F(Quellstar, TheDataFolderDefaultsUnderXdgThenHomeAndIsCreated) {
+    struct Case {
+        std::string env;
+        fs::path prefs;
+    };
+    const Case cases[] = {
+        {"env XDG_DATA_HOME='" + (dir_ / "xdg").string() + "' HOME='" + (dir_ / "home1").string() + "'",
+         dir_ / "xdg" / "quellstar" / "prefs.sqlite3"},
+        {"env -u XDG_DATA_HOME HOME='" + (dir_ / "home2").string() + "'",
+         dir_ / "home2" / ".local" / "share" / "quellstar" / "prefs.sqlite3"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run("--fixed-step 0.015625 --frames 2 --strict", c.env, /*own_data=*/false);
+        EXPECT_EQ(r.code, 0) << c.env << "\n" << r.output;
+        EXPECT_TRUE(fs::exists(c.prefs)) << c.env;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "home1" / ".local"));  // XDG_DATA_HOME wins when set
+}
+
 TEST_F(Quellstar, DumpSchemaListsTypesWithFieldsAndDefaults) {
     RunResult r = run("--dump-schema");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("\"eng.TextAsset\""), std::string::npos) << r.output.substr(0, 2000);
     EXPECT_NE(r.output.find("\"text\""), std::string::npos);
     EXPECT_NE(r.output.find("\"default\""), std::string::npos);
+
+    // One type read whole: its kind, base, and each field's kind and default.
+    nlohmann::json schema = nlohmann::json::parse(r.output, nullptr, /*allow_exceptions=*/false);
+    ASSERT_TRUE(schema.contains("types")) << r.output.substr(0, 2000);
+    const nlohmann::json* box = nullptr;
+    for (const nlohmann::json& t : schema["types"])
+        if (t.value("qualified", "") == "eng.BoxCollider") box = &t;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ((*box)["name"], "BoxCollider");
+    EXPECT_EQ((*box)["kind"], "component");
+    EXPECT_EQ((*box)["base"], "eng.Collider");
+    bool saw_size = false;
+    for (const nlohmann::json& f : (*box)["fields"]) {
+        if (f["name"] != "size") continue;
+        saw_size = true;
+        EXPECT_EQ(f["kind"], "vec3");
+        EXPECT_EQ(f["default"], nlohmann::json({1.0, 1.0, 1.0}));
+    }
+    EXPECT_TRUE(saw_size) << box->dump();
 }
 
 TEST_F(Quellstar, TerminationQuitsCleanlyAndSavesPreferences) {
