@@ -48,6 +48,13 @@ TEST_F(Building, AttachmentsLandByLevelAndHiddenOnesAreDropped) {
     EXPECT_EQ(w.upgrades[0]->attachments[0]->uniqueTag, "A3");
     ASSERT_EQ(w.upgrades[1]->attachments.size(), 1u);
     EXPECT_EQ(w.upgrades[1]->attachments[0]->uniqueTag, "A2");
+    EXPECT_EQ(warnings(), 0u);
+
+    // A tag repeated within one level's list is still added, and named with its place.
+    mgr.AddWeaponAttachment({.attachmentTag = "A1", .weaponTag = "SMG", .level = 0});
+    EXPECT_EQ(w.attachments.size(), 3u);
+    EXPECT_EQ(warnings(), 1u);
+    EXPECT_TRUE(sim.logged("\"attachments of SMG level 1\": duplicate tag \"A1\""));
 }
 
 TEST_F(Building, AnUnplacedLevelTriesTheNextWeaponOfTheSameTag) {
