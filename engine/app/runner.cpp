@@ -226,7 +226,6 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
         engine.start(content->first_scene());
 
         using Steady = std::chrono::steady_clock;
-        const double real_step = 1.0 / 60.0;
         auto last = Steady::now();
         uint64_t frames = 0;
         double elapsed = 0;
@@ -245,7 +244,9 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
             if (options.fixed_step) {
                 dt = *options.fixed_step;
             } else {
-                // The real clock, paced to 60 frames a second.
+                // The real clock, paced to the application's target frame rate (game code may
+                // change it at any frame, as the quality settings do).
+                const double real_step = platform.app.target_frame_seconds();
                 auto target = last + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(real_step));
                 std::this_thread::sleep_until(target);
                 auto now = Steady::now();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/world/engine.hpp"
+#include "engine/world/world_impl.hpp"
 
 namespace eng {
 
@@ -194,6 +195,7 @@ struct TriggerState {
     std::vector<Contact> contacts;
     std::vector<Collider*> live;
     std::vector<Contact> enters, exits;
+    std::vector<Ref<Component>> receivers;  // one object's behaviours, reused
 };
 
 bool same_pair(const Contact& c, const Collider* x, const Collider* y) {
@@ -202,15 +204,40 @@ bool same_pair(const Contact& c, const Collider* x, const Collider* y) {
     return (a == x && b == y) || (a == y && b == x);
 }
 
-void notify(World& world, const Contact& c, const char* message) {
+// The hook on every behaviour of the object, then the message for described methods (content
+// and script components name "OnTriggerEnter" / "OnTriggerExit" as methods).
+void tell(World& world, TriggerState& st, Object* o, const Ref<Collider>& other, bool enter) {
+    if (!o->active_in_hierarchy()) return;
+    DispatchScope scope(world);
+    st.receivers.clear();
+    for (Component* comp : o->components())
+        if (comp->is_behaviour()) st.receivers.push_back(comp->ref());
+    for (const Ref<Component>& r : st.receivers) {
+        auto* b = static_cast<Behaviour*>(r.get());
+        Collider* c = other.get();
+        if (!c) return;
+        if (!b || !b->object().active_in_hierarchy()) continue;
+        try {
+            if (enter)
+                b->on_trigger_enter(*c);
+            else
+                b->on_trigger_exit(*c);
+        } catch (...) {
+            report_exception(&b->type(), enter ? "on_trigger_enter" : "on_trigger_exit", &b->object(),
+                             std::current_exception());
+        }
+    }
+    if (other.get()) world.send_message(o, enter ? "OnTriggerEnter" : "OnTriggerExit", Value(Ref<Component>(other.get())));
+}
+
+void notify(World& world, TriggerState& st, const Contact& c, bool enter) {
     // Either side's handler may destroy the other; look both up again for each send.
     Collider* a = c.a.get();
     Collider* b = c.b.get();
     if (!a || !b) return;
-    Object* ao = &a->object();
-    Object* bo = &b->object();
-    world.send_message(ao, message, Value(Ref<Component>(b)));
-    if (c.b.get() && c.a.get()) world.send_message(bo, message, Value(Ref<Component>(a)));
+    Ref<Object> bo = b->object().ref();
+    tell(world, st, &a->object(), c.b, enter);
+    if (c.a.get() && bo.get()) tell(world, st, bo.get(), c.a, enter);
 }
 
 }  // namespace
@@ -265,8 +292,8 @@ void fixed_step(World& world) {
         }
     }
 
-    for (const Contact& c : st.exits) notify(world, c, "OnTriggerExit");
-    for (const Contact& c : st.enters) notify(world, c, "OnTriggerEnter");
+    for (const Contact& c : st.exits) notify(world, st, c, false);
+    for (const Contact& c : st.enters) notify(world, st, c, true);
 }
 
 size_t contact_count() { return engine_local<TriggerState>().contacts.size(); }

@@ -22,6 +22,7 @@ namespace eng {
 class World;
 class Engine;
 class Behaviour;
+class Collider;
 class Object;
 class Scheduler;
 
@@ -88,6 +89,10 @@ public:
     virtual void on_pause(bool /*paused*/) {}
     virtual void on_focus(bool /*focused*/) {}
     virtual void on_quit() {}
+    // Trigger contacts (engine/physics), sent to every behaviour of both objects, enabled or
+    // not: `other` is the collider on the other object of the pair.
+    virtual void on_trigger_enter(Collider& /*other*/) {}
+    virtual void on_trigger_exit(Collider& /*other*/) {}
 
     bool started() const { return started_; }
     // Per-frame hooks reach it: started, enabled, on an active object.

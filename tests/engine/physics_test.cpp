@@ -10,11 +10,22 @@ namespace {
 
 using namespace eng;
 
-// Counts trigger messages and remembers who they named.
+// Counts trigger messages (to described methods) and hook calls, and remembers who they named.
 class TriggerProbe : public Behaviour {
 public:
     int enters = 0, exits = 0;
     Ref<Component> last_other;
+    int hook_enters = 0, hook_exits = 0;
+    Ref<Component> hook_other;
+
+    void on_trigger_enter(Collider& other) override {
+        ++hook_enters;
+        hook_other = other.ref();
+    }
+    void on_trigger_exit(Collider& other) override {
+        ++hook_exits;
+        hook_other = other.ref();
+    }
 
     static void describe(TypeBuilder<TriggerProbe>& b) {
         b.method("OnTriggerEnter", [](TriggerProbe& p, const Value& v) {
@@ -24,14 +35,12 @@ public:
     }
 };
 
-// Stands in for the engine's fixed step until it calls physics::fixed_step itself: moves its
-// object, then runs the trigger step, once per fixed step.
+// Moves its object once per fixed step; the engine runs the trigger step after the fixed hooks.
 class FixedDriver : public Behaviour {
 public:
     Vec3 velocity{};
     void on_fixed_update() override {
         object().set_position(object().position() + velocity * Engine::current().clock().fixed_delta());
-        physics::fixed_step(world());
     }
 };
 
@@ -162,12 +171,21 @@ TEST_F(PhysicsTest, PlayerWalkingThroughATriggerEntersOnceAndExitsOnce) {
     EXPECT_EQ(zone_probe->last_other.get(), player->get<BoxCollider>());
     EXPECT_EQ(player_probe->last_other.get(), zone);
     EXPECT_EQ(physics::contact_count(), 1u);
+    // The behaviour hook reaches both sides once too, disabled behaviours included.
+    EXPECT_EQ(zone_probe->hook_enters, 1);
+    EXPECT_EQ(player_probe->hook_enters, 1);
+    EXPECT_EQ(zone_probe->hook_other.get(), player->get<BoxCollider>());
+    EXPECT_EQ(player_probe->hook_other.get(), zone);
+    player_probe->set_enabled(false);
 
     // Out the far side after about 5.5 s.
     sim.steps(64 * 4);
     EXPECT_EQ(zone_probe->enters, 1);
     EXPECT_EQ(zone_probe->exits, 1);
     EXPECT_EQ(player_probe->exits, 1);
+    EXPECT_EQ(zone_probe->hook_exits, 1);
+    EXPECT_EQ(player_probe->hook_exits, 1);
+    EXPECT_EQ(zone_probe->hook_enters, 1);
     EXPECT_EQ(physics::contact_count(), 0u);
 }
 
@@ -179,7 +197,6 @@ TEST_F(PhysicsTest, NothingFiresAtTimeScaleZeroAndDisabledCollidersLeaveSilently
     Object* player = sim.world().create_object("Player");
     player->set_position({0, 0, 0.5f});
     auto* pc = player->add<BoxCollider>();
-    zone->object().add<FixedDriver>();
 
     sim.clock().set_time_scale(0);
     sim.steps(64);
@@ -212,7 +229,6 @@ TEST_F(PhysicsTest, TwoTriggersMeetOnce) {
     a->is_trigger = b->is_trigger = true;
     auto* pa = a->object().add<TriggerProbe>();
     auto* pb = b->object().add<TriggerProbe>();
-    a->object().add<FixedDriver>();
     sim.steps(8);
     EXPECT_EQ(pa->enters, 1);
     EXPECT_EQ(pb->enters, 1);
