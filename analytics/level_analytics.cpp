@@ -1,5 +1,7 @@
 #include "analytics/level_analytics.hpp"
 
+#include "profile/progress_records.hpp"
+
 namespace qs {
 
 std::size_t LevelAnalytics::Slot(KickDirection d) {
@@ -8,11 +10,16 @@ std::size_t LevelAnalytics::Slot(KickDirection d) {
     return (i >= 0 && i < NumKicksExecuted::kDirectionCount) ? std::size_t(i) : std::size_t(KickDirection::All);
 }
 
+namespace {
+// Damage sums stop at the integer limits: a long level of huge hits must not overflow.
+void Add(int32_t& total, int32_t amount) { total = profile::SaturatingAdd(total, amount); }
+}  // namespace
+
 void LevelAnalytics::OnPlayerAttacked(ActionType kind, KickDirection direction, int32_t damage) {
     switch (kind) {
         case ActionType::Weapon:
             PlayerWeaponSwings += 1;
-            PlayerWeaponDamage += damage;
+            Add(PlayerWeaponDamage, damage);
             break;
         case ActionType::Kick: {
             const std::size_t at = Slot(direction);
@@ -20,13 +27,13 @@ void LevelAnalytics::OnPlayerAttacked(ActionType kind, KickDirection direction, 
             // A kick of no particular direction (All) therefore counts twice in the total.
             PlayerKicksMade[at] += 1;
             PlayerKicksMade[all] += 1;
-            PlayerKicksDamage[at] += damage;
-            PlayerKicksDamage[all] += damage;
+            Add(PlayerKicksDamage[at], damage);
+            Add(PlayerKicksDamage[all], damage);
             break;
         }
         case ActionType::Punch:
             PlayerPunchesMade += 1;
-            PlayerPunchesDamage += damage;
+            Add(PlayerPunchesDamage, damage);
             break;
         case ActionType::SmartBomb: break;
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,37 @@ TEST_F(Attacks, TaggedAttacksAreCountedByTheLevel) {
     other->TagsNew.push_back(tag("Other"));
     a.controller->RequestAttack(attack_on(a, other, b.ref()));
     EXPECT_EQ(stats.PlayerPunchesMade + stats.PlayerWeaponSwings + stats.KicksMade(Kick::All), 3);
+}
+
+TEST(AttackReports, DamageOutsideTheIntegerRangeIsCountedAtItsLimit) {
+    struct Case {
+        const char* what;
+        std::vector<float> damages;
+        int32_t total;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"two huge hits", {1e12f, 1e12f}, INT32_MAX},
+        {"a huge hit on a large total", {2e9f, 2e9f}, INT32_MAX},
+        {"hugely negative", {-1e12f, -1e12f}, INT32_MIN},
+        {"not a number", {nan, 7.9f}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sim = make_sim();
+        Fighter a = make_fighter(sim->world(), "A");
+        Fighter b = make_fighter(sim->world(), "B", {.x = 5});
+        for (float damage : c.damages) {
+            qs::AttackParameters* jab = make_attack();
+            jab->Damage = damage;
+            jab->TagsNew.push_back(tag("Jab"));
+            a.controller->RequestAttack(attack_on(a, jab, b.ref()));
+            sim->steps(8);
+        }
+        const qs::LevelAnalytics& stats = qs::LevelManager::Instance()->Analytics();
+        EXPECT_EQ(stats.PlayerPunchesMade, int(c.damages.size()));
+        EXPECT_EQ(stats.PlayerPunchesDamage, c.total);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
