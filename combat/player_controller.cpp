@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <string>
 
 #include "combat/character_body.hpp"
 #include "combat/combat_controller.hpp"
@@ -35,9 +36,14 @@ T* GetOrAdd(eng::Object& o) {
     return RVExtensions::GetOrCreateComponent<T>(o);
 }
 
-float HealthMultiplier() {
+// Health is multiplied by it on loading and divided by it on saving: a perk of 0 (or less, or
+// not a number) would start the player dead and store an infinite health, so it counts as 1.
+float HealthMultiplier(const eng::Object& player) {
     const CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
-    return profile ? profile->GetHealthMultiplier() : 1.0f;
+    const float m = profile ? profile->GetHealthMultiplier() : 1.0f;
+    if (m > 0 && std::isfinite(m)) return m;
+    eng::Log::warning("health multiplier " + std::to_string(m) + " is not a positive number; using 1", &player);
+    return 1.0f;
 }
 
 std::string AssetName(const eng::Asset* asset) {
@@ -235,14 +241,14 @@ PlayerState* PlayerController::GetAttackState() const {
 // Health between floors
 
 void PlayerController::Load(const PlayerSaveData& saved) {
-    const float health = saved.MaxHealth * HealthMultiplier();
+    const float health = saved.MaxHealth * HealthMultiplier(object());
     if (CombatHealth* h = m_CombatHealth.get()) h->LoadHealth(health, health);
 }
 
 void PlayerController::Save(PlayerSaveData& saved) const {
     const CombatHealth* h = m_CombatHealth.get();
     if (!h) return;
-    const float multiplier = HealthMultiplier();
+    const float multiplier = HealthMultiplier(object());
     saved.SetCurrentHealth(h->CurrentHealth() / multiplier);
     saved.MaxHealth = h->MaxHealth / multiplier;
 }

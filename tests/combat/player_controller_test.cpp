@@ -2,6 +2,7 @@
 // states, its own impacts, the player block, and health regeneration between levels.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,21 @@ TEST(PlayerController, HealthBetweenFloorsGoesThroughTheProfilesHealthMultiplier
     p.controller->Save(saved);
     EXPECT_EQ(saved.CurrentHealth(), 50);
     EXPECT_EQ(saved.MaxHealth, 100);
+
+    // A multiplier that is not a positive number would start the player dead and save an
+    // infinite health: it counts as 1.
+    for (float bad : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        health->multiplier = bad;
+        p.controller->Load(saved);
+        EXPECT_EQ(p.health->MaxHealth, 100);
+        EXPECT_EQ(p.health->CurrentHealth(), 100);
+        p.health->SetCurrentHealth(60);
+        p.controller->Save(saved);
+        EXPECT_EQ(saved.CurrentHealth(), 60);
+        EXPECT_EQ(saved.MaxHealth, 100);
+        EXPECT_TRUE(sim->logged("health multiplier"));
+    }
 }
 
 TEST(PlayerController, ANewStateHandsItsReactionSelectorToTheReceiver) {
