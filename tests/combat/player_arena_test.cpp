@@ -124,6 +124,7 @@ struct Arena : ::testing::Test {
 TEST_F(Arena, TapsRightPunchTheDummyDownAndATapLeftFindsNoAttack) {
     open("Arena");
     tap(900);
+    const float started = sim->clock().time();  // the release's frame started the attack
     auto sent = take({T::AttackStarted, T::Tap});
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0]->type, T::AttackStarted);
@@ -131,6 +132,10 @@ TEST_F(Arena, TapsRightPunchTheDummyDownAndATapLeftFindsNoAttack) {
     EXPECT_EQ(std::any_cast<qs::Facing>(sent[1]->additionalInfo), qs::Facing::Right);
 
     ASSERT_TRUE(sim->step_until([&] { return dummyHealth->CurrentHealth() < 15; }, 40));
+    // The strike lands just after its 0.25 s, not before.
+    const float landed = sim->clock().time() - started;
+    EXPECT_GT(landed, 0.25f - 1e-4f);
+    EXPECT_LT(landed, 0.25f + 2.0f / 64);
     EXPECT_EQ(dummyHealth->CurrentHealth(), 5);
     sim->step();
     auto hits = take({T::Attack, T::Kill});
