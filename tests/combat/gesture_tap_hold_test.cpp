@@ -151,6 +151,21 @@ TEST(GestureHold, StartsAfterATenthAndEndsOnMovingAway) {
     EXPECT_EQ(rig.count("hold-end"), 1);  // the release finds no hold left to end
 }
 
+TEST(GestureTapHold, ADegenerateScreenMeasuresNoMovement) {
+    GestureRig rig;
+    rig.sim->input().set_screen(0, 800);
+    rig.down(400, 400);
+    rig.sim->steps(7);  // the hold has started, the tap is still open
+    rig.sim->touch_move(0, 400, 5000);
+    rig.sim->step();
+    EXPECT_TRUE(qs::HoldDetector::Instance()->IsHolding());
+    EXPECT_EQ(TapDetector::Instance()->State(), TapState::FirstTap);
+    rig.up();
+    EXPECT_EQ(rig.count("hold-end"), 1);
+    rig.sim->steps(40);
+    EXPECT_EQ(rig.taps(), (Strings{"tap", "single"}));
+}
+
 TEST(GestureHold, AReleaseBeforeTheTenthGivesNoHold) {
     GestureRig rig;
     rig.down(400, 400);
