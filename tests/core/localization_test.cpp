@@ -260,6 +260,12 @@ TEST_F(LocalizationTest, StateActionsFetchAndPushTexts) {
     auto& coins = m->add_action<GetLocalisedString>("Show");
     coins.localisationTag = eng::fsm::Param<std::string>(std::string("Coins"));
     coins.storeResult = "coins";  // three unset substrings: empty texts
+    m->add_variable("live", eng::Value(std::string()));
+    auto& live = m->add_action<GetLocalisedString>("Show");
+    live.localisationTag = get.localisationTag;
+    live.substrings = get.substrings;
+    live.storeResult = "live";
+    live.everyFrame = true;
     auto& push = m->add_action<PushLocalisedStringToUILabel>("Show");
     push.localisationTag = eng::fsm::Param<std::string>(std::string("Floor"));
     push.substrings = {eng::fsm::Param<std::string>::variable("floor"), eng::fsm::Param<std::string>(std::string("10"))};
@@ -285,6 +291,7 @@ TEST_F(LocalizationTest, StateActionsFetchAndPushTexts) {
     EXPECT_EQ(label->text(), "Floor 4 of 10");
     EXPECT_TRUE(label->is_changed());
     EXPECT_EQ(sprite->sprite_name(), "coin_silver");
+    EXPECT_EQ(m->get("live").as_string(), "Floor 4 of 10");
     EXPECT_EQ(m->get("result").as_string(), "Floor 3 of 10") << "once only without everyFrame";
 }
 
