@@ -2,6 +2,7 @@
 
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/economy_register.hpp"
+#include "catalogue/equipment_parameters.hpp"
 #include "catalogue/rows.hpp"
 #include "engine/types/types.hpp"
 #include "frontend/slot_reel_distribution.hpp"
@@ -120,6 +121,7 @@ void register_catalogue_types() {
     eng::register_type<ValuePackTable>("catalogue.ValuePackTable");
     eng::register_type<CatalogueSource>("catalogue.CatalogueSource");
     eng::register_type<CustomisationMgr>("catalogue.CustomisationMgr");
+    eng::register_type<EquipmentParameters>("catalogue.EquipmentParameters");
     register_economy_types();
 }
 

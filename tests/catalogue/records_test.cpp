@@ -1,7 +1,9 @@
 // The catalogue's records: slot names, stats arithmetic, shop and mode tags, per-level weapon reads.
 #include <gtest/gtest.h>
 
+#include "catalogue/equipment_parameters.hpp"
 #include "catalogue/records.hpp"
+#include "engine/content/content.hpp"
 #include "engine/core/log.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
 
@@ -270,6 +272,24 @@ TEST(Gifts, CategoryTextsSetWhatEachCategoryCarries) {
         EXPECT_EQ(g.specificID, c.specific);
         EXPECT_EQ(g.amount, c.amount);
     }
+}
+
+TEST(EquipmentClips, AnAuthoredAssetNamesItsTwoClips) {
+    catalogue_test::register_types();
+    auto files = catalogue_test::files_with_tables({});
+    files["assets/Weapon/hero/pistol_idle.json"] =
+        R"({"type": "catalogue.EquipmentParameters", "fields": {"equipmentIdleLaunchAnim": {"$asset": "clips/draw"},
+            "equipmentIdleAnim": {"$asset": "clips/hold"}}})";
+    files["assets/clips/draw.json"] = R"({"type": "eng.AnimationClip", "fields": {"length": 0.5}})";
+    files["assets/clips/hold.json"] = R"({"type": "eng.AnimationClip", "fields": {"length": 2, "wrap": "Loop"}})";
+    std::vector<eng::ContentError> errors;
+    auto content = eng::Content::from_files(files, errors);
+    ASSERT_NE(content, nullptr) << (errors.empty() ? "" : errors[0].text());
+    const auto* p = content->asset<qs::EquipmentParameters>("Weapon/hero/pistol_idle");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->equipmentIdleLaunchAnim.get(), content->asset<eng::AnimationClip>("clips/draw"));
+    EXPECT_EQ(p->equipmentIdleAnim.get(), content->asset<eng::AnimationClip>("clips/hold"));
+    EXPECT_NE(p->equipmentIdleAnim.get(), nullptr);
 }
 
 }  // namespace
