@@ -34,8 +34,8 @@ Sim::Sim(SimOptions options) : options_(std::move(options)) {
     capture_ = std::make_unique<LogCapture>();
 
     EngineOptions eo;
-    eo.screen_w = options_.screen_w;
-    eo.screen_h = options_.screen_h;
+    eo.screen_w = options_.screen.width;
+    eo.screen_h = options_.screen.height;
     eo.seed = options_.seed;
     eo.async_frames = options_.async_frames;
     engine_ = std::make_unique<Engine>(eo);

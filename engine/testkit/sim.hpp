@@ -26,8 +26,13 @@ namespace eng {
 class Content;
 class BundleCache;
 
+// Pixels of the simulated screen.
+struct SimScreen {
+    int width = 1280, height = 720;
+};
+
 struct SimOptions {
-    int screen_w = 1280, screen_h = 720;
+    SimScreen screen;
     // A content folder to open, or in-memory files (relative path -> text); neither means none.
     std::string content;
     std::map<std::string, std::string> files;

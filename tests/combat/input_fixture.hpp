@@ -35,8 +35,7 @@ inline std::unique_ptr<eng::Sim> make_sim(SimSetup setup = {}) {
     qs::register_input_types();
     register_test_types();
     eng::SimOptions o;
-    o.screen_w = setup.w;
-    o.screen_h = setup.h;
+    o.screen = {setup.w, setup.h};
     o.files = {
         {"project.json", R"({"first_scene":"Empty","tags":["Enemy","Player","MainCamera"],"layers":["Default"]})"},
         {"scenes/Empty.json", R"({"roots":[]})"},

@@ -235,12 +235,12 @@ TEST_F(ExtensionsTest, LogisticFunctionAndAspectTables) {
     AspectRatioArrayVector3 table;
     table.DefaultValue = {0, 0, 1};
     {
-        eng::Sim sim({.screen_w = 1920, .screen_h = 1080});
+        eng::Sim sim({.screen = {1920, 1080}});
         EXPECT_EQ(table.GetValue(), (Vec3{0, 0, 1})) << "no table";
         table.Array = {{{4, 3}, {4, 0, 0}}, {{16, 9}, {16, 0, 0}}};
         EXPECT_EQ(table.GetValue(), (Vec3{16, 0, 0}));
     }
-    eng::Sim tall({.screen_w = 2340, .screen_h = 1080});
+    eng::Sim tall({.screen = {2340, 1080}});
     EXPECT_EQ(table.GetValue(), (Vec3{0, 0, 1}));
 }
 

@@ -171,7 +171,7 @@ TEST(FakesTest, RecordedAndUnavailableServices) {
 }
 
 TEST(FakesTest, ScreenExtras) {
-    Sim sim({.screen_w = 720, .screen_h = 1280});
+    Sim sim({.screen = {720, 1280}});
     EXPECT_EQ(ScreenExt::dpi(), 160);
     EXPECT_TRUE(ScreenExt::full_screen());
     EXPECT_EQ(ScreenExt::safe_area(), (Rect{0, 0, 720, 1280}));

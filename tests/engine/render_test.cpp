@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(RenderTest, ViewportCoordinatesOfTheMainCamera) {
-    Sim sim({.screen_w = 1280, .screen_h = 720});
+    Sim sim({.screen = {1280, 720}});
     Camera* cam = camera(sim.world(), "Main", {0, 0, 0}, "MainCamera");
     ASSERT_EQ(Camera::main(), cam);
 
@@ -83,7 +83,7 @@ TEST_F(RenderTest, ViewportCoordinatesOfTheMainCamera) {
 }
 
 TEST_F(RenderTest, OrthographicCameraAndSubViewport) {
-    Sim sim({.screen_w = 1000, .screen_h = 500});
+    Sim sim({.screen = {1000, 500}});
     Camera* cam = camera(sim.world(), "Ui", {0, 0, -10});
     cam->orthographic = true;
     cam->orthographic_size = 5;
@@ -120,7 +120,7 @@ TEST_F(RenderTest, MainSkipsDisabledCamerasAndAllEnabledSortsByDepth) {
 }
 
 TEST_F(RenderTest, PostEffectsRunPerCameraByDepthInComponentOrder) {
-    Sim sim({.screen_w = 640, .screen_h = 480});
+    Sim sim({.screen = {640, 480}});
     Camera* late = camera(sim.world(), "Late", {});
     late->depth = 2;
     late->object().add<TagEffect>()->label = "late";
