@@ -13,6 +13,8 @@
 #include "combat/character_position_monitor.hpp"
 #include "combat/combat_action_assets.hpp"
 #include "combat/combat_animation.hpp"
+#include "combat/combat_effects.hpp"
+#include "combat/combat_reactions.hpp"
 #include "combat/player_block.hpp"
 #include "core/action_assets.hpp"
 #include "core/action_assets_register.hpp"
@@ -648,6 +650,50 @@ TEST_F(ActionAssets, PerformReactionOnTheAttackerAddsItsOwnContact) {
     EXPECT_EQ(a.reactions->CurrentReaction()->ReactionParameters, reaction);
 }
 
+TEST_F(ActionAssets, PerformReactionOnAPartnerAndInsideADelayedReactionWindow) {
+    qs::ReactionParameters* reaction = make_reaction(1, 0.5f);
+    auto* perform = asset<qs::PerformReaction>();
+    perform->Reaction = reaction;
+
+    // The victim's remembered grab partner reacts, on a contact of its own.
+    Fighter partner = make_fighter(sim->world(), "Partner", {.x = 3});
+    auto* grab = asset<qs::CombatTargetName>();
+    grab->FixedIndex = qs::CombatTargets::TargetName::Grab;
+    qs::RVExtensions::GetOrCreateComponent<qs::CombatTargets>(*v.object)->SetGrab(partner.ref());
+    perform->OnTargetsPartner = grab;
+    auto at = attack();
+    run(perform, at->Share(at->AddContact(v.ref(), nullptr)));
+    ASSERT_EQ(at->Contacts.size(), 2u);
+    EXPECT_EQ(at->Contacts.back().Victim().get(), partner.object);
+    ASSERT_TRUE(partner.reactions->CurrentReaction());
+    EXPECT_EQ(partner.reactions->CurrentReaction()->ReactionParameters, reaction);
+    EXPECT_FALSE(v.reactions->CurrentReaction());
+
+    // A partner slot that holds nobody: nothing reacts and no contact is added.
+    auto* empty = asset<qs::CombatTargetName>();
+    empty->FixedIndex = qs::CombatTargets::TargetName::Attacker;
+    perform->OnTargetsPartner = empty;
+    auto none = attack();
+    run(perform, none->Share(none->AddContact(v.ref(), nullptr)));
+    EXPECT_EQ(none->Contacts.size(), 1u);
+    EXPECT_FALSE(v.reactions->CurrentReaction());
+
+    // The victim is mid-attack on its own attacker with its delayed-reaction window open: a
+    // requested reaction would wait, the action's reaction plays at once.
+    perform->OnTargetsPartner = nullptr;
+    qs::AttackParameters* counter = make_attack();
+    counter->AnimationToPlay = make_clip(1.0f);
+    counter->DelayReactionWindow = {0.0f, 0.9f};
+    v.controller->RequestAttack(attack_on(v, counter, a.ref(), qs::Facing::Left));
+    step(6);
+    ASSERT_TRUE(v.object->get<qs::CombatDelayedReactionFlag>()->IsSet());
+    auto hit = attack();
+    run(perform, hit->Share(hit->AddContact(v.ref(), nullptr)));
+    EXPECT_EQ(v.controller->DelayedReaction(), nullptr);
+    ASSERT_TRUE(v.reactions->CurrentReaction());
+    EXPECT_EQ(v.reactions->CurrentReaction()->Contact().get(), &hit->Contacts.front());
+}
+
 TEST_F(ActionAssets, PerformAttackByVictimCounterAttacks) {
     qs::AttackParameters* counter = make_attack({0.5f});
     auto* perform = asset<qs::PerformAttack>();
@@ -877,6 +923,116 @@ TEST_F(ActionAssets, AnnouncementsToTheEnemyTheEvaderAndTheVictim) {
     ASSERT_NE(v.object->get<qs::CombatEffects>(), nullptr);
     EXPECT_EQ(playing(*v.object), "thud");
     EXPECT_EQ(playing(*a.object), "");
+}
+
+TEST_F(ActionAssets, SmallActionsOnAttackerVictimAndObject) {
+    // Forwarding to the attacker: the inner action runs and is finished on it.
+    auto* inner = asset<ParkOnObject>();
+    auto* on_attacker = asset<qs::ActionOnAttacker>();
+    on_attacker->Action = inner;
+    run(on_attacker, attack());
+    step(3);
+    EXPECT_EQ(running(), 1u);
+    runner->FinishAllActions(false);
+    EXPECT_THAT(inner->seen, ::testing::ElementsAre("run A", "finish A"));
+    EXPECT_THAT(inner->finishes, ::testing::ElementsAre(false));
+
+    // Remembering one side only, and nothing without a victim.
+    auto* name = asset<qs::CombatTargetName>();
+    name->FixedIndex = qs::CombatTargets::TargetName::Grab;
+    auto* remember_attacker = asset<qs::RememberAttacker>();
+    auto* remember_victim = asset<qs::RememberVictim>();
+    remember_attacker->TargetName = remember_victim->TargetName = name;
+    const auto grab_of = [](const Fighter& f) {
+        return qs::RVExtensions::GetOrCreateComponent<qs::CombatTargets>(*f.object)->Grab().get();
+    };
+    run(remember_victim, std::make_shared<qs::CombatAttack>(nullptr, a.ref(), eng::Ref<eng::Object>()));
+    EXPECT_EQ(grab_of(a), nullptr);
+    run(remember_attacker, attack());
+    EXPECT_EQ(grab_of(v), a.object);
+    EXPECT_EQ(grab_of(a), nullptr);
+    run(remember_victim, attack());
+    EXPECT_EQ(grab_of(a), v.object);
+
+    // The victim's death voice, and no fault for a victim without death effects.
+    auto* scream = asset<eng::AudioClip>();
+    scream->name = "scream";
+    scream->length = 1;
+    auto* cue = asset<qs::AudioCue>();
+    cue->Clips.emplace_back(scream);
+    auto* death = v.object->add<qs::CombatDeathEffects>();
+    death->EffectsPlayer = eng::Ref<qs::CombatEffects>(qs::RVExtensions::GetOrCreateComponent<qs::CombatEffects>(*v.object));
+    death->DeathCue = cue;
+    const auto playing = [scream](const eng::Object& o) {
+        int n = 0;
+        for (eng::Component* c : o.components())
+            if (auto* src = dynamic_cast<eng::AudioSource*>(c); src && src->is_playing() && src->clip == scream) ++n;
+        return n;
+    };
+    run(asset<qs::DeathEffectOnVictim>(), std::make_shared<qs::CombatAttack>(nullptr, v.ref(), a.ref()));
+    EXPECT_EQ(playing(*v.object), 0);
+    run(asset<qs::DeathEffectOnVictim>(), attack());
+    EXPECT_EQ(playing(*v.object), 1);
+
+    // An effect tag on an object without an effects table: the component is added.
+    eng::Object* bare = sim->world().create_object("Bare");
+    auto* play_tag = asset<qs::ActionPlayEffectTag>();
+    play_tag->Tag = asset<qs::EffectTag>();
+    run(play_tag, bare);
+    EXPECT_NE(bare->get<qs::EffectsTableComponent>(), nullptr);
+    EXPECT_EQ(running(), 0u);
+
+    run(asset<qs::DestroyObject>(), bare);
+    step();
+    EXPECT_EQ(sim->world().find("Bare"), nullptr);
+}
+
+TEST_F(ActionAssets, StateConditionsAskTheControllers) {
+    auto* normal = asset<qs::EnemyStateTag>();
+    auto* stunned = asset<qs::EnemyStateTag>();
+    auto* params = asset<qs::EnemyParameters>();
+    params->NormalStateTag = normal;
+    auto* state = asset<qs::EnemyState>();
+    state->Process = asset<qs::StateProcess_NoneParameters>();
+    params->States = {{normal, state}, {stunned, state}};
+    auto* enemy = a.object->add<qs::EnemyController>();
+    enemy->EnemyParameters = params;
+    enemy->ResetState();
+
+    Fighter hero = make_fighter(sim->world(), "Hero", {.x = 5, .player = true});
+    auto* player = hero.object->get<qs::PlayerController>();
+    auto* player_params = asset<qs::PlayerParameters>();
+    player_params->NormalState = asset<qs::PlayerState>();
+    player->PlayerParameters = player_params;
+    player->ResetState();
+
+    const auto enemy_in = [&](qs::EnemyStateTag* tag) {
+        auto* c = asset<qs::HasEnemyState>();
+        c->State = tag;
+        return c;
+    };
+    const auto player_in = [&](qs::PlayerState* s) {
+        auto* c = asset<qs::HasPlayerState>();
+        c->State = s;
+        return c;
+    };
+    struct Case {
+        const char* what;
+        qs::GameObjectConditionInterface* condition;
+        eng::Object* on;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"enemy in its state", enemy_in(normal), a.object, true},
+        {"enemy in another state", enemy_in(stunned), a.object, false},
+        {"enemy state unset", enemy_in(nullptr), a.object, false},
+        {"no enemy controller", enemy_in(normal), v.object, false},
+        {"player in its state", player_in(player_params->NormalState.get()), hero.object, true},
+        {"player in another state", player_in(asset<qs::PlayerState>()), hero.object, false},
+        {"player state unset", player_in(nullptr), hero.object, false},
+        {"no player controller", player_in(player_params->NormalState.get()), a.object, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.condition->IsValid(c.on->ref()), c.expected) << c.what;
 }
 
 }  // namespace
