@@ -20,6 +20,7 @@ void register_helpers_types() {
     eng::register_type<IntLerper>("core.IntLerper");
     eng::register_type<RampLengthScaleOverTime>("core.RampLengthScaleOverTime");
     register_country_types();
+    eng::register_type<LocalisedURL>("core.LocalisedURL");
     eng::register_type<Localization>("core.Localization");
     eng::register_type<GetLocalisedString>("core.GetLocalisedString");
     eng::register_type<PushLocalisedStringToUILabel>("core.PushLocalisedStringToUILabel");

@@ -22,6 +22,16 @@ std::string_view Localization::AssetName(const eng::Asset& asset) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+const LocalisedURL* LocalisedURL::ForLanguage(const std::vector<LocalisedURL>& list, std::string_view language) {
+    for (const LocalisedURL& entry : list)
+        if (entry.Language == language) return &entry;
+    return nullptr;
+}
+
+void LocalisedURL::describe(eng::TypeBuilder<LocalisedURL>& b) {
+    b.field("Language", &LocalisedURL::Language).field("URL", &LocalisedURL::URL);
+}
+
 Localization* Localization::instance() {
     if (Localization* l = registered().instance.get()) return l;
     eng::World& world = eng::Engine::current().world();

@@ -15,6 +15,17 @@
 
 namespace qs {
 
+// A web address for one language, as designers list them for a web-page button.
+struct LocalisedURL {
+    std::string Language;  // a language name, as Localization names them ("English")
+    std::string URL;
+
+    // The first entry for the language, or null.
+    static const LocalisedURL* ForLanguage(const std::vector<LocalisedURL>& list, std::string_view language);
+
+    static void describe(eng::TypeBuilder<LocalisedURL>& b);
+};
+
 class Localization : public eng::Behaviour {
 public:
     // One key = value file per language, each named as its language ("English").

@@ -89,8 +89,18 @@ struct LocalizeProbe : eng::Behaviour {
     }
 };
 
+// A web-page button's designer list of addresses.
+struct WebButton : eng::Behaviour {
+    std::vector<LocalisedURL> urls;
+    static void describe(eng::TypeBuilder<WebButton>& b) { b.field("urls", &WebButton::urls); }
+};
+
 std::map<std::string, std::string> files() {
     auto f = core_test::base_files();
+    f["scenes/Help.json"] = R"({"roots":[{"name":"Help","components":[{"type":"test.WebButton","fields":{"urls":[
+        {"Language":"French","URL":"https://example.org/fr"},
+        {"Language":"English","URL":"https://example.org/en"},
+        {"Language":"English","URL":"https://example.org/en-later"}]}}]}]})";
     f["resources/Localization/English.txt"] = "Title=Hello\nGreeting = Hi/n   there\nFloor=Floor {0} of {1}\nCoins={0} {{coin}} {";
     f["resources/Localization/German.txt"] = "Title=Hallo";
     f["resources/Spanish.txt"] = "Title=Hola";
@@ -105,6 +115,7 @@ protected:
         register_core_types();
         register_helpers_types();
         eng::register_type<LocalizeProbe>("test.LocalizeProbe");
+        eng::register_type<WebButton>("test.WebButton");
         sim_ = core_test::make_sim(files());
     }
 
@@ -223,6 +234,20 @@ TEST_F(LocalizationTest, ASecondOneDestroysItsOwnObject) {
     EXPECT_EQ(sim().world().find("Second", true), nullptr);
     EXPECT_EQ(Localization::instance(), first);
     EXPECT_EQ(first->Get("Title"), "Hello");
+}
+
+TEST_F(LocalizationTest, LocalisedAddressesAreAuthoredAndPickedByTheCurrentLanguage) {
+    sim().start();
+    ASSERT_TRUE(sim().load_scene_now("Help"));
+    Localization* l = make({"Localization/English"});
+    const std::vector<LocalisedURL>& urls = sim().world().find("Help")->get<WebButton>()->urls;
+    ASSERT_EQ(urls.size(), 3u);
+    EXPECT_EQ(urls[0].Language, "French");
+    const LocalisedURL* mine = LocalisedURL::ForLanguage(urls, l->currentLanguage());
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->URL, "https://example.org/en") << "the first entry of the language";
+    EXPECT_EQ(LocalisedURL::ForLanguage(urls, "German"), nullptr);
+    EXPECT_EQ(LocalisedURL::ForLanguage({}, "English"), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
