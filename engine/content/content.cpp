@@ -530,6 +530,26 @@ void ContentLoader::read(const ValueType& vt, void* p, const json& j, const std:
         case FieldKind::Record: {
             const TypeInfo* rec = vt.target();
             if (!rec) return error(c.file, ptr, "bad value: the record type of this field is not registered");
+            if (j.is_object()) {
+                bool own = j.empty();
+                for (const auto& [key, value] : j.items()) own = own || rec->find_field(key);
+                if (own || rec->shorthand.empty()) return read_fields(*rec, p, j, ptr, c);
+            }
+            if (!rec->shorthand.empty()) {
+                const FieldInfo* f = rec->find_field(rec->shorthand);
+                if (!f) return error(c.file, ptr, "bad value: " + rec->qualified + " has no field " + rec->shorthand);
+                return read(*f->type, f->at(p), j, ptr, c);
+            }
+            if (rec->from_scalar && (j.is_boolean() || j.is_number() || j.is_string())) {
+                if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX))
+                    return error(c.file, ptr, "bad value: out of range");
+                Value v = j.is_boolean()           ? Value(j.get<bool>())
+                          : j.is_number_integer() ? Value(j.get<int64_t>())
+                          : j.is_number()         ? Value(j.get<double>())
+                                                  : Value(j.get<std::string>());
+                if (!rec->from_scalar(p, v)) return wrong(c, ptr, "value of " + rec->qualified, j);
+                return;
+            }
             return read_fields(*rec, p, j, ptr, c);
         }
         case FieldKind::Asset: return read_asset(vt, p, j, ptr, c);

@@ -143,7 +143,13 @@ void Literal::describe_fields(TypeBuilder<Literal>& b) {
 
 void Variable::describe(TypeBuilder<Variable>& b) { b.base<Literal>().field("name", &Variable::name); }
 
-void AnyParam::describe(TypeBuilder<AnyParam>& b) { b.base<Literal>().field("$var", &AnyParam::var); }
+void AnyParam::describe(TypeBuilder<AnyParam>& b) {
+    b.base<Literal>().field("$var", &AnyParam::var).scalar([](AnyParam& a, const Value& v) {
+        a.var.clear();
+        a.type = var_type_of(v);
+        return a.set(v);
+    });
+}
 
 Value AnyParam::get(const Fsm& fsm) const { return var.empty() ? Literal::get() : fsm.get(var); }
 

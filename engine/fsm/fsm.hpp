@@ -11,8 +11,8 @@
 //     "states":[{"name":"Idle",
 //                "actions":[{"$type":"fsm.Wait","fields":{"seconds":{"value":1},"finish_event":"Go"}}],
 //                "transitions":[{"event":"Go","to":"Next"}]}]}}
-// Actions are inline assets of a registered fsm.Action type. A parameter field is a record:
-// {"value":literal} or {"$var":"variable"}; a target is {"$var":"object variable"},
+// Actions are inline assets of a registered fsm.Action type. A parameter field is a literal
+// (bare, or as {"value":literal}) or {"$var":"variable"}; a target is {"$var":"object variable"},
 // {"path":"Root/Child"} or absent for the machine's own object.
 //
 // Actions in content are shared prototypes; each machine copies them when it starts, so two
@@ -113,12 +113,14 @@ struct Param : ParamBase {
     }
     T get(const Fsm& fsm) const;
 
+    // In content: {"$var":name}, {"value":literal}, or the literal alone.
     static void describe(TypeBuilder<Param>& b) {
-        b.template field<std::string>("$var", &Param::var).field("value", &Param::value);
+        b.template field<std::string>("$var", &Param::var).field("value", &Param::value).shorthand("value");
     }
 };
 
-// A value of any type: {"$var":name}, a literal {"type":"Int","int":3}, or unset.
+// A value of any type: {"$var":name}, a literal {"type":"Int","int":3}, or unset. A bare bool,
+// number or string in content is a literal of its own type (an integer an Int).
 struct AnyParam : Literal {
     std::string var;
     bool uses_variable() const { return !var.empty(); }

@@ -79,6 +79,12 @@ struct TypeInfo {
     // loader, whose errors then name file and pointer. Bases' checks run too.
     std::function<std::vector<CheckProblem>(const void* self)> check;
 
+    // Records content may write as a bare value. With `shorthand`, JSON that is not an object
+    // naming one of the record's own fields is read into that field. With `from_scalar`, a
+    // bool, number or string is handed over as a Value; false when the record can't hold it.
+    std::string shorthand;
+    std::function<bool(void* self, const Value& v)> from_scalar;
+
     std::vector<std::shared_ptr<FieldInfo>> fields;
     std::vector<MethodInfo> methods;
     std::vector<PropertyInfo> properties;

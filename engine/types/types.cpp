@@ -431,6 +431,8 @@ std::string schema_json() {
             j["hooks"] = hooks;
         }
         if (!t->create) j["abstract"] = true;
+        if (!t->shorthand.empty()) j["shorthand"] = t->shorthand;
+        if (t->from_scalar) j["scalar"] = true;
         void* sample = t->create ? t->create() : nullptr;
         json fields = json::array();
         for (const auto& f : t->fields) {

@@ -475,6 +475,19 @@ public:
         return *this;
     }
 
+    // See TypeInfo::shorthand: the field a bare value in content fills.
+    TypeBuilder& shorthand(std::string field) {
+        info_.shorthand = std::move(field);
+        return *this;
+    }
+
+    // See TypeInfo::from_scalar: fn(T&, const Value&) -> bool.
+    template <class F>
+    TypeBuilder& scalar(F fn) {
+        info_.from_scalar = [fn](void* self, const Value& v) { return fn(*detail::self_cast<T>(self), v); };
+        return *this;
+    }
+
     TypeBuilder& priority(int n) {
         info_.priority = n;
         priority_set_ = true;

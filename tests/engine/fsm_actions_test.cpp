@@ -342,3 +342,56 @@ TEST_F(FsmActionsTest, BadGraphReferencesAreLoadErrorsWithPointers) {
 }
 
 }  // namespace
+
+TEST_F(FsmActionsTest, ActionFieldsTakeBareLiterals) {
+    Sim sim({.files = {{"project.json", kProject},
+                       {"scenes/Menu.json", scene_with_machine(R"({
+          "name":"Screen","start":"Idle",
+          "variables":[{"name":"n","type":"Int","int":0},{"name":"f","type":"Float","float":0},
+                       {"name":"b","type":"Bool","bool":false}],
+          "states":[
+            {"name":"Idle","actions":[
+               {"$type":"fsm.WriteProperty","fields":{"component_type":"fsmtest.Shop","property":"request_buy",
+                                                      "value":"sword"}},
+               {"$type":"fsm.SetVariable","fields":{"variable":"n","value":7}},
+               {"$type":"fsm.SetVariable","fields":{"variable":"f","value":0.5}},
+               {"$type":"fsm.SetVariable","fields":{"variable":"b","value":true}},
+               {"$type":"fsm.Wait","fields":{"seconds":0.5,"finish_event":"Go"}}],
+             "transitions":[{"event":"Go","to":"Done"}]},
+            {"name":"Done"}]})")}}});
+    sim.start();
+    sim.step();
+    Fsm* m = fsm_of(sim);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(sim.world().find("Screen")->get<Shop>()->request_buy, "sword");
+    EXPECT_EQ(m->get("n").as_int(), 7);
+    EXPECT_DOUBLE_EQ(m->get("f").as_float(), 0.5);
+    EXPECT_TRUE(m->get("b").as_bool());
+    sim.steps(30);
+    EXPECT_EQ(m->current_state(), "Idle");
+    sim.steps(3);
+    EXPECT_EQ(m->current_state(), "Done");
+
+    // A bare value that doesn't fit is a load error at the field.
+    struct Case {
+        const char* action;
+        const char* pointer;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {R"({"$type":"fsm.Wait","fields":{"seconds":"soon"}})", "/fields/seconds"},
+             {R"({"$type":"fsm.SetVariable","fields":{"variable":"n","value":[1,2]}})", "/fields/value"},
+             {R"({"$type":"fsm.SetActive","fields":{"active":{"on":true}}})", "/fields/active"},
+         }) {
+        std::vector<ContentError> errors;
+        auto content = Content::from_files(
+            {{"project.json", kProject},
+             {"scenes/Menu.json",
+              scene_with_machine(std::string(R"({"variables":[{"name":"n","type":"Int","int":0}],
+                 "states":[{"name":"Idle","actions":[)") + c.action + "]}]}")}},
+            errors);
+        EXPECT_EQ(content, nullptr) << c.action;
+        ASSERT_EQ(errors.size(), 1u) << c.action;
+        EXPECT_EQ(errors[0].pointer, std::string("/roots/0/components/1/fields/states/0/actions/0") + c.pointer)
+            << c.action << ": " << errors[0].message;
+    }
+}
