@@ -258,15 +258,17 @@ TEST(PlayerController, OwnImpactsCancelTheHeldReactionAndReachTheLevelNextFrame)
     EXPECT_EQ(level->Analytics().PlayerPunchesHit, 1);
     EXPECT_EQ(level->Analytics().EnemiesKilled, 0);
 
-    // A killing attack of no category counts the kill but no hit.
+    // A killing gun attack of no category counts the kill but no hit.
     qs::AttackParameters* untagged = make_attack({0.0f});
     untagged->Damage = 500;
     auto kill = std::make_shared<qs::CombatAttack>(untagged, p.object->ref(), enemy.ref(), p.controller->TargetSelector);
+    kill->WasGun = true;
     p.combat->PerformAttack(kill);
     sim->steps(3);
     ASSERT_EQ(kill->Contacts.size(), 1u);
     EXPECT_TRUE(kill->Contacts[0].CausedDeath);
     EXPECT_EQ(level->Analytics().EnemiesKilled, 1);
+    EXPECT_EQ(level->Analytics().EnemiesKilledByGun, 1);
     EXPECT_EQ(level->Analytics().PlayerPunchesHit, 1);
     EXPECT_EQ(level->Analytics().PlayerKicksHitTotal(), 0);
     EXPECT_EQ(level->Analytics().PlayerWeaponHit, 0);
