@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/alloc_count.hpp"
 #include "bench/ratio.hpp"
 #include "combat/character_position_monitor.hpp"
 #include "combat/circle_detector.hpp"
@@ -68,7 +69,35 @@ eng::Touch still_touch() {
     return t;
 }
 
+bool offer(const eng::Touch& touch) {
+    return qs::RVInput::listeners()->until_taken([&](qs::InputListener& l) { return l.HandleTouch(touch); });
+}
+
+// Once the buffers and timers have grown, a whole touch (down, move, up) costs no heap
+// allocation in the dispatcher, the facade or any detector. Asked of a rig of its own, so the
+// timed walk below starts from untouched detectors.
+bool WholeTouchAllocates() {
+    InputRig rig;
+    eng::Touch down = still_touch(), move = still_touch(), up = still_touch();
+    down.phase = eng::TouchPhase::Began;
+    up.phase = eng::TouchPhase::Ended;
+    auto whole_touch = [&] {
+        offer(down);
+        offer(move);
+        offer(up);
+    };
+    whole_touch();
+    whole_touch();
+    qs_bench::AllocationCount count;
+    whole_touch();
+    return count.count() != 0;
+}
+
 void BM_TouchThroughDispatcher(benchmark::State& state) {
+    if (WholeTouchAllocates()) {
+        state.SkipWithError("a touch allocated");
+        return;
+    }
     InputRig rig;
     qs::ListenerList<qs::InputListener>* list = qs::RVInput::listeners();
     if (!list || qs::InputFacade::Instance()->Listeners().count() != 7) state.SkipWithError("rig not wired");
