@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qs::register_input_types();
 
     eng::EngineOptions options;
-    options.screen.width = size > 0 ? 1 + data[0] * 8 : 1000;  // small, odd and degenerate-ish screens
-    options.screen.height = size > 1 ? data[1] * 6 : 800;
+    options.screen_w = size > 0 ? 1 + data[0] * 8 : 1000;  // small, odd and degenerate-ish screens
+    options.screen_h = size > 1 ? data[1] * 6 : 800;
     eng::Engine engine(options);
     eng::World& w = engine.world();
     w.create_object("SingletonBehaviourManager")->add<qs::SingletonBehaviourManager>();
