@@ -176,6 +176,43 @@ TEST(ProfileWeapons, TakingLevelsEquipsThemAndEachLevelKeepsItsCooldown) {
     EXPECT_EQ(p.GetWeaponAttachmentsOwnedCount("GUN", 7), -1);
 }
 
+TEST(ProfileWeapons, PatternsAndAttachmentsOfALevel) {
+    EquipSim s;
+    CP& p = s.profile();
+    s.weapon("GUN", WeaponStats(1, 1, 1, 6));
+    EXPECT_EQ(p.GetInitialAmmo("GUN", 0), 6);
+    EXPECT_EQ(p.GetInitialAmmo("NOPE", 0), 0);
+    ASSERT_TRUE(p.AcceptWeaponLevel("GUN", 0, "P0", true));
+    ASSERT_TRUE(p.AcceptWeaponPattern("GUN", 0, "P1"));
+    EXPECT_EQ(p.GetEquippedWeaponPattern("GUN", 0), "P1");  // a new pattern is worn at once
+
+    // Equipping needs the pattern owned at that level, and is saved state.
+    p.isSaveDirty = false;
+    EXPECT_FALSE(p.EquipWeaponPattern("GUN", 0, "P9"));
+    EXPECT_FALSE(p.EquipWeaponPattern("GUN", 2, "P0"));
+    EXPECT_FALSE(p.isSaveDirty);
+    EXPECT_TRUE(p.EquipWeaponPattern("GUN", 0, "P0"));
+    EXPECT_TRUE(p.isSaveDirty);
+    EXPECT_EQ(p.GetEquippedWeaponPattern("GUN", 0), "P0");
+    EXPECT_TRUE(p.IsWeaponPatternEquipped("GUN", 0, "P0"));
+    EXPECT_FALSE(p.IsWeaponPatternEquipped("GUN", 0, "P1"));
+    EXPECT_EQ(p.GetEquippedWeaponPattern("GUN", 2), "");
+
+    // Every held attachment counts as equipped; the list handed out is the level's own.
+    EXPECT_FALSE(p.EquipWeaponAttachment("GUN", 0, "SCOPE"));
+    ASSERT_TRUE(p.AcceptWeaponAttachment("GUN", 0, "SCOPE"));
+    p.isSaveDirty = false;
+    EXPECT_TRUE(p.EquipWeaponAttachment("GUN", 0, "SCOPE"));
+    EXPECT_FALSE(p.isSaveDirty);
+    EXPECT_TRUE(p.IsWeaponAttachmentOwned("GUN", 0, "SCOPE"));
+    EXPECT_TRUE(p.IsWeaponAttachmentEquipped("GUN", 0, "SCOPE"));
+    EXPECT_FALSE(p.IsWeaponAttachmentOwned("GUN", 0, "scope"));
+    EXPECT_FALSE(p.IsWeaponAttachmentEquipped("GUN", 2, "SCOPE"));
+    EXPECT_EQ(&p.GetOwnedAttachments("GUN", 0), &level_of(p, "GUN", 0).ownedAttachments);
+    EXPECT_EQ(&p.GetEquippedWeaponAttachments("GUN", 0), &level_of(p, "GUN", 0).ownedAttachments);
+    EXPECT_TRUE(p.GetOwnedAttachments("GUN", 2).empty());
+}
+
 TEST(ProfileWeapons, FiguresAddAttachmentsAndPerksAndFloorTheCooldown) {
     EquipSim s;
     CP& p = s.profile();
