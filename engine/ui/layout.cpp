@@ -100,6 +100,9 @@ Bounds DragPanel::content_bounds() const {
 
 void DragPanel::move_relative(Vec3 offset) {
     object().set_local_position(object().local_position() + offset);
+    // The window is already kept for this move: a spring that starts before the next update
+    // (a release in the frame of the last drag) must not count it again.
+    last_position_ += offset;
     if (Panel* p = panel()) {
         p->clip_range.x -= offset.x;
         p->clip_range.y -= offset.y;

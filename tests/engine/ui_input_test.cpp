@@ -235,15 +235,14 @@ TEST_F(UiInputTest, GuiPassRecordsLabelsByDepthForTheFrame) {
     late->text = "late";
     late->gui_depth = 2;
     early->text = "early";
-    sim.step();
-    gui_pass(sim.world());
+    sim.step();  // the frame's own pass
     ASSERT_EQ(Gui::calls().size(), 2u);
     EXPECT_EQ(Gui::calls()[0].text, "early");
     EXPECT_EQ(Gui::calls()[1].text, "late");
     EXPECT_EQ(Gui::calls()[1].caller, late->ref());
 
     early->set_enabled(false);
-    gui_pass(sim.world());
+    sim.step();
     EXPECT_FALSE(Gui::shows("early"));
     EXPECT_TRUE(Gui::shows("late"));
 }

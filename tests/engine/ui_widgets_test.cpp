@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/content/make_asset.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/register_ui.hpp"
@@ -338,6 +339,79 @@ TEST_F(UiTest, TweensOfListsComponentsThenChildrenWithGroups) {
     std::vector<int> groups;
     for (Tween* t : all) groups.push_back(t->tween_group);
     EXPECT_EQ(groups, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(UiTest, SpriteAnimationStepsThroughPrefixedSpritesOnScaledTime) {
+    Sim sim;
+    auto* atlas = make_asset<Atlas>();
+    for (const char* n : {"run_2", "idle", "run_1", "run_3"}) atlas->sprites.push_back(AtlasSprite{n});
+    Object* o = sim.world().create_object("Runner");
+    auto* sprite = o->add<Sprite>();
+    sprite->set_atlas(atlas);
+    sprite->set_sprite_name("run_1");
+    auto* anim = o->add<SpriteAnimation>();
+    anim->name_prefix = "run_";
+    anim->frame_rate = 8;  // a frame every 8 steps of 1/64 s
+    anim->loop = false;
+
+    sim.steps(7);
+    EXPECT_EQ(anim->frame_count(), 3) << "only the prefixed sprites, sorted by name";
+    EXPECT_EQ(sprite->sprite_name(), "run_1");
+    sim.step();
+    EXPECT_EQ(sprite->sprite_name(), "run_2");
+    sim.clock().set_time_scale(0);
+    sim.steps(64);
+    EXPECT_EQ(sprite->sprite_name(), "run_2") << "scaled time holds it";
+    sim.clock().set_time_scale(1);
+    sim.steps(8);
+    EXPECT_EQ(sprite->sprite_name(), "run_3");
+    sim.steps(8);
+    EXPECT_EQ(sprite->sprite_name(), "run_3") << "a non-looping animation stops on its last frame";
+    EXPECT_FALSE(anim->is_playing());
+
+    anim->reset();
+    EXPECT_EQ(sprite->sprite_name(), "run_1");
+    anim->loop = true;
+    anim->play();
+    sim.steps(24);
+    EXPECT_EQ(sprite->sprite_name(), "run_1") << "a looping one wraps to its first frame";
+    EXPECT_TRUE(anim->is_playing());
+    anim->pause();
+    sim.steps(16);
+    EXPECT_EQ(sprite->sprite_name(), "run_1");
+    EXPECT_FALSE(anim->is_playing());
+}
+
+TEST_F(UiTest, CentreOnChildSpringsTheNearestChildToTheWindowCentreWhenADragFinishes) {
+    Sim sim;
+    Object* po = sim.world().create_object("Scroll");
+    auto* panel = po->add<Panel>();
+    panel->clipping = Clipping::SoftClip;
+    panel->clip_range = {0, 0, 300, 100};
+    auto* drag = po->add<DragPanel>();
+    drag->restrict_within_panel = false;
+    Object* grid = sim.world().create_object("Grid", po);
+    std::vector<Object*> cells;
+    for (int i = 0; i < 6; ++i) {
+        cells.push_back(sim.world().create_object("cell" + std::to_string(i), grid));
+        cells.back()->set_local_position({100.0f * float(i), 0, 0});
+    }
+    auto* centre = grid->add<CentreOnChild>();
+    int finished = 0;
+    centre->finished.add([&] { ++finished; });
+    sim.step();
+    EXPECT_EQ(centre->centred_object(), cells[0]);
+
+    // Dragged 230 to the left and released in one frame (as a quick flick arrives): cell 2 is 30
+    // left of the window's centre, cell 3 70 right of it.
+    drag->press(true);
+    drag->drag({-230, 0});
+    drag->press(false);
+    EXPECT_EQ(centre->centred_object(), cells[2]);
+    ASSERT_TRUE(sim.step_until([&] { return !po->get<Spring>()->enabled(); }));
+    EXPECT_NEAR(po->local_position().x, -200, 0.01);
+    EXPECT_NEAR(panel->clip_range.x, 200, 0.05) << "the window stays where it was";
+    EXPECT_EQ(finished, 2) << "once for the start, once for this drag";
 }
 
 }  // namespace
