@@ -1,6 +1,8 @@
 // Perks in play: the figures they change, invincibility, the loadout and how perks run out.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "combat/combat_controller.hpp"
 #include "combat/player_controller.hpp"
 #include "combat/player_strike_receiver.hpp"
@@ -75,6 +77,64 @@ TEST(ProfilePerkFigures, HowLoadoutTemporaryAndTimedPerksCombine) {
     p.temporaryUpgrades.push_back(temp(p.Translate(known.effect, known.type)));
     EXPECT_TRUE(p.HasTemporaryUpgrade(known.effect, known.type));
     EXPECT_FALSE(p.HasTemporaryUpgrade(ConsumedEffect(99), known.type));
+}
+
+TEST(ProfilePerkFigures, EachFigureReadsItsOwnListAndMatch) {
+    EquipSim s;
+    CP& p = s.profile();
+    struct Case {
+        const char* what;
+        std::function<float()> figure;
+        float neutral, expected;
+    };
+    const Case cases[] = {
+        {"punch power: first of the loadout", [&] { return p.GetPunchPowerMultiplier(); }, 1, 1.3f},
+        {"kick power: first of the loadout", [&] { return p.GetKickPowerMultiplier(); }, 1, 1.4f},
+        {"enemy strength: first of the loadout", [&] { return p.GetEnemyStrengthModifier(); }, 1, 2},
+        {"cash-bag drop rate: first of the loadout", [&] { return p.GetCashBagDropRateMultiplier(); }, 1, 1.1f},
+        {"vending discount: first of the loadout", [&] { return p.GetVendingPricesDiscount(); }, 0, 0.2f},
+        {"score multiplier reset: first of the loadout", [&] { return p.GetMultiplierModifier(); }, 1, 3},
+        {"gun targets: first of the loadout", [&] { return float(p.GetWeaponTargetCountModifier()); }, 0, 2},
+        {"shop gun targets: first of all temporary perks", [&] { return float(p.GetDisplayWeaponTargetCountModifier()); }, 0, 7},
+        {"revive price: first of the loadout", [&] { return float(p.GetRevivePriceModifier()); }, 0, 4},
+        {"weapon durability: first of the worn tattoo", [&] { return p.GetDurabilityMultiplier(); }, 1, 1.5f},
+        {"tattoo money: last of the worn tattoo", [&] { return p.GetCashEndModifier(); }, 0, 20},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(c.figure(), c.neutral) << "nothing held: " << c.what;
+
+    // Each figure has a decoy in the lists it must not read, and a later match it must skip
+    // (or take, for the last-match figures).
+    const std::shared_ptr<CP::TemporaryUpgrade> not_in_play[] = {
+        temp(mod(ModifierToWhat::WeaponTargetCount, 7)), temp(mult(MultiplierToWhat::PunchPower, 9)),
+        temp(mult(MultiplierToWhat::Durability, 9)), temp(mod(ModifierToWhat::Cash, 9))};
+    p.temporaryUpgrades.assign(std::begin(not_in_play), std::end(not_in_play));
+    p.timeBasedUpgrades = {timed(mult(MultiplierToWhat::KickPower, 9), kFar), timed(mult(MultiplierToWhat::Durability, 9), kFar)};
+    p.permanentUpgrades = {mult(MultiplierToWhat::ThugPower, 9)};
+    p.temporaryUpgradeLoadout = {temp(mult(MultiplierToWhat::PunchPower, 1.3f)), temp(mult(MultiplierToWhat::PunchPower, 1.6f)),
+                                 temp(mult(MultiplierToWhat::KickPower, 1.4f)),  temp(mult(MultiplierToWhat::ThugPower, 2)),
+                                 temp(mult(MultiplierToWhat::CashBagDropRate, 1.1f)),
+                                 temp(mult(MultiplierToWhat::CashBagDropRate, 1.9f)),
+                                 temp(mult(MultiplierToWhat::VendingPrices, 0.2f)),
+                                 temp(mult(MultiplierToWhat::VendingPrices, 0.5f)),
+                                 temp(mod(ModifierToWhat::Multiplier, 3)),        temp(mod(ModifierToWhat::Multiplier, 5)),
+                                 temp(mod(ModifierToWhat::WeaponTargetCount, 2)), temp(mod(ModifierToWhat::WeaponTargetCount, 5)),
+                                 temp(mod(ModifierToWhat::RevivePrice, 4)),       temp(mod(ModifierToWhat::RevivePrice, 6)),
+                                 temp(mult(MultiplierToWhat::Durability, 9)),     temp(mod(ModifierToWhat::Cash, 9))};
+    auto tattoo = wear_tattoo(p, "TAT", 4);
+    tattoo->ApplyPerk(timed(mult(MultiplierToWhat::Durability, 1.5f), kFar), 0);
+    tattoo->ApplyPerk(timed(mod(ModifierToWhat::Cash, 10), kFar), 1);
+    tattoo->ApplyPerk(timed(mult(MultiplierToWhat::Durability, 2.5f), kFar), 2);
+    tattoo->ApplyPerk(timed(mod(ModifierToWhat::Cash, 20), kFar), 3);
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(c.figure(), c.expected) << c.what;
+
+    // The perk display's refresh flag: raised by a change, lowered once the display has read it.
+    p.BuffViewUpdated();
+    EXPECT_FALSE(p.ShouldBuffViewUpdate());
+    p.temporaryUpgrades.push_back(temp(mod(ModifierToWhat::ExtraLevelTime, 30)));
+    p.UseExtraTimeModifier();
+    EXPECT_TRUE(p.ShouldBuffViewUpdate());
+    p.BuffViewUpdated();
+    EXPECT_FALSE(p.ShouldBuffViewUpdate());
 }
 
 TEST(ProfilePerkFigures, WornClothingDefenceMultiplies) {
