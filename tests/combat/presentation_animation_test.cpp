@@ -135,5 +135,38 @@ TEST_F(CombatClips, AClipPlayedWhilePausedStandsStillFromTheNextLateStepUntilUnp
     EXPECT_FLOAT_EQ(state("Kick")->speed, 0.5f);
 }
 
+TEST_F(CombatClips, StoppingAClipSilencesItAndAPlayIfNotPlayingKeepsTheLastRequest) {
+    anim->CrossFadeCombatAnimation(punch, 0.2f);
+    sim->steps(10);
+    eng::AnimationState* p = state("Punch");
+    const float into = p->time();
+    ASSERT_GT(into, 0);
+
+    // The last requested clip is not restarted; another one is.
+    anim->PlayCombatAnimationIfNotPlaying(punch);
+    EXPECT_FLOAT_EQ(p->time(), into);
+    sim->steps(64);
+    EXPECT_EQ(blend_outs, 1) << "the cross-fade's timer was left running";
+    anim->PlayCombatAnimationIfNotPlaying(kick);
+    EXPECT_TRUE(anim->IsAnimationPlaying(kick));
+    EXPECT_FALSE(anim->IsAnimationPlaying(punch));
+    EXPECT_EQ(anim->AnimBlendingIn(), state("Kick"));
+
+    // Any stop cancels the pending blend-out; only stopping the blending clip forgets the blend.
+    anim->CrossFadeCombatAnimation(punch, 0.2f);
+    state("Kick")->weight = 0.5f;
+    anim->StopCombatAnimation(kick);
+    EXPECT_FALSE(state("Kick")->enabled);
+    EXPECT_FLOAT_EQ(state("Kick")->weight, 0);
+    EXPECT_EQ(anim->AnimBlendingIn(), p);
+    anim->StopCombatAnimation(punch);
+    EXPECT_FALSE(p->enabled);
+    EXPECT_FLOAT_EQ(p->weight, 0);
+    EXPECT_EQ(anim->AnimBlendingIn(), nullptr);
+    sim->steps(64);
+    EXPECT_EQ(blend_outs, 1);
+    anim->StopCombatAnimation(make_anim("Never", 1.0f));  // a clip never played: nothing to stop
+}
+
 }  // namespace
 }  // namespace presentation_test
