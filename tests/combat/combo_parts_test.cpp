@@ -268,6 +268,16 @@ TEST(ComboGuide, LaysOutOneWidgetPerStepAndFollowsThePlayersHeight) {
     EXPECT_FLOAT_EQ(r->instructions[1]->object().local_position().y, 7.5f);
     EXPECT_FALSE(icon(2)->enabled());
 
+    auto shown = [&] {
+        int n = 0;
+        for (const auto& w : r->instructions) n += w->object().active_self();
+        return n;
+    };
+    r->HideCombo();
+    EXPECT_EQ(shown(), 0);
+    r->ShowCombo();
+    EXPECT_EQ(shown(), 3);
+
     eng::Ref<eng::Object> first(&r->instructions[0]->object());
     r->SetCombo(nullptr);
     EXPECT_TRUE(r->instructions.empty());
