@@ -36,7 +36,7 @@ std::string usage_text() {
            "  --data DIR        saved data folder (default: $XDG_DATA_HOME/quellstar or ~/.local/share/quellstar)\n"
            "  --fixed-step S    advance S seconds a frame (default: the real clock at 60 frames/s)\n"
            "  --frames N        stop after N frames\n"
-           "  --seconds S       stop after S seconds of game time\n"
+           "  --seconds S       stop after S seconds of frames (unscaled)\n"
            "  --script FILE     replay touches, clicks and keys from FILE\n"
            "  --seed N          random seed\n"
            "  --screen WxH      screen size in pixels (default 1280x720)\n"
