@@ -60,6 +60,42 @@ std::string child_ptr(const std::string& ptr, std::string_view key) {
 
 std::string child_ptr(const std::string& ptr, size_t index) { return ptr + "/" + std::to_string(index); }
 
+bool is_index(std::string_view s) {
+    return !s.empty() && s.size() < 10 && std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// A check names list items by index; where content wrote the list as an object (keyed
+// records), the pointer names the item's key instead, so it points into the file as written.
+std::string written_pointer(const json& fields, const std::string& pointer) {
+    std::string out;
+    const json* node = &fields;
+    size_t pos = 0;
+    while (pos < pointer.size() && pointer[pos] == '/') {
+        size_t next = pointer.find('/', pos + 1);
+        std::string seg = pointer.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1);
+        pos = next == std::string::npos ? pointer.size() : next;
+        if (node && node->is_object()) {
+            if (auto it = node->find(seg); it != node->end()) {
+                node = &*it;
+            } else if (is_index(seg) && std::stoul(seg) < node->size()) {
+                auto item = node->begin();
+                std::advance(item, long(std::stoul(seg)));
+                out = child_ptr(out, item.key());
+                node = &*item;
+                continue;
+            } else {
+                node = nullptr;
+            }
+        } else if (node && node->is_array() && is_index(seg) && std::stoul(seg) < node->size()) {
+            node = &(*node)[std::stoul(seg)];
+        } else {
+            node = nullptr;
+        }
+        out += "/" + seg;
+    }
+    return out + pointer.substr(pos);
+}
+
 bool ends_with(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
@@ -209,6 +245,9 @@ private:
     void create_asset(AssetFile& a, bool in_resources);
     void read_fields(const TypeInfo& type, void* self, const json& fields, const std::string& ptr, const Ctx& c);
     void read(const ValueType& vt, void* p, const json& j, const std::string& ptr, const Ctx& c);
+    void read_record(const TypeInfo& rec, void* p, const json& j, const std::string& ptr, const Ctx& c);
+    void read_keyed(const ValueType& vt, const TypeInfo& rec, void* p, const json& j, const std::string& ptr,
+                    const Ctx& c);
     bool read_floats(const json& j, const std::string& ptr, const Ctx& c, const char* names, size_t min_n, size_t max_n,
                      float* out, std::string_view kind);
     void read_curve(void* p, const json& j, const std::string& ptr, const Ctx& c);
@@ -521,6 +560,9 @@ void ContentLoader::read(const ValueType& vt, void* p, const json& j, const std:
         }
         case FieldKind::Curve: return read_curve(p, j, ptr, c);
         case FieldKind::Vector: {
+            if (j.is_object() && vt.element->kind == FieldKind::Record && vt.element->target)
+                if (const TypeInfo* rec = vt.element->target(); rec && !rec->key_field.empty())
+                    return read_keyed(vt, *rec, p, j, ptr, c);
             if (!j.is_array()) return wrong(c, ptr, "array", j);
             vt.resize(p, 0);
             vt.resize(p, j.size());
@@ -533,7 +575,7 @@ void ContentLoader::read(const ValueType& vt, void* p, const json& j, const std:
             if (j.is_object()) {
                 bool own = j.empty();
                 for (const auto& [key, value] : j.items()) own = own || rec->find_field(key);
-                if (own || rec->shorthand.empty()) return read_fields(*rec, p, j, ptr, c);
+                if (own || rec->shorthand.empty()) return read_record(*rec, p, j, ptr, c);
             }
             if (!rec->shorthand.empty()) {
                 const FieldInfo* f = rec->find_field(rec->shorthand);
@@ -550,7 +592,7 @@ void ContentLoader::read(const ValueType& vt, void* p, const json& j, const std:
                 if (!rec->from_scalar(p, v)) return wrong(c, ptr, "value of " + rec->qualified, j);
                 return;
             }
-            return read_fields(*rec, p, j, ptr, c);
+            return read_record(*rec, p, j, ptr, c);
         }
         case FieldKind::Asset: return read_asset(vt, p, j, ptr, c);
         case FieldKind::Object:
@@ -563,6 +605,36 @@ void ContentLoader::read(const ValueType& vt, void* p, const json& j, const std:
             if (const Template* t = read_template_ref(j, ptr, c)) *static_cast<TemplateRef*>(p) = TemplateRef(t);
             return;
         }
+    }
+}
+
+void ContentLoader::read_record(const TypeInfo& rec, void* p, const json& j, const std::string& ptr, const Ctx& c) {
+    size_t before = errors_.size();
+    read_fields(rec, p, j, ptr, c);
+    if (!j.is_object() || errors_.size() != before) return;
+    std::vector<std::string> keys;
+    for (const auto& [key, _] : j.items()) keys.push_back(key);
+    for (const TypeInfo* t = &rec; t; t = t->base)
+        if (t->after_read) t->after_read(p, keys);
+}
+
+void ContentLoader::read_keyed(const ValueType& vt, const TypeInfo& rec, void* p, const json& j, const std::string& ptr,
+                               const Ctx& c) {
+    const FieldInfo* key = rec.find_field(rec.key_field);
+    const FieldInfo* value = rec.value_field.empty() ? nullptr : rec.find_field(rec.value_field);
+    if (!key || key->type->kind != FieldKind::String || (!rec.value_field.empty() && !value))
+        return error(c.file, ptr, "bad value: " + rec.qualified + " names no string key field");
+    vt.resize(p, 0);
+    vt.resize(p, j.size());
+    size_t i = 0;
+    for (const auto& [k, v] : j.items()) {
+        void* item = vt.at(p, i++);
+        std::string iptr = child_ptr(ptr, k);
+        if (value)
+            read(*value->type, value->at(item), v, iptr, c);
+        else
+            read(*vt.element, item, v, iptr, c);
+        *static_cast<std::string*>(key->at(item)) = k;
     }
 }
 
@@ -983,7 +1055,8 @@ void ContentLoader::fill_pending(const Ctx& c) {
         if (errors_.size() != before) continue;  // a half-read instance would only echo its field errors
         for (const TypeInfo* t = desc.type; t; t = t->base)
             if (t->check)
-                for (const CheckProblem& p : t->check(desc.prototype.get())) error(c.file, f.ptr + p.pointer, p.message);
+                for (const CheckProblem& p : t->check(desc.prototype.get()))
+                    error(c.file, f.ptr + written_pointer(*f.fields, p.pointer), p.message);
     }
 }
 

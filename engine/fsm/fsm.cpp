@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -138,10 +139,27 @@ void Literal::describe_fields(TypeBuilder<Literal>& b) {
         .field("string", &Literal::string_value)
         .field("vector", &Literal::vector_value)
         .field("colour", &Literal::colour_value)
-        .field("object", &Literal::object_value);
+        .field("object", &Literal::object_value)
+        .after_read([](Literal& l, const std::vector<std::string>& keys) {
+            // {"int":3} says its type by its one value key.
+            if (std::find(keys.begin(), keys.end(), "type") != keys.end()) return;
+            static const std::pair<const char*, VarType> kinds[] = {
+                {"bool", VarType::Bool},     {"int", VarType::Int},       {"float", VarType::Float},
+                {"string", VarType::String}, {"vector", VarType::Vector}, {"colour", VarType::Colour},
+                {"object", VarType::Object}};
+            VarType found = VarType::None;
+            int n = 0;
+            for (const std::string& k : keys)
+                for (const auto& [name, t] : kinds)
+                    if (k == name) {
+                        found = t;
+                        ++n;
+                    }
+            if (n == 1) l.type = found;
+        });
 }
 
-void Variable::describe(TypeBuilder<Variable>& b) { b.base<Literal>().field("name", &Variable::name); }
+void Variable::describe(TypeBuilder<Variable>& b) { b.base<Literal>().field("name", &Variable::name).keyed("name"); }
 
 void AnyParam::describe(TypeBuilder<AnyParam>& b) {
     b.base<Literal>().field("$var", &AnyParam::var).scalar([](AnyParam& a, const Value& v) {

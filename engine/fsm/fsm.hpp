@@ -5,12 +5,14 @@
 // Content form (an Fsm component in a scene or template):
 //   {"type":"fsm.Fsm","fields":{
 //     "name":"Screen","start":"Idle",
-//     "variables":[{"name":"count","type":"Int","int":0},
-//                  {"name":"door","type":"Object","object":{"$obj":"Door"}}],
-//     "global":[{"event":"Android_Back_Pressed","to":"Back"}],
+//     "variables":{"count":{"int":0}, "door":{"object":{"$obj":"Door"}}},
+//     "global":{"Android_Back_Pressed":"Back"},
 //     "states":[{"name":"Idle",
-//                "actions":[{"$type":"fsm.Wait","fields":{"seconds":{"value":1},"finish_event":"Go"}}],
-//                "transitions":[{"event":"Go","to":"Next"}]}]}}
+//                "actions":[{"$type":"fsm.Wait","fields":{"seconds":1,"finish_event":"Go"}}],
+//                "transitions":{"Go":"Next"}}]}}
+// Lists may also be written out in full: "variables":[{"name":"count","type":"Int","int":0}],
+// "global" and "transitions" as [{"event":"Go","to":"Next"}]. A variable's type is the one
+// value key it has unless "type" names it.
 // Actions are inline assets of a registered fsm.Action type. A parameter field is a literal
 // (bare, or as {"value":literal}) or {"$var":"variable"}; a target is {"$var":"object variable"},
 // {"path":"Root/Child"} or absent for the machine's own object.
@@ -78,8 +80,9 @@ struct Variable : Literal {
 struct Transition {
     std::string event;
     std::string to;
+    // In content also {"<event>":"<state>", ...}.
     static void describe(TypeBuilder<Transition>& b) {
-        b.field("event", &Transition::event).field("to", &Transition::to);
+        b.field("event", &Transition::event).field("to", &Transition::to).keyed("event", "to");
     }
 };
 

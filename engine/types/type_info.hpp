@@ -84,6 +84,11 @@ struct TypeInfo {
     // bool, number or string is handed over as a Value; false when the record can't hold it.
     std::string shorthand;
     std::function<bool(void* self, const Value& v)> from_scalar;
+    // A list of these records that content may write as an object: each key fills key_field and
+    // its value fills value_field, or the rest of the record when value_field is empty.
+    std::string key_field, value_field;
+    // Runs after content has read a record from an object with these keys (bases' run too).
+    std::function<void(void* self, const std::vector<std::string>& keys)> after_read;
 
     std::vector<std::shared_ptr<FieldInfo>> fields;
     std::vector<MethodInfo> methods;

@@ -433,6 +433,7 @@ std::string schema_json() {
         if (!t->create) j["abstract"] = true;
         if (!t->shorthand.empty()) j["shorthand"] = t->shorthand;
         if (t->from_scalar) j["scalar"] = true;
+        if (!t->key_field.empty()) j["keyed"] = {{"key", t->key_field}, {"value", t->value_field}};
         void* sample = t->create ? t->create() : nullptr;
         json fields = json::array();
         for (const auto& f : t->fields) {

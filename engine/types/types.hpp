@@ -488,6 +488,22 @@ public:
         return *this;
     }
 
+    // See TypeInfo::key_field: a list of these may be written {"<key>": value, ...}.
+    TypeBuilder& keyed(std::string key_field, std::string value_field = {}) {
+        info_.key_field = std::move(key_field);
+        info_.value_field = std::move(value_field);
+        return *this;
+    }
+
+    // See TypeInfo::after_read: fn(T&, const std::vector<std::string>& keys).
+    template <class F>
+    TypeBuilder& after_read(F fn) {
+        info_.after_read = [fn](void* self, const std::vector<std::string>& keys) {
+            fn(*detail::self_cast<T>(self), keys);
+        };
+        return *this;
+    }
+
     TypeBuilder& priority(int n) {
         info_.priority = n;
         priority_set_ = true;

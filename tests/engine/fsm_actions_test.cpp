@@ -395,3 +395,57 @@ TEST_F(FsmActionsTest, ActionFieldsTakeBareLiterals) {
             << c.action << ": " << errors[0].message;
     }
 }
+
+TEST_F(FsmActionsTest, CompactFormKeysVariablesAndTransitionsAndErrorsPointAtTheKeys) {
+    Sim sim({.files = {{"project.json", kProject},
+                       {"scenes/Menu.json", scene_with_machine(R"({
+          "name":"Screen","start":"Idle",
+          "variables":{"count":{"int":0},"door":{"object":{"$obj":"Door"}},"label":{"string":"hi"}},
+          "global":{"Android_Back_Pressed":"Back"},
+          "states":[
+            {"name":"Idle","actions":[{"$type":"fsmtest.Tally","fields":{"variable":"count"}}],
+             "transitions":{"Open":"Shut"}},
+            {"name":"Shut","actions":[{"$type":"fsm.SetActive","fields":{"target":{"$var":"door"},"active":false}}]},
+            {"name":"Back"}]})")}}});
+    sim.start();
+    sim.step();
+    Fsm* m = fsm_of(sim);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->get("count").as_int(), 1);
+    EXPECT_EQ(m->variable("count")->type, VarType::Int);
+    EXPECT_EQ(m->get("label").as_string(), "hi");
+    Object* door = sim.world().find("Door");
+    EXPECT_EQ(m->get("door").as_object(), door);
+    m->send_event("Open");
+    EXPECT_EQ(m->current_state(), "Shut");
+    EXPECT_FALSE(door->active_self());
+    m->send_event("Android_Back_Pressed");
+    EXPECT_EQ(m->current_state(), "Back");
+
+    struct Case {
+        const char* fields;
+        const char* pointer;
+        const char* message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {R"({"states":[{"name":"Idle","transitions":{"Go":"Idle","Stop":"Missing"}}]})",
+              "/states/0/transitions/Stop/to", "unknown state \"Missing\""},
+             {R"({"global":{"Back":"Nowhere"},"states":[{"name":"Idle"}]})", "/global/Back/to",
+              "unknown state \"Nowhere\""},
+             {R"({"variables":{"n":{"int":1,"float":2}},"states":[{"name":"Idle"}]})", "/variables/n/type",
+              "a variable needs a type"},
+             {R"({"variables":{"flag":{"bool":true}},"states":[{"name":"Idle","actions":[
+                  {"$type":"fsm.Wait","fields":{"seconds":{"$var":"flag"}}}]}]})",
+              "/states/0/actions/0/fields/seconds/$var", "variable \"flag\" is Bool, not Float"},
+             {R"({"states":[{"name":"Idle","transitions":{"Go":3}}]})", "/states/0/transitions/Go",
+              "expected string"},
+         }) {
+        std::vector<ContentError> errors;
+        auto content = Content::from_files({{"project.json", kProject}, {"scenes/Menu.json", scene_with_machine(c.fields)}},
+                                           errors);
+        EXPECT_EQ(content, nullptr) << c.fields;
+        ASSERT_EQ(errors.size(), 1u) << c.fields;
+        EXPECT_EQ(errors[0].pointer, std::string("/roots/0/components/1/fields") + c.pointer) << c.fields;
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+    }
+}
