@@ -62,8 +62,7 @@ void CombatAnimation::StopCombatAnimation(eng::AnimationClip* clip) {
     if (m_AnimBlendingIn && m_AnimBlendingIn->clip() == clip) m_AnimBlendingIn = nullptr;
 }
 
-eng::Animation* CombatAnimation::Player() {
-    if (eng::Animation* a = m_Animation.get()) return a;
+eng::Animation* CombatAnimation::FindPlayer() {
     eng::Animation* a = object().get<eng::Animation>();
     m_Animation = eng::Ref<eng::Animation>(a);
     return a;

@@ -74,8 +74,13 @@ private:
     // Turns the fighter, adds the clip's state when missing, puts it on the combat layer and
     // rewinds it. Null when the fighter has no animation player.
     eng::AnimationState* PrepareCombatAnim(eng::AnimationClip* clip, std::string& name);
-    // The fighter's animation player, looked up again only when the one kept has gone.
-    eng::Animation* Player();
+    // The fighter's animation player, looked up again only when the one kept has gone. The kept
+    // one is answered inline: the late step asks for it on every fighter each frame.
+    eng::Animation* Player() {
+        if (eng::Animation* a = m_Animation.get()) return a;
+        return FindPlayer();
+    }
+    eng::Animation* FindPlayer();
     template <class F>
     void ForEachCombatState(F&& f);
 
