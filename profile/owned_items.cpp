@@ -165,6 +165,9 @@ OwnedWeaponLevel::OwnedWeaponLevel(std::string_view uniqueTag, int inIndex, int 
     if (catalogue) catalogue->FindWeaponType(uniqueTag, weaponType);
 }
 
+OwnedWeaponLevel::OwnedWeaponLevel(std::shared_ptr<catalogue::WeaponType> type, int inIndex, int initialUses)
+    : weaponType(std::move(type)), index(inIndex), usesLeft(initialUses) {}
+
 OwnedWeapon::OwnedWeapon(std::string inUniqueTag, int /*initialUses*/) : uniqueTag(std::move(inUniqueTag)) {}
 
 OwnedWeapon::OwnedWeapon(std::string inUniqueTag, std::string_view ownedLevelsStr, int initialUses,
@@ -236,6 +239,11 @@ std::string OwnedWeapon::GetAttachmentsSaveStr() const {
 void OwnedWeapon::ParseOwnedLevelsStr(std::string_view text) { ParseOwnedLevelsStr(text, current_catalogue()); }
 
 void OwnedWeapon::ParseOwnedLevelsStr(std::string_view text, const CustomisationMgr* catalogue) {
+    // The levels share the weapon's catalogue record: found once, not once per level. The list
+    // takes one piece per level at most.
+    std::shared_ptr<catalogue::WeaponType> type;
+    if (catalogue) catalogue->FindWeaponType(uniqueTag, type);
+    levels.reserve(levels.size() + size_t(std::count(text.begin(), text.end(), '^')) + 1);
     size_t start = 0;
     for (;;) {
         size_t at = text.find('^', start);
@@ -247,7 +255,8 @@ void OwnedWeapon::ParseOwnedLevelsStr(std::string_view text, const Customisation
         // A level owned twice is never written: the game asks IsLevelOwned before adding one.
         // The patterns and attachments of the text all reach the first of them, so a second
         // copy could not keep its own; the first piece of an index is the level.
-        if (first && uses && !IsLevelOwned(*first)) AddNewWeaponLevel(*first, *uses, catalogue);
+        if (first && uses && !IsLevelOwned(*first))
+            levels.push_back(std::make_shared<OwnedWeaponLevel>(type, *first, *uses));
         if (at == std::string_view::npos) return;
         start = at + 1;
     }

@@ -78,13 +78,18 @@ public:
     // Looks the weapon type up in the current catalogue (none when it has no such weapon).
     OwnedWeaponLevel(std::string_view uniqueTag, int inIndex, int initialUses);
     OwnedWeaponLevel(std::string_view uniqueTag, int inIndex, int initialUses, const CustomisationMgr* catalogue);
+    // With the weapon type already found (or none).
+    OwnedWeaponLevel(std::shared_ptr<catalogue::WeaponType> type, int inIndex, int initialUses);
 
     std::shared_ptr<catalogue::WeaponType> weaponType;
+    // The two integers side by side, without padding after each: a level and its shared count
+    // then take 120 bytes, small enough for the allocator's quick lists, which a profile load
+    // of a hundred weapon levels notices.
     int index = 0;
+    int usesLeft = 0;  // ammunition; negative: unlimited
     std::vector<std::string> ownedPatterns;
     std::string equippedPatternTag;
     std::vector<std::shared_ptr<OwnedWeaponAttachment>> ownedAttachments;
-    int usesLeft = 0;  // ammunition; negative: unlimited
 };
 
 // One owned weapon; it always has at least one level once its first level is added.

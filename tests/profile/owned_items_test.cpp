@@ -48,6 +48,10 @@ TEST(OwnedWeapon, LevelsReadFromTheirText) {
     w.levels[1]->usesLeft = -1;
     OwnedWeapon back("RPG", w.GetOwnedLevelsStr(), 0, "", "");
     EXPECT_EQ(LevelsOf(back), (L{{0, 10}, {1, -1}}));
+    for (const auto& level : back.levels) {  // each level read has the catalogue's record
+        ASSERT_NE(level->weaponType, nullptr);
+        EXPECT_EQ(level->weaponType->uniqueTag, "RPG");
+    }
 
     OwnedWeapon unknown("NOPE", "0-3", 0, "", "");
     ASSERT_EQ(unknown.levels.size(), 1u);
