@@ -39,7 +39,7 @@ bool digits(std::string_view text, size_t pos, size_t width, int& out) {
 
 std::string Int(int32_t value) { return std::to_string(value); }
 
-std::optional<int32_t> ReadInt(std::string_view text) {
+bool ReadInt(std::string_view text, int32_t& out) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
     bool negative = false;
@@ -47,16 +47,17 @@ std::optional<int32_t> ReadInt(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) return false;
     int64_t v = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9') return false;
         v = v * 10 + (c - '0');
-        if (v > int64_t(INT32_MAX) + 1) return std::nullopt;
+        if (v > int64_t(INT32_MAX) + 1) return false;
     }
     if (negative) v = -v;
-    if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-    return int32_t(v);
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = int32_t(v);
+    return true;
 }
 
 std::string Bool(bool value) { return value ? "True" : "False"; }
@@ -69,10 +70,11 @@ std::optional<bool> ReadBool(std::string_view text) {
 
 std::string Number(float value) { return eng::round_trip(value); }
 
-std::optional<float> ReadNumber(std::string_view text) {
-    std::optional<float> v = eng::parse_round_trip(text);
-    if (!v || !std::isfinite(*v)) return std::nullopt;
-    return v;
+bool ReadNumber(std::string_view text, float& out) {
+    float v;
+    if (!eng::parse_round_trip(text, v) || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
 std::string Date(const eng::DateTime& utc) {

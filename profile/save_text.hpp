@@ -18,13 +18,27 @@
 namespace qs::SaveText {
 
 std::string Int(int32_t value);
-std::optional<int32_t> ReadInt(std::string_view text);
+// The readers that give a small value come in two forms. The one with `out` gives false,
+// leaving `out` as it was, for anything but its form; the other is inline over it, because a
+// small optional handed back from a call is stored in two parts and read back as one, and that
+// read waits until both stores are done. Built in the caller's registers it costs nothing.
+bool ReadInt(std::string_view text, int32_t& out);
+inline std::optional<int32_t> ReadInt(std::string_view text) {
+    int32_t value;
+    if (!ReadInt(text, value)) return std::nullopt;
+    return value;
+}
 
 std::string Bool(bool value);
 std::optional<bool> ReadBool(std::string_view text);
 
 std::string Number(float value);
-std::optional<float> ReadNumber(std::string_view text);
+bool ReadNumber(std::string_view text, float& out);
+inline std::optional<float> ReadNumber(std::string_view text) {
+    float value;
+    if (!ReadNumber(text, value)) return std::nullopt;
+    return value;
+}
 
 std::string Date(const eng::DateTime& utc);
 std::optional<eng::DateTime> ReadDate(std::string_view text);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -382,10 +383,15 @@ std::string round_trip(float value) {
     return std::string(buf, res.ptr);
 }
 
-std::optional<float> parse_round_trip(std::string_view text) {
-    if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
-    if (text == "Infinity") return std::numeric_limits<float>::infinity();
-    if (text == "-Infinity") return -std::numeric_limits<float>::infinity();
+bool parse_round_trip(std::string_view text, float& out) {
+    if (text == "NaN") {
+        out = std::numeric_limits<float>::quiet_NaN();
+        return true;
+    }
+    if (text == "Infinity" || text == "-Infinity") {
+        out = text[0] == '-' ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+        return true;
+    }
     // Checked by hand so that from_chars sees only the grammar above (it would take "inf",
     // hexadecimal digits after 0x in some modes, and so on).
     size_t i = 0;
@@ -396,22 +402,38 @@ std::optional<float> parse_round_trip(std::string_view text) {
         ++i;
         while (i < text.size() && digit(text[i])) ++i, ++frac_digits;
     }
-    if (int_digits + frac_digits == 0) return std::nullopt;
+    if (int_digits + frac_digits == 0) return false;
+    bool exponent = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        exponent = true;
         ++i;
         if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
         size_t exp_digits = 0;
         while (i < text.size() && digit(text[i])) ++i, ++exp_digits;
-        if (exp_digits == 0) return std::nullopt;
+        if (exp_digits == 0) return false;
     }
-    if (i != text.size()) return std::nullopt;
+    if (i != text.size()) return false;
+
+    // Seven digits or fewer without an exponent, the common case of saved texts: the digits as
+    // one integer and the power of ten are both exact floats, so a single division rounds their
+    // quotient to the nearest float, as from_chars rounds the text.
+    if (!exponent && int_digits + frac_digits <= 7) {
+        constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+        uint32_t digits = 0;
+        for (char c : text)
+            if (digit(c)) digits = digits * 10 + uint32_t(c - '0');
+        const float magnitude = float(digits) / kPowersOfTen[frac_digits];
+        out = text[0] == '-' ? -magnitude : magnitude;
+        return true;
+    }
 
     std::string_view body = text;
     if (!body.empty() && body[0] == '+') body.remove_prefix(1);
-    float out = 0;
-    auto res = std::from_chars(body.data(), body.data() + body.size(), out, std::chars_format::general);
-    if (res.ec != std::errc() || res.ptr != body.data() + body.size()) return std::nullopt;
-    return out;
+    float value = 0;
+    auto res = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != body.data() + body.size()) return false;
+    out = value;
+    return true;
 }
 
 }  // namespace eng

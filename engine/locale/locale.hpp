@@ -105,7 +105,14 @@ private:
 std::string round_trip(float value);
 // Strict reader of round-trip text and of plain decimal numbers: optional sign, digits with an
 // optional "." fraction, optional exponent, or the three non-finite words. Nothing else, not
-// even blanks; none also when the value is out of float range.
-std::optional<float> parse_round_trip(std::string_view text);
+// even blanks; false (`out` left as it was) also when the value is out of float range.
+bool parse_round_trip(std::string_view text, float& out);
+// Inline over the form above: a small optional handed back from a call is stored in two parts
+// and read back as one, and that read waits until both stores are done.
+inline std::optional<float> parse_round_trip(std::string_view text) {
+    float value;
+    if (!parse_round_trip(text, value)) return std::nullopt;
+    return value;
+}
 
 }  // namespace eng

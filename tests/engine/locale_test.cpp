@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "engine/locale/locale.hpp"
 
@@ -171,6 +176,31 @@ TEST(LocaleRoundTrip, ShortestTextReadsBackExactly) {
         EXPECT_EQ(*back, v) << text;
     }
     EXPECT_TRUE(std::isnan(*eng::parse_round_trip("NaN")));
+}
+
+TEST(LocaleRoundTrip, PlainDecimalsReadToTheFloatFromCharsGives) {
+    // Short decimals take a quicker way than the longer ones; both must give the very float
+    // from_chars rounds the text to, sign of zero included.
+    std::mt19937 rng(7);
+    for (int digits = 1; digits <= 9; ++digits) {
+        for (int point = -1; point <= digits; ++point) {  // -1: no point
+            for (int n = 0; n < 300; ++n) {
+                std::string text = n % 3 == 0 ? "-" : n % 7 == 0 ? "+" : "";
+                for (int d = 0; d < digits; ++d) {
+                    if (d == point) text += '.';
+                    text += char('0' + (n == 0 ? 0 : rng() % 10));  // the first of each all zeros
+                }
+                if (point == digits) text += '.';
+                std::string_view body = text;
+                if (body[0] == '+') body.remove_prefix(1);
+                float expected = 0;
+                ASSERT_EQ(std::from_chars(body.data(), body.data() + body.size(), expected).ec, std::errc()) << text;
+                auto read = eng::parse_round_trip(text);
+                ASSERT_TRUE(read) << text;
+                EXPECT_EQ(std::bit_cast<uint32_t>(*read), std::bit_cast<uint32_t>(expected)) << text;
+            }
+        }
+    }
 }
 
 TEST(LocaleRoundTrip, StrictParserRefusesEverythingElse) {
