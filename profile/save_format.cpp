@@ -7,8 +7,9 @@
 // cannot be read at all is copied aside under UnreadableBackupKey before anything can overwrite
 // it, and the default profile is loaded in its place.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/core/log.hpp"
@@ -75,13 +76,52 @@ enum class Key {
 };
 
 struct KeyInfo {
-    Key key;
-    bool inCurrent;  // read by the version 13 reader
-    bool inOld;      // read by the version 11 and 12 reader
+    Key key = Key::Version;
+    bool inCurrent = false;  // read by the version 13 reader
+    bool inOld = false;      // read by the version 11 and 12 reader
 };
 
-const std::unordered_map<std::string_view, KeyInfo>& Keys() {
-    static const std::unordered_map<std::string_view, KeyInfo> keys = {
+// The record keys in a small open table. The walk looks a key up for every record, and a
+// general string hash with its division costs more than reading most records: here a key's
+// slot comes from its length and end letters, and a look-up probes on from there to a match
+// or a free slot.
+class KeyTable {
+public:
+    KeyTable(std::initializer_list<std::pair<std::string_view, KeyInfo>> keys) {
+        for (const auto& [name, info] : keys) {
+            size_t at = Slot(name);
+            while (!slots_[at].name.empty()) at = (at + 1) % kSlots;
+            slots_[at] = {name, info};
+        }
+    }
+
+    // Null for anything that is not a key.
+    const KeyInfo* Find(std::string_view name) const {
+        if (name.empty()) return nullptr;
+        for (size_t at = Slot(name);; at = (at + 1) % kSlots) {
+            const Entry& e = slots_[at];
+            if (e.name.empty()) return nullptr;
+            if (e.name == name) return &e.info;
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 128;  // three times the keys: probes stay short and always end
+
+    struct Entry {
+        std::string_view name;  // empty: a free slot
+        KeyInfo info;
+    };
+
+    static size_t Slot(std::string_view name) {
+        return (name.size() * 31 + size_t(uint8_t(name.front())) * 7 + uint8_t(name.back())) % kSlots;
+    }
+
+    std::array<Entry, kSlots> slots_{};
+};
+
+const KeyTable& Keys() {
+    static const KeyTable keys = {
         {"Version", {Key::Version, true, true}},
         {"TimeStamp", {Key::TimeStamp, true, true}},
         {"Coins", {Key::Coins, true, true}},
@@ -461,12 +501,12 @@ void CustomisationPlayer::ReadRecords(std::string_view text, bool current) {
     const size_t n = t.size();
     size_t i = 0;
     while (i < n) {
-        auto found = keys.find(t[i]);
-        if (found == keys.end() || !(current ? found->second.inCurrent : found->second.inOld)) {
+        const KeyInfo* found = keys.Find(t[i]);
+        if (!found || !(current ? found->inCurrent : found->inOld)) {
             ++i;
             continue;
         }
-        const Key key = found->second.key;
+        const Key key = found->key;
         size_t count = 1;
         switch (key) {
             case Key::Weapon: count = 5; break;
