@@ -310,6 +310,7 @@ Component* Object::get_component(std::string_view type_name) const {
 World::World(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(*this, engine.clock())) {
     impl_->objects.reserve(256);
     impl_->destroy_queue.reserve(64);
+    impl_->destroying.reserve(64);
     impl_->start_list.reserve(64);
     impl_->starting.reserve(64);
     // Objects made before the first load belong to an untitled scene, so a single load clears them.
@@ -662,12 +663,14 @@ void World::run_destruction() {
         }
         w.delayed.resize(k);
     }
-    for (size_t i = 0; i < w.destroy_queue.size(); ++i) {
-        Impl::DestroyRequest r = w.destroy_queue[i];
+    // What the hooks below ask to destroy goes at the next frame's pass, as work begun in any
+    // phase joins that phase's next run; until then it stays alive and findable.
+    w.destroying.swap(w.destroy_queue);
+    for (const Impl::DestroyRequest& r : w.destroying) {
         if (Object* o = r.object.get()) destroy_now(o);
         if (Component* c = r.component.get()) destroy_now(c);
     }
-    w.destroy_queue.clear();
+    w.destroying.clear();
 }
 
 void World::destroy_roots(bool everything) {

@@ -76,7 +76,7 @@ struct World::Impl {
         Ref<Object> object;
         Ref<Component> component;
     };
-    std::vector<DestroyRequest> destroy_queue;
+    std::vector<DestroyRequest> destroy_queue, destroying;  // destroying: the pass under way
     std::vector<DelayedDestroy> delayed;
 
     std::vector<Object*> grave_objects, freeing_objects;

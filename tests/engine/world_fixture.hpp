@@ -42,7 +42,8 @@ class Probe : public Behaviour {
 public:
     Probe() : label(std::exchange(next_label(), "?")) {}
     std::string label;
-    std::function<void(Probe&)> on_update_do;  // extra work inside on_update
+    std::function<void(Probe&)> on_update_do;   // extra work inside on_update
+    std::function<void(Probe&)> on_destroy_do;  // and inside on_destroy
 
     void on_create() override { note(label + ":create"); }
     void on_enable() override { note(label + ":enable"); }
@@ -53,7 +54,10 @@ public:
     }
     void on_late_update() override { note(label + ":late"); }
     void on_disable() override { note(label + ":disable"); }
-    void on_destroy() override { note(label + ":destroy"); }
+    void on_destroy() override {
+        note(label + ":destroy");
+        if (on_destroy_do) on_destroy_do(*this);
+    }
     void on_quit() override { note(label + ":quit"); }
 
     void click() { note(label + ":OnClick"); }

@@ -117,6 +117,22 @@ TEST_F(Lifecycle, DestroyedInUpdateIsFoundLaterThatFrameAndGoneTheNext) {
     EXPECT_THAT(take_journal(), ElementsAre("k:update", "w:update", "absent", "k:late", "w:late"));
 }
 
+TEST_F(Lifecycle, DestroyAskedForDuringTheDestructionStepWaitsForTheNextOne) {
+    Probe* a = add_probe(world().create_object("A"), "a");
+    add_probe(world().create_object("B"), "b");
+    step();
+    take_journal();
+
+    a->on_destroy_do = [](Probe& p) { p.world().destroy(p.world().find("B")); };
+    world().destroy(&a->object());
+    step();
+    EXPECT_THAT(take_journal(), ElementsAre("a:update", "b:update", "a:late", "b:late", "a:disable", "a:destroy"));
+    EXPECT_NE(world().find("B"), nullptr);  // asked for inside the step: alive for one more frame
+    step();
+    EXPECT_THAT(take_journal(), ElementsAre("b:update", "b:late", "b:disable", "b:destroy"));
+    EXPECT_EQ(world().find("B"), nullptr);
+}
+
 TEST_F(Lifecycle, DestroyNowRunsBothHooksAndEmptiesRefsAtOnce) {
     Object* o = world().create_object("O");
     Object* child = world().create_object("Child", o);
