@@ -40,7 +40,8 @@ void register_input_types() {
                                                                          {"NotTargetable", 8},
                                                                          {"OpenForChaining", 16},
                                                                          {"Barrel", 32},
-                                                                         {"MultiTarget", 64}});
+                                                                         {"MultiTarget", 64}},
+                                                   /*flags=*/true);
     using Mesh = CharacterMeshToggler::CharacterMesh;
     eng::register_enum<Mesh>("combat.CharacterMesh", {{"BothFist", 0},
                                                       {"LeftFist", 1},

@@ -501,7 +501,11 @@ void ContentLoader::read(const ValueType& vt, void* p, const json& j, const std:
             if (j.is_number_integer()) {
                 if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX))
                     return error(c.file, ptr, "bad value: out of range");
-                vt.set_int(p, j.get<int64_t>());
+                const int64_t number = j.get<int64_t>();
+                if (e && !e->enum_accepts(number))
+                    return error(c.file, ptr,
+                                 "bad value: " + std::to_string(number) + " is not a value of " + e->qualified);
+                vt.set_int(p, number);
                 return;
             }
             if (!j.is_string()) return wrong(c, ptr, "enum name or number", j);

@@ -94,6 +94,10 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::vector<PropertyInfo> properties;
     std::vector<std::pair<std::string, int64_t>> enum_values;  // TypeKind::Enum only
+    // A bit mask: a number is any combination of the values' bits, not only one of them.
+    bool enum_flags = false;
+    // Whether content may give this number for the enum.
+    bool enum_accepts(int64_t number) const;
 
     // Searches this type, then its bases.
     const MethodInfo* find_method(std::string_view method) const;

@@ -190,6 +190,17 @@ bool TypeInfo::is_a(const TypeInfo& other) const {
     return false;
 }
 
+bool TypeInfo::enum_accepts(int64_t number) const {
+    if (enum_flags) {
+        int64_t bits = 0;
+        for (const auto& [name, value] : enum_values) bits |= value;
+        return number >= 0 && (number & ~bits) == 0;
+    }
+    for (const auto& [name, value] : enum_values)
+        if (value == number) return true;
+    return false;
+}
+
 bool TypeInfo::get_value(const void* self, std::string_view member, Value& out) const {
     if (const PropertyInfo* p = find_property(member)) {
         out = p->get(self);

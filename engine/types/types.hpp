@@ -588,12 +588,15 @@ const TypeInfo* register_type(std::string_view qualified) {
     return info;
 }
 
+// With `flags`, the enum is a bit mask and content may combine its values.
 template <class E>
-const TypeInfo* register_enum(std::string_view qualified, std::initializer_list<std::pair<const char*, int64_t>> values) {
+const TypeInfo* register_enum(std::string_view qualified, std::initializer_list<std::pair<const char*, int64_t>> values,
+                              bool flags = false) {
     static_assert(std::is_enum_v<E>, "register_enum needs an enum type");
     if (const TypeInfo* existing = detail::TypeSlot<E>::info) return existing;
     TypeInfo* info = detail::add_type(qualified, TypeKind::Enum);
     info->size = sizeof(E);
+    info->enum_flags = flags;
     for (const auto& [name, v] : values) info->enum_values.emplace_back(name, v);
     detail::TypeSlot<E>::info = info;
     detail::finish_type(*info);

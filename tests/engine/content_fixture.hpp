@@ -17,6 +17,7 @@ namespace ct {
 using namespace eng;
 
 enum class Mode { Calm = 0, Angry = 2, Frantic = 7 };
+enum class Traits { None = 0, Loud = 1, Quick = 4 };  // a bit mask
 
 struct Range {
     float lo = 0, hi = 1;
@@ -32,6 +33,7 @@ public:
     bool boss = false;
     std::string title = "grunt";
     Mode mode = Mode::Calm;
+    Traits traits = Traits::None;
     Vec2 v2{};
     Vec3 v3{1, 1, 1};
     Vec4 v4{};
@@ -53,6 +55,7 @@ public:
             .field("boss", &Stats::boss)
             .field("title", &Stats::title)
             .field("mode", &Stats::mode)
+            .field("traits", &Stats::traits)
             .field("v2", &Stats::v2)
             .field("v3", &Stats::v3)
             .field("v4", &Stats::v4)
@@ -112,6 +115,7 @@ public:
 inline void register_content_test_types() {
     register_engine_types();
     register_enum<Mode>("ct.Mode", {{"Calm", 0}, {"Angry", 2}, {"Frantic", 7}});
+    register_enum<Traits>("ct.Traits", {{"None", 0}, {"Loud", 1}, {"Quick", 4}}, /*flags=*/true);
     register_type<Range>("ct.Range");
     register_type<Stats>("ct.Stats");
     register_type<Boss>("ct.Boss");

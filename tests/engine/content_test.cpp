@@ -29,7 +29,7 @@ TEST_F(ContentTest, ReadsEveryFieldKind) {
             "ramp": {"keys": [{"time": 2, "value": 8}, {"time": 0, "value": 4, "out": "inf"}], "post": "Loop"}
           }
         })")
-        .write("assets/enemies/boss.json", R"({"type": "ct.Boss", "fields": {"hp": 900, "phase": 3, "mode": 2}})")
+        .write("assets/enemies/boss.json", R"({"type": "ct.Boss", "fields": {"hp": 900, "phase": 3, "mode": 2, "traits": 5}})")
         .write("resources/lore/intro.txt", "Once upon a time\n");
     auto c = dir.open_ok();
     ASSERT_TRUE(c);
@@ -66,6 +66,7 @@ TEST_F(ContentTest, ReadsEveryFieldKind) {
     EXPECT_EQ(g->next.get(), boss);  // a subtype fits a base-typed reference
     EXPECT_EQ(boss->phase, 3);
     EXPECT_EQ(boss->mode, Mode::Angry);
+    EXPECT_EQ(int(boss->traits), 5);  // a mask takes a combination of its bits
     ASSERT_EQ(g->friends.size(), 3u);
     EXPECT_EQ(g->friends[0], g->next);
     EXPECT_FALSE(g->friends[1]);
@@ -153,6 +154,12 @@ TEST_F(ContentTest, EachErrorNamesFileAndPointer) {
         {"enum name",
          {{"assets/a.json", R"({"type":"ct.Stats","fields":{"mode":"Sleepy"}})"}},
          "assets/a.json:/fields/mode: bad value: \"Sleepy\" is not a value of ct.Mode"},
+        {"enum number",
+         {{"assets/a.json", R"({"type":"ct.Stats","fields":{"mode":3}})"}},
+         "assets/a.json:/fields/mode: bad value: 3 is not a value of ct.Mode"},
+        {"bit outside a mask",
+         {{"assets/a.json", R"({"type":"ct.Stats","fields":{"traits":6}})"}},
+         "assets/a.json:/fields/traits: bad value: 6 is not a value of ct.Traits"},
         {"int range",
          {{"assets/a.json", R"({"type":"ct.Stats","fields":{"hp":3000000000}})"}},
          "assets/a.json:/fields/hp: bad value: 3000000000 is out of range"},
