@@ -635,6 +635,46 @@ TEST_F(ActionAssets, ScaledMovementNudgesOnlyFromFarEnough) {
     }
 }
 
+TEST_F(ActionAssets, MovementActionsEndWhenEitherSideIsDestroyed) {
+    qs::CharacterPositionMonitor* monitor = qs::CharacterPositionMonitor::Instance();
+    auto* attach = asset<qs::AttackerAttachToTarget>();
+    attach->InitialBlendTime = 0;
+    auto* nudge = asset<qs::AttackerScaledMovement>();  // a long, slow nudge that would run for a second
+    nudge->Duration = 1;
+    nudge->TravelDistance = 10;
+    nudge->DistanceFromVictim = 0.1f;
+    nudge->MaxDistanceFromVictim = 5;
+    struct Case {
+        const char* what;
+        qs::CombatActionInterface* action;
+        bool attacker_goes;
+    };
+    const Case cases[] = {{"attach, attacker destroyed", attach, true},
+                          {"attach, victim destroyed", attach, false},
+                          {"nudge, attacker destroyed", nudge, true},
+                          {"nudge, victim destroyed", nudge, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string id = std::to_string(n++);
+        Fighter att = make_fighter(sim->world(), "Att" + id, {.x = 0});
+        Fighter vic = make_fighter(sim->world(), "Vic" + id, {.x = 2});
+        run(c.action, std::make_shared<qs::CombatAttack>(make_attack(), att.ref(), vic.ref()));
+        step(2);
+        ASSERT_EQ(running(), 1u) << c.what;
+        const eng::Ref<eng::Object> survivor = c.attacker_goes ? vic.ref() : att.ref();
+        const float x = survivor->position().x;
+        sim->world().destroy_now(c.attacker_goes ? att.object : vic.object);
+        step(3);
+        EXPECT_EQ(running(), 0u) << c.what;
+        ASSERT_TRUE(survivor.alive()) << c.what;
+        EXPECT_FLOAT_EQ(survivor->position().x, x) << c.what;
+        if (c.attacker_goes) {
+            EXPECT_FALSE(monitor->IsIgnored(vic.object)) << c.what << ": the victim is let go";
+        }
+        sim->world().destroy_now(survivor.get());
+    }
+}
+
 TEST_F(ActionAssets, PerformReactionOnTheAttackerAddsItsOwnContact) {
     qs::ReactionParameters* reaction = make_reaction(1, 0.5f);
     auto* perform = asset<qs::PerformReaction>();
