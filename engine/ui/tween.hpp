@@ -28,7 +28,7 @@ public:
     TweenStyle style = TweenStyle::Once;
     AnimationCurve curve;  // applied to the eased factor when it has keys
     bool real_time = true;
-    float delay = 0;  // seconds before the first step after each play
+    float delay = 0;  // seconds before the first step; counted again after reset_to_beginning
     float duration = 1;
     int tween_group = 0;
     Ref<Object> event_receiver;
