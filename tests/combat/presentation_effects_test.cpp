@@ -323,5 +323,15 @@ TEST_F(Flight, ADestroyedVictimEndsTheRunWithoutReachingIt) {
     EXPECT_FALSE(effect->destroying()) << "nothing was reached";
 }
 
+TEST_F(Flight, ADestroyedEffectEndsTheRun) {
+    eng::Object* effect = Launch();
+    sim->steps(2);
+    ASSERT_TRUE(running());
+    sim->world().destroy(effect);
+    sim->steps(2);
+    EXPECT_FALSE(running());
+    EXPECT_FLOAT_EQ(victim->position().x, 4) << "the victim is left alone";
+}
+
 }  // namespace
 }  // namespace presentation_test
