@@ -259,11 +259,14 @@ TEST(ProfilePurchases, TattooPerksGoIntoSlotsOfTheTattoo) {
     std::shared_ptr<qs::catalogue::ConsumableType> typeB;
     std::shared_ptr<qs::catalogue::ConsumableGroup> group;
     ASSERT_TRUE(s.cat().FindConsumableTypeAndGroup("KNOWN_B", typeB, group));
+    ASSERT_TRUE(p.AcceptFoundConsumable(typeB.get()));  // refused slots keep the found perk
     EXPECT_FALSE(p.AcceptBoughtTattooConsumable(b.effect, typeB.get(), 2, "INK"));
     EXPECT_FALSE(p.AcceptBoughtTattooConsumable(b.effect, typeB.get(), -1, "INK"));
     EXPECT_FALSE(p.AcceptBoughtTattooConsumable(b.effect, typeB.get(), 0, "NOT_OWNED"));
+    EXPECT_TRUE(p.HasFoundUpgrade(typeB.get()));
     EXPECT_TRUE(p.AcceptBoughtTattooConsumable(b.effect, typeB.get(), 1, "INK"));
     EXPECT_EQ(tattoo->GetUpgradeAtIndex(1)->upgrade->GetUniqueTag(), "KNOWN_B");
+    EXPECT_FALSE(p.HasFoundUpgrade(typeB.get())) << "redeemed by the placed perk";
 
     // A perk without a lifetime places nothing: refused, and a found one is kept.
     ASSERT_TRUE(p.AcceptFoundConsumable(forever.type));
