@@ -22,10 +22,10 @@ size_t LevelParts(std::string_view piece, std::string_view (&out)[3]) {
     size_t count = 0;
     size_t start = 0;
     for (;;) {
-        size_t at = piece.find('-', start);
+        size_t at = SaveTokens::Find(piece, '-', start);
         std::string_view part = piece.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
         if (part.empty() && at != std::string_view::npos) {
-            size_t next = piece.find('-', at + 1);
+            size_t next = SaveTokens::Find(piece, '-', at + 1);
             part = piece.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
             at = next;
         }
@@ -44,7 +44,7 @@ struct Pieces {
 
     bool Next(std::string_view& out) {
         if (done) return false;
-        size_t at = text.find('^', pos);
+        size_t at = SaveTokens::Find(text, '^', pos);
         if (at == std::string_view::npos) {
             out = text.substr(pos);
             done = true;
@@ -246,7 +246,7 @@ void OwnedWeapon::ParseOwnedLevelsStr(std::string_view text, const Customisation
     levels.reserve(levels.size() + size_t(std::count(text.begin(), text.end(), '^')) + 1);
     size_t start = 0;
     for (;;) {
-        size_t at = text.find('^', start);
+        size_t at = SaveTokens::Find(text, '^', start);
         std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
         std::string_view parts[3];
         size_t count = LevelParts(piece, parts);

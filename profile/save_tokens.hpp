@@ -6,6 +6,14 @@
 
 namespace qs::SaveTokens {
 
+// The first `sep` at or after `from`, or npos. A plain walk: the pieces of a saved text are a
+// few letters long, too short to repay the set-up of the library's wide search.
+inline size_t Find(std::string_view text, char sep, size_t from = 0) {
+    for (size_t i = from; i < text.size(); ++i)
+        if (text[i] == sep) return i;
+    return std::string_view::npos;
+}
+
 inline void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
     out.clear();
     size_t start = 0;
