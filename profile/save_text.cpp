@@ -22,17 +22,11 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Exactly `width` decimal digits at `pos`.
-bool digits(std::string_view text, size_t pos, size_t width, int& out) {
-    if (pos + width > text.size()) return false;
+// The value of the `width` digits at `pos`, already known to be digits.
+int field(std::string_view text, size_t pos, size_t width) {
     int v = 0;
-    for (size_t i = pos; i < pos + width; ++i) {
-        char c = text[i];
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    out = v;
-    return true;
+    for (size_t i = pos; i < pos + width; ++i) v = v * 10 + (text[i] - '0');
+    return v;
 }
 
 }  // namespace
@@ -83,16 +77,15 @@ std::string Date(const eng::DateTime& utc) {
 }
 
 std::optional<eng::DateTime> ReadDate(std::string_view text) {
-    // MM/dd/yyyy HH:mm:ss
-    if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':')
-        return std::nullopt;
-    int month, day, year, hour, minute, second;
-    if (!digits(text, 0, 2, month) || !digits(text, 3, 2, day) || !digits(text, 6, 4, year) ||
-        !digits(text, 11, 2, hour) || !digits(text, 14, 2, minute) || !digits(text, 17, 2, second))
-        return std::nullopt;
+    // MM/dd/yyyy HH:mm:ss, checked in one walk: "0" in the form stands for a digit.
+    constexpr std::string_view form = "00/00/0000 00:00:00";
+    if (text.size() != form.size()) return std::nullopt;
+    for (size_t i = 0; i < form.size(); ++i)
+        if (form[i] == '0' ? text[i] < '0' || text[i] > '9' : text[i] != form[i]) return std::nullopt;
     bool ok = false;
-    eng::DateTime t = eng::DateTime::from_ymdhms(year, month, day, hour, minute, second, eng::DateTime::Kind::Utc, &ok);
+    eng::DateTime t = eng::DateTime::from_ymdhms(field(text, 6, 4), field(text, 0, 2), field(text, 3, 2),
+                                                 field(text, 11, 2), field(text, 14, 2), field(text, 17, 2),
+                                                 eng::DateTime::Kind::Utc, &ok);
     if (!ok) return std::nullopt;
     return t;
 }
