@@ -6,6 +6,7 @@
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/world/engine.hpp"
 #include "profile/save_text.hpp"
+#include "profile/save_tokens.hpp"
 #include "profile/utc_now.hpp"
 
 namespace qs::profile {
@@ -171,7 +172,7 @@ std::shared_ptr<BaseUpgrade> UpgradeBase::ParseUpgradeWithUID(std::string_view s
 std::shared_ptr<BaseUpgrade> UpgradeBase::ParseUpgradeWithUID(std::string_view saveStr,
                                                               const CustomisationMgr* catalogue) {
     if (!catalogue) return nullptr;
-    std::string_view tag = saveStr.substr(0, saveStr.find('^'));
+    std::string_view tag = saveStr.substr(0, SaveTokens::Find(saveStr, '^'));
     std::shared_ptr<ConsumableType> consumable;
     std::shared_ptr<ConsumableGroup> group;
     if (!catalogue->FindConsumableTypeAndGroup(tag, consumable, group) || !group) return nullptr;
@@ -409,6 +410,14 @@ bool IsTheUpgrade::PredicateTimeBased(const TimeBasedUpgrade* rhs) const {
 
 namespace {
 
+// A new perk of kind T. Every member of the kinds has an initialiser, so the plain default
+// initialisation sets them all; make_shared's value initialisation would first clear the whole
+// object with a wide store that costs more than the rest of building a small perk.
+template <class T>
+std::shared_ptr<T> new_kind() {
+    return std::make_shared_for_overwrite<T>();
+}
+
 UpgradeBase::Mode mode_of(const ConsumableType& c) {
     bool tower = c.IsAvailableForMode(ConsumableType::Mode::Tower);
     bool endless = c.IsAvailableForMode(ConsumableType::Mode::Endless);
@@ -418,7 +427,7 @@ UpgradeBase::Mode mode_of(const ConsumableType& c) {
 }
 
 std::shared_ptr<BaseUpgrade> multiplier_of(MultiplierToWhat what, const ConsumableType& c) {
-    auto u = std::make_shared<MultiplierUpgrade>();
+    auto u = new_kind<MultiplierUpgrade>();
     u->uniqueID = c.uniqueTag;
     u->toWhat = what;
     u->multiplier = c.multiplierValue;
@@ -426,7 +435,7 @@ std::shared_ptr<BaseUpgrade> multiplier_of(MultiplierToWhat what, const Consumab
 }
 
 std::shared_ptr<BaseUpgrade> modifier_of(ModifierToWhat what, const ConsumableType& c) {
-    auto u = std::make_shared<ModifierUpgrade>();
+    auto u = new_kind<ModifierUpgrade>();
     u->uniqueID = c.uniqueTag;
     u->toWhat = what;
     u->modifier = c.modifierValue;
@@ -447,27 +456,27 @@ std::shared_ptr<BaseUpgrade> Translate(ConsumedEffect groupEffect, const Consuma
     switch (groupEffect) {
         // Used up at once: icon only, the mode stays Both.
         case E::Ammo: {
-            auto a = std::make_shared<AmmoBox>();
+            auto a = new_kind<AmmoBox>();
             a->weaponName = c.weaponName;
             a->hudIconName = c.hudIconName;
             return a;
         }
         case E::Health: {
-            auto h = std::make_shared<HealthUpgrade>();
+            auto h = new_kind<HealthUpgrade>();
             h->uniqueID = c.uniqueTag;
             h->healthPoints = c.modifierValue;
             h->hudIconName = c.hudIconName;
             return h;
         }
         case E::Stamina: {
-            auto s = std::make_shared<StaminaUpgrade>();
+            auto s = new_kind<StaminaUpgrade>();
             s->uniqueID = c.uniqueTag;
             s->staminaPoints = c.modifierValue;
             s->hudIconName = c.hudIconName;
             return s;
         }
         case E::Modifier_Shield: {
-            auto s = std::make_shared<ShieldRefillUpgrade>();
+            auto s = new_kind<ShieldRefillUpgrade>();
             s->uniqueID = c.uniqueTag;
             s->amount = c.modifierValue;
             s->hudIconName = c.hudIconName;
@@ -500,7 +509,7 @@ std::shared_ptr<BaseUpgrade> Translate(ConsumedEffect groupEffect, const Consuma
         case E::Modifier_Reload_Weapon: u = modifier_of(D::WeaponReload, c); break;
 
         case E::Modifer_Cooldown: {
-            auto w = std::make_shared<WeaponCooldownUpgrade>();
+            auto w = new_kind<WeaponCooldownUpgrade>();
             w->uniqueID = c.uniqueTag;
             w->weaponName = c.weaponName;
             w->timeReduction = c.modifierValue;
@@ -508,15 +517,15 @@ std::shared_ptr<BaseUpgrade> Translate(ConsumedEffect groupEffect, const Consuma
             break;
         }
         case E::Modifier_Change_Weapon: {
-            u = std::make_shared<WeaponChangeUpgrade>();
+            u = new_kind<WeaponChangeUpgrade>();
             u->uniqueID = c.uniqueTag;
             break;
         }
         case E::Multiplier_Defense_Triggered: {
-            auto t = std::make_shared<TriggerableUpgrade>();
+            auto t = new_kind<TriggerableUpgrade>();
             t->uniqueID = c.uniqueTag;
             t->minuteTimeout = c.lifetimeMinutes;
-            auto inner = std::make_shared<MultiplierUpgrade>();
+            auto inner = new_kind<MultiplierUpgrade>();
             inner->toWhat = M::Defence;
             inner->multiplier = c.multiplierValue;
             inner->hudIconName = c.hudIconName;
@@ -528,7 +537,7 @@ std::shared_ptr<BaseUpgrade> Translate(ConsumedEffect groupEffect, const Consuma
         case E::Bonus_Cash01:
         case E::Bonus_XP01:
         case E::Bonus_Gold01: {
-            auto m = std::make_shared<MultiplierUpgrade>();
+            auto m = new_kind<MultiplierUpgrade>();
             m->uniqueID = c.uniqueTag;
             m->toWhat = M::Cash;
             m->multiplier = 1;
