@@ -24,6 +24,14 @@ std::string Int(int32_t value);
 // read waits until both stores are done. Built in the caller's registers it costs nothing.
 bool ReadInt(std::string_view text, int32_t& out);
 inline std::optional<int32_t> ReadInt(std::string_view text) {
+    // Most saved integers are a few bare digits, read here; a sign, a blank, ten digits or
+    // more or anything wrong is left to the full reader.
+    if (!text.empty() && text.size() <= 9) {
+        int32_t digits = 0;
+        size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) digits = digits * 10 + (text[i] - '0');
+        if (i == text.size()) return digits;
+    }
     int32_t value;
     if (!ReadInt(text, value)) return std::nullopt;
     return value;
