@@ -314,6 +314,21 @@ TEST(ProfilePerkLifeCycle, ATriggeredCountdownEndsAndResetsThePlayersDamageTaken
     EXPECT_FLOAT_EQ(receiver->GetDamageTakenMultiplier(), 1.0f);
 }
 
+TEST(ProfilePerkLifeCycle, ACountdownRunsOutWithoutAPlayer) {
+    EquipSim s;
+    CP& p = s.profile();
+    const Perk halfMinute = s.perk(triggered("TRIG_H", 0.5f));
+    ASSERT_TRUE(p.AcceptBoughtConsumable(halfMinute.effect, halfMinute.type));
+    p.DoPerksLoadout(LevelType::Normal);
+    p.TriggerInvincibility();
+    ASSERT_EQ(p.GetInvincibilityTimeRemaining(), 30);
+    ASSERT_EQ(qs::PlayerController::LocalPlayer(), nullptr);
+    s.sim().steps(31 * 4, 0.25);
+    EXPECT_FALSE(p.IsPlayerInvincible());
+    EXPECT_TRUE(p.temporaryUpgrades.empty());
+    EXPECT_TRUE(p.temporaryUpgradeLoadout.empty());
+}
+
 TEST(ProfilePerkLifeCycle, FloorBonusesSupersededEndlessPerksAndExpiredTattooPerks) {
     EquipSim s;
     CP& p = s.profile();
