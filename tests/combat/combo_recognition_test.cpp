@@ -2,6 +2,9 @@
 // the scoring deadline, rewards, and what resets them.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
+
 #include "combat/character_body.hpp"
 #include "core/event_distributor.hpp"
 #include "engine/content/make_asset.hpp"
@@ -229,6 +232,30 @@ TEST_F(Recognition, MissesRestartAnAttackCountsOnceAndUnknownTagsAreIgnored) {
     EXPECT_EQ(c.Progress, 1);
     land("Jab");
     EXPECT_EQ(c.Progress, 2);
+}
+
+TEST_F(Recognition, ANewAttackMadeWhereAFreedOneLayIsAnotherAttack) {
+    start({.combos = kAAB});
+    // Both attacks are built in the same storage, so the second has the first one's address.
+    alignas(qs::CombatAttack) static std::byte storage[sizeof(qs::CombatAttack)];
+    auto in_storage = [] {
+        qs::AttackParameters* p = combat_test::make_attack();
+        p->TagsNew.push_back(combat_test::tag("Jab"));
+        qs::CombatAttackPtr a(new (storage) qs::CombatAttack(p, {}, {}), [](qs::CombatAttack* x) { x->~CombatAttack(); });
+        a->AddContact({}, nullptr).Impacted = true;
+        return a;
+    };
+    const void* first = nullptr;
+    {
+        qs::CombatAttackPtr a = in_storage();
+        first = a.get();
+        mgr->RecieveEvent(attack_event(a));
+    }
+    EXPECT_EQ(combo(7).Progress, 1);
+    qs::CombatAttackPtr b = in_storage();
+    ASSERT_EQ(b.get(), first);
+    mgr->RecieveEvent(attack_event(b));
+    EXPECT_EQ(combo(7).Progress, 2);
 }
 
 TEST_F(Recognition, ScoringWaitsUntilTheDeadlineIsStrictlyBehindAndHappensOnce) {
