@@ -168,6 +168,28 @@ TEST_F(Recognition, AStepFacingLeftLandsOnlyOnceThePlayerHasTurnedRound) {
     EXPECT_EQ(mgr->completedCombos.size(), 1u);
 }
 
+TEST_F(Recognition, AFacingThatIsGoneIsForgottenAndALaterOneIsTaken) {
+    start({.combos = R"({"id": 1, "rewardType": "Score", "attackTags": ["jab", "kick", "cross"],
+                         "attackFacings": ["Right", "Right", "Left"]})"});
+    qs::Combo& c = combo(1);
+    sim->world().destroy(player->get<qs::CharacterFacing>());
+    sim->step();
+    EXPECT_EQ(mgr->playerFacing.get(), nullptr);
+    // With no facing known the combo starts from Unknown, and every step's facing passes.
+    land("Jab");
+    land("BackKick");
+    EXPECT_EQ(c.startedFacing, Facing::Unknown);
+    land("Cross");
+    EXPECT_EQ(c.Progress, 3);
+
+    auto* again = player->add<qs::CharacterFacing>();
+    sim->step();
+    EXPECT_EQ(mgr->playerFacing.get(), again);
+    sim->world().destroy(player);
+    sim->step();
+    EXPECT_EQ(mgr->playerFacing.get(), nullptr) << "no local player: forgotten";
+}
+
 TEST_F(Recognition, OnlyTheLongestCompletedComboIsScoredAndAllRestart) {
     start({.combos = R"(
         {"id": 1, "rewardType": "Score", "attackTags": ["jab", "cross"], "attackFacings": ["Right", "Right"]},
