@@ -418,7 +418,7 @@ bool parse_round_trip(std::string_view text, float& out) {
     // one integer and the power of ten are both exact floats, so a single division rounds their
     // quotient to the nearest float, as from_chars rounds the text.
     if (!exponent && int_digits + frac_digits <= 7) {
-        constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+        static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
         uint32_t digits = 0;
         for (char c : text)
             if (digit(c)) digits = digits * 10 + uint32_t(c - '0');
