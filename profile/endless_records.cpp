@@ -59,44 +59,46 @@ bool EndlessSaveData::IsWeeklyDataStillValid() const {
                       FriendTrackerProxy::WeeklyLeaderboardResetPeriod);
 }
 
-std::string EndlessSaveData::TranslateToSaveString() const {
-    std::string out;
-    out.reserve(400);
-    auto pair = [&out](std::string_view key, const std::string& value) {
+void EndlessSaveData::AppendSaveString(std::string& out) const {
+    auto key = [&out](std::string_view name) {
         out += '|';
-        out += key;
+        out += name;
         out += '|';
-        out += value;
     };
-    pair("EndlessHighestWave", SaveText::Int(HighestWaveReached));
-    pair("LastHighestWaveReached", SaveText::Int(LastHighestWaveReached));
-    pair("TimeHighestWaveReached", SaveText::Date(TimeHighestWaveReached));
-    pair("SessionsSinceHighestWaveReached", SaveText::Int(SessionsSinceHighestWaveReached));
-    pair("TimeLastEndlessPerkBought", SaveText::Date(TimeLastEndlessPerkBought));
-    pair("SessionsSinceLastEndlessPerkBought", SaveText::Int(SessionsSinceLastEndlessPerkBought));
-    pair("LastEndlessPlayTime", SaveText::Date(LastEndlessPlayTime));
-    pair("EndlessHighestRank", SaveText::Int(HighestRank));
-    pair("WeeklyHighestWaveReached", SaveText::Int(WeeklyHighestWaveReached));
-    pair("WeeklyHighestEnemiesKilled", SaveText::Int(WeeklyHighestEnemiesKilled));
-    pair("WeeklyPerksUsed", SaveText::Int(WeeklyPerksUsed));
-    pair("WeeklySubmitTimestamp", SaveText::Date(WeeklySubmitTimestamp));
-    return out;
+    auto count = [&](std::string_view name, int32_t value) {
+        key(name);
+        SaveText::AppendInt(out, value);
+    };
+    auto date = [&](std::string_view name, const eng::DateTime& value) {
+        key(name);
+        SaveText::AppendDate(out, value);
+    };
+    count("EndlessHighestWave", HighestWaveReached);
+    count("LastHighestWaveReached", LastHighestWaveReached);
+    date("TimeHighestWaveReached", TimeHighestWaveReached);
+    count("SessionsSinceHighestWaveReached", SessionsSinceHighestWaveReached);
+    date("TimeLastEndlessPerkBought", TimeLastEndlessPerkBought);
+    count("SessionsSinceLastEndlessPerkBought", SessionsSinceLastEndlessPerkBought);
+    date("LastEndlessPlayTime", LastEndlessPlayTime);
+    count("EndlessHighestRank", HighestRank);
+    count("WeeklyHighestWaveReached", WeeklyHighestWaveReached);
+    count("WeeklyHighestEnemiesKilled", WeeklyHighestEnemiesKilled);
+    count("WeeklyPerksUsed", WeeklyPerksUsed);
+    date("WeeklySubmitTimestamp", WeeklySubmitTimestamp);
 }
 
-std::string ReimbursementSaveData::TranslateToSaveString() const {
-    std::string out;
+void ReimbursementSaveData::AppendSaveString(std::string& out) const {
     auto pair = [&out](std::string_view key, bool value) {
         out += '|';
         out += key;
         out += '|';
-        out += SaveText::Bool(value);
+        SaveText::AppendBool(out, value);
     };
     pair("HasRecievedVestReimbursement", HasRecievedVestReimbursement);
     pair("HasRecievedPermanentPerkReimbursement", HasRecievedPermanentPerkReimbursement);
     pair("HasRecievedEndlessTattooPerkReimbursement", HasRecievedEndlessTattooPerkReimbursement);
     pair("HasRecievedEndlessPerkReimbursement", HasRecievedEndlessPerkReimbursement);
     pair("HasRecievedEndlessProgressReimbursement", HasRecievedEndlessProgressReimbursement);
-    return out;
 }
 
 void ReimbursementSaveData::ResetOutstanding() {

@@ -47,8 +47,8 @@ public:
     static bool IsSameWeek(const eng::DateTime& submitted, const eng::DateTime& serverNow, const eng::DateTime& start,
                            int resetPeriodHours);
 
-    // The twelve key-value pairs of the profile text, each beginning with "|".
-    std::string TranslateToSaveString() const;
+    // Adds the twelve key-value pairs of the profile text to `out`, each beginning with "|".
+    void AppendSaveString(std::string& out) const;
 };
 
 class ReimbursementSaveData {
@@ -94,8 +94,8 @@ public:
     void SetHasRecievedEndlessPerkReimbursement() { HasRecievedEndlessPerkReimbursement = true; }
     void SetHasRecievedEndlessProgressReimbursement() { HasRecievedEndlessProgressReimbursement = true; }
 
-    // The five flag pairs of the profile text, each beginning with "|".
-    std::string TranslateToSaveString() const;
+    // Adds the five flag pairs of the profile text to `out`, each beginning with "|".
+    void AppendSaveString(std::string& out) const;
 
     // Forgets what an earlier load worked out; every load starts from nothing owed.
     void ResetOutstanding();

@@ -138,22 +138,27 @@ void OwnedTattooItem::LoadTattoo(std::string_view loadString, const Customisatio
 }
 
 std::string OwnedTattooItem::GetTattooSaveString() const {
-    std::string out = "TattooPerks";
+    std::string out;
+    AppendTattooSaveString(out);
+    return out;
+}
+
+void OwnedTattooItem::AppendTattooSaveString(std::string& out) const {
+    out += "TattooPerks";
     for (int s = 0; s < slots; ++s) {
         const auto& perk = upgrades[size_t(s)];
         // As in the profile's perk lists, a kind that is never saved is left out: its text
         // names no consumable, and the slot would read back free anyway.
         if (!perk || !perk->upgrade || !perk->upgrade->IsSaved()) continue;
         out += "^TattooBuff^";
-        out += SaveText::Int(s);
+        SaveText::AppendInt(out, s);
         out += '^';
-        out += SaveText::Date(perk->expireTime);
+        SaveText::AppendDate(out, perk->expireTime);
         out += '^';
-        out += SaveText::Number(perk->originalMinutes);
+        SaveText::AppendNumber(out, perk->originalMinutes);
         out += '^';
         out += perk->upgrade->GetSaveStr();
     }
-    return out;
 }
 
 OwnedWeaponLevel::OwnedWeaponLevel(std::string_view uniqueTag, int inIndex, int initialUses)
@@ -186,20 +191,35 @@ OwnedWeapon::OwnedWeapon(std::string inUniqueTag, std::string_view ownedLevelsSt
 
 std::string OwnedWeapon::GetOwnedLevelsStr() const {
     std::string out;
-    bool first = true;
-    for (const auto& level : levels) {
-        if (!level) continue;
-        if (!first) out += '^';
-        first = false;
-        out += SaveText::Int(level->index);
-        out += '-';
-        out += SaveText::Int(level->usesLeft);
-    }
+    AppendOwnedLevelsStr(out);
     return out;
 }
 
 std::string OwnedWeapon::GetPatternsSaveStr() const {
     std::string out;
+    AppendPatternsSaveStr(out);
+    return out;
+}
+
+std::string OwnedWeapon::GetAttachmentsSaveStr() const {
+    std::string out;
+    AppendAttachmentsSaveStr(out);
+    return out;
+}
+
+void OwnedWeapon::AppendOwnedLevelsStr(std::string& out) const {
+    bool first = true;
+    for (const auto& level : levels) {
+        if (!level) continue;
+        if (!first) out += '^';
+        first = false;
+        SaveText::AppendInt(out, level->index);
+        out += '-';
+        SaveText::AppendInt(out, level->usesLeft);
+    }
+}
+
+void OwnedWeapon::AppendPatternsSaveStr(std::string& out) const {
     bool first = true;
     for (const auto& level : levels) {
         if (!level) continue;
@@ -217,23 +237,22 @@ std::string OwnedWeapon::GetPatternsSaveStr() const {
             out += pattern;
         }
     }
-    return out;
 }
 
-std::string OwnedWeapon::GetAttachmentsSaveStr() const {
-    std::string out;
+void OwnedWeapon::AppendAttachmentsSaveStr(std::string& out) const {
+    bool first = true;
     for (const auto& level : levels) {
         if (!level) continue;
         for (const auto& attachment : level->ownedAttachments) {
             if (!attachment) continue;
-            if (!out.empty()) out += '^';
+            if (!first) out += '^';
+            first = false;
             out += 'O';
-            out += SaveText::Int(level->index);
+            SaveText::AppendInt(out, level->index);
             out += '^';
             out += attachment->myUniqueTag;
         }
     }
-    return out;
 }
 
 void OwnedWeapon::ParseOwnedLevelsStr(std::string_view text) { ParseOwnedLevelsStr(text, current_catalogue()); }

@@ -55,6 +55,8 @@ public:
     void LoadTattoo(std::string_view loadString);
     void LoadTattoo(std::string_view loadString, const CustomisationMgr* catalogue);
     std::string GetTattooSaveString() const;
+    // The same text added to the end of `out`.
+    void AppendTattooSaveString(std::string& out) const;
 
 protected:
     int slots = 0;
@@ -113,6 +115,10 @@ public:
     std::string GetPatternsSaveStr() const;
     // "O" index "^" tag per owned attachment, joined by "^"; "" when there are none.
     std::string GetAttachmentsSaveStr() const;
+    // The three texts above, added to the end of `out`.
+    void AppendOwnedLevelsStr(std::string& out) const;
+    void AppendPatternsSaveStr(std::string& out) const;
+    void AppendAttachmentsSaveStr(std::string& out) const;
 
     // A piece that is one integer gives that index with 1 use; otherwise the first two parts
     // must be integers. An unlimited level writes "0--1": an empty part followed by digits is

@@ -188,24 +188,69 @@ std::optional<int> LeadingVersion(std::string_view text) {
 }
 
 // The text writer: records of a key and its values, each record after the first beginning
-// with "|". A record a later reader could not split back (a value holding "|", or a tag
-// holding "^" inside a "^" sub-record) is left out whole and logged, so that the records after
-// it keep their places.
+// with "|", written straight into the text. A record a later reader could not split back (a
+// value holding "|", or a tag holding "^" inside a "^" sub-record) is taken back out whole and
+// logged, so that the records after it keep their places.
 class Writer {
 public:
     explicit Writer(std::string& out) : out_(out) {}
 
+    Writer& Begin(std::string_view key) {
+        start_ = out_.size();
+        key_ = key;
+        splits_ = true;
+        if (!out_.empty()) out_ += '|';
+        out_ += key;
+        return *this;
+    }
+    // Values; Tag and Sub are checked for "|", the value forms cannot hold one.
+    Writer& Tag(std::string_view value) {
+        if (value.find('|') != std::string_view::npos) splits_ = false;
+        out_ += '|';
+        out_ += value;
+        return *this;
+    }
+    Writer& Int(int32_t value) {
+        out_ += '|';
+        SaveText::AppendInt(out_, value);
+        return *this;
+    }
+    Writer& Number(float value) {
+        out_ += '|';
+        SaveText::AppendNumber(out_, value);
+        return *this;
+    }
+    Writer& Date(const eng::DateTime& value) {
+        out_ += '|';
+        SaveText::AppendDate(out_, value);
+        return *this;
+    }
+    Writer& Bool(bool value) {
+        out_ += '|';
+        SaveText::AppendBool(out_, value);
+        return *this;
+    }
+    // A value that `write` adds to the end of the text it is handed.
+    template <class Write>
+    Writer& Sub(Write&& write) {
+        out_ += '|';
+        const size_t at = out_.size();
+        write(out_);
+        if (out_.find('|', at) != std::string::npos) splits_ = false;
+        return *this;
+    }
+    // Takes the record back out when a value could not be split back.
+    void End() {
+        if (splits_) return;
+        out_.resize(start_);
+        Refuse(key_);
+    }
+
+    // A record of tags only.
     void Put(std::initializer_list<std::string_view> record) {
-        for (std::string_view part : record) {
-            if (part.find('|') != std::string_view::npos) {
-                Refuse(*record.begin());
-                return;
-            }
-        }
-        for (std::string_view part : record) {
-            if (!out_.empty()) out_ += '|';
-            out_ += part;
-        }
+        Begin(*record.begin());
+        for (auto it = record.begin() + 1; it != record.end(); ++it) Tag(*it);
+        End();
     }
 
     // For records whose tags sit inside a "^" sub-record.
@@ -216,6 +261,9 @@ public:
 
 private:
     std::string& out_;
+    size_t start_ = 0;
+    std::string_view key_;
+    bool splits_ = true;
 };
 
 bool HasCaret(std::string_view text) { return text.find('^') != std::string_view::npos; }
@@ -246,15 +294,17 @@ const CustomisationMgr* CustomisationPlayer::Catalogue() {
 std::string CustomisationPlayer::BuildSaveString() {
     CharacterDataEquipmentSet& set = GetAuthoritativeEquipmentSet();
     std::string out;
-    out.reserve(1024);
+    // A profile's text changes little from one save to the next: room for the last one and a
+    // little more spares the copies of a growing buffer.
+    out.reserve(std::max<size_t>(1024, lastSaveSize_ + lastSaveSize_ / 8));
     Writer w(out);
 
-    w.Put({"Version", SaveText::Int(c_currentHighestVersion)});
-    w.Put({"TimeStamp", SaveText::Date(UtcNow())});
-    w.Put({"Coins", SaveText::Int(currentCoins)});
-    w.Put({"Gold", SaveText::Int(currentGold)});
-    w.Put({"XP", SaveText::Int(playerXPState ? playerXPState->GetXPRaw() : 0)});
-    w.Put({"RatedApp", SaveText::Int(int(playerAppRateState))});
+    w.Begin("Version").Int(c_currentHighestVersion).End();
+    w.Begin("TimeStamp").Date(UtcNow()).End();
+    w.Begin("Coins").Int(currentCoins).End();
+    w.Begin("Gold").Int(currentGold).End();
+    w.Begin("XP").Int(playerXPState ? playerXPState->GetXPRaw() : 0).End();
+    w.Begin("RatedApp").Int(int(playerAppRateState)).End();
 
     for (const auto& weapon : set.ownedWeapons) {
         if (!weapon) continue;
@@ -262,8 +312,14 @@ std::string CustomisationPlayer::BuildSaveString() {
             w.Refuse("Weapon");
             continue;
         }
-        w.Put({"Weapon", weapon->uniqueTag, weapon->GetOwnedLevelsStr(), "0", weapon->GetPatternsSaveStr(),
-               weapon->GetAttachmentsSaveStr()});
+        const profile::OwnedWeapon& wp = *weapon;
+        w.Begin("Weapon")
+            .Tag(wp.uniqueTag)
+            .Sub([&](std::string& s) { wp.AppendOwnedLevelsStr(s); })
+            .Tag("0")
+            .Sub([&](std::string& s) { wp.AppendPatternsSaveStr(s); })
+            .Sub([&](std::string& s) { wp.AppendAttachmentsSaveStr(s); })
+            .End();
     }
     for (const auto& item : set.ownedClothing) {
         if (!item) continue;
@@ -271,12 +327,23 @@ std::string CustomisationPlayer::BuildSaveString() {
             w.Refuse("Clothes");
             continue;
         }
-        w.Put({"Clothes", item->uniqueTag + "^" + SaveText::Int(item->charges)});
+        w.Begin("Clothes")
+            .Sub([&](std::string& s) {
+                s += item->uniqueTag;
+                s += '^';
+                SaveText::AppendInt(s, item->charges);
+            })
+            .End();
     }
     for (const auto& item : set.ownedAccessories)
         if (item) w.Put({"Accessory", item->uniqueTag});
-    for (const auto& tattoo : set.ownedTattoos)
-        if (tattoo) w.Put({"Tattoo", tattoo->uniqueTag, tattoo->GetTattooSaveString()});
+    for (const auto& tattoo : set.ownedTattoos) {
+        if (!tattoo) continue;
+        w.Begin("Tattoo")
+            .Tag(tattoo->uniqueTag)
+            .Sub([&](std::string& s) { tattoo->AppendTattooSaveString(s); })
+            .End();
+    }
 
     // Upgrades whose new-style text is empty are written last, in the old style, under keys no
     // reader knows: they are kept for the record only.
@@ -294,19 +361,25 @@ std::string CustomisationPlayer::BuildSaveString() {
     for (const auto& t : temporaryUpgrades) {
         if (!t || !t->upgrade || dynamic_cast<const CountdownUpgrade*>(t.get())) continue;
         std::string text = t->upgrade->GetSaveStr();
-        if (text.empty())
+        if (text.empty()) {
             listB.push_back(t.get());
-        else if (t->upgrade->IsSaved())
-            w.Put({"TemporaryBuff", profile::LimitedByName(t->howLimited), SaveText::Int(t->numOfLimit),
-                   SaveText::Int(t->originalLimit), text});
+        } else if (t->upgrade->IsSaved()) {
+            w.Begin("TemporaryBuff")
+                .Tag(profile::LimitedByName(t->howLimited))
+                .Int(t->numOfLimit)
+                .Int(t->originalLimit)
+                .Tag(text)
+                .End();
+        }
     }
     for (const auto& t : timeBasedUpgrades) {
         if (!t || !t->upgrade) continue;
         std::string text = t->upgrade->GetSaveStr();
-        if (text.empty())
+        if (text.empty()) {
             listC.push_back(t.get());
-        else if (t->upgrade->IsSaved())
-            w.Put({"TimeBasedBuff", SaveText::Date(t->expireTime), SaveText::Number(t->originalMinutes), text});
+        } else if (t->upgrade->IsSaved()) {
+            w.Begin("TimeBasedBuff").Date(t->expireTime).Number(t->originalMinutes).Tag(text).End();
+        }
     }
 
     for (const auto& e : set.equippedAccessories)
@@ -316,29 +389,41 @@ std::string CustomisationPlayer::BuildSaveString() {
     for (const auto& e : set.equippedClothing)
         if (e) w.Put({"ClothesWorn", e->uniqueTag, e->bodyPart});
     if (set.equippedWeapon && !set.equippedWeapon->weaponTag.empty())
-        w.Put({"WeaponEquipped", set.equippedWeapon->weaponTag, SaveText::Int(set.equippedWeapon->level)});
-    for (const auto& c : set.weaponCooldowns)
-        if (c) w.Put({"WeaponCooldown", c->weaponTag, SaveText::Int(c->level), SaveText::Number(c->cooldownRemaining)});
+        w.Begin("WeaponEquipped").Tag(set.equippedWeapon->weaponTag).Int(set.equippedWeapon->level).End();
+    for (const auto& c : set.weaponCooldowns) {
+        if (!c) continue;
+        w.Begin("WeaponCooldown").Tag(c->weaponTag).Int(c->level).Number(c->cooldownRemaining).End();
+    }
 
     w.Put({"DojoSkills", dojoSkills->GetSaveStr()});
-    w.Put({"LevelHealthLock", SaveText::Bool(isLevelHealthLocked)});
-    w.Put({"FirstTwentyMinutes", SaveText::Bool(hasCompletedFirstTwentyMinutes)});
-    out += endlessSaveData->TranslateToSaveString();
+    w.Begin("LevelHealthLock").Bool(isLevelHealthLocked).End();
+    w.Begin("FirstTwentyMinutes").Bool(hasCompletedFirstTwentyMinutes).End();
+    endlessSaveData->AppendSaveString(out);
     for (const auto& tag : foundUpgrades) w.Put({"FoundUpgrade", tag});
 
     for (const IUpgrade* u : listA)
         if (u->IsSaved()) w.Put({"PermanentBuffNotSaved", u->GetOldStyleSaveStr()});
-    for (const TemporaryUpgrade* t : listB)
-        if (t->upgrade->IsSaved())
-            w.Put({"TemporaryBuffNotSaved", profile::LimitedByName(t->howLimited), SaveText::Int(t->numOfLimit),
-                   SaveText::Int(t->originalLimit), t->upgrade->GetOldStyleSaveStr()});
-    for (const TimeBasedUpgrade* t : listC)
-        if (t->upgrade->IsSaved())
-            w.Put({"TimeBasedBuffNotSaved", SaveText::Date(t->expireTime), SaveText::Number(t->originalMinutes),
-                   t->upgrade->GetOldStyleSaveStr()});
+    for (const TemporaryUpgrade* t : listB) {
+        if (!t->upgrade->IsSaved()) continue;
+        w.Begin("TemporaryBuffNotSaved")
+            .Tag(profile::LimitedByName(t->howLimited))
+            .Int(t->numOfLimit)
+            .Int(t->originalLimit)
+            .Tag(t->upgrade->GetOldStyleSaveStr())
+            .End();
+    }
+    for (const TimeBasedUpgrade* t : listC) {
+        if (!t->upgrade->IsSaved()) continue;
+        w.Begin("TimeBasedBuffNotSaved")
+            .Date(t->expireTime)
+            .Number(t->originalMinutes)
+            .Tag(t->upgrade->GetOldStyleSaveStr())
+            .End();
+    }
 
-    out += reimbursementSaveData->TranslateToSaveString();
+    reimbursementSaveData->AppendSaveString(out);
     w.Put({"ValuePacksBought", GetValuePacksBoughtSaveString()});
+    lastSaveSize_ = out.size();
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "engine/locale/locale.hpp"
 
@@ -33,6 +34,11 @@ int field(std::string_view text, size_t pos, size_t width) {
 
 std::string Int(int32_t value) { return std::to_string(value); }
 
+void AppendInt(std::string& out, int32_t value) {
+    char buf[12];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
 bool ReadInt(std::string_view text, int32_t& out) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
@@ -56,6 +62,8 @@ bool ReadInt(std::string_view text, int32_t& out) {
 
 std::string Bool(bool value) { return value ? "True" : "False"; }
 
+void AppendBool(std::string& out, bool value) { out += value ? "True" : "False"; }
+
 std::optional<bool> ReadBool(std::string_view text) {
     if (equals_ignoring_case(text, "true")) return true;
     if (equals_ignoring_case(text, "false")) return false;
@@ -63,6 +71,8 @@ std::optional<bool> ReadBool(std::string_view text) {
 }
 
 std::string Number(float value) { return eng::round_trip(value); }
+
+void AppendNumber(std::string& out, float value) { eng::append_round_trip(out, value); }
 
 bool ReadNumber(std::string_view text, float& out) {
     float v;
@@ -72,8 +82,31 @@ bool ReadNumber(std::string_view text, float& out) {
 }
 
 std::string Date(const eng::DateTime& utc) {
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", utc.month(), utc.day(), utc.year(), utc.hour(),
-                       utc.minute(), utc.second());
+    std::string out;
+    AppendDate(out, utc);
+    return out;
+}
+
+void AppendDate(std::string& out, const eng::DateTime& utc) {
+    const eng::DateTime::Ymd date = utc.ymd();
+    // Moments before year 1 or after 9999 never come from the clock or a read text; their
+    // fields are signed or longer than the form, and are padded as a general format would.
+    if (utc.ticks < 0 || date.year > 9999) {
+        fmt::format_to(std::back_inserter(out), "{:02}/{:02}/{:04} {:02}:{:02}:{:02}", date.month, date.day,
+                       date.year, utc.hour(), utc.minute(), utc.second());
+        return;
+    }
+    char text[] = "00/00/0000 00:00:00";
+    auto put = [&text](size_t pos, int value, int width) {
+        for (size_t i = pos + size_t(width); i-- > pos; value /= 10) text[i] = char('0' + value % 10);
+    };
+    put(0, date.month, 2);
+    put(3, date.day, 2);
+    put(6, date.year, 4);
+    put(11, utc.hour(), 2);
+    put(14, utc.minute(), 2);
+    put(17, utc.second(), 2);
+    out.append(text, sizeof text - 1);
 }
 
 std::optional<eng::DateTime> ReadDate(std::string_view text) {

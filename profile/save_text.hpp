@@ -51,4 +51,11 @@ inline std::optional<float> ReadNumber(std::string_view text) {
 std::string Date(const eng::DateTime& utc);
 std::optional<eng::DateTime> ReadDate(std::string_view text);
 
+// The writers above, adding their text to the end of `out`: a long text is built in one buffer
+// without a string for each value.
+void AppendInt(std::string& out, int32_t value);
+void AppendBool(std::string& out, bool value);
+void AppendNumber(std::string& out, float value);
+void AppendDate(std::string& out, const eng::DateTime& utc);
+
 }  // namespace qs::SaveText

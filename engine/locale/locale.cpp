@@ -376,11 +376,21 @@ std::optional<std::string> Region::currency_symbol(std::string_view code) {
 }
 
 std::string round_trip(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return std::string(buf, res.ptr);
+    std::string out;
+    append_round_trip(out, value);
+    return out;
+}
+
+void append_round_trip(std::string& out, float value) {
+    if (std::isnan(value)) {
+        out += "NaN";
+    } else if (std::isinf(value)) {
+        out += value > 0 ? "Infinity" : "-Infinity";
+    } else {
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        out.append(buf, res.ptr);
+    }
 }
 
 bool parse_round_trip(std::string_view text, float& out) {

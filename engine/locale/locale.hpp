@@ -103,6 +103,8 @@ private:
 // `value`: 0.1f gives "0.1", 1440 gives "1440". Non-finite values give "NaN", "Infinity",
 // "-Infinity".
 std::string round_trip(float value);
+// The same text added to the end of `out`.
+void append_round_trip(std::string& out, float value);
 // Strict reader of round-trip text and of plain decimal numbers: optional sign, digits with an
 // optional "." fraction, optional exponent, or the three non-finite words. Nothing else, not
 // even blanks; false (`out` left as it was) also when the value is out of float range.

@@ -74,6 +74,10 @@ DateTime DateTime::from_unix_seconds(double seconds, Kind kind) {
 int DateTime::year() const { return civil_of(ticks).year; }
 int DateTime::month() const { return int(civil_of(ticks).month); }
 int DateTime::day() const { return int(civil_of(ticks).day); }
+DateTime::Ymd DateTime::ymd() const {
+    Civil c = civil_of(ticks);
+    return {c.year, int(c.month), int(c.day)};
+}
 
 int DateTime::day_of_year() const {
     Civil c = civil_of(ticks);

@@ -28,6 +28,11 @@ struct DateTime {
     int year() const;
     int month() const;  // 1..12
     int day() const;    // 1..31
+    // The three above from one calendar walk, for writers that want them all.
+    struct Ymd {
+        int year, month, day;
+    };
+    Ymd ymd() const;
     int hour() const { return int((ticks % kTicksPerDay) / (3600 * kTicksPerSecond)); }
     int minute() const { return int((ticks % (3600 * kTicksPerSecond)) / (60 * kTicksPerSecond)); }
     int second() const { return int((ticks % (60 * kTicksPerSecond)) / kTicksPerSecond); }

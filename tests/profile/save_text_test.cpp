@@ -56,6 +56,23 @@ TEST(SaveText, NumbersIgnoreTheProcessLocale) {
 TEST(SaveText, DateTimesUseOneExactForm) {
     eng::DateTime t = eng::DateTime::from_ymdhms(2026, 12, 19, 13, 5, 9).add_seconds(0.75);
     EXPECT_EQ(st::Date(t), "12/19/2026 13:05:09");  // the fraction is cut
+    // Every field padded, at both ends of the calendar; past year 9999 the year grows.
+    const struct {
+        eng::DateTime moment;
+        const char* text;
+    } forms[] = {
+        {eng::DateTime{}, "01/01/0001 00:00:00"},
+        {eng::DateTime::from_ymdhms(42, 3, 5, 7, 8, 9), "03/05/0042 07:08:09"},
+        {eng::DateTime::from_ymdhms(9999, 12, 31, 23, 59, 59), "12/31/9999 23:59:59"},
+        {eng::DateTime::from_ymdhms(9999, 12, 31, 23, 59, 59).add_seconds(1), "01/01/10000 00:00:00"},
+    };
+    for (const auto& f : forms) EXPECT_EQ(st::Date(f.moment), f.text);
+    std::string text = "at ";
+    st::AppendDate(text, t);
+    st::AppendInt(text, -7);
+    st::AppendNumber(text, 2.5f);
+    st::AppendBool(text, true);
+    EXPECT_EQ(text, "at 12/19/2026 13:05:09-72.5True");
     EXPECT_EQ(st::ReadDate("12/19/2026 13:05:09"), eng::DateTime::from_ymdhms(2026, 12, 19, 13, 5, 9));
     EXPECT_EQ(st::ReadDate("02/29/2024 00:00:00"), eng::DateTime::from_ymdhms(2024, 2, 29));
     for (const char* bad : {"12/19/2026 13:05", "1/2/2026 00:00:00", "13/01/2026 00:00:00", "02/29/2025 00:00:00",
