@@ -386,6 +386,11 @@ void append_round_trip(std::string& out, float value) {
         out += "NaN";
     } else if (std::isinf(value)) {
         out += value > 0 ? "Infinity" : "-Infinity";
+    } else if (value == std::trunc(value) && std::fabs(value) < 16777216.0f && !(value == 0 && std::signbit(value))) {
+        // A whole value below 2^24 sits among floats at most 1 apart, so no shorter text reads
+        // back to it than its integer digits; those come far quicker than the general search.
+        char buf[12];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, int32_t(value)).ptr);
     } else {
         char buf[64];
         auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/locale/locale.hpp"
 
@@ -176,6 +177,24 @@ TEST(LocaleRoundTrip, ShortestTextReadsBackExactly) {
         EXPECT_EQ(*back, v) << text;
     }
     EXPECT_TRUE(std::isnan(*eng::parse_round_trip("NaN")));
+}
+
+TEST(LocaleRoundTrip, WholeValuesWriteWhatTheGeneralSearchWrites) {
+    // Whole values take a quicker way; across its edges, the sign of zero included, the text
+    // and what follows it in the buffer must be the general search's.
+    auto general = [](float v) {
+        char buf[64];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr);
+    };
+    std::vector<float> values = {-0.0f, 0.0f, 16777215.0f, 16777216.0f, 16777218.0f, -16777215.0f, -16777216.0f,
+                                 2147483648.0f, 0.5f, -1.5f};
+    for (int i = -3000; i <= 3000; ++i) values.push_back(float(i));
+    for (float f = 8388000.0f; f < 8389000.0f; f += 1) values.push_back(f);
+    for (float v : values) {
+        std::string text = "x";
+        eng::append_round_trip(text, v);
+        EXPECT_EQ(text, "x" + general(v)) << v;
+    }
 }
 
 TEST(LocaleRoundTrip, PlainDecimalsReadToTheFloatFromCharsGives) {
