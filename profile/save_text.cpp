@@ -103,9 +103,10 @@ void AppendDate(std::string& out, const eng::DateTime& utc) {
     put(0, date.month, 2);
     put(3, date.day, 2);
     put(6, date.year, 4);
-    put(11, utc.hour(), 2);
-    put(14, utc.minute(), 2);
-    put(17, utc.second(), 2);
+    const int seconds = int(utc.ticks % eng::DateTime::kTicksPerDay / eng::DateTime::kTicksPerSecond);
+    put(11, seconds / 3600, 2);
+    put(14, seconds / 60 % 60, 2);
+    put(17, seconds % 60, 2);
     out.append(text, sizeof text - 1);
 }
 

@@ -267,7 +267,17 @@ bool WeaponCooldownUpgrade::IsTheSameAs(const IUpgrade* rhs) const {
 }
 
 std::string WeaponCooldownUpgrade::GetSaveStr() const {
-    return "WeaponCooldown^" + weaponName + "^" + SaveText::Int(timeReduction) + "^" + hudIconName;
+    // Built in one buffer of its final size: a chain of "+" makes a string for every step.
+    constexpr std::string_view kind = "WeaponCooldown^";
+    std::string out;
+    out.reserve(kind.size() + weaponName.size() + hudIconName.size() + 13);
+    out += kind;
+    out += weaponName;
+    out += '^';
+    SaveText::AppendInt(out, timeReduction);
+    out += '^';
+    out += hudIconName;
+    return out;
 }
 
 bool WeaponCooldownUpgrade::Load(std::span<const std::string> saveData) {
