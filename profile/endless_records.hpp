@@ -47,7 +47,13 @@ public:
     static bool IsSameWeek(const eng::DateTime& submitted, const eng::DateTime& serverNow, const eng::DateTime& start,
                            int resetPeriodHours);
 
-    // Adds the twelve key-value pairs of the profile text to `out`, each beginning with "|".
+    // The twelve key-value pairs of the profile text, each beginning with "|"; the writer appends them
+    // straight into its buffer.
+    std::string TranslateToSaveString() const {
+        std::string out;
+        AppendSaveString(out);
+        return out;
+    }
     void AppendSaveString(std::string& out) const;
 };
 
@@ -94,7 +100,13 @@ public:
     void SetHasRecievedEndlessPerkReimbursement() { HasRecievedEndlessPerkReimbursement = true; }
     void SetHasRecievedEndlessProgressReimbursement() { HasRecievedEndlessProgressReimbursement = true; }
 
-    // Adds the five flag pairs of the profile text to `out`, each beginning with "|".
+    // The five flag pairs of the profile text, each beginning with "|"; the writer appends them
+    // straight into its buffer.
+    std::string TranslateToSaveString() const {
+        std::string out;
+        AppendSaveString(out);
+        return out;
+    }
     void AppendSaveString(std::string& out) const;
 
     // Forgets what an earlier load worked out; every load starts from nothing owed.
