@@ -5,6 +5,7 @@
 
 #include "analytics/swrve_analytics_provider.hpp"
 #include "catalogue/ab_test_container.hpp"
+#include "catalogue/int_conversions.hpp"
 #include "catalogue/texts.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/core/log.hpp"
@@ -1058,10 +1059,11 @@ void CustomisationMgr::AddFloorRating(const FloorRatingRow& r) {
     auto f = std::make_shared<FloorRatingData>();
     f->floorNumber = r.floor;
     f->greatScoreCutoff = r.greatScoreCutoff;
-    // Single precision, truncated toward zero, as the cut-offs were always derived.
+    // Single precision, truncated toward zero, as the cut-offs were always derived; a figure
+    // beyond the int range saturates.
     float great = static_cast<float>(r.greatScoreCutoff);
-    f->mediumScoreCutoff = static_cast<int>(mediumScoreThresholdPercent / 100.0f * great);
-    f->lowScoreCutoff = static_cast<int>(lowScoreThresholdPercent / 100.0f * great);
+    f->mediumScoreCutoff = TruncateToInt(mediumScoreThresholdPercent / 100.0f * great);
+    f->lowScoreCutoff = TruncateToInt(lowScoreThresholdPercent / 100.0f * great);
     f->greatTimeCutoff = r.greatTimeCutoff;
     f->floorCompleteXP = r.floorCompleteXP;
     f->legacyGreatScoreCutoff = r.legacyGreatScoreCutoff;

@@ -1,6 +1,8 @@
 // Building a catalogue row by row: where items land, what is derived, what is dropped.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/core/log.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
@@ -168,6 +170,14 @@ TEST_F(Building, FloorRatingsDeriveCutoffsAndKeepTheFirstDefinition) {
     EXPECT_EQ(floors[0]->lowScoreCutoff, 0);
     EXPECT_EQ(floors[1]->mediumScoreCutoff, 2500);
     EXPECT_EQ(towers[1]->floorRatingDatas[0]->lowScoreCutoff, 332);  // 0.333 x 999, truncated
+
+    // Absurd percentages saturate instead of converting out of range.
+    mgr.mediumScoreThresholdPercent = 1e30f;
+    mgr.lowScoreThresholdPercent = -1e30f;
+    mgr.AddFloorRating({.district = 2, .tower = 1, .floor = 1, .greatScoreCutoff = 1000});
+    const auto& absurd = mgr.allDistrictRatingDatas.back()->towerRatingDatas[0]->floorRatingDatas[0];
+    EXPECT_EQ(absurd->mediumScoreCutoff, INT_MAX);
+    EXPECT_EQ(absurd->lowScoreCutoff, INT_MIN);
 }
 
 TEST_F(Building, GoalRewardsTakeTheFirstThatApplies) {
