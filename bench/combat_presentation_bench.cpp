@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/alloc_count.hpp"
 #include "bench/ratio.hpp"
 #include "combat/combat_animation.hpp"
 #include "combat/combat_register.hpp"
@@ -15,6 +14,7 @@
 #include "core/register.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/content/make_asset.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 
@@ -75,7 +75,7 @@ void BM_CombatLayerLateStep(benchmark::State& state) {
         return;
     }
     {
-        qs_bench::AllocationCount count;
+        eng::AllocationCounter count;
         for (qs::CombatAnimation* a : crowd.fighters) a->LateStep();
         if (count.count() != 0) {
             state.SkipWithError("a late step allocated");

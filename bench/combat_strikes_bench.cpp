@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "bench/alloc_count.hpp"
 #include "bench/ratio.hpp"
 #include "combat/combat_controller.hpp"
 #include "combat/combat_register.hpp"
@@ -17,6 +16,7 @@
 #include "core/register.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/core/log.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 
@@ -93,7 +93,7 @@ void BM_CombatStrikeFrame(benchmark::State& state) {
     }
     crowd.strike_frame();
     {
-        qs_bench::AllocationCount count;
+        eng::AllocationCounter count;
         crowd.strike_frame();
         if (count.count() != 0) {
             state.SkipWithError("a frame of strike work allocated");

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "bench/alloc_count.hpp"
 #include "bench/ratio.hpp"
 #include "combat/character_position_monitor.hpp"
 #include "combat/circle_detector.hpp"
@@ -16,6 +15,7 @@
 #include "combat/swipe_detector.hpp"
 #include "combat/tap_detector.hpp"
 #include "core/register.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
@@ -88,7 +88,7 @@ bool WholeTouchAllocates() {
     };
     whole_touch();
     whole_touch();
-    qs_bench::AllocationCount count;
+    eng::AllocationCounter count;
     whole_touch();
     return count.count() != 0;
 }

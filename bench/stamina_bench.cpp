@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "bench/alloc_count.hpp"
 #include "bench/ratio.hpp"
 #include "core/register.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
@@ -46,7 +46,7 @@ void BM_StaminaRefillNothingDue(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kCalls; ++i) w.bridge->DoUpdate();
     }
-    qs_bench::AllocationCount allocations;
+    eng::AllocationCounter allocations;
     for (int i = 0; i < kCalls; ++i) w.bridge->DoUpdate();
     if (allocations.count() != 0) state.SkipWithError("the refill step allocated");
     if (w.bridge->GetCurrentStamina(qs::Mode::Story) != 4) state.SkipWithError("a point was credited");
