@@ -194,78 +194,59 @@ public:
     std::string GetUniqueTag() const override { return uniqueID; }
 };
 
-// The kinds below are used up on the spot and never saved.
-class AmmoBox final : public BaseUpgrade {
+// The kinds below are used up on the spot: never an upgrade of another, never shown among the
+// buffs and never saved.
+class UsedOnTheSpotUpgrade : public BaseUpgrade {
+public:
+    bool IsUpgradeTo(const IUpgrade*) const override { return false; }
+    std::string GetHudIconName() const override { return hudIconName; }
+    std::string GetOldStyleSaveStr() const override { return GetSaveStr(); }
+    bool IsDisplayedOnBuffView() const override { return false; }
+    bool IsSaved() const override { return false; }
+    std::string GetUniqueTag() const override { return {}; }
+};
+
+class AmmoBox final : public UsedOnTheSpotUpgrade {
 public:
     std::string weaponName;
 
     bool IsTheSameAs(const IUpgrade* rhs) const override;
-    bool IsUpgradeTo(const IUpgrade*) const override { return false; }
-    std::string GetHudIconName() const override { return hudIconName; }
     std::string GetSaveStr() const override;
-    std::string GetOldStyleSaveStr() const override { return GetSaveStr(); }
     bool Load(std::span<const std::string> saveData) override;
-    bool IsDisplayedOnBuffView() const override { return false; }
-    bool IsSaved() const override { return false; }
-    std::string GetUniqueTag() const override { return {}; }
 };
 
-class HealthUpgrade final : public BaseUpgrade {
+class HealthUpgrade final : public UsedOnTheSpotUpgrade {
 public:
     int healthPoints = 0;
 
     bool IsTheSameAs(const IUpgrade* rhs) const override;
-    bool IsUpgradeTo(const IUpgrade*) const override { return false; }
-    std::string GetHudIconName() const override { return hudIconName; }
     std::string GetSaveStr() const override;
-    std::string GetOldStyleSaveStr() const override { return GetSaveStr(); }
     bool Load(std::span<const std::string> saveData) override;
-    bool IsDisplayedOnBuffView() const override { return false; }
-    bool IsSaved() const override { return false; }
-    std::string GetUniqueTag() const override { return {}; }
 };
 
-class ShieldRefillUpgrade final : public BaseUpgrade {
+class ShieldRefillUpgrade final : public UsedOnTheSpotUpgrade {
 public:
     int amount = 0;
 
     bool IsTheSameAs(const IUpgrade* rhs) const override;
-    bool IsUpgradeTo(const IUpgrade*) const override { return false; }
-    std::string GetHudIconName() const override { return hudIconName; }
     std::string GetSaveStr() const override;
-    std::string GetOldStyleSaveStr() const override { return GetSaveStr(); }
     bool Load(std::span<const std::string> saveData) override;
-    bool IsDisplayedOnBuffView() const override { return false; }
-    bool IsSaved() const override { return false; }
-    std::string GetUniqueTag() const override { return {}; }
 };
 
-class StaminaUpgrade final : public BaseUpgrade {
+class StaminaUpgrade final : public UsedOnTheSpotUpgrade {
 public:
     int staminaPoints = 0;
 
     bool IsTheSameAs(const IUpgrade* rhs) const override;
-    bool IsUpgradeTo(const IUpgrade*) const override { return false; }
-    std::string GetHudIconName() const override { return hudIconName; }
     std::string GetSaveStr() const override;
-    std::string GetOldStyleSaveStr() const override { return GetSaveStr(); }
     bool Load(std::span<const std::string> saveData) override;
-    bool IsDisplayedOnBuffView() const override { return false; }
-    bool IsSaved() const override { return false; }
-    std::string GetUniqueTag() const override { return {}; }
 };
 
-class WeaponChangeUpgrade final : public BaseUpgrade {
+class WeaponChangeUpgrade final : public UsedOnTheSpotUpgrade {
 public:
     bool IsTheSameAs(const IUpgrade* rhs) const override;
-    bool IsUpgradeTo(const IUpgrade*) const override { return false; }
-    std::string GetHudIconName() const override { return hudIconName; }
     std::string GetSaveStr() const override;
-    std::string GetOldStyleSaveStr() const override { return GetSaveStr(); }
     bool Load(std::span<const std::string> saveData) override;
-    bool IsDisplayedOnBuffView() const override { return false; }
-    bool IsSaved() const override { return false; }
-    std::string GetUniqueTag() const override { return {}; }
 };
 
 // ---------------------------------------------------------------------------------------------
