@@ -116,26 +116,30 @@ std::unique_ptr<icu::DecimalFormat> make_format(const icu::Locale& loc, UNumberF
     return out;
 }
 
-struct Spec {
+struct FormatCode {
     enum Kind { Number, Fixed, Decimal, Currency, Custom } kind;
     int digits = -1;  // -1: the kind's default
 };
 
-Spec parse_spec(std::string_view spec) {
-    if (spec.empty()) throw std::invalid_argument("empty number format");
-    char k = upper(spec[0]);
-    std::string_view rest = spec.substr(1);
+FormatCode parse_format_code(std::string_view text) {
+    if (text.empty()) throw std::invalid_argument("empty number format");
+    char k = upper(text[0]);
+    std::string_view rest = text.substr(1);
     bool standard = (k == 'N' || k == 'F' || k == 'D' || k == 'C') &&
                     rest.size() <= 2 && std::all_of(rest.begin(), rest.end(), digit);
     if (standard) {
-        Spec s{k == 'N' ? Spec::Number : k == 'F' ? Spec::Fixed : k == 'D' ? Spec::Decimal : Spec::Currency};
+        FormatCode s{k == 'N'   ? FormatCode::Number
+                     : k == 'F' ? FormatCode::Fixed
+                     : k == 'D' ? FormatCode::Decimal
+                                : FormatCode::Currency};
         if (!rest.empty()) std::from_chars(rest.data(), rest.data() + rest.size(), s.digits);
         return s;
     }
-    bool custom = std::all_of(spec.begin(), spec.end(), [](char c) { return c == '0' || c == '#' || c == '.' || c == ','; }) &&
-                  std::count(spec.begin(), spec.end(), '.') <= 1 && spec.find_first_of("0#") != std::string_view::npos;
-    if (custom) return Spec{Spec::Custom};
-    throw std::invalid_argument("unsupported number format \"" + std::string(spec) + "\"");
+    bool custom =
+        std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '#' || c == '.' || c == ','; }) &&
+        std::count(text.begin(), text.end(), '.') <= 1 && text.find_first_of("0#") != std::string_view::npos;
+    if (custom) return FormatCode{FormatCode::Custom};
+    throw std::invalid_argument("unsupported number format \"" + std::string(text) + "\"");
 }
 
 }  // namespace
@@ -158,29 +162,29 @@ struct Culture::Impl {
         if (currency_code == "XXX") currency_code.clear();
     }
 
-    std::unique_ptr<icu::DecimalFormat> formatter_for(const Spec& spec, std::string_view text) const {
-        std::unique_ptr<icu::DecimalFormat> f(spec.kind == Spec::Currency ? currency->clone() : number->clone());
-        switch (spec.kind) {
-        case Spec::Number:
-        case Spec::Fixed: {
-            int d = spec.digits < 0 ? 2 : spec.digits;
+    std::unique_ptr<icu::DecimalFormat> formatter_for(const FormatCode& code, std::string_view text) const {
+        std::unique_ptr<icu::DecimalFormat> f(code.kind == FormatCode::Currency ? currency->clone() : number->clone());
+        switch (code.kind) {
+        case FormatCode::Number:
+        case FormatCode::Fixed: {
+            int d = code.digits < 0 ? 2 : code.digits;
             f->setMinimumFractionDigits(d);
             f->setMaximumFractionDigits(d);
-            f->setGroupingUsed(spec.kind == Spec::Number);
+            f->setGroupingUsed(code.kind == FormatCode::Number);
             break;
         }
-        case Spec::Decimal:
+        case FormatCode::Decimal:
             f->setMaximumFractionDigits(0);
             f->setGroupingUsed(false);
-            f->setMinimumIntegerDigits(std::max(1, spec.digits));
+            f->setMinimumIntegerDigits(std::max(1, code.digits));
             break;
-        case Spec::Currency:
-            if (spec.digits >= 0) {
-                f->setMinimumFractionDigits(spec.digits);
-                f->setMaximumFractionDigits(spec.digits);
+        case FormatCode::Currency:
+            if (code.digits >= 0) {
+                f->setMinimumFractionDigits(code.digits);
+                f->setMaximumFractionDigits(code.digits);
             }
             break;
-        case Spec::Custom: {
+        case FormatCode::Custom: {
             UErrorCode status = U_ZERO_ERROR;
             f->applyPattern(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size()))), status);
             if (U_FAILURE(status)) throw std::invalid_argument("bad number pattern \"" + std::string(text) + "\"");
@@ -295,27 +299,27 @@ Culture Culture::with_currency(std::string symbol, CurrencyPlacement placement) 
     return Culture(impl);
 }
 
-std::string Culture::format(double value, std::string_view spec) const {
-    Spec s = parse_spec(spec);
-    if (s.kind == Spec::Decimal) {
+std::string Culture::format(double value, std::string_view format_code) const {
+    FormatCode s = parse_format_code(format_code);
+    if (s.kind == FormatCode::Decimal) {
         if (!std::isfinite(value) || value != std::trunc(value))
-            throw std::invalid_argument("\"" + std::string(spec) + "\" formats whole numbers only");
-        if (std::fabs(value) < 9.2e18) return format(int64_t(value), spec);
+            throw std::invalid_argument("\"" + std::string(format_code) + "\" formats whole numbers only");
+        if (std::fabs(value) < 9.2e18) return format(int64_t(value), format_code);
     }
     icu::UnicodeString out;
-    impl_->formatter_for(s, spec)->format(value, out);
+    impl_->formatter_for(s, format_code)->format(value, out);
     return utf8(out);
 }
 
-std::string Culture::format(int64_t value, std::string_view spec) const {
-    Spec s = parse_spec(spec);
+std::string Culture::format(int64_t value, std::string_view format_code) const {
+    FormatCode s = parse_format_code(format_code);
     icu::UnicodeString out;
-    impl_->formatter_for(s, spec)->format(value, out);
+    impl_->formatter_for(s, format_code)->format(value, out);
     return utf8(out);
 }
 
-std::string Culture::format_decimal(std::string_view number, std::string_view spec) const {
-    Spec s = parse_spec(spec);
+std::string Culture::format_decimal(std::string_view number, std::string_view format_code) const {
+    FormatCode s = parse_format_code(format_code);
     size_t i = number.empty() || number[0] != '-' ? 0 : 1;
     size_t int_digits = 0;
     bool fraction = false;
@@ -325,11 +329,12 @@ std::string Culture::format_decimal(std::string_view number, std::string_view sp
     }
     if (int_digits == 0 || i != number.size() || number.back() == '.')
         throw std::invalid_argument("not a plain decimal number: \"" + std::string(number) + "\"");
-    if (s.kind == Spec::Decimal && fraction)
-        throw std::invalid_argument("\"" + std::string(spec) + "\" formats whole numbers only");
+    if (s.kind == FormatCode::Decimal && fraction)
+        throw std::invalid_argument("\"" + std::string(format_code) + "\" formats whole numbers only");
     icu::UnicodeString out;
     UErrorCode status = U_ZERO_ERROR;
-    impl_->formatter_for(s, spec)->format(icu::StringPiece(number.data(), int32_t(number.size())), out, nullptr, status);
+    impl_->formatter_for(s, format_code)
+        ->format(icu::StringPiece(number.data(), int32_t(number.size())), out, nullptr, status);
     if (U_FAILURE(status)) throw std::invalid_argument("could not format \"" + std::string(number) + "\"");
     return utf8(out);
 }

@@ -2,7 +2,7 @@
 // Number and currency formatting by culture, backed by ICU's locale data.
 //
 // A Culture is a named bundle of formatting rules ("en-GB", "de-AT"). Formatting takes a short
-// spec in the style game code already uses:
+// format code in the style game code already uses:
 //   "N0", "n2"   grouped number with that many decimals ("N" alone: 2)
 //   "F2"         fixed decimals, no grouping ("F" alone: 2)
 //   "D2"         integer padded with zeros to that many digits (integral values only)
@@ -51,16 +51,16 @@ public:
     // culture's negative sign in front of the whole. Decimals stay those of the culture's currency.
     Culture with_currency(std::string symbol, CurrencyPlacement placement) const;
 
-    // Throws std::invalid_argument for a spec outside the list above, or "D" of a value with a
+    // Throws std::invalid_argument for a format code outside the list above, or "D" of a value with a
     // fraction.
-    std::string format(double value, std::string_view spec) const;
-    std::string format(int64_t value, std::string_view spec) const;
-    std::string format(int value, std::string_view spec) const { return format(int64_t(value), spec); }
+    std::string format(double value, std::string_view format_code) const;
+    std::string format(int64_t value, std::string_view format_code) const;
+    std::string format(int value, std::string_view format_code) const { return format(int64_t(value), format_code); }
     // An exact amount written as plain decimal text ("-1234.505": optional "-", digits, optional
     // "." and digits), formatted without passing through binary floating point, so every digit
     // of a long amount survives and midpoints are midpoints. Throws std::invalid_argument for
-    // other text, and as format() does for the spec.
-    std::string format_decimal(std::string_view number, std::string_view spec) const;
+    // other text, and as format() does for the format code.
+    std::string format_decimal(std::string_view number, std::string_view format_code) const;
 
     struct Impl;
 
@@ -69,14 +69,14 @@ private:
     std::shared_ptr<const Impl> impl_;
 };
 
-inline std::string format(const Culture& culture, double value, std::string_view spec) {
-    return culture.format(value, spec);
+inline std::string format(const Culture& culture, double value, std::string_view format_code) {
+    return culture.format(value, format_code);
 }
-inline std::string format(const Culture& culture, int64_t value, std::string_view spec) {
-    return culture.format(value, spec);
+inline std::string format(const Culture& culture, int64_t value, std::string_view format_code) {
+    return culture.format(value, format_code);
 }
-inline std::string format(const Culture& culture, int value, std::string_view spec) {
-    return culture.format(int64_t(value), spec);
+inline std::string format(const Culture& culture, int value, std::string_view format_code) {
+    return culture.format(int64_t(value), format_code);
 }
 
 // A country's data, by two-letter ISO 3166 code.

@@ -30,7 +30,7 @@ TEST(LocaleFormat, CulturesFormatNumbersAndCurrency) {
     struct Case {
         const char* culture;
         double value;
-        const char* spec;
+        const char* code;
         const char* expected;
     };
     const Case cases[] = {
@@ -55,7 +55,8 @@ TEST(LocaleFormat, CulturesFormatNumbersAndCurrency) {
         {"es-ES", 1234, "N0", "1.234"},  // four-digit numbers are grouped in every culture
     };
     for (const Case& c : cases)
-        EXPECT_EQ(culture(c.culture).format(c.value, c.spec), c.expected) << c.culture << " " << c.spec << " " << c.value;
+        EXPECT_EQ(culture(c.culture).format(c.value, c.code), c.expected)
+            << c.culture << " " << c.code << " " << c.value;
     EXPECT_EQ(eng::format(culture("en-GB"), 1234567, "N0"), "1,234,567");
     EXPECT_EQ(eng::format(culture("en-US"), int64_t(9000000000), "N0"), "9,000,000,000");
 }
@@ -74,7 +75,7 @@ TEST(LocaleFormat, DecimalTextKeepsEveryDigitAndRoundsItsOwnMidpoints) {
     struct Case {
         const char* culture;
         const char* number;
-        const char* spec;
+        const char* code;
         const char* expected;
     };
     const Case cases[] = {
@@ -89,7 +90,7 @@ TEST(LocaleFormat, DecimalTextKeepsEveryDigitAndRoundsItsOwnMidpoints) {
         {"en-US", "7.00", "D3", "007"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(culture(c.culture).format_decimal(c.number, c.spec), c.expected) << c.culture << " " << c.number;
+        EXPECT_EQ(culture(c.culture).format_decimal(c.number, c.code), c.expected) << c.culture << " " << c.number;
     const Culture& us = culture("en-US");
     for (const char* bad : {"", "-", "1.", ".5", "1e5", " 1", "+1", "1,000", "0x10", "NaN"})
         EXPECT_THROW(us.format_decimal(bad, "N2"), std::invalid_argument) << bad;
