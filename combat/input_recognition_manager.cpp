@@ -8,6 +8,7 @@
 #include "combat/character_body.hpp"
 #include "combat/combat_attack.hpp"
 #include "combat/player_controller.hpp"
+#include "combat/singleton_lookup.hpp"
 #include "core/event_distributor.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
@@ -19,13 +20,6 @@
 namespace qs {
 
 namespace {
-// The live instance of a manager, without making one (teardown must not bring one back).
-template <class T>
-T* Existing() {
-    eng::Engine* e = eng::Engine::current_or_null();
-    return e ? e->world().find_first<T>(true) : nullptr;
-}
-
 bool Contains(const std::vector<ComboPtr>& list, const ComboPtr& combo) {
     return std::find(list.begin(), list.end(), combo) != list.end();
 }
@@ -82,9 +76,9 @@ void InputRecognitionManager::on_create() {
 }
 
 void InputRecognitionManager::on_destroy() {
-    if (EventDistributor* bus = Existing<EventDistributor>())
+    if (EventDistributor* bus = ExistingInstance<EventDistributor>())
         bus->UnregisterDelegate(EventDistributor::OnEventRecieveDel::bind(this, &InputRecognitionManager::RecieveEvent));
-    if (LevelManager* level = Existing<LevelManager>())
+    if (LevelManager* level = ExistingInstance<LevelManager>())
         level->LevelExit.remove(eng::Event<>::Handler::bind(this, &InputRecognitionManager::ResetLastAttack));
     if (sceneLoadedId_) eng::Engine::current().remove_scene_loaded(sceneLoadedId_);
     sceneLoadedId_ = 0;
