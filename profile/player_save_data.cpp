@@ -11,6 +11,7 @@
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/save_text.hpp"
+#include "profile/save_tokens.hpp"
 
 namespace qs {
 
@@ -19,19 +20,6 @@ namespace {
 eng::Prefs* prefs() {
     eng::Engine* engine = eng::Engine::current_or_null();
     return engine ? engine->prefs_or_null() : nullptr;
-}
-
-// Every part, empty ones included.
-std::vector<std::string_view> split(std::string_view text, char at) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(at, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return parts;
 }
 
 }  // namespace
@@ -81,7 +69,7 @@ void PlayerSaveData::Load() {
     eng::Prefs* p = prefs();
     const std::string text = p ? p->get_string(Key) : std::string();
     if (!text.empty()) {
-        std::vector<std::string_view> parts = split(text, splitter);
+        std::vector<std::string_view> parts = SaveTokens::Split(text, splitter);
         if (parts.size() >= 2 && parts[0] == "Ver" && SaveText::ReadInt(parts[1]) == 1) {
             LoadVer1(parts);
             return;
@@ -209,7 +197,7 @@ void SaveData::SaveAudioSettings() {
 
 bool SaveData::ReadIntroMoviePlayed(std::string_view text) {
     if (text.empty()) return false;
-    std::vector<std::string_view> parts = split(text, '|');
+    std::vector<std::string_view> parts = SaveTokens::Split(text, '|');
     if (parts.size() < 2) return false;
     std::optional<int32_t> version = SaveText::ReadInt(parts[0]);
     std::optional<int32_t> played = SaveText::ReadInt(parts[1]);
@@ -233,7 +221,7 @@ void SaveData::LoadAudioSettings() {
 
 bool SaveData::ReadLastLevelPlayed(std::string_view text, int& district, int& tower, int& floor) {
     if (text.empty()) return false;
-    std::vector<std::string_view> parts = split(text, '|');
+    std::vector<std::string_view> parts = SaveTokens::Split(text, '|');
     if (parts.size() <= 3) return false;
     std::optional<int32_t> d = SaveText::ReadInt(parts[0]);
     std::optional<int32_t> t = SaveText::ReadInt(parts[1]);
