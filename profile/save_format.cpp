@@ -168,12 +168,10 @@ const KeyTable& Keys() {
     return keys;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // The version a text names in its leading "Version|N|" pair, or nullopt.
 std::optional<int> LeadingVersion(std::string_view text) {
     constexpr std::string_view prefix = "Version|";
-    if (!StartsWith(text, prefix)) return std::nullopt;
+    if (!text.starts_with(prefix)) return std::nullopt;
     text.remove_prefix(prefix.size());
     size_t bar = text.find('|');
     if (bar == std::string_view::npos || bar == 0 || bar > 2) return std::nullopt;
@@ -473,7 +471,7 @@ void CustomisationPlayer::Load() {
     }
     std::string_view text = stored;
     SaveLoadEncryption::DecryptResult plain;
-    if (StartsWith(text, EncryptedPrefix)) {
+    if (text.starts_with(EncryptedPrefix)) {
         plain = SaveLoadEncryption::Decrypt(text.substr(EncryptedPrefix.size()), c_superSecretKey(), true);
         if (!plain.ok()) {
             eng::Log::error("Unable to decrypt save data, reverting to defaults", &object());
@@ -602,7 +600,7 @@ void CustomisationPlayer::ReadRecords(std::string_view text, bool current) {
             case Key::AccessoryWorn:
             case Key::TattooWorn:
             case Key::ClothesWorn: count = versionRead_ < c_equippedItemDataNarrowVersion ? 3 : 2; break;
-            case Key::Tattoo: count = (current && i + 2 < n && StartsWith(t[i + 2], "TattooPerks")) ? 2 : 1; break;
+            case Key::Tattoo: count = (current && i + 2 < n && t[i + 2].starts_with("TattooPerks")) ? 2 : 1; break;
             default: break;
         }
         if (i + count >= n) break;  // cut short by the end of the text: dropped
