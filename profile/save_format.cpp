@@ -489,15 +489,11 @@ void CustomisationPlayer::Load() {
         Load_V13(text);
     } else if (version == 12 || version == 11) {
         Load_V12(text);
-    } else if (version && *version >= 1 && *version <= 10) {
-        if (clearing_) {
-            // The cleared profile did not reach the store; clearing again would never end.
-            eng::Log::error("Profile: the cleared profile could not be stored; keeping it", &object());
-            return;
-        }
-        ClearAll();
     } else if (clearing_) {
+        // The cleared profile did not reach the store; clearing again would never end.
         eng::Log::error("Profile: the cleared profile could not be stored; keeping it", &object());
+    } else if (version && *version >= 1 && *version <= 10) {
+        ClearAll();
     } else {
         LoadUnreadable(stored, "it names no version this build reads");
     }
