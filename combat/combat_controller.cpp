@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "catalogue/int_conversions.hpp"
 #include "combat/combat_animation.hpp"
 #include "combat/combat_strikes.hpp"
 #include "combat/player_controller.hpp"
@@ -46,15 +47,6 @@ constexpr const char* kInputCategoryPath = "InputCategory";
 struct InputCategoryReport {
     bool reported = false;
 };
-
-// Truncated toward zero, as the level counts whole damage. Designer damage times the tokens may
-// lie outside the integer range (or be NaN), where a plain conversion is undefined.
-int32_t WholeDamage(float damage) {
-    if (!(damage == damage)) return 0;
-    if (damage >= 2147483647.0f) return INT32_MAX;
-    if (damage <= -2147483648.0f) return INT32_MIN;
-    return int32_t(std::trunc(damage));
-}
 
 }  // namespace
 
@@ -213,7 +205,9 @@ void CombatAttackComponent::ReportToLevel(const CombatAttack& attack) {
     if (!m_InputMatcher) return;
     using Action = FirstContactType::ActionType;
     using Kick = NumKicksExecuted::KickDirection;
-    const int32_t damage = WholeDamage(attack.Damage);
+    // The level counts whole damage; designer damage times the tokens may lie outside the
+    // integer range (or be NaN), where a plain conversion is undefined.
+    const int32_t damage = catalogue::TruncateToInt(attack.Damage);
     Action kind;
     Kick direction = Kick::All;
     if (IsPunchAttack(attack))
