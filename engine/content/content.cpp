@@ -616,9 +616,13 @@ void ContentLoader::read_record(const TypeInfo& rec, void* p, const json& j, con
     size_t before = errors_.size();
     read_fields(rec, p, j, ptr, c);
     if (!j.is_object() || errors_.size() != before) return;
+    // Few records have the hook; the others should not pay for a copy of their keys.
+    const TypeInfo* first = &rec;
+    while (first && !first->after_read) first = first->base;
+    if (!first) return;
     std::vector<std::string> keys;
     for (const auto& [key, _] : j.items()) keys.push_back(key);
-    for (const TypeInfo* t = &rec; t; t = t->base)
+    for (const TypeInfo* t = first; t; t = t->base)
         if (t->after_read) t->after_read(p, keys);
 }
 
