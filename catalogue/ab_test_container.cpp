@@ -5,6 +5,7 @@
 
 #include "analytics/floor_id.hpp"
 #include "catalogue/texts.hpp"
+#include "engine/core/text.hpp"
 #include "engine/world/world.hpp"
 
 namespace qs {
@@ -12,14 +13,7 @@ namespace qs {
 namespace tuning {
 namespace {
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 size_t skip_digits(std::string_view s, size_t i) {
     while (i < s.size() && is_digit(s[i])) ++i;
@@ -52,7 +46,7 @@ bool is_decimal(std::string_view s) {
 
 template <class F>
 std::optional<F> read_floating(std::string_view text) {
-    std::string_view s = trim(text);
+    std::string_view s = eng::trim_blanks(text);
     if (!is_decimal(s)) return std::nullopt;
     if (s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
     F value{};
@@ -67,7 +61,7 @@ std::optional<double> ReadDouble(std::string_view text) { return read_floating<d
 std::optional<float> ReadFloat(std::string_view text) { return read_floating<float>(text); }
 
 std::optional<int> ReadInt(std::string_view text) {
-    std::string_view s = trim(text);
+    std::string_view s = eng::trim_blanks(text);
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     if (i == s.size() || skip_digits(s, i) != s.size()) return std::nullopt;
@@ -79,14 +73,14 @@ std::optional<int> ReadInt(std::string_view text) {
 }
 
 std::optional<bool> ReadBool(std::string_view text) {
-    std::string_view s = trim(text);
+    std::string_view s = eng::trim_blanks(text);
     if (catalogue::EqualsIgnoreCaseAscii(s, "true")) return true;
     if (catalogue::EqualsIgnoreCaseAscii(s, "false")) return false;
     return std::nullopt;
 }
 
 std::optional<CurrencyType> ReadCurrencyType(std::string_view text) {
-    std::string_view s = trim(text);
+    std::string_view s = eng::trim_blanks(text);
     if (catalogue::EqualsIgnoreCaseAscii(s, "Cash")) return CurrencyType::Cash;
     if (catalogue::EqualsIgnoreCaseAscii(s, "Gold")) return CurrencyType::Gold;
     if (catalogue::EqualsIgnoreCaseAscii(s, "Real")) return CurrencyType::Real;

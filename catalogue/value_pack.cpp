@@ -4,6 +4,7 @@
 #include "catalogue/ab_test_container.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "core/rv_decimal.hpp"
+#include "engine/core/text.hpp"
 
 namespace qs::catalogue {
 
@@ -11,17 +12,9 @@ namespace {
 
 constexpr std::string_view kCurrencySign = "\xc2\xa4";  // "¤", the invariant currency sign
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // The amount of a currency text, or nothing.
 std::optional<double> ReadCurrencyAmount(std::string_view text) {
-    std::string_view s = Trim(text);
+    std::string_view s = eng::trim_blanks(text);
     bool negative = false, signSeen = false, symbolSeen = false;
     if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
         negative = signSeen = true;

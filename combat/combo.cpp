@@ -6,6 +6,7 @@
 #include "combat/attack_parameters.hpp"
 #include "combat/combat_attack.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/text.hpp"
 #include "engine/world/engine.hpp"
 
 namespace qs {
@@ -21,12 +22,6 @@ const Combo::Tags& TagsOf(const CombatAttack& attack) {
     return attack.AttackParameters ? attack.AttackParameters->TagsNew : kNone;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    constexpr std::string_view kBlanks = " \t\r\n\v\f";
-    const size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
 }  // namespace
 
 Combo::Combo(std::shared_ptr<const catalogue::ComboDefinition> definition, std::vector<InputAttack> inputs,
@@ -42,7 +37,7 @@ std::vector<int> Combo::ParseFollows(const std::string& follows, int comboId) {
     std::string_view rest = follows;
     while (true) {
         const size_t bar = rest.find('|');
-        std::string_view piece = TrimBlanks(rest.substr(0, bar));
+        std::string_view piece = eng::trim_blanks(rest.substr(0, bar));
         if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
         int value = 0;
         const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);

@@ -3,18 +3,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.hpp"
+#include "engine/core/text.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
-
-namespace {
-std::string_view Trim(std::string_view s) {
-    constexpr std::string_view kBlanks = " \t\r\n\v\f";
-    const size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-}  // namespace
 
 const InputInstruction::Instruction* InputInstruction::GetInstruction(std::string_view reference) const {
     for (const Instruction& i : allInstructions)
@@ -53,7 +45,7 @@ std::vector<InputAttack> InputAttackFactory::CreateAttack(const std::vector<std:
             eng::Log::warning(fmt::format("Combo step {}: no reference; the step is dropped", i));
             continue;
         }
-        const std::string_view reference = Trim(tags[i]);
+        const std::string_view reference = eng::trim_blanks(tags[i]);
         const Tags* list = GetAttackTags(reference);
         if (!list) {
             eng::Log::warning(fmt::format("Combo step {}: unknown reference \"{}\"; the step is dropped", i, reference));
