@@ -5,6 +5,7 @@
 
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/int_conversions.hpp"
+#include "catalogue/texts.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
@@ -20,13 +21,6 @@ namespace {
 struct MapState {
     bool onlyOne = false;
 };
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
 
 int SaturatedSum(int64_t value) {
     return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -179,7 +173,7 @@ int CustomisationMapData::GetRevivePrice(int numAlreadyPurchased, std::string& s
 }
 
 std::shared_ptr<AmmoItem> CustomisationMapData::FindAmmo(std::string_view weaponName, int level) const {
-    const std::string name = Upper(weaponName);
+    const std::string name = ToUpperAscii(weaponName);
     int ammoLevel = level;
     if (level <= 0) {
         ammoLevel = 1;
