@@ -36,13 +36,6 @@ namespace {
 // A wait that never ends by itself: only the owner finishing all actions stops it.
 eng::AnyWait Forever() { return eng::seconds(1e30); }
 
-eng::Object* AttackerOf(const CombatContext& context) {
-    CombatAttack* attack = context ? context->Attack() : nullptr;
-    return attack ? attack->Attacker.get() : nullptr;
-}
-
-eng::Object* VictimOf(const CombatContext& context) { return context ? context->Victim().get() : nullptr; }
-
 ActionRoutine RunInner(GameObjectActionInterface* action, eng::Ref<eng::Object> target) {
     ActionRoutine inner = action->Run(target);
     while (inner.Step()) co_yield inner.Current();
@@ -84,6 +77,13 @@ eng::Object* Child(const GameObjectContext& context, const std::string& path) {
 }
 
 }  // namespace
+
+eng::Object* AttackerOf(const CombatContext& context) {
+    CombatAttack* attack = context ? context->Attack() : nullptr;
+    return attack ? attack->Attacker.get() : nullptr;
+}
+
+eng::Object* VictimOf(const CombatContext& context) { return context ? context->Victim().get() : nullptr; }
 
 ActionRoutine ActionOnAttacker::Run(CombatContext context) {
     eng::Object* attacker = AttackerOf(context);

@@ -53,6 +53,11 @@ using GameObjectContext = eng::Ref<eng::Object>;
 using CombatContext = std::shared_ptr<CombatContextInterface>;
 using ProjectileLauncherContextPtr = std::shared_ptr<ProjectileLauncherContext>;
 
+// The attacking and the attacked object of a combat context; null when the context, its attack or
+// that side is missing.
+eng::Object* AttackerOf(const CombatContext& context);
+eng::Object* VictimOf(const CombatContext& context);
+
 using GameObjectActionInterface = ActionInterface<GameObjectContext>;
 using GameObjectConditionInterface = ConditionInterface<GameObjectContext>;
 using CombatActionInterface = ActionInterface<CombatContext>;

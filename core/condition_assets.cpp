@@ -30,13 +30,6 @@ CombatHealth* HealthOf(const GameObjectContext& context) {
 
 CombatAttack* AttackOf(const CombatContext& context) { return context ? context->Attack() : nullptr; }
 
-eng::Object* AttackerOf(const CombatContext& context) {
-    CombatAttack* attack = AttackOf(context);
-    return attack ? attack->Attacker.get() : nullptr;
-}
-
-eng::Object* VictimOf(const CombatContext& context) { return context ? context->Victim().get() : nullptr; }
-
 // The attack's tags; none when the attack or its parameters are missing.
 const std::vector<eng::AssetRef<AttackTag>>* TagsOf(const CombatContext& context) {
     CombatAttack* attack = AttackOf(context);
