@@ -12,7 +12,7 @@ int FireAndForgetTween::Start(const eng::Delegate<void()>* callback, eng::ui::Di
     for (const eng::fsm::Target& t : TweenTargets) {
         eng::Object* o = t.resolve(fsm());
         if (!o) continue;
-        targets_.push_back(o);
+        targets_.emplace_back(o);
         std::vector<eng::Ref<eng::ui::Tween>> mine;
         for (eng::ui::Tween* tween : eng::ui::tweens_of(o, false)) mine.emplace_back(tween);
         own_.push_back(std::move(mine));
@@ -20,7 +20,9 @@ int FireAndForgetTween::Start(const eng::Delegate<void()>* callback, eng::ui::Di
 
     int running = 0;
     skipped = false;
-    for (eng::Object* o : targets_) {
+    for (const eng::Ref<eng::Object>& target : targets_) {
+        eng::Object* o = target.get();
+        if (!o) continue;
         if (!o->active_in_hierarchy()) {
             if (ifDisabledOnPlay != eng::ui::EnableCondition::EnableThenPlay) {
                 skipped = true;
@@ -108,7 +110,8 @@ void PlayTween::on_exit() { Detach(); }
 void PlayTween::DisableFinishedTargets() {
     const auto wanted = static_cast<eng::ui::Direction>(static_cast<int>(disableWhenFinished));
     for (size_t i = 0; i < targets_.size(); ++i) {
-        eng::Object* o = targets_[i];
+        eng::Object* o = targets_[i].get();
+        if (!o) continue;
         if (own_[i].empty()) {
             o->set_active(false);
             continue;

@@ -28,8 +28,9 @@ protected:
     // Starts the tweens of the group on every target; returns how many run. With callback set,
     // each started tween calls it once when it finishes.
     int Start(const eng::Delegate<void()>* callback, eng::ui::DisableCondition disable, bool& skipped);
-    // The resolved targets and, per target, the tweens on the target itself.
-    std::vector<eng::Object*> targets_;
+    // The resolved targets and, per target, the tweens on the target itself. Handles, as a
+    // target may be destroyed while the action waits on its tweens.
+    std::vector<eng::Ref<eng::Object>> targets_;
     std::vector<std::vector<eng::Ref<eng::ui::Tween>>> own_;
     std::vector<eng::Ref<eng::ui::Tween>> started_;
 };
