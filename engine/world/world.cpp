@@ -209,6 +209,17 @@ Object* Object::find_child(std::string_view path) const {
     return at == this ? nullptr : const_cast<Object*>(at);
 }
 
+void Object::set_tag(std::string tag) {
+    if (tag == tag_) return;
+    if (freed_) {
+        tag_ = std::move(tag);
+        return;
+    }
+    world_->unlist_tag(this);
+    tag_ = std::move(tag);
+    world_->list_tag(this);
+}
+
 void Object::set_active(bool on) {
     if (active_self_ == on || freed_) return;
     active_self_ = on;
@@ -599,6 +610,7 @@ void World::release_object(Object* o) {
     } else if (!w.bulk) {
         std::erase(w.roots, o);
     }
+    unlist_tag(o);
     auto pos = std::lower_bound(w.objects.begin(), w.objects.end(), o->created_seq_,
                                 [](const Object* a, uint64_t seq) { return a ? a->created_seq_ < seq : true; });
     // Holes make the binary search unreliable; fall back to a scan when it misses.
@@ -631,6 +643,19 @@ void World::collect() {
     if (w.object_holes) {
         std::erase(w.objects, nullptr);
         w.object_holes = false;
+    }
+    for (auto& [tag, t] : w.tags) {
+        if (!t.holes) continue;
+        size_t k = 0;
+        for (size_t i = 0; i < t.objects.size(); ++i) {
+            if (!t.objects[i]) continue;
+            t.objects[k] = t.objects[i];
+            t.seqs[k] = t.seqs[i];
+            ++k;
+        }
+        t.objects.resize(k);
+        t.seqs.resize(k);
+        t.holes = false;
     }
     for (auto& [type, l] : w.live) {
         if (!l.holes) continue;
@@ -743,11 +768,44 @@ size_t World::object_count() const {
 
 void World::declare_tag(std::string tag) {
     if (tag.empty() || tag == "Untagged" || is_tag_declared(tag)) return;
-    impl_->tags.push_back(std::move(tag));
+    Impl::Tagged& t = impl_->tags[tag];
+    // Objects tagged before the declaration join now, still oldest first.
+    for (Object* o : impl_->objects) {
+        if (!o || o->tag_ != tag) continue;
+        t.objects.push_back(o);
+        t.seqs.push_back(o->created_seq_);
+    }
 }
 
-bool World::is_tag_declared(std::string_view tag) const {
-    return std::find(impl_->tags.begin(), impl_->tags.end(), tag) != impl_->tags.end();
+bool World::is_tag_declared(std::string_view tag) const { return impl_->tags.find(tag) != impl_->tags.end(); }
+
+void World::list_tag(Object* o) {
+    auto it = impl_->tags.find(o->tag_);
+    if (it == impl_->tags.end()) return;
+    Impl::Tagged& t = it->second;
+    auto pos = std::lower_bound(t.seqs.begin(), t.seqs.end(), o->created_seq_);
+    const auto i = pos - t.seqs.begin();
+    if (pos != t.seqs.end() && *pos == o->created_seq_) {
+        t.objects[size_t(i)] = o;  // back into the hole it left since the last collect
+        return;
+    }
+    t.seqs.insert(pos, o->created_seq_);
+    t.objects.insert(t.objects.begin() + i, o);
+}
+
+void World::unlist_tag(Object* o) {
+    auto it = impl_->tags.find(o->tag_);
+    if (it == impl_->tags.end()) return;
+    Impl::Tagged& t = it->second;
+    auto pos = std::lower_bound(t.seqs.begin(), t.seqs.end(), o->created_seq_);
+    if (pos == t.seqs.end() || *pos != o->created_seq_) return;
+    t.objects[size_t(pos - t.seqs.begin())] = nullptr;
+    t.holes = true;
+}
+
+const std::vector<Object*>& World::tagged(std::string_view tag) const {
+    auto it = impl_->tags.find(tag);
+    return it == impl_->tags.end() ? impl_->empty_tagged : it->second.objects;
 }
 
 void World::set_layer_names(const std::vector<std::string>& names) {
@@ -806,17 +864,15 @@ Object* World::find(std::string_view name_or_path, bool include_inactive) const 
 }
 
 Object* World::find_with_tag(std::string_view tag) const {
-    if (tag == "Untagged" || !is_tag_declared(tag)) return nullptr;
-    for (Object* o : impl_->objects)
-        if (o && o->tag_ == tag && visible(o, false)) return o;
+    for (Object* o : tagged(tag))
+        if (visible(o, false)) return o;
     return nullptr;
 }
 
 std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
     std::vector<Object*> out;
-    if (tag == "Untagged" || !is_tag_declared(tag)) return out;
-    for (Object* o : impl_->objects)
-        if (o && o->tag_ == tag && visible(o, false)) out.push_back(o);
+    for (Object* o : tagged(tag))
+        if (visible(o, false)) out.push_back(o);
     return out;
 }
 

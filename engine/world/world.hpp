@@ -134,7 +134,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    void set_tag(std::string tag);  // moves the object between the world's tag lists
     bool compare_tag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void set_layer(int layer) { layer_ = layer; }
@@ -276,6 +276,11 @@ public:
     Object* find(std::string_view name_or_path, bool include_inactive = false) const;
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    // Every object carrying a declared tag, inactive and hidden ones too, oldest first: kept as
+    // tags change, so a pass over one tag visits nothing else. An entry is null where its object
+    // went since the last collect. Empty for an undeclared tag and for "Untagged". The list must
+    // not be walked while tags change.
+    const std::vector<Object*>& tagged(std::string_view tag) const;
     std::vector<Object*> roots() const;  // every non-hidden root, oldest first
     template <class T>
     T* find_first(bool include_inactive = false) const;
@@ -342,6 +347,8 @@ private:
     void refresh_active(Object* top);
     void release_component(Component* c);
     void release_object(Object* o);
+    void list_tag(Object* o);    // into the list of its tag, when declared
+    void unlist_tag(Object* o);  // out of it, leaving a hole
     void destroy_roots(bool everything);
 
     Engine& engine_;

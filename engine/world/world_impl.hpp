@@ -3,7 +3,9 @@
 #include <array>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -83,7 +85,18 @@ struct World::Impl {
     std::vector<Component*> grave_components, freeing_components;
     int depth = 0;
 
-    std::vector<std::string> tags;
+    // Declared tags, each with its objects (see World::tagged); looked up without making a string.
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    struct Tagged {
+        std::vector<Object*> objects;
+        std::vector<uint64_t> seqs;  // creation order of each entry, kept for holes too
+        bool holes = false;
+    };
+    std::unordered_map<std::string, Tagged, TagHash, std::equal_to<>> tags;
+    std::vector<Object*> empty_tagged;
     std::array<std::string, 32> layers;
 
     std::vector<SceneInfo> scenes;

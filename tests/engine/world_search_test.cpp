@@ -69,6 +69,46 @@ TEST_F(Searches, ByTagNeedDeclaredTagsAndUntaggedIsNoTag) {
     EXPECT_THAT(world().find_all_with_tag("Untagged"), IsEmpty());
 }
 
+TEST_F(Searches, TagListsFollowTagChangesAndDestructionOldestFirst) {
+    world().declare_tag("Enemy");
+    world().declare_tag("Player");
+    Object* a = world().create_object("A");
+    Object* b = world().create_object("B");
+    Object* c = world().create_object("C");
+    Object* early = world().create_object("Early");
+    early->set_tag("Boss");  // before the tag is declared
+    c->set_tag("Enemy");
+    a->set_tag("Enemy");
+    b->set_tag("Enemy");
+    b->set_active(false);
+    Object* h = world().create_hidden_object("H");
+    h->set_tag("Enemy");
+    // Holes may be closed at once or at the end of the frame; only the objects count.
+    auto listed = [&](std::string_view tag) {
+        std::vector<Object*> out;
+        for (Object* o : world().tagged(tag))
+            if (o) out.push_back(o);
+        return out;
+    };
+    EXPECT_THAT(listed("Enemy"), ElementsAre(a, b, c, h));  // by age, not by tagging order
+    EXPECT_THAT(world().find_all_with_tag("Enemy"), ElementsAre(a, c));
+    world().declare_tag("Boss");
+    EXPECT_THAT(listed("Boss"), ElementsAre(early));
+
+    a->set_tag("Player");
+    a->set_tag("Enemy");  // back within the frame: listed once
+    c->set_tag("Player");
+    EXPECT_THAT(listed("Enemy"), ElementsAre(a, b, h));
+    EXPECT_THAT(listed("Player"), ElementsAre(c));
+    world().destroy_now(b);
+    world().destroy(h);  // stays listed until the frame's destruction
+    EXPECT_THAT(listed("Enemy"), ElementsAre(a, h));
+    step();
+    EXPECT_THAT(world().tagged("Enemy"), ElementsAre(a));
+    EXPECT_THAT(world().tagged("Untagged"), IsEmpty());
+    EXPECT_THAT(world().tagged("Ghost"), IsEmpty());
+}
+
 TEST_F(Searches, ByTypeUsePerTypeListsIncludingSubtypes) {
     Object* off = world().create_object("Off");
     off->set_active(false);
