@@ -128,6 +128,7 @@ struct MonitorRig {
     MonitorRig() {
         register_all();
         eng::World& w = engine.world();
+        w.declare_tag("Enemy");  // as the project declares it
         w.create_object("SingletonBehaviourManager")->add<qs::SingletonBehaviourManager>();
         monitor = qs::CharacterPositionMonitor::Instance();
         player = w.create_object("Player");
@@ -149,7 +150,8 @@ struct MonitorRig {
 
 void BM_MonitorEnemyPass(benchmark::State& state) {
     MonitorRig rig;
-    if (rig.enemies.size() != 30 || !rig.monitor->Player()) state.SkipWithError("rig not wired");
+    if (rig.enemies.size() != 30 || rig.engine.world().tagged("Enemy").size() != 30 || !rig.monitor->Player())
+        state.SkipWithError("rig not wired");
     for (auto _ : state) rig.monitor->PushEnemiesBack();
 }
 

@@ -79,21 +79,17 @@ void CharacterPositionMonitor::PushEnemiesBack() {
     if (tags && tags->HasTag(DisableEnemyPlayerMonitorTag.get())) return;
 
     eng::World& world = eng::Engine::current().world();
-    const eng::TypeInfo* fighters = eng::type_of<CharacterTagsComponent>();
-    if (!fighters) return;
-
     const float dt = eng::Engine::current().clock().delta();
     const eng::Vec3 centre = p->object().position();
     const float max_sq = EnemyPlayerMonitorDistance * EnemyPlayerMonitorDistance;
     const float min_sq = EnemyPlayerMinDistance * EnemyPlayerMinDistance;
     eng::Vec3 velocity{};  // shared along the pass: each push starts from the last one's velocity
 
-    // Every fighter carries a tag component, so the live list of that type is the registry of
-    // fighters: the pass visits fighters only, never the rest of the scene.
-    for (eng::Component* c : world.live_of(*fighters)) {
-        if (!c) continue;
-        eng::Object& enemy = c->object();
-        if (enemy.hidden() || !enemy.active_in_hierarchy() || !enemy.compare_tag(PlayerController::TargetTag)) continue;
+    // The world's list of the enemy tag: the same objects targeting picks, whatever components
+    // they carry, and the pass visits nothing else of the scene.
+    for (eng::Object* e : world.tagged(PlayerController::TargetTag)) {
+        if (!e || e->hidden() || !e->active_in_hierarchy()) continue;
+        eng::Object& enemy = *e;
         if (&enemy == &p->object() || IsIgnored(&enemy)) continue;
 
         const eng::Vec3 pos = enemy.position();

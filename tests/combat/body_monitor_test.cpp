@@ -41,10 +41,10 @@ struct MonitorRig {
         if (start_level) level->LevelStarted.raise();
     }
     float x() const { return player->object().position().x; }
-    eng::Object* enemy(eng::Vec3 at) {
+    eng::Object* enemy(eng::Vec3 at, bool with_tags = true) {
         eng::Object* e = sim->world().create_object("Enemy");
         e->set_tag("Enemy");
-        e->add<qs::CharacterTagsComponent>();
+        if (with_tags) e->add<qs::CharacterTagsComponent>();
         e->set_position(at);
         return e;
     }
@@ -111,17 +111,24 @@ TEST(BodyMonitor, LeavesThePlayerAloneWhenToldTo) {
 }
 
 TEST(BodyMonitor, PushesCrowdingEnemiesBackToTheMinimumDistance) {
-    MonitorRig rig(5);
-    eng::Object* near_x = rig.enemy({5.5f, 0, 0});
-    eng::Object* far = rig.enemy({7.5f, 0, 0});
-    eng::Object* untagged = rig.enemy({4.6f, 0, 0});
-    untagged->set_tag("Untagged");
-    rig.sim->step();
-    EXPECT_NEAR(near_x->position().x, 5.7226f, 1e-4);
-    EXPECT_EQ(far->position().x, 7.5f);  // beyond 2 units
-    EXPECT_EQ(untagged->position().x, 4.6f);
-    rig.sim->steps(10);
-    EXPECT_NEAR(near_x->position().x, 5.8f, 1e-4);
+    // The object tag alone makes an enemy, as it does for targeting: a tag component or none.
+    for (bool with_tags : {true, false}) {
+        SCOPED_TRACE(with_tags ? "with a tags component" : "object tag only");
+        MonitorRig rig(5);
+        eng::Object* near_x = rig.enemy({5.5f, 0, 0}, with_tags);
+        eng::Object* far = rig.enemy({7.5f, 0, 0}, with_tags);
+        eng::Object* untagged = rig.enemy({4.6f, 0, 0}, with_tags);
+        untagged->set_tag("Untagged");
+        eng::Object* inactive = rig.enemy({4.7f, 0, 0}, with_tags);
+        inactive->set_active(false);
+        rig.sim->step();
+        EXPECT_NEAR(near_x->position().x, 5.72258f, 1e-5);
+        EXPECT_EQ(far->position().x, 7.5f);  // beyond 2 units
+        EXPECT_EQ(untagged->position().x, 4.6f);
+        EXPECT_EQ(inactive->position().x, 4.7f);
+        rig.sim->steps(10);
+        EXPECT_NEAR(near_x->position().x, 5.8f, 1e-4);
+    }
 }
 
 TEST(BodyMonitor, AnEnemyStraightAlongZHasNoDirectionOnOneAxis) {
