@@ -6,8 +6,6 @@
 
 #include "analytics/swrve_analytics_provider.hpp"
 #include "catalogue/ab_test_container.hpp"
-#include "core/helpers_register.hpp"
-#include "core/localization.hpp"
 #include "engine/content/content.hpp"
 #include "goals/score_manager.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
@@ -248,13 +246,7 @@ TEST(SampleCatalogue, RecordsTakenBeforeASceneLoadStayReadable) {
 
 TEST(SampleCatalogue, ItemTextsComeFromTheShippedEnglishTable) {
     auto sim = make_sim(shipped_files());
-    qs::register_helpers_types();
-    auto* texts = sim->world().create_object("Localization")->add<qs::Localization>();
-    ASSERT_NE(texts, nullptr);
-    const auto* english = eng::Resources::load<eng::TextAsset>("Localization/English");
-    ASSERT_NE(english, nullptr);
-    texts->Load(*english);
-    ASSERT_TRUE(sim->load_scene_now("CatalogueScene"));
+    ASSERT_TRUE(sim->load_scene_now("CatalogueScene"));  // the shipped host brings the texts
     CustomisationMgr& m = catalogue();
 
     std::shared_ptr<qs::catalogue::GearItem> vest;
