@@ -144,16 +144,8 @@ void CustomisationMgr::BuildFromSource() {
     replay(s.enemyLoot, [&](const EnemyLootRow& r) { AddEnemyLoot(r); });
     replay(s.itemRewards, [&](const ItemRewardRow& r) { AddItemReward(r); });
     replay(s.slotProbabilitySets, [&](const SlotProbabilitySetRow& r) { AddSlotMachineProbabilitySet(r.reelDistributions); });
-    replay(s.slotWinSets, [&](const SlotWinSetRow& r) {
-        auto w = std::make_shared<SlotMachineWinSet>();
-        w->reelA = r.reelA;
-        w->reelB = r.reelB;
-        w->reelC = r.reelC;
-        w->winAmount = r.winAmount;
-        w->currencyType = r.currencyType;
-        w->localisationKey = r.localisationKey;
-        allSlotMachineWinSets.push_back(std::move(w));
-    });
+    replay(s.slotWinSets,
+           [&](const SlotMachineWinSet& w) { allSlotMachineWinSets.push_back(std::make_shared<SlotMachineWinSet>(w)); });
     replay(s.gifts, [&](const GiftItemRow& r) { AddGiftItem(r); });
     replay(s.rewardsBase, [&](const RewardsBaseRow& r) { AddRewardsBase(r); });
     replay(s.floorRewards, [&](const FloorRewardRow& r) { AddFloorReward(r); });

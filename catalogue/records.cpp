@@ -137,6 +137,15 @@ void WeaponFrontendTransform::describe(eng::TypeBuilder<WeaponFrontendTransform>
         .field("CustomisationScale", &WeaponFrontendTransform::CustomisationScale);
 }
 
+void SlotMachineWinSet::describe(eng::TypeBuilder<SlotMachineWinSet>& b) {
+    b.field("reelA", &SlotMachineWinSet::reelA)
+        .field("reelB", &SlotMachineWinSet::reelB)
+        .field("reelC", &SlotMachineWinSet::reelC)
+        .field("winAmount", &SlotMachineWinSet::winAmount)
+        .field("currencyType", &SlotMachineWinSet::currencyType)
+        .field("localisationKey", &SlotMachineWinSet::localisationKey);
+}
+
 WeaponAttachment::WeaponAttachment(std::string uniqueTag_, std::string localisationKey_, int coinPrice_, int goldPrice_,
                                    int starPrice_, std::string iconName_, std::string attachmentPrefab_,
                                    float purchaseXPBonus_, bool comingSoon_, bool hidden_, std::string effectTableName_,

@@ -500,6 +500,7 @@ struct SlotMachineProbabilitySet {
     std::vector<SlotReelDistribution> distributions;
 };
 
+// Loaded as it is from the catalogue's win-set table.
 struct SlotMachineWinSet {
     int reelA = 0;
     int reelB = 0;
@@ -507,6 +508,7 @@ struct SlotMachineWinSet {
     int winAmount = 0;
     CurrencyType currencyType = CurrencyType::Cash;
     std::string localisationKey;
+    static void describe(eng::TypeBuilder<SlotMachineWinSet>& b);
 };
 
 struct GiftItem {

@@ -84,7 +84,7 @@ void register_catalogue_types() {
     eng::register_type<EnemyLootRow>("catalogue.EnemyLootRow");
     eng::register_type<ItemRewardRow>("catalogue.ItemRewardRow");
     eng::register_type<SlotProbabilitySetRow>("catalogue.SlotProbabilitySetRow");
-    eng::register_type<SlotWinSetRow>("catalogue.SlotWinSetRow");
+    eng::register_type<SlotMachineWinSet>("catalogue.SlotMachineWinSet");
     eng::register_type<GiftItemRow>("catalogue.GiftItemRow");
     eng::register_type<RewardsBaseRow>("catalogue.RewardsBaseRow");
     eng::register_type<FloorRewardRow>("catalogue.FloorRewardRow");

@@ -297,15 +297,6 @@ void SlotProbabilitySetRow::describe(eng::TypeBuilder<SlotProbabilitySetRow>& b)
     b.field("reelDistributions", &SlotProbabilitySetRow::reelDistributions);
 }
 
-void SlotWinSetRow::describe(eng::TypeBuilder<SlotWinSetRow>& b) {
-    b.field("reelA", &SlotWinSetRow::reelA)
-        .field("reelB", &SlotWinSetRow::reelB)
-        .field("reelC", &SlotWinSetRow::reelC)
-        .field("winAmount", &SlotWinSetRow::winAmount)
-        .field("currencyType", &SlotWinSetRow::currencyType)
-        .field("localisationKey", &SlotWinSetRow::localisationKey);
-}
-
 void GiftItemRow::describe(eng::TypeBuilder<GiftItemRow>& b) {
     b.field("analyticsId", &GiftItemRow::analyticsId)
         .field("category", &GiftItemRow::category)

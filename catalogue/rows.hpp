@@ -337,17 +337,6 @@ struct SlotProbabilitySetRow {
     static void describe(eng::TypeBuilder<SlotProbabilitySetRow>& b);
 };
 
-// Win sets have no building operation: rows become records as they are.
-struct SlotWinSetRow {
-    int reelA = 0;
-    int reelB = 0;
-    int reelC = 0;
-    int winAmount = 0;
-    CurrencyType currencyType = CurrencyType::Cash;
-    std::string localisationKey;
-    static void describe(eng::TypeBuilder<SlotWinSetRow>& b);
-};
-
 struct GiftItemRow {
     std::string analyticsId;
     std::string category;  // "Perk", "Gold" or "Cash"
@@ -458,7 +447,8 @@ using EnemyIntroTable = CatalogueTable<EnemyIntroRow>;
 using EnemyLootTable = CatalogueTable<EnemyLootRow>;
 using ItemRewardTable = CatalogueTable<ItemRewardRow>;
 using SlotProbabilitySetTable = CatalogueTable<SlotProbabilitySetRow>;
-using SlotWinSetTable = CatalogueTable<SlotWinSetRow>;
+// Win sets have no building operation: the table holds the records themselves.
+using SlotWinSetTable = CatalogueTable<SlotMachineWinSet>;
 using GiftItemTable = CatalogueTable<GiftItemRow>;
 using RewardsBaseTable = CatalogueTable<RewardsBaseRow>;
 using FloorRewardTable = CatalogueTable<FloorRewardRow>;

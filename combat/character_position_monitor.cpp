@@ -144,8 +144,7 @@ void CharacterPositionMonitor::OnLevelExit() {
 
 void CharacterPositionMonitor::OnPlayerSpawned(PlayerController* p) {
     if (!p) return;
-    CharacterTagsComponent* tags = p->object().get<CharacterTagsComponent>();
-    if (!tags) tags = p->object().add<CharacterTagsComponent>();
+    CharacterTagsComponent* tags = p->object().get_or_add<CharacterTagsComponent>();
     player = eng::Ref<PlayerController>(p);
     playerTags = eng::Ref<CharacterTagsComponent>(tags);
 }

@@ -23,13 +23,8 @@ namespace qs {
 namespace {
 
 template <class T>
-eng::Ref<T> GetOrCreate(eng::Object& o) {
-    return eng::Ref<T>(RVExtensions::GetOrCreateComponent<T>(o));
-}
-
-template <class T>
 T* Ensure(eng::Ref<T>& ref, eng::Object& o) {
-    if (!ref) ref = GetOrCreate<T>(o);
+    if (!ref) ref = eng::Ref<T>(o.get_or_add<T>());
     return ref.get();
 }
 
@@ -54,10 +49,10 @@ struct InputCategoryReport {
 // Authorisation
 
 void CombatAuthorization::on_create() {
-    m_BreakoutController = GetOrCreate<CombatBreakoutController>(object());
-    m_AttackController = GetOrCreate<CombatAttackComponent>(object());
-    m_ReactionController = GetOrCreate<CombatReactionController>(object());
-    m_Health = GetOrCreate<CombatHealth>(object());
+    m_BreakoutController = eng::Ref<CombatBreakoutController>(object().get_or_add<CombatBreakoutController>());
+    m_AttackController = eng::Ref<CombatAttackComponent>(object().get_or_add<CombatAttackComponent>());
+    m_ReactionController = eng::Ref<CombatReactionController>(object().get_or_add<CombatReactionController>());
+    m_Health = eng::Ref<CombatHealth>(object().get_or_add<CombatHealth>());
 }
 
 bool CombatAuthorization::IsAttackAllowed(const CombatAttack& attack) {
@@ -79,11 +74,11 @@ bool CombatAuthorization::IsBlockAllowed() {
 // The attack component
 
 void CombatAttackComponent::on_create() {
-    m_ActionController = GetOrCreate<ActionController>(object());
-    m_BreakoutController = GetOrCreate<CombatBreakoutController>(object());
-    m_StrikeController = GetOrCreate<CombatStrikeController>(object());
-    m_Targets = GetOrCreate<CombatTargets>(object());
-    m_DelayedReactionFlag = GetOrCreate<CombatDelayedReactionFlag>(object());
+    m_ActionController = eng::Ref<ActionController>(object().get_or_add<ActionController>());
+    m_BreakoutController = eng::Ref<CombatBreakoutController>(object().get_or_add<CombatBreakoutController>());
+    m_StrikeController = eng::Ref<CombatStrikeController>(object().get_or_add<CombatStrikeController>());
+    m_Targets = eng::Ref<CombatTargets>(object().get_or_add<CombatTargets>());
+    m_DelayedReactionFlag = eng::Ref<CombatDelayedReactionFlag>(object().get_or_add<CombatDelayedReactionFlag>());
     m_InputMatcher = eng::Resources::load<InputCategory>(kInputCategoryPath);
     if (!m_InputMatcher) {
         // Category damage tokens and the attack report need it; one line per run says why they
@@ -270,11 +265,11 @@ void CombatAttackComponent::describe(eng::TypeBuilder<CombatAttackComponent>& b)
 // The controller
 
 void CombatController::on_create() {
-    m_Authorization = GetOrCreate<CombatAuthorization>(object());
+    m_Authorization = eng::Ref<CombatAuthorization>(object().get_or_add<CombatAuthorization>());
     m_AttackComponent = eng::Ref<CombatAttackComponent>(object().get<CombatAttackComponent>());
-    m_ReactionController = GetOrCreate<CombatReactionController>(object());
+    m_ReactionController = eng::Ref<CombatReactionController>(object().get_or_add<CombatReactionController>());
     m_BlockController = eng::Ref<CombatBlockController>(object().get<CombatBlockController>());
-    m_DelayedReactionFlag = GetOrCreate<CombatDelayedReactionFlag>(object());
+    m_DelayedReactionFlag = eng::Ref<CombatDelayedReactionFlag>(object().get_or_add<CombatDelayedReactionFlag>());
     if (CombatDelayedReactionFlag* flag = m_DelayedReactionFlag.get())
         flag->FlagUnset.add(eng::Event<>::Handler::bind(this, &CombatController::OnDelayedReactionStopped));
 }

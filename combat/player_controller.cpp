@@ -31,11 +31,6 @@ namespace qs {
 
 namespace {
 
-template <class T>
-T* GetOrAdd(eng::Object& o) {
-    return RVExtensions::GetOrCreateComponent<T>(o);
-}
-
 // Health is multiplied by it on loading and divided by it on saving: a perk of 0 (or less, or
 // not a number) would start the player dead and store an infinite health, so it counts as 1.
 float HealthMultiplier(const eng::Object& player) {
@@ -88,7 +83,7 @@ void PlayerController::RemoveLevelEndedListener(const PlayerHandler& handler) { 
 void PlayerController::on_create() {
     state().local = eng::Ref<PlayerController>(this);
     eng::Object& o = object();
-    GetOrAdd<Exceptionator>(o);
+    o.get_or_add<Exceptionator>();
 
     m_CombatController = eng::Ref<CombatController>(o.get<CombatController>());
     if (!m_CombatController) {
@@ -97,16 +92,16 @@ void PlayerController::on_create() {
         return;
     }
     m_CharacterFacing = eng::Ref<CharacterFacing>(o.get<CharacterFacing>());
-    m_CombatHealth = eng::Ref<CombatHealth>(GetOrAdd<CombatHealth>(o));
-    attackComponent = eng::Ref<CombatAttackComponent>(GetOrAdd<CombatAttackComponent>(o));
+    m_CombatHealth = eng::Ref<CombatHealth>(o.get_or_add<CombatHealth>());
+    attackComponent = eng::Ref<CombatAttackComponent>(o.get_or_add<CombatAttackComponent>());
 
-    m_PlayerStrikeReceiver = eng::Ref<PlayerStrikeReceiver>(GetOrAdd<PlayerStrikeReceiver>(o));
+    m_PlayerStrikeReceiver = eng::Ref<PlayerStrikeReceiver>(o.get_or_add<PlayerStrikeReceiver>());
     if (PlayerStrikeReceiver* receiver = m_PlayerStrikeReceiver.get())
         receiver->SetAll(attackComponent.get(), m_CombatHealth.get(), m_DamageTakenMultiplier);
 
     TargetSelector = std::make_shared<PlayerTargetSelectorMultitarget>(o.ref(), std::string(TargetTag));
 
-    if (EvadeController* evades = GetOrAdd<EvadeController>(o)) {
+    if (EvadeController* evades = o.get_or_add<EvadeController>()) {
         // The selector lives as long as this controller holds it; the callback dies with us.
         std::weak_ptr<PlayerTargetSelectorMultitarget> selector = TargetSelector;
         evades->RegisterSuccessDelegate(EvadeController::SuccessDelegate::bind(
@@ -115,10 +110,10 @@ void PlayerController::on_create() {
             }));
     }
 
-    if (CombatStrikeController* strikes = GetOrAdd<CombatStrikeController>(o))
+    if (CombatStrikeController* strikes = o.get_or_add<CombatStrikeController>())
         strikes->StrikeImpacted.add(eng::Event<CombatContactPtr>::Handler::bind(this, &PlayerController::OnStrikeImpacted));
 
-    GetOrAdd<NotifyAIofSmartBombComplete>(o);
+    o.get_or_add<NotifyAIofSmartBombComplete>();
 }
 
 void PlayerController::on_start() {
@@ -160,9 +155,9 @@ void PlayerController::on_destroy() {
 void PlayerController::Initialize(const PlayerInitializationData& data) {
     SetupPlayerDamageTokens(data);
     eng::Object& o = object();
-    if (SmartBombController* bomb = GetOrAdd<SmartBombController>(o))
+    if (SmartBombController* bomb = o.get_or_add<SmartBombController>())
         bomb->SetEquipedWeapon(data.EquippedWeaponTag, data.EquippedWeaponLevel);
-    if (WeaponAttachment* weapon = GetOrAdd<WeaponAttachment>(o))
+    if (WeaponAttachment* weapon = o.get_or_add<WeaponAttachment>())
         weapon->AssembleWeapon(data.EquippedWeaponName, data.EquippedWeaponCount);
     if (!hasInitialisedOnce)
         if (PlayerStrikeReceiver* receiver = m_PlayerStrikeReceiver.get()) receiver->Initialize(data);
@@ -224,9 +219,8 @@ PlayerState* PlayerController::DeadState() const {
 void PlayerController::ChangeState(PlayerState* newState) {
     if (newState == m_CurrentState) return;
     m_CurrentState = newState;
-    PlayerStrikeReceiver* receiver = object().get<PlayerStrikeReceiver>();
-    if (!receiver) receiver = object().add<PlayerStrikeReceiver>();
-    if (receiver) receiver->SetReactionSelector(newState ? newState->GetReactionSelector() : nullptr);
+    if (PlayerStrikeReceiver* receiver = object().get_or_add<PlayerStrikeReceiver>())
+        receiver->SetReactionSelector(newState ? newState->GetReactionSelector() : nullptr);
 }
 
 void PlayerController::ResetState() { ChangeState(NormalState()); }

@@ -54,8 +54,7 @@ void SwipeDetectorDebugLines::BuildLines() {
     auto add_line = [&](float degrees) {
         eng::Object* line = LineTemplate ? eng::instantiate(world, *LineTemplate, container)
                                          : world.create_object("Line", container);
-        auto* r = line->get<eng::LineRenderer>();
-        if (!r) r = line->add<eng::LineRenderer>();
+        auto* r = line->get_or_add<eng::LineRenderer>();
         if (!r) return;
         const float rad = degrees * eng::kDeg2Rad;
         r->use_world_space = false;

@@ -45,8 +45,7 @@ T* AddComponent(const eng::Component& c) {
 
 template <class T>
 T* GetOrCreateComponent(eng::Object& o) {
-    if (T* t = o.get<T>()) return t;
-    return o.add<T>();
+    return o.get_or_add<T>();
 }
 template <class T>
 T* GetOrCreateComponent(const eng::Component& c) {
@@ -55,7 +54,7 @@ T* GetOrCreateComponent(const eng::Component& c) {
 
 template <class T>
 void EnsureComponentExists(eng::Object& o) {
-    if (!o.get<T>()) o.add<T>();
+    o.get_or_add<T>();
 }
 template <class T>
 void EnsureComponentExists(const eng::Component& c) {

@@ -26,8 +26,7 @@ SingletonBehaviourManager* SingletonBehaviourManager::Instance() {
     if (!host) return nullptr;
 
     // Instantiating the template woke its host component, which may have registered itself.
-    SingletonBehaviourManager* m = host->get<SingletonBehaviourManager>();
-    if (!m) m = host->add<SingletonBehaviourManager>();
+    SingletonBehaviourManager* m = host->get_or_add<SingletonBehaviourManager>();
     st.instance = eng::Ref<SingletonBehaviourManager>(m);
     if (m) world.mark_persistent(&m->object());
     return st.instance.get();

@@ -283,8 +283,7 @@ void DragContents::describe(TypeBuilder<DragContents>& b) {
 
 Spring* Spring::begin(Object* object, Vec3 target, float strength) {
     if (!object) return nullptr;
-    Spring* s = object->get<Spring>();
-    if (!s) s = object->add<Spring>();
+    Spring* s = object->get_or_add<Spring>();
     if (!s) return nullptr;
     s->target = target;
     s->strength = strength;

@@ -198,6 +198,9 @@ public:
     T* add();
     template <class T>
     T* get() const;
+    // get<T>() when there is one (a subtype counts), else add<T>().
+    template <class T>
+    T* get_or_add();
     template <class T>
     T* get_in_children(bool include_inactive = false) const;
     template <class T>
@@ -379,6 +382,12 @@ T* Object::get() const {
     for (Component* c : components_)
         if (auto* p = dynamic_cast<T*>(c)) return p;
     return nullptr;
+}
+
+template <class T>
+T* Object::get_or_add() {
+    if (T* p = get<T>()) return p;
+    return add<T>();
 }
 
 template <class T>

@@ -372,6 +372,7 @@ TEST(EquippedGearComponents, EachChoiceRunsItsStepsOnItsCharacter) {
         {W::Assemble, C::InGame, "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE("whatToDo " + std::to_string(int(c.what)) + ", character " + std::to_string(int(c.who)));
         // Each character has "old" loaded and "pre" configured but not loaded.
         for (const char* name : {"FE", "IG"}) {
             chars->UnloadAllElementFor(name);
@@ -394,12 +395,11 @@ TEST(EquippedGearComponents, EachChoiceRunsItsStepsOnItsCharacter) {
             if (!chars->LoadedFor(name).count("old")) steps += 'U';
             return steps;
         };
-        const std::string trace = "whatToDo " + std::to_string(int(c.what)) + ", character " + std::to_string(int(c.who));
         std::string frontend = done("FE");
         if (assembler->assembleCount > assembled) frontend += 'A';  // only the front-end character is assembled
-        EXPECT_EQ(frontend, c.frontend) << trace;
-        EXPECT_EQ(done("IG"), c.inGame) << trace;
-        EXPECT_FALSE(o->active_self()) << trace;
+        EXPECT_EQ(frontend, c.frontend);
+        EXPECT_EQ(done("IG"), c.inGame);
+        EXPECT_FALSE(o->active_self());
     }
 }
 

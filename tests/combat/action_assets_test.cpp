@@ -150,8 +150,9 @@ TEST_F(ActionAssets, HealthConditionsAtTheirBounds) {
     EXPECT_FALSE(target->IsValid(a.ref()));
 
     eng::Object* bare = sim->world().create_object("Bare");
-    for (qs::GameObjectConditionInterface* c : std::initializer_list<qs::GameObjectConditionInterface*>{above, target, between, dead})
-        EXPECT_FALSE(c->IsValid(bare->ref()));
+    const std::pair<const char*, qs::GameObjectConditionInterface*> conditions[] = {
+        {"health above", above}, {"target health", target}, {"health between", between}, {"dead", dead}};
+    for (const auto& [what, c] : conditions) EXPECT_FALSE(c->IsValid(bare->ref())) << what;
 }
 
 TEST_F(ActionAssets, TargetWithinDistanceDefaultsHoldOnlyAtOne) {
@@ -228,7 +229,7 @@ TEST_F(ActionAssets, RandomRollComparesStrictlyBelowChance) {
     auto* roll = asset<qs::PassesRandomRoll>();
     const CombatContext ctx = attack();
     roll->Chance = 0;
-    for (int i = 0; i < 200; ++i) ASSERT_FALSE(roll->IsValid(ctx));
+    for (int i = 0; i < 200; ++i) ASSERT_FALSE(roll->IsValid(ctx)) << "roll " << i;
     roll->Chance = 1;
     eng::Random& random = eng::Engine::current().random();
     random.set_seed(7);
@@ -238,7 +239,7 @@ TEST_F(ActionAssets, RandomRollComparesStrictlyBelowChance) {
         const bool draws_one = probe.value() == 1.0f;
         ones += draws_one;
         const bool passed = roll->IsValid(ctx);
-        EXPECT_EQ(passed, !draws_one);
+        EXPECT_EQ(passed, !draws_one) << "roll " << i;
         passes += passed;
     }
     EXPECT_EQ(passes + ones, 200);
@@ -399,6 +400,7 @@ TEST_F(ActionAssets, AddCharacterTagTemporarilyForOneFrame) {
         bool after;
     };
     for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.temporarily ? "temporarily" : "for good");
         eng::Object* o = sim->world().create_object("T");
         auto* add = asset<qs::AddCharacterTag>();
         add->Tag = t;
@@ -583,7 +585,7 @@ TEST_F(ActionAssets, AttachGlidesAtMostItsTravelThenGivesUp) {
     EXPECT_TRUE(monitor->IsIgnored(v.object));
     float last = a.object->position().x;
     for (int i = 0; i < 10 && running(); ++i) {
-        EXPECT_GE(a.object->position().x, last);
+        EXPECT_GE(a.object->position().x, last) << "frame " << i;
         last = a.object->position().x;
         step();
     }
@@ -621,6 +623,7 @@ TEST_F(ActionAssets, ScaledMovementNudgesOnlyFromFarEnough) {
         bool moves;
     };
     for (const Case& c : {Case{2, true}, Case{1.9f, false}, Case{2.1f, false}}) {
+        SCOPED_TRACE(c.start);
         a.object->set_position({2 - c.start, 0, 0});
         run(asset<qs::AttackerScaledMovement>(), attack());
         step(20);
@@ -776,6 +779,7 @@ TEST_F(ActionAssets, StatesChangedTemporarilyComeBackWhenTheOwnerFinishes) {
         bool interrupted;  // how the owner ends: its attack finishing or being cut short
     };
     for (const Case& c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "temporarily " << c.temporarily << ", interrupted " << c.interrupted);
         enemy->ResetState();
         player->ResetState();
         change_enemy->Temporarily = change_player->Temporarily = c.temporarily;
@@ -808,7 +812,7 @@ TEST_F(ActionAssets, MaterialFadeAndRendererColour) {
     // It climbs on fixed steps and lands exactly on its target by 0.1 s.
     for (int i = 0; i < 4; ++i) {
         sim->step(0.02);
-        EXPECT_GE(shared->get_float("_Glow"), last);
+        EXPECT_GE(shared->get_float("_Glow"), last) << "fixed step " << i;
         last = shared->get_float("_Glow");
     }
     sim->steps(3, 0.02);

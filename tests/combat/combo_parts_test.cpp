@@ -64,6 +64,7 @@ TEST_F(ComboParts, FactoryJoinsReferencesKeepsFirstMappingsAndBuildsSteps) {
         std::vector<qs::InputAttack> steps = f->CreateAttack(c.tags, c.facings);
         ASSERT_EQ(steps.size(), c.steps.size());
         for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
             EXPECT_EQ(steps[i].name, c.steps[i].first);
             EXPECT_EQ(steps[i].facing, c.steps[i].second);
             EXPECT_EQ(steps[i].instruction, steps[i].name == "kick" ? &instructions->allInstructions[0] : nullptr);
@@ -86,7 +87,7 @@ TEST_F(ComboParts, FollowsReadsWholeNumbersAndWarnsOncePerCombo) {
         EXPECT_EQ(qs::Combo::ParseFollows(c.text, 12), c.pieces) << c.text;
         ASSERT_EQ(sim->log().size() - before, c.warns ? 1u : 0u) << c.text;
         if (c.warns) {
-            EXPECT_NE(sim->log().back().text.find("Combo 12"), std::string::npos);
+            EXPECT_NE(sim->log().back().text.find("Combo 12"), std::string::npos) << c.text;
         }
     }
 }
@@ -176,6 +177,7 @@ TEST_F(ComboParts, AnInstructionShowsItsStepsAndHeightChangesShiftByTheBox) {
         float sprite_y, widget_y;
     };
     for (const Case& c : {Case{qs::SwipeType::Down, "down", 2.5f, -7.5f}, Case{qs::SwipeType::Up, "up", -2.5f, 7.5f}}) {
+        SCOPED_TRACE(c.marker);
         InputInstruction::Instruction ins{.steps = {{T::Tap}, {T::Swipe, c.dir}}};
         w.r->SetInstruction(&ins, true, 100);
         sim->step();
@@ -256,6 +258,7 @@ TEST(ComboGuide, LaysOutOneWidgetPerStepAndFollowsThePlayersHeight) {
     ASSERT_EQ(r->instructions.size(), 3u);
     const float xs[] = {125, 225, 325};
     for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("instruction " + std::to_string(i));
         eng::Object& o = r->instructions[i]->object();
         EXPECT_EQ(o.parent(), guide);
         EXPECT_FLOAT_EQ(o.local_position().x, xs[i]);

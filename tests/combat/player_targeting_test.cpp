@@ -34,7 +34,8 @@ TEST(PlayerTargeting, LocksTheNearestAndSwitchesToTheNextWithinReach) {
     EXPECT_EQ(s.PrimaryTarget(qs::Facing::Right).get(), b.object);
     for (int i = 0; i < 4; ++i) {
         s.SwitchTargets();
-        EXPECT_NE(s.PrimaryTarget(qs::Facing::Right).get(), c.object) << "5 or more away is never locked";
+        EXPECT_NE(s.PrimaryTarget(qs::Facing::Right).get(), c.object)
+            << "5 or more away is never locked (switch " << i << ")";
     }
     // A lone enemy stays locked.
     sim->world().destroy_now(a.object);
@@ -142,7 +143,7 @@ struct Receiving : ::testing::Test {
 
 TEST_F(Receiving, TheVestAbsorbsWholeStrikesUntilItIsSpent) {
     init(3, 1);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(strike(10)->AbsorbedByVest);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(strike(10)->AbsorbedByVest) << "strike " << i;
     EXPECT_EQ(p.health->CurrentHealth(), 100);
     EXPECT_EQ(vest, (std::vector<std::pair<int, int>>{{2, 0}, {1, 0}, {0, 0}}));
     auto fourth = strike(10);
@@ -195,7 +196,8 @@ TEST_F(Receiving, IgnoredStrikesDoNothing) {
     p.object->get<qs::WeaponSelectionMode>()->SetActive(false);
     p.receiver->SetIgnoreAllStrike(true);
     auto ignoring = strike(10);
-    for (const auto& c : {during, selecting, ignoring}) EXPECT_FALSE(c->Impacted);
+    for (const auto& [what, c] : {std::pair{"cinematic", during}, {"weapon selection", selecting}, {"ignoring all", ignoring}})
+        EXPECT_FALSE(c->Impacted) << what;
     EXPECT_EQ(p.health->CurrentHealth(), 100);
     EXPECT_EQ(received, 0);
     EXPECT_EQ(selector->asked, 0);

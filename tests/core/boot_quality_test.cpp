@@ -75,8 +75,9 @@ TEST(QualityChooser, FirstFittingMemoryThresholdWinsWhateverTheOrder) {
         {"Unlisted", 500, {{1000, 2}}, 4},                  // nothing fits
         {"Unlisted", 1500, {{1000, -1}, {0, 1}}, 4},        // a negative level changes nothing
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.memory);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(::testing::Message() << "row " << i << ": " << c.model << ", " << c.memory << " MB");
         auto sim = quality_sim(c.model, c.memory, 4);
         QualityChooser fields;
         fields.Android_Quality = {{"x", "Phone X", 1}};
@@ -187,7 +188,9 @@ TEST(BuildPublisherSettings, IdentifierByPublisherEditionAndStore) {
         {P::Tessavane, "PUX", S::Dummy, "com.tessavane.quellstar.android.puxplay"},
         {P::Tessavane, "XYZ", S::Amazon, "com.tessavane.quellstar"},
     };
-    for (const Case& c : cases) EXPECT_EQ(BuildPublisherSettings::GetIdentifierName(c.publisher, c.edition, c.store), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildPublisherSettings::GetIdentifierName(c.publisher, c.edition, c.store), c.expected)
+            << "publisher " << int(c.publisher) << ", " << c.edition << ", store " << int(c.store);
     EXPECT_EQ(BuildPublisherSettings::GetIdentifierName(), "com.tessavane.quellstar.android.ebogplay");
 }
 

@@ -23,6 +23,7 @@ TEST(LocaleUtf8, KeepsWellFormedTextAndReplacesEachBadSubpart) {
         {"\x80\x80", fffd + fffd},                 // stray continuation bytes
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.in));
         EXPECT_EQ(eng::utf8::sanitize(c.in), c.out);
         EXPECT_EQ(eng::utf8::valid(c.in), c.in == c.out);
         EXPECT_TRUE(eng::utf8::valid(eng::utf8::sanitize(c.in)));

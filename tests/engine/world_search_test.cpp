@@ -145,6 +145,22 @@ TEST_F(Searches, WithinAnObjectTree) {
     EXPECT_EQ(root->get_all_in_children<Marker>(true).size(), 1u);
 }
 
+TEST_F(Searches, GetOrAddKeepsAnyMatchingComponentAndAddsOnlyWhenNoneIs) {
+    Object* o = world().create_object("O");
+    EarlyProbe* early = add_probe<EarlyProbe>(o, "early");
+    take_journal();
+    EXPECT_EQ(o->get_or_add<Probe>(), early);  // a subtype is a match
+    EXPECT_THAT(take_journal(), IsEmpty());
+
+    next_label() = "fresh";
+    FixedProbe* fresh = o->get_or_add<FixedProbe>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->label, "fresh");
+    EXPECT_THAT(take_journal(), ElementsAre("fresh:create", "fresh:enable"));
+    EXPECT_EQ(o->get_or_add<FixedProbe>(), fresh);
+    EXPECT_EQ(o->components().size(), 2u);
+}
+
 TEST_F(Searches, LayersByName) {
     world().set_layer_names({"Default", "TransparentFX", "", "", "", "UI"});
     EXPECT_EQ(world().layer_of("UI"), 5);
