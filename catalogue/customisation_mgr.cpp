@@ -262,11 +262,10 @@ CustomisationMgr::List<ConsumableGroup> CustomisationMgr::FindAllTattooConsumabl
 // Lookups
 
 bool CustomisationMgr::FindWeaponType(std::string_view tag, std::shared_ptr<WeaponType>& weapon) const {
-    for (const auto& w : allWeaponTypes) {
-        if (w && EqualsIgnoreCaseAscii(w->uniqueTag, tag)) {
-            weapon = w;
-            return true;
-        }
+    auto it = weaponIndex_.find(tag);
+    if (it != weaponIndex_.end() && it->second < allWeaponTypes.size()) {
+        weapon = allWeaponTypes[it->second];
+        return true;
     }
     weapon = nullptr;
     return false;
@@ -532,6 +531,7 @@ FloorRewards& CustomisationMgr::EnsureFloorRewards() {
 
 void CustomisationMgr::Clear() {
     allWeaponTypes.clear();
+    weaponIndex_.clear();
     allClothingItemTypes.clear();
     allAccessoryItemTypes.clear();
     allTattooItemTypes.clear();
@@ -641,6 +641,8 @@ void CustomisationMgr::AddWeapon(const WeaponRow& r) {
     w->swrveID = r.analyticsId;
     w->recommendedGearIcon = r.recommendedGearIcon;
     w->hiddenInShop = r.hiddenInShop;
+    // A later tag in another case leaves the first in place, as a scan of the list would find it.
+    weaponIndex_.try_emplace(r.tag, allWeaponTypes.size());
     allWeaponTypes.push_back(std::move(w));
 }
 

@@ -15,10 +15,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/records.hpp"
 #include "catalogue/rows.hpp"
+#include "catalogue/texts.hpp"
 #include "engine/content/asset.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/world/world.hpp"
@@ -89,6 +91,7 @@ public:
     float lowScoreThresholdPercent = 0;
 
     int ConsumableInt = 0;
+    // Filled only by AddWeapon and emptied only by Clear: they keep the tag index FindWeaponType reads.
     List<WeaponType> allWeaponTypes;
     List<GearItem> allClothingItemTypes;
     List<GearItem> allAccessoryItemTypes;
@@ -260,6 +263,8 @@ private:
     void AddGoalItem(List<ChallengeItem>& list, const catalogue::ObjectiveItemRow& row, bool hasPoints);
 
     int EffectiveDivisor(const FloorRewards::FloorRewardData& entry, int divisor) const;
+    // Each weapon tag, case folded, to its first position in allWeaponTypes.
+    std::unordered_map<std::string, size_t, catalogue::FoldedHashAscii, catalogue::FoldedEqualsAscii> weaponIndex_;
     // Reward entries already reported for a divisor below 1.
     mutable std::set<const FloorRewards::FloorRewardData*> warnedDivisors_;
 

@@ -64,4 +64,25 @@ std::string ToUpperAscii(std::string_view text) {
     return out;
 }
 
+size_t FoldedHashAscii::operator()(std::string_view text) const noexcept {
+    // Two cases of a letter differ only in their 0x20 bit: clearing that bit in every byte hashes
+    // the cases alike. The other bytes it merges only share a bucket, equality still tells them apart.
+    constexpr uint64_t kCaseBits = 0x20 * kOnes;
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    const size_t n = text.size();
+    uint64_t h = uint64_t(n) * kMul;
+    auto mix = [&](uint64_t word) {
+        h = (h ^ (word & ~kCaseBits)) * kMul;
+        h ^= h >> 29;
+    };
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) mix(load8(text.data() + i));
+    if (i < n) {
+        uint64_t tail = 0;
+        std::memcpy(&tail, text.data() + i, n - i);
+        mix(tail);
+    }
+    return size_t(h);
+}
+
 }  // namespace qs::catalogue

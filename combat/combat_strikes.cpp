@@ -75,8 +75,21 @@ void StrikeProcess::Update(float) {
     const bool projectileOnly = strike->ProjectileOnly;
     CombatConditionInterface* condition = strike->Condition.get();
     const float attackerX = attacker ? attacker->position().x : 0.0f;
+    // Most targets are out of reach most frames. Without a condition, a projectile filter or a
+    // contact of the attack, passing over such a target runs no code that could change the list or
+    // the contacts, so a run of them is skipped with the reach test alone.
+    const bool reachDecides = attacker && !unlimited && !projectileOnly && !condition;
     size_t i = 0;
     while (i < ValidTargets.size()) {
+        if (reachDecides && attack->Contacts.empty()) {
+            const eng::Ref<eng::Object>* targets = ValidTargets.data();
+            const size_t count = ValidTargets.size();
+            for (; i < count; ++i) {
+                const eng::Object* target = targets[i].get();
+                if (!target || std::fabs(attackerX - target->position().x) < reach) break;
+            }
+            if (i == count) break;
+        }
         const eng::Object* target = ValidTargets[i].get();
         if (!target) {
             ValidTargets.erase(ValidTargets.begin() + std::ptrdiff_t(i));

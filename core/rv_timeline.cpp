@@ -23,9 +23,7 @@ void RVTimeline::ScheduleDelayedEvent(std::shared_ptr<RVTimelineEvent> inEvent) 
     DelayedEventsToSchedule.push_back(std::move(inEvent));
 }
 
-void RVTimeline::Update(float TimeDelta) {
-    CurrentTime = CurrentTime + TimeDelta;
-
+void RVTimeline::RunDue() {
     // Scheduling runs no command, so nothing can add to the list while it is walked.
     for (size_t i = 0; i < DelayedEventsToSchedule.size(); ++i) ScheduleEvent(std::move(DelayedEventsToSchedule[i]));
     DelayedEventsToSchedule.clear();

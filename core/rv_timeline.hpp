@@ -44,13 +44,23 @@ public:
     void ScheduleDelayedEvent(std::shared_ptr<RVTimelineEvent> inEvent);
     // Advances the clock, inserts the delayed events and runs every due event. A command that
     // throws is skipped over: the events behind it still run.
-    void Update(float TimeDelta);
+    void Update(float TimeDelta) {
+        CurrentTime = CurrentTime + TimeDelta;
+        // Most frames of a timeline are spent waiting for its first event.
+        if (DelayedEventsToSchedule.empty() && (PendingEvents.empty() || !(PendingEvents.front()->ExpirationTime < CurrentTime)))
+            return;
+        RunDue();
+    }
     // Drops the pending events (not the delayed ones) and restarts the clock.
     void RemoveAll();
 
     float CurrentTime = 0;
     std::vector<std::shared_ptr<RVTimelineEvent>> PendingEvents;
     std::vector<std::shared_ptr<RVTimelineEvent>> DelayedEventsToSchedule;
+
+private:
+    // Update past the clock: the delayed events and the due ones.
+    void RunDue();
 };
 
 }  // namespace qs

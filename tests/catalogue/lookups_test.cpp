@@ -80,6 +80,39 @@ TEST_F(Lookups, WeaponsBundlesAttachmentsAndAmmo) {
     EXPECT_EQ(mgr.GetAllWeaponsAndUpgrades().size(), 3u);
 }
 
+TEST_F(Lookups, WeaponTagsFindTheFirstOfTheirCurrentListAfterARefill) {
+    mgr.Clear();
+    std::shared_ptr<WeaponType> w;
+    EXPECT_FALSE(mgr.FindWeaponType("SMG", w));
+    mgr.AddWeapon({.tag = "Long_Weapon_Name", .analyticsId = "first"});
+    mgr.AddWeapon({.tag = "LONG_WEAPON_NAME", .analyticsId = "second"});
+    mgr.AddWeapon({.tag = "A@", .analyticsId = "at"});
+    mgr.AddWeapon({.tag = "A`", .analyticsId = "grave"});
+    mgr.AddWeapon({.tag = "smg", .analyticsId = "smg"});
+    struct Case {
+        std::string_view tag;
+        const char* found;  // null: a miss
+    } cases[] = {
+        {"long_weapon_name", "first"}, {"LONG_WEAPON_NAMe", "first"}, {"Long_Weapon_Nam", nullptr},
+        {"a@", "at"}, {"a`", "grave"}, {"SMG", "smg"}, {"Pistol", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_EQ(mgr.FindWeaponType(c.tag, w), c.found != nullptr);
+        EXPECT_EQ(w ? w->swrveID : "", c.found ? c.found : "");
+    }
+
+    mgr.Clear();
+    mgr.AddWeapon({.tag = "SMG", .analyticsId = "new smg"});
+    mgr.AddWeapon({.tag = "Pistol", .analyticsId = "new pistol"});
+    EXPECT_FALSE(mgr.FindWeaponType("a@", w));
+    ASSERT_TRUE(mgr.FindWeaponType("pistol", w));
+    EXPECT_EQ(w, mgr.allWeaponTypes[1]);
+    ASSERT_TRUE(mgr.FindWeaponType("smg", w));
+    EXPECT_EQ(w, mgr.allWeaponTypes[0]);
+    EXPECT_TRUE(sim.log().empty());
+}
+
 TEST_F(Lookups, GearPrefersAccessoriesAndMissesGiveClothing) {
     std::shared_ptr<GearItem> item;
     qs::GearType type = qs::GearType::Tattoos;
@@ -220,6 +253,9 @@ TEST(LetterCase, OnlyAsciiLettersFold) {
         SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
         EXPECT_EQ(EqualsIgnoreCaseAscii(c.a, c.b), c.equal);
         EXPECT_EQ(EqualsIgnoreCaseAscii(c.b, c.a), c.equal);
+        if (c.equal) {
+            EXPECT_EQ(FoldedHashAscii{}(c.a), FoldedHashAscii{}(c.b));
+        }
     }
     EXPECT_TRUE(UpperEquals("smg", "SMG"));
     EXPECT_FALSE(UpperEquals("SMG", "smg"));

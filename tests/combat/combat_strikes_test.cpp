@@ -132,6 +132,30 @@ TEST_F(Strikes, AnOpenStrikeContactsATargetThatWalksIntoReach) {
     EXPECT_TRUE(reports.missed.empty());  // it impacted
 }
 
+TEST_F(Strikes, AnOpenStrikeDropsVanishedTargetsAndKeepsFarOnesUntilTheyComeInReach) {
+    eng::Object* far = make_target(sim->world(), "Far", 5);
+    eng::Object* gone = make_target(sim->world(), "Gone", 0.5f);
+    eng::Object* later = make_target(sim->world(), "Later", 4);
+    eng::Object* last = make_target(sim->world(), "Last", 3);
+    qs::AttackParameters* p = make_attack({0.05f}, 0.5f);
+    p->Strikes[0].AllowMultiTarget = true;
+    auto attack = strike_at({far, gone, later, last}, p);
+    sim->world().destroy_now(gone);
+    sim->steps(6);
+    ASSERT_EQ(a.strikes->Processes.size(), 1u);
+    auto* process = static_cast<qs::StrikeProcess*>(a.strikes->Processes[0].get());
+    EXPECT_TRUE(attack->Contacts.empty());
+    EXPECT_EQ(process->ValidTargets, (std::vector<eng::Ref<eng::Object>>{far->ref(), later->ref(), last->ref()}));
+
+    later->set_position({-0.8f, 0, 0});
+    last->set_position({0.5f, 0, 0});
+    sim->step();
+    std::vector<eng::Object*> victims;
+    for (const qs::CombatContact& c : attack->Contacts) victims.push_back(c.Victim().get());
+    EXPECT_EQ(victims, (std::vector<eng::Object*>{later, last}));
+    EXPECT_EQ(process->ValidTargets, (std::vector<eng::Ref<eng::Object>>{far->ref()}));
+}
+
 TEST_F(Strikes, NoTargetInReachMakesNoContactAndNoReport) {
     eng::Object* far = make_target(sim->world(), "Far", 4);
     auto attack = strike_at({far}, make_attack({0.05f}, 0.2f));
