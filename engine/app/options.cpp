@@ -39,6 +39,7 @@ std::string usage_text() {
            "  --seconds S       stop after S seconds of frames (unscaled)\n"
            "  --script FILE     replay touches, clicks and keys from FILE\n"
            "  --seed N          random seed\n"
+           "  --prefs-wait S    wait up to S seconds for a preferences file another process holds (default 5)\n"
            "  --screen WxH      screen size in pixels (default 1280x720)\n"
            "  --strict          exit 5 when an error line was logged\n"
            "  --dump-schema     print every type's description as JSON and exit\n"
@@ -78,6 +79,10 @@ std::string parse_options(const std::vector<std::string>& args, AppOptions& out)
             double s = 0;
             if (!value(v) || !to_double(v, s) || s < 0) return "--seconds needs a non-negative number";
             out.seconds = s;
+        } else if (a == "--prefs-wait") {
+            double s = 0;
+            if (!value(v) || !to_double(v, s) || s < 0 || s > 3600) return "--prefs-wait needs seconds in [0, 3600]";
+            out.prefs_wait = s;
         } else if (a == "--seed") {
             if (!value(v) || !to_u64(v, out.seed)) return "--seed needs a whole number";
         } else if (a == "--screen") {

@@ -14,6 +14,7 @@ struct AppOptions {
     std::optional<uint64_t> frames;
     std::optional<double> seconds;
     std::string script;
+    std::optional<double> prefs_wait;  // seconds; empty: the preferences store's own default
     uint64_t seed = 0;
     int screen_w = 1280;
     int screen_h = 720;

@@ -205,7 +205,17 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
         eo.screen_h = options.screen_h;
         eo.seed = options.seed;
         Engine engine(eo);
-        SqlitePrefs prefs(data_dir);
+        SqlitePrefsOptions prefs_options;
+        if (options.prefs_wait) prefs_options.busy_wait_ms = static_cast<int>(*options.prefs_wait * 1000.0 + 0.5);
+        SqlitePrefs prefs(data_dir, {}, prefs_options);
+        if (prefs.held_elsewhere()) {
+            // Playing on would leave the player on a blank profile that could never be saved.
+            std::fprintf(stderr,
+                         "quellstar: cannot start: the preferences file %s is held by another process, most likely "
+                         "another instance of the game (%s)\n",
+                         prefs.path().c_str(), prefs.open_failure().c_str());
+            return kExitInternal;
+        }
         engine.set_prefs(&prefs);
         net::CurlHttp http;
         net::HttpFramePump http_pump(engine, http);

@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -77,12 +81,18 @@ constexpr int kKindString = 3;
 
 const char* const kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 
-// Failures that say nothing about the file itself: another process holds it, or we ran out of
-// memory. Everything else while reading means the file is not something we can use.
+// Failures that say nothing about the file itself: another process holds it, the disk failed
+// to answer, or we ran out of memory. Everything else while reading means the file is not
+// something we can use.
 bool transient(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-           primary == SQLITE_INTERRUPT;
+           primary == SQLITE_INTERRUPT || primary == SQLITE_IOERR;
+}
+
+bool held(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 class Statement {
@@ -104,7 +114,9 @@ int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 
 std::string db_error(sqlite3* db, int rc) {
     const char* msg = db ? sqlite3_errmsg(db) : nullptr;
-    return fmt::format("{} ({})", msg ? msg : sqlite3_errstr(rc), sqlite3_errstr(rc));
+    const char* kind = sqlite3_errstr(rc);
+    if (!msg || std::strcmp(msg, kind) == 0) return kind;
+    return fmt::format("{} ({})", msg, kind);
 }
 
 }  // namespace
@@ -118,10 +130,10 @@ std::string SqlitePrefs::system_utc_text() {
     return std::string(buf, n);
 }
 
-SqlitePrefs::SqlitePrefs(fs::path data_dir, UtcText utc_text)
-    : dir_(std::move(data_dir)), path_(dir_ / kFileName), utc_text_(std::move(utc_text)) {
+SqlitePrefs::SqlitePrefs(fs::path data_dir, UtcText utc_text, SqlitePrefsOptions options)
+    : dir_(std::move(data_dir)), path_(dir_ / kFileName), utc_text_(std::move(utc_text)), options_(options) {
     if (!utc_text_) utc_text_ = &SqlitePrefs::system_utc_text;
-    open(/*load=*/true);
+    open();
 }
 
 SqlitePrefs::~SqlitePrefs() { close(); }
@@ -133,22 +145,55 @@ void SqlitePrefs::close() {
     }
 }
 
-void SqlitePrefs::open(bool load) {
+void SqlitePrefs::configure(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_handler(db, &SqlitePrefs::on_busy, this);
+}
+
+// SQLite's own busy timeout, with a line saying what the game is waiting for.
+int SqlitePrefs::on_busy(void* self_ptr, int attempt) {
+    auto* self = static_cast<SqlitePrefs*>(self_ptr);
+    if (attempt == 0) {
+        self->busy_waited_ms_ = 0;
+        if (self->options_.busy_wait_ms > 0) {
+            Log::info(fmt::format("prefs: waiting for {}, which another process is using", self->path_.string()));
+        }
+    }
+    int left = self->options_.busy_wait_ms - self->busy_waited_ms_;
+    if (left <= 0) return 0;
+    int step = std::min(left, attempt < 6 ? 1 << attempt : 50);
+    sqlite3_sleep(step);
+    self->busy_waited_ms_ += step;
+    return 1;
+}
+
+void SqlitePrefs::open() {
     std::string reason;
-    OpenResult result = try_open(load, reason);
+    OpenResult result = try_open(reason);
     if (result == OpenResult::Corrupt) {
         close();
-        if (load) values().clear();
+        values().clear();
         move_aside(reason);
         if (!fs::exists(path_)) result = create_fresh(reason);
     }
-    if (result == OpenResult::Failed) {
+    if (result == OpenResult::Ok && !note_file_identity()) {
+        reason = fmt::format("cannot read its identity: {}", std::strerror(errno));
+        result = OpenResult::Failed;
+    }
+    if (result != OpenResult::Ok) {
         close();
-        Log::error(fmt::format("prefs: cannot open {}: {}; keeping preferences in memory", path_.string(), reason));
+        open_failure_ = reason;
+        held_elsewhere_ = result == OpenResult::Held;
+        // A corrupt file that could not be moved aside has had its line already.
+        if (result != OpenResult::Corrupt) {
+            Log::error(fmt::format("prefs: cannot open {}: {}; keeping preferences in memory and leaving the file "
+                                   "untouched",
+                                   path_.string(), reason));
+        }
     }
 }
 
-SqlitePrefs::OpenResult SqlitePrefs::try_open(bool load, std::string& reason) {
+SqlitePrefs::OpenResult SqlitePrefs::try_open(std::string& reason) {
     close();
     std::error_code ec;
     fs::create_directories(dir_, ec);
@@ -189,14 +234,21 @@ SqlitePrefs::OpenResult SqlitePrefs::try_open(bool load, std::string& reason) {
 
     // Any failure from here on is about the file's content, unless SQLite says otherwise.
     auto fail = [&](int rc, const char* what) {
+        if (transient(rc)) {
+            reason = db_error(db_, rc);
+            return held(rc) ? OpenResult::Held : OpenResult::Failed;
+        }
         reason = fmt::format("{}: {}", what, db_error(db_, rc));
-        return transient(rc) ? OpenResult::Failed : OpenResult::Corrupt;
+        return OpenResult::Corrupt;
     };
 
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot open");
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    configure(db_);
+
+    // One read transaction, so the change counter noted below belongs to the rows loaded.
+    rc = exec(db_, "BEGIN");
+    if (rc != SQLITE_OK) return fail(rc, "cannot read");
 
     // Nothing is written until the file has proved to be ours, so a foreign file moves aside
     // exactly as it was found. The first read of the header is where most of them show.
@@ -244,13 +296,16 @@ SqlitePrefs::OpenResult SqlitePrefs::try_open(bool load, std::string& reason) {
             reason = "foreign database (no prefs table)";
             return OpenResult::Corrupt;
         }
+        rc = exec(db_, "COMMIT");
+        if (rc != SQLITE_OK) return fail(rc, "cannot read");
         rc = exec(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
                        "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)");
         if (rc != SQLITE_OK) {
             reason = fmt::format("cannot create table: {}", db_error(db_, rc));
-            return OpenResult::Failed;
+            return held(rc) ? OpenResult::Held : OpenResult::Failed;
         }
-        if (load) values().clear();
+        change_counter_known_ = read_change_counter(change_counter_);
+        values().clear();
         return OpenResult::Ok;
     }
     if (!schema_ok || columns != 3) {
@@ -295,15 +350,18 @@ SqlitePrefs::OpenResult SqlitePrefs::try_open(bool load, std::string& reason) {
         }
         if (rc != SQLITE_DONE) return fail(rc, "cannot read rows");
     }
+    change_counter_known_ = read_change_counter(change_counter_);
+    rc = exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) return fail(rc, "cannot read");
 
     // A rollback journal with full syncs: the commit point is the journal's deletion, so a kill
     // at any moment leaves the old or the new rows, and the hot journal is replayed on open.
     rc = exec(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
     if (rc != SQLITE_OK) {
         reason = fmt::format("cannot set journal mode: {}", db_error(db_, rc));
-        return OpenResult::Failed;
+        return held(rc) ? OpenResult::Held : OpenResult::Failed;
     }
-    if (load) values() = std::move(loaded);
+    values() = std::move(loaded);
     return OpenResult::Ok;
 }
 
@@ -311,8 +369,7 @@ SqlitePrefs::OpenResult SqlitePrefs::create_fresh(std::string& reason) {
     close();
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 2000);
+        configure(db_);
         rc = exec(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
     }
     if (rc == SQLITE_OK) {
@@ -321,9 +378,52 @@ SqlitePrefs::OpenResult SqlitePrefs::create_fresh(std::string& reason) {
     if (rc != SQLITE_OK) {
         reason = fmt::format("cannot create: {}", db_error(db_, rc));
         close();
-        return OpenResult::Failed;
+        return held(rc) ? OpenResult::Held : OpenResult::Failed;
     }
+    change_counter_known_ = read_change_counter(change_counter_);
     return OpenResult::Ok;
+}
+
+bool SqlitePrefs::note_file_identity() {
+    struct stat st{};
+    if (::stat(path_.c_str(), &st) != 0) return false;
+    file_dev_ = static_cast<uint64_t>(st.st_dev);
+    file_ino_ = static_cast<uint64_t>(st.st_ino);
+    return true;
+}
+
+// Bytes 24 to 27 of the header: SQLite's file change counter, which every transaction that
+// changes the file bumps by one in rollback-journal mode.
+bool SqlitePrefs::read_change_counter(uint32_t& out) const {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods) {
+        return false;
+    }
+    unsigned char bytes[4];
+    if (file->pMethods->xRead(file, bytes, sizeof bytes, 24) != SQLITE_OK) return false;
+    out = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
+    return true;
+}
+
+// SQLite keeps a connection that opened a read-only file read-only for good, so once the file
+// has been made writable a fresh connection to the same file takes over.
+void SqlitePrefs::reopen_writable() {
+    sqlite3* fresh = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &fresh, SQLITE_OPEN_READWRITE, nullptr);
+    struct stat st{};
+    bool same = rc == SQLITE_OK && sqlite3_db_readonly(fresh, "main") == 0 && ::stat(path_.c_str(), &st) == 0 &&
+                static_cast<uint64_t>(st.st_dev) == file_dev_ && static_cast<uint64_t>(st.st_ino) == file_ino_;
+    if (same) {
+        configure(fresh);
+        same = exec(fresh, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;") == SQLITE_OK;
+    }
+    if (!same) {
+        sqlite3_close_v2(fresh);
+        return;
+    }
+    close();
+    db_ = fresh;
 }
 
 void SqlitePrefs::move_aside(const std::string& reason) {
@@ -353,27 +453,64 @@ void SqlitePrefs::move_aside(const std::string& reason) {
 }
 
 bool SqlitePrefs::write_all(const Map& values) {
-    if (!db_) {
-        open(/*load=*/false);
-        if (!db_) {
-            Log::error(fmt::format("prefs: could not save {}: not open; will retry at the next save", path_.string()));
-            return false;
+    auto refuse = [&](const char* why) {
+        Log::error(fmt::format("prefs: not saving {}: {}; keeping preferences in memory", path_.string(), why));
+        return false;
+    };
+    auto retry_later = [&](const std::string& why) {
+        Log::error(fmt::format("prefs: could not save {}: {}; will retry at the next save", path_.string(), why));
+        return false;
+    };
+
+    if (db_) {
+        struct stat st{};
+        if (::stat(path_.c_str(), &st) != 0) {
+            if (errno != ENOENT) return retry_later(std::strerror(errno));
+            // Removed under us: nothing is left there to lose, so a new file takes its place.
+            close();
+        } else if (static_cast<uint64_t>(st.st_dev) != file_dev_ || static_cast<uint64_t>(st.st_ino) != file_ino_) {
+            close();
+            return refuse("it was replaced by a file this run has not read");
         }
     }
+    if (!db_) {
+        std::error_code ec;
+        fs::create_directories(dir_, ec);
+        fs::file_status status = fs::status(path_, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) return retry_later(ec.message());
+        if (fs::exists(status)) return refuse("this run has not read it");
+        std::string reason;
+        if (create_fresh(reason) != OpenResult::Ok) return retry_later(reason);
+        if (!note_file_identity()) {
+            int error = errno;
+            close();
+            return retry_later(std::strerror(error));
+        }
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) reopen_writable();
 
+    // The connection stays open: it holds the very file that was read, which a reopen could not
+    // promise.
     auto failed = [&](int rc, const char* what) {
         std::string message = db_error(db_, rc);
         if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
         Log::error(fmt::format("prefs: could not save {} ({}): {}; will retry at the next save", path_.string(), what,
                                message));
-        // Reopen from scratch next time: the connection may have fallen back to read-only, or the
-        // file may have been replaced underneath it.
-        close();
         return false;
     };
 
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return failed(rc, "begin");
+    uint32_t counter = 0;
+    if (!read_change_counter(counter)) {
+        exec(db_, "ROLLBACK");
+        return retry_later("cannot read its header");
+    }
+    if (!change_counter_known_ || counter != change_counter_) {
+        exec(db_, "ROLLBACK");
+        close();
+        return refuse("another process changed it after this run read it");
+    }
     rc = exec(db_, "DELETE FROM prefs");
     if (rc != SQLITE_OK) return failed(rc, "clear");
 
@@ -402,6 +539,10 @@ bool SqlitePrefs::write_all(const Map& values) {
 
     rc = exec(db_, "COMMIT");
     if (rc != SQLITE_OK) return failed(rc, "commit");
+    // Read after the lock is gone: any value but ours means another commit slipped in between.
+    uint32_t after = 0;
+    change_counter_known_ = read_change_counter(after) && (after == counter || after == counter + 1);
+    change_counter_ = after;
     return true;
 }
 

@@ -68,6 +68,11 @@ private:
     int saves_ = 0;
 };
 
+struct SqlitePrefsOptions {
+    // How long opening or saving waits for a file another connection holds before giving up.
+    int busy_wait_ms = 5000;
+};
+
 // Stores preferences in <data>/prefs.sqlite3, one row per key.
 //
 // Opening loads everything into memory. A file that cannot be read, is not SQLite, or holds
@@ -75,17 +80,27 @@ private:
 // follow it) and the game goes on with defaults; nothing is ever deleted. save() rewrites all
 // rows in one transaction with a synchronous rollback journal, so a process killed at any moment
 // leaves either the previous or the new state on disk.
+//
+// Only rows this store has read are ever replaced. When the file could not be read at opening
+// (another process held it, an I/O error), was replaced under it, or was changed by another
+// process since, save() leaves the file alone and fails; it writes a new file only where none
+// exists.
 class SqlitePrefs final : public Prefs {
 public:
     // Returns the current UTC time as text fit for a file name, such as "20240131T235959Z".
     using UtcText = std::function<std::string()>;
 
-    explicit SqlitePrefs(std::filesystem::path data_dir, UtcText utc_text = {});
+    explicit SqlitePrefs(std::filesystem::path data_dir, UtcText utc_text = {}, SqlitePrefsOptions options = {});
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+
+    // Why the file could not be read at opening; empty when it was read or there was none.
+    const std::string& open_failure() const { return open_failure_; }
+    // Whether that failure was another connection holding the file for the whole wait.
+    bool held_elsewhere() const { return held_elsewhere_; }
 
     static constexpr const char* kFileName = "prefs.sqlite3";
 
@@ -96,20 +111,34 @@ protected:
     bool write_all(const Map& values) override;
 
 private:
-    enum class OpenResult { Ok, Corrupt, Failed };
+    enum class OpenResult { Ok, Corrupt, Held, Failed };
 
-    // Opens the file, checks it is ours, and when `load` is set replaces memory with its rows.
-    // A corrupt file is moved aside and a fresh one started in its place.
-    void open(bool load);
-    OpenResult try_open(bool load, std::string& reason);
+    // Opens the file, checks it is ours and replaces memory with its rows. A corrupt file is
+    // moved aside and a fresh one started in its place.
+    void open();
+    OpenResult try_open(std::string& reason);
     OpenResult create_fresh(std::string& reason);
     void move_aside(const std::string& reason);
     void close();
+    void configure(sqlite3* db);
+    bool note_file_identity();
+    bool read_change_counter(uint32_t& out) const;
+    void reopen_writable();
+    static int on_busy(void* self, int attempt);
 
     std::filesystem::path dir_;
     std::filesystem::path path_;
     UtcText utc_text_;
+    SqlitePrefsOptions options_;
     sqlite3* db_ = nullptr;
+    std::string open_failure_;
+    bool held_elsewhere_ = false;
+    // The file `db_` reads, and its change counter as this store last read or wrote it.
+    uint64_t file_dev_ = 0;
+    uint64_t file_ino_ = 0;
+    uint32_t change_counter_ = 0;
+    bool change_counter_known_ = false;
+    int busy_waited_ms_ = 0;
 };
 
 }  // namespace eng

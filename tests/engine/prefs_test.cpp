@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +59,48 @@ void make_sqlite(const fs::path& p, const char* sql) {
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
+
+// The file as another process would leave it: our table with rows this test wrote.
+void make_prefs_file(const fs::path& dir, const std::string& owner) {
+    SqlitePrefs p(dir, fixed_stamp);
+    p.set_string("owner", owner);
+    p.set_int("coins", 778);
+    ASSERT_TRUE(p.save());
+}
+
+std::vector<std::string> lines_at(const LogCapture& log, LogLevel level) {
+    std::vector<std::string> out;
+    for (const auto& r : log.records()) {
+        if (r.level == level) out.push_back(r.text);
+    }
+    return out;
+}
+
+constexpr eng::SqlitePrefsOptions kShortWait{.busy_wait_ms = 20};
+constexpr eng::SqlitePrefsOptions kNoWait{.busy_wait_ms = 0};
+
+// Another connection holding the file with an exclusive lock, as a second copy of the game
+// inside a write would.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& db) {
+        EXPECT_EQ(sqlite3_open(db.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    }
+    ~LockHolder() { release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 class PrefsDir : public ::testing::Test {
 protected:
@@ -396,6 +439,11 @@ struct SaveFailure {
 
 void PrintTo(const SaveFailure& f, std::ostream* os) { *os << f.name; }
 
+std::unique_ptr<LockHolder>& save_blocker() {
+    static std::unique_ptr<LockHolder> holder;
+    return holder;
+}
+
 }  // namespace
 
 class PrefsSaveFailure : public PrefsDir, public ::testing::WithParamInterface<SaveFailure> {};
@@ -405,7 +453,7 @@ TEST_P(PrefsSaveFailure, KeepsDiskAndMemoryAndSucceedsOnceMended) {
     if (failure.needs_unprivileged && geteuid() == 0) {
         GTEST_SKIP() << "running as root, which writes to read-only folders anyway";
     }
-    SqlitePrefs p(dir_, fixed_stamp);
+    SqlitePrefs p(dir_, fixed_stamp, kShortWait);
     p.set_int("n", 1);
     ASSERT_TRUE(p.save());
 
@@ -452,5 +500,287 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [](const fs::path& dir) {
                         fs::remove(dir / (std::string(SqlitePrefs::kFileName) + "-journal"));
-                    }}),
+                    }},
+        // The save waits its short while, gives up and keeps the connection for the next one.
+        SaveFailure{"HeldByAnotherConnection", false,
+                    [](const fs::path& dir) { save_blocker() = std::make_unique<LockHolder>(dir / SqlitePrefs::kFileName); },
+                    [](const fs::path&) { save_blocker().reset(); }}),
     [](const ::testing::TestParamInfo<SaveFailure>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A VFS over the system's, the default while it lives, whose main database files fail chosen
+// calls with a chosen code: the faults a failing disk or a busy neighbour would cause, met at
+// the very point SQLite meets them.
+class FaultVfs {
+public:
+    enum class At { Open, Lock, Read };
+
+    FaultVfs() {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "qs-fault";
+        vfs_.pNext = nullptr;
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+        vfs_.xOpen = &FaultVfs::open;
+        self() = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FaultVfs() {
+        sqlite3_vfs_unregister(&vfs_);
+        self() = nullptr;
+    }
+    FaultVfs(const FaultVfs&) = delete;
+    FaultVfs& operator=(const FaultVfs&) = delete;
+
+    void arm(At at, int code) {
+        at_ = at;
+        code_ = code;
+    }
+    void disarm() { code_ = SQLITE_OK; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        bool main_db;
+    };
+
+    static FaultVfs*& self() {
+        static FaultVfs* current = nullptr;
+        return current;
+    }
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int fault(sqlite3_file* f, At at) {
+        FaultVfs* v = self();
+        return reinterpret_cast<File*>(f)->main_db && v->code_ != SQLITE_OK && v->at_ == at ? v->code_ : SQLITE_OK;
+    }
+
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
+        FaultVfs* v = self();
+        File* file = reinterpret_cast<File*>(f);
+        file->base.pMethods = nullptr;
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        file->main_db = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        if (int rc = fault(f, At::Open)) return rc;
+        int rc = v->real_->xOpen(v->real_, name, file->real, flags, out_flags);
+        if (rc != SQLITE_OK || !file->real->pMethods) return rc;
+        v->methods_ = *file->real->pMethods;
+        v->methods_.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+        v->methods_.xRead = [](sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+            if (int rc = fault(f, At::Read)) return rc;
+            return real(f)->pMethods->xRead(real(f), buf, n, at);
+        };
+        v->methods_.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+            return real(f)->pMethods->xWrite(real(f), buf, n, at);
+        };
+        v->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+            return real(f)->pMethods->xTruncate(real(f), size);
+        };
+        v->methods_.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
+        v->methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+            return real(f)->pMethods->xFileSize(real(f), size);
+        };
+        v->methods_.xLock = [](sqlite3_file* f, int level) {
+            if (int rc = fault(f, At::Lock)) return rc;
+            return real(f)->pMethods->xLock(real(f), level);
+        };
+        v->methods_.xUnlock = [](sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); };
+        v->methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+            return real(f)->pMethods->xCheckReservedLock(real(f), out);
+        };
+        v->methods_.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+            return real(f)->pMethods->xFileControl(real(f), op, arg);
+        };
+        v->methods_.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+        v->methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
+            return real(f)->pMethods->xDeviceCharacteristics(real(f));
+        };
+        // Rollback journals only: no shared memory and no memory mapping to pass on.
+        v->methods_.iVersion = 1;
+        file->base.pMethods = &v->methods_;
+        return SQLITE_OK;
+    }
+
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+    sqlite3_io_methods methods_{};
+    At at_ = At::Read;
+    int code_ = SQLITE_OK;
+};
+
+struct OpenFault {
+    const char* name;
+    FaultVfs::At at;
+    int code;
+    const char* says;  // what SQLite makes of it
+};
+
+void PrintTo(const OpenFault& f, std::ostream* os) { *os << f.name; }
+
+}  // namespace
+
+class PrefsOpenFault : public PrefsDir, public ::testing::WithParamInterface<OpenFault> {};
+
+TEST_P(PrefsOpenFault, AFileThatCouldNotBeReadIsNeverWrittenOver) {
+    make_prefs_file(dir_, "them");
+    const std::string original = read_file(db());
+
+    FaultVfs vfs;
+    vfs.arm(GetParam().at, GetParam().code);
+    LogCapture log;
+    SqlitePrefs p(dir_, fixed_stamp, kNoWait);
+    auto errors = error_lines(log);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot open " + db().string()), std::string::npos) << errors[0];
+    EXPECT_NE(p.open_failure().find(GetParam().says), std::string::npos) << p.open_failure();
+    EXPECT_EQ(p.held_elsewhere(), GetParam().code == SQLITE_BUSY || GetParam().code == SQLITE_LOCKED);
+    EXPECT_EQ(p.size(), 0u);
+
+    // The game plays on in memory and saves as usual, including once the fault is gone.
+    p.set_string("owner", "us");
+    p.set_int("coins", 5);
+    EXPECT_FALSE(p.save());
+    vfs.disarm();
+    p.remove("coins");
+    EXPECT_FALSE(p.save());
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(error_lines(log).size(), 4u);
+    EXPECT_NE(error_lines(log).back().find("not saving " + db().string()), std::string::npos) << error_lines(log).back();
+    EXPECT_EQ(read_file(db()), original);
+    EXPECT_EQ(p.get_string("owner"), "us");
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+    }
+
+    // Only where nothing is left to lose does it write a file of its own.
+    fs::remove(db());
+    EXPECT_TRUE(p.save());
+    SqlitePrefs reopened(dir_, fixed_stamp);
+    EXPECT_EQ(reopened.get_string("owner"), "us");
+    EXPECT_FALSE(reopened.has("coins"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PrefsOpenFault,
+    ::testing::Values(OpenFault{"Busy", FaultVfs::At::Lock, SQLITE_BUSY, "database is locked"},
+                      OpenFault{"Locked", FaultVfs::At::Lock, SQLITE_LOCKED, "database table is locked"},
+                      OpenFault{"IoErrorOnRead", FaultVfs::At::Read, SQLITE_IOERR_READ, "disk I/O error"},
+                      OpenFault{"IoErrorOnLock", FaultVfs::At::Lock, SQLITE_IOERR_LOCK, "disk I/O error"},
+                      OpenFault{"IoErrorOnOpen", FaultVfs::At::Open, SQLITE_IOERR, "disk I/O error"},
+                      OpenFault{"OutOfMemoryOnRead", FaultVfs::At::Read, SQLITE_IOERR_NOMEM, "out of memory"},
+                      OpenFault{"OutOfMemoryOnOpen", FaultVfs::At::Open, SQLITE_NOMEM, "out of memory"}),
+    [](const ::testing::TestParamInfo<OpenFault>& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsDir, AFileHeldByAnotherConnectionIsWaitedForThenLeftAlone) {
+    make_prefs_file(dir_, "them");
+    const std::string original = read_file(db());
+    LockHolder holder(db());
+
+    LogCapture log;
+    SqlitePrefs p(dir_, fixed_stamp, kShortWait);
+    auto waits = lines_at(log, LogLevel::Info);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_NE(waits[0].find("waiting for " + db().string()), std::string::npos) << waits[0];
+    auto errors = error_lines(log);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("database is locked"), std::string::npos) << errors[0];
+    EXPECT_TRUE(p.held_elsewhere());
+    EXPECT_NE(p.open_failure().find("database is locked"), std::string::npos) << p.open_failure();
+    EXPECT_EQ(p.size(), 0u);
+
+    p.set_string("owner", "us");
+    EXPECT_FALSE(p.save());
+    holder.release();
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(read_file(db()), original);
+    SqlitePrefs reopened(dir_, fixed_stamp);
+    EXPECT_EQ(reopened.get_string("owner"), "them");
+    EXPECT_EQ(reopened.get_int("coins"), 778);
+}
+
+namespace {
+
+struct MidRunChange {
+    const char* name;
+    std::function<void(const fs::path& dir)> apply;
+    bool leaves_a_file;
+};
+
+void PrintTo(const MidRunChange& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
+
+class PrefsMidRunChange : public PrefsDir, public ::testing::WithParamInterface<MidRunChange> {};
+
+TEST_P(PrefsMidRunChange, ASaveNeverWipesWhatThisRunDidNotRead) {
+    SqlitePrefs p(dir_, fixed_stamp);
+    p.set_string("owner", "us");
+    ASSERT_TRUE(p.save());
+
+    GetParam().apply(dir_);
+    p.set_int("n", 2);
+    LogCapture log;
+    if (GetParam().leaves_a_file) {
+        const std::string theirs = read_file(db());
+        EXPECT_FALSE(p.save());
+        EXPECT_FALSE(p.save());
+        auto errors = error_lines(log);
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_NE(errors[0].find("not saving " + db().string()), std::string::npos) << errors[0];
+        EXPECT_EQ(read_file(db()), theirs);
+        EXPECT_EQ(p.get_int("n"), 2);
+        // Once it is gone there is nothing left to lose.
+        fs::remove(db());
+    }
+    EXPECT_TRUE(p.save());
+    EXPECT_EQ(error_lines(log).size(), GetParam().leaves_a_file ? 2u : 0u);
+    SqlitePrefs reopened(dir_, fixed_stamp);
+    EXPECT_EQ(reopened.get_string("owner"), "us");
+    EXPECT_EQ(reopened.get_int("n"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PrefsMidRunChange,
+    ::testing::Values(
+        MidRunChange{"Removed", [](const fs::path& dir) { fs::remove(dir / SqlitePrefs::kFileName); }, false},
+        MidRunChange{"ReplacedByAnotherFile",
+                     [](const fs::path& dir) {
+                         fs::create_directory(dir / "other");
+                         make_prefs_file(dir / "other", "them");
+                         fs::rename(dir / "other" / SqlitePrefs::kFileName, dir / SqlitePrefs::kFileName);
+                     },
+                     true},
+        MidRunChange{"ReplacedByGarbage",
+                     [](const fs::path& dir) {
+                         write_file(dir / "garbage", "not a database");
+                         fs::rename(dir / "garbage", dir / SqlitePrefs::kFileName);
+                     },
+                     true},
+        MidRunChange{"RewrittenByAnotherProcess",
+                     [](const fs::path& dir) {
+                         SqlitePrefs other(dir, fixed_stamp);
+                         other.set_string("owner", "them");
+                         ASSERT_TRUE(other.save());
+                     },
+                     true}),
+    [](const ::testing::TestParamInfo<MidRunChange>& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsDir, AFileReadOnlyWhenOpenedIsSavedOnceItIsWritable) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root, which writes to read-only files anyway";
+    make_prefs_file(dir_, "us");
+    fs::permissions(db(), fs::perms::owner_read);
+    SqlitePrefs p(dir_, fixed_stamp);
+    EXPECT_EQ(p.get_int("coins"), 778);
+    p.set_int("coins", 779);
+    {
+        LogCapture log;
+        EXPECT_FALSE(p.save());
+        EXPECT_EQ(error_lines(log).size(), 1u);
+    }
+    fs::permissions(db(), fs::perms::owner_read | fs::perms::owner_write);
+    LogCapture log;
+    EXPECT_TRUE(p.save());
+    EXPECT_TRUE(error_lines(log).empty());
+    EXPECT_EQ(SqlitePrefs(dir_, fixed_stamp).get_int("coins"), 779);
+}

@@ -68,7 +68,7 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
 TEST(Options, ParsesAndRejects) {
     eng::AppOptions o;
     EXPECT_EQ(eng::parse_options({"--fixed-step", "0.015625", "--frames", "10", "--screen", "720x1280", "--strict",
-                                  "--seed", "7", "--data", "/tmp/x"},
+                                  "--seed", "7", "--data", "/tmp/x", "--prefs-wait", "0.25"},
                                  o),
               "");
     EXPECT_DOUBLE_EQ(*o.fixed_step, 0.015625);
@@ -78,10 +78,11 @@ TEST(Options, ParsesAndRejects) {
     EXPECT_TRUE(o.strict);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(eng::resolve_data_dir(o), "/tmp/x");
+    EXPECT_DOUBLE_EQ(*o.prefs_wait, 0.25);
 
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--screen", "720"}, {"--screen", "0x5"},
-             {"--fixed-step", "0"}, {"--seconds", "abc"}}) {
+             {"--fixed-step", "0"}, {"--seconds", "abc"}, {"--prefs-wait", "-1"}, {"--prefs-wait"}}) {
         eng::AppOptions x;
         EXPECT_NE(eng::parse_options(bad, x), "") << bad[0];
     }
