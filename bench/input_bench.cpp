@@ -28,7 +28,6 @@ struct CountingListener : eng::Behaviour, qs::TouchInputListener {
     void OnTouchBegan(eng::Vec2) override { ++seen; }
     void OnTouchMoved(eng::Vec2) override { ++seen; }
     void OnTouchEnded(eng::Vec2) override { ++seen; }
-    static void describe(eng::TypeBuilder<CountingListener>&) {}
 };
 
 void register_all() {

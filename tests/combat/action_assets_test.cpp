@@ -54,7 +54,6 @@ public:
         ++asked;
         return value;
     }
-    static void describe(eng::TypeBuilder<CountingCondition>&) {}
 };
 
 // Parks until the owner finishes; records how it was finished and on whom.
@@ -68,7 +67,6 @@ public:
         finishes.push_back(interrupted);
         seen.push_back("finish " + (context ? context->name() : std::string("-")));
     }
-    static void describe(eng::TypeBuilder<ParkOnObject>&) {}
 
 private:
     static qs::ActionRoutine Body(ParkOnObject* self, GameObjectContext context) {

@@ -96,8 +96,6 @@ public:
         return out;
     }
     void clear() { heard.clear(); }
-
-    static void describe(eng::TypeBuilder<Recorder>&) {}
 };
 
 inline void register_test_types() { eng::register_type<Recorder>("test.InputRecorder"); }

@@ -303,9 +303,7 @@ TEST_F(ExtensionsTest, TreeWalksAndSmallQueries) {
 struct Marker {
     virtual ~Marker() = default;
 };
-struct Marked : eng::Behaviour, Marker {
-    static void describe(eng::TypeBuilder<Marked>&) {}
-};
+struct Marked : eng::Behaviour, Marker {};
 
 TEST_F(ExtensionsTest, InterfaceLookupsSeeActiveObjectsAndScanLazily) {
     eng::register_type<Marked>("test.Marked");

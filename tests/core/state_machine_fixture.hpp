@@ -174,7 +174,6 @@ public:
     eng::Asset* GetProcess() const override { return nullptr; }
     const std::vector<qs::StateTransitionParameters>& GetTransitions() const override { return m_Transitions; }
     const std::vector<qs::StateActionParameters>& GetActions() const override { return m_Actions; }
-    static void describe(eng::TypeBuilder<LoneConstruction>&) {}
 
 private:
     std::vector<qs::StateTransitionParameters> m_Transitions;
