@@ -1,35 +1,34 @@
 #include "app/register_types.hpp"
 
+#include "analytics/register.hpp"
+#include "assets/register.hpp"
 #include "catalogue/register.hpp"
-#include "combat/combat_register.hpp"
-#include "combat/combo_register.hpp"
-#include "combat/input_register.hpp"
-#include "combat/player_register.hpp"
-#include "combat/presentation_register.hpp"
-#include "core/action_assets_register.hpp"
-#include "core/actions_register.hpp"
-#include "core/boot_register.hpp"
-#include "core/helpers_register.hpp"
+#include "combat/register.hpp"
 #include "core/register.hpp"
-#include "core/state_machine_register.hpp"
+#include "enemies/register.hpp"
+#include "frontend/register.hpp"
+#include "goals/register.hpp"
+#include "hud/register.hpp"
+#include "levels/register.hpp"
 #include "profile/register.hpp"
-#include "profile/save_format_register.hpp"
+#include "shops/register.hpp"
+#include "social/register.hpp"
 
-// Subsystems register in a fixed order, after the engine's own types: the core framework first,
-// then the catalogue and profile, then combat, which builds on all of them.
+// Each folder registers its own types, after the engine's: the core framework first (other
+// folders' types extend its states), then the catalogue, the assets and the profile built from
+// them, combat, the subsystems that build on combat, and the front end and its services.
 void register_game_types() {
     qs::register_core_types();
-    qs::register_helpers_types();
-    qs::register_action_types();
     qs::register_catalogue_types();
+    qs::register_assets_types();
     qs::register_profile_types();
-    qs::register_save_format_types();
-    qs::register_input_types();
     qs::register_combat_types();
-    qs::register_state_machine_types();
-    qs::register_presentation_types();
-    qs::register_player_types();
-    qs::register_action_asset_types();
-    qs::register_combo_types();
-    qs::register_boot_types();
+    qs::register_enemies_types();
+    qs::register_levels_types();
+    qs::register_goals_types();
+    qs::register_hud_types();
+    qs::register_frontend_types();
+    qs::register_shops_types();
+    qs::register_analytics_types();
+    qs::register_social_types();
 }

@@ -15,8 +15,6 @@ public:
     int assembleCount = 0;
 
     void ExternalAssembleCharacter() { ++assembleCount; }
-
-    static void describe(eng::TypeBuilder<CustomCharacterAssembler>&) {}
 };
 
 }  // namespace qs

@@ -41,8 +41,6 @@ public:
     const Elements& ConfiguredFor(std::string_view objectName) const;
     const Elements& LoadedFor(std::string_view objectName) const;
 
-    static void describe(eng::TypeBuilder<CustomObjectManager>&) {}
-
 private:
     bool ready_ = false;
     std::map<std::string, Elements, std::less<>> configured_;

@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "analytics/register.hpp"
 #include "bench/ratio.hpp"
 #include "combat/combat_animation.hpp"
-#include "combat/combat_register.hpp"
-#include "combat/input_register.hpp"
-#include "core/actions_register.hpp"
+#include "combat/register.hpp"
 #include "core/register.hpp"
+#include "enemies/register.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "levels/register.hpp"
 
 namespace {
 
@@ -31,9 +32,10 @@ struct Crowd {
     Crowd() {
         eng::register_engine_types();
         qs::register_core_types();
-        qs::register_action_types();
-        qs::register_input_types();
         qs::register_combat_types();
+        qs::register_enemies_types();
+        qs::register_levels_types();
+        qs::register_analytics_types();
         std::vector<eng::AnimationClip*> clips;
         for (int c = 0; c < kStates; ++c) {
             auto* clip = eng::make_asset<eng::AnimationClip>();

@@ -7,18 +7,19 @@
 #include <memory>
 #include <vector>
 
+#include "analytics/register.hpp"
 #include "bench/ratio.hpp"
 #include "combat/combat_controller.hpp"
-#include "combat/combat_register.hpp"
 #include "combat/combat_strikes.hpp"
-#include "combat/input_register.hpp"
-#include "core/actions_register.hpp"
+#include "combat/register.hpp"
 #include "core/register.hpp"
+#include "enemies/register.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/core/log.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "levels/register.hpp"
 
 namespace {
 
@@ -44,9 +45,10 @@ struct Crowd {
     Crowd() {
         eng::register_engine_types();
         qs::register_core_types();
-        qs::register_action_types();
-        qs::register_input_types();
         qs::register_combat_types();
+        qs::register_enemies_types();
+        qs::register_levels_types();
+        qs::register_analytics_types();
         auto* params = eng::make_asset<qs::AttackParameters>();
         qs::StrikeData open;
         open.Time = 0;

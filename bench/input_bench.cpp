@@ -9,8 +9,8 @@
 #include "combat/circle_detector.hpp"
 #include "combat/hold_detector.hpp"
 #include "combat/input_facade.hpp"
-#include "combat/input_register.hpp"
 #include "combat/player_controller.hpp"
+#include "combat/register.hpp"
 #include "combat/rv_input.hpp"
 #include "combat/swipe_detector.hpp"
 #include "combat/tap_detector.hpp"
@@ -19,6 +19,7 @@
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
+#include "levels/register.hpp"
 
 namespace {
 
@@ -27,13 +28,13 @@ struct CountingListener : eng::Behaviour, qs::TouchInputListener {
     void OnTouchBegan(eng::Vec2) override { ++seen; }
     void OnTouchMoved(eng::Vec2) override { ++seen; }
     void OnTouchEnded(eng::Vec2) override { ++seen; }
-    static void describe(eng::TypeBuilder<CountingListener>&) {}
 };
 
 void register_all() {
     eng::register_engine_types();
     qs::register_core_types();
-    qs::register_input_types();
+    qs::register_combat_types();
+    qs::register_levels_types();
     eng::register_type<CountingListener>("bench.CountingListener");
 }
 

@@ -4,14 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "app/register_types.hpp"
 #include "bench/ratio.hpp"
-#include "catalogue/register.hpp"
-#include "core/register.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
-#include "profile/register.hpp"
 
 namespace {
 
@@ -26,9 +24,7 @@ struct ProfileWorld {
 
     explicit ProfileWorld(int objects) {
         eng::register_engine_types();
-        qs::register_core_types();
-        qs::register_catalogue_types();
-        qs::register_profile_types();
+        register_game_types();
         for (int i = 0; i < objects; ++i) engine.world().create_object("Prop" + std::to_string(i));
         eng::Object* o = engine.world().create_object(std::string(qs::CustomisationPlayer::ObjectName));
         profile = o->add<qs::CustomisationPlayer>();

@@ -9,17 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/register_types.hpp"
 #include "bench/ratio.hpp"
 #include "catalogue/customisation_mgr.hpp"
-#include "catalogue/register.hpp"
 #include "catalogue/rows.hpp"
-#include "core/register.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/engine_types.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
-#include "profile/register.hpp"
 
 namespace {
 
@@ -39,9 +37,7 @@ struct SaveWorld {
 
     explicit SaveWorld(int scale) {
         eng::register_engine_types();
-        qs::register_core_types();
-        qs::register_catalogue_types();
-        qs::register_profile_types();
+        register_game_types();
         eng::Object* c = engine.world().create_object(std::string(qs::CustomisationMgr::ObjectName));
         catalogue = c->add<qs::CustomisationMgr>();
         for (int i = 0; i < kWeaponTags; ++i) catalogue->AddWeapon({.tag = "WEAPON_" + std::to_string(i)});

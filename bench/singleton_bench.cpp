@@ -8,9 +8,7 @@
 
 namespace {
 
-struct BenchSingleton : qs::SingletonBehaviour<BenchSingleton> {
-    static void describe(eng::TypeBuilder<BenchSingleton>&) {}
-};
+struct BenchSingleton : qs::SingletonBehaviour<BenchSingleton> {};
 
 constexpr int kCalls = 10000;
 

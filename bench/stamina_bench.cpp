@@ -4,15 +4,14 @@
 
 #include <memory>
 
+#include "app/register_types.hpp"
 #include "bench/ratio.hpp"
-#include "core/register.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
-#include "profile/register.hpp"
 #include "profile/stamina_bridge.hpp"
 
 namespace {
@@ -27,8 +26,7 @@ struct StaminaWorld {
 
     StaminaWorld() {
         eng::register_engine_types();
-        qs::register_core_types();
-        qs::register_profile_types();
+        register_game_types();
         engine.set_prefs(&prefs);
         engine.world().create_object("LevelManager")->add<qs::LevelManager>();
         bridge = engine.world().create_object("Stamina")->add<qs::StaminaBridge>();

@@ -206,6 +206,4 @@ std::optional<std::string> CustomisationMapData::GetSingleAmmoSwrveID(std::strin
     return ammo->swrveID;
 }
 
-void CustomisationMapData::describe(eng::TypeBuilder<CustomisationMapData>&) {}
-
 }  // namespace qs

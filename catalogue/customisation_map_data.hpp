@@ -124,8 +124,6 @@ public:
     int GetSingleAmmoCost(std::string_view weaponName, int level) const;
     std::optional<std::string> GetSingleAmmoSwrveID(std::string_view weaponName, int level) const;
 
-    static void describe(eng::TypeBuilder<CustomisationMapData>& b);
-
 private:
     void Build();
     std::shared_ptr<AmmoItem> FindAmmo(std::string_view weaponName, int level) const;

@@ -5,9 +5,6 @@
 #include "catalogue/equipment_parameters.hpp"
 #include "catalogue/rows.hpp"
 #include "engine/types/types.hpp"
-#include "frontend/slot_reel_distribution.hpp"
-#include "goals/score_manager.hpp"
-#include "levels/floor_rewards.hpp"
 
 namespace qs {
 
@@ -50,16 +47,6 @@ void register_catalogue_types() {
                               });
     eng::register_enum<CurrencyType>("catalogue.CurrencyType", {{"Cash", 0}, {"Gold", 1}, {"Real", 2}});
     eng::register_enum<VanityType>("catalogue.VanityType", {{"Tattoo", 0}, {"Accessory", 1}});
-    eng::register_enum<GearType>("profile.GearType", {{"Clothing", 0}, {"Accessories", 1}, {"Tattoos", 2}});
-
-    eng::register_type<SlotReelDistribution>("frontend.SlotReelDistribution");
-    eng::register_type<FloorRewards::RewardsBaseData>("levels.RewardsBaseData");
-    eng::register_type<FloorRewards::FloorRewardData>("levels.FloorRewardData");
-    eng::register_type<FloorRewards::FloorLookupData>("levels.FloorLookupData");
-    eng::register_type<FloorRewards::TowerLookupData>("levels.TowerLookupData");
-    eng::register_type<FloorRewards>("levels.FloorRewards");
-    eng::register_type<ScoreManager::MultiplierLevel>("goals.MultiplierLevel");
-    eng::register_type<ScoreManager>("goals.ScoreManager");
 
     eng::register_type<WeaponStats>("catalogue.WeaponStats");
     eng::register_type<WeaponFrontendTransform>("catalogue.WeaponFrontendTransform");

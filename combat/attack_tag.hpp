@@ -11,9 +11,6 @@ class TypeBuilder;
 
 namespace qs {
 
-class AttackTag : public eng::Asset {
-public:
-    static void describe(eng::TypeBuilder<AttackTag>&) {}
-};
+class AttackTag : public eng::Asset {};
 
 }  // namespace qs

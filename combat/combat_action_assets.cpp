@@ -57,21 +57,18 @@ bool AttackCausedDeath::IsValid(CombatContext context) {
     CombatAttack* a = context ? context->Attack() : nullptr;
     return a && a->AnyCausedDeath();
 }
-void AttackCausedDeath::describe(eng::TypeBuilder<AttackCausedDeath>&) {}
 
 bool AttackEvaded::IsValid(CombatContext context) {
     if (CombatContactPtr c = ContactOf(context)) return c->Evaded;
     CombatAttack* a = context ? context->Attack() : nullptr;
     return a && a->AnyEvaded();
 }
-void AttackEvaded::describe(eng::TypeBuilder<AttackEvaded>&) {}
 
 bool AttackImpacted::IsValid(CombatContext context) {
     if (CombatContactPtr c = ContactOf(context)) return c->Impacted;
     CombatAttack* a = context ? context->Attack() : nullptr;
     return a && a->AnyImpacted();
 }
-void AttackImpacted::describe(eng::TypeBuilder<AttackImpacted>&) {}
 
 bool VictimInterrupted::IsValid(CombatContext context) {
     if (CombatContactPtr c = ContactOf(context)) return Interrupted == !c->VictimWasNotInterrupted;
@@ -110,7 +107,6 @@ ActionRoutine AttackCompleted::Run(GameObjectContext context) {
     if (EnemyController* enemy = o ? o->get<EnemyController>() : nullptr) enemy->AttackCompleted.raise();
     co_return;
 }
-void AttackCompleted::describe(eng::TypeBuilder<AttackCompleted>&) {}
 
 ActionRoutine AttackerEffectOnVictim::Run(CombatContext context) {
     eng::Object* attacker = AttackerRef(context).get();

@@ -24,19 +24,16 @@ class EffectTag;
 class AttackCausedDeath : public eng::Asset, public CombatConditionInterface {
 public:
     bool IsValid(CombatContext context) override;
-    static void describe(eng::TypeBuilder<AttackCausedDeath>& b);
 };
 
 class AttackEvaded : public eng::Asset, public CombatConditionInterface {
 public:
     bool IsValid(CombatContext context) override;
-    static void describe(eng::TypeBuilder<AttackEvaded>& b);
 };
 
 class AttackImpacted : public eng::Asset, public CombatConditionInterface {
 public:
     bool IsValid(CombatContext context) override;
-    static void describe(eng::TypeBuilder<AttackImpacted>& b);
 };
 
 class VictimInterrupted : public eng::Asset, public CombatConditionInterface {
@@ -68,7 +65,6 @@ public:
 class AttackCompleted : public eng::Asset, public GameObjectActionInterface {
 public:
     ActionRoutine Run(GameObjectContext context) override;
-    static void describe(eng::TypeBuilder<AttackCompleted>& b);
 };
 
 class AttackerEffectOnVictim : public eng::Asset, public CombatActionInterface {

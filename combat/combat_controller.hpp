@@ -35,8 +35,6 @@ public:
 
     void on_create() override;
 
-    static void describe(eng::TypeBuilder<CombatAuthorization>&) {}
-
 private:
     eng::Ref<CombatBreakoutController> m_BreakoutController;
     eng::Ref<CombatAttackComponent> m_AttackController;
@@ -116,8 +114,6 @@ public:
     CombatReactionController* ReactionController() const { return m_ReactionController.get(); }
 
     void on_create() override;
-
-    static void describe(eng::TypeBuilder<CombatController>&) {}
 
 private:
     eng::Ref<CombatAuthorization> m_Authorization;

@@ -212,8 +212,6 @@ eng::AudioSource* CombatEffects::AddSourceLikeOriginal() {
     return source;
 }
 
-void CombatEffects::describe(eng::TypeBuilder<CombatEffects>&) {}
-
 void MirrorEffect(eng::Object& effect) {
     effect.set_rotation(eng::Quat::angle_axis(180, eng::Vec3::up()) * effect.rotation());
 }

@@ -86,8 +86,6 @@ public:
 
     void on_create() override;
 
-    static void describe(eng::TypeBuilder<CombatEffects>& b);
-
 private:
     eng::AudioSource* AddSourceLikeOriginal();
     // Deactivates the effect, places it, activates it and plays its particle system.

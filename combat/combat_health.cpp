@@ -104,8 +104,6 @@ void CombatTargets::on_create() {
     SetSelf(object().ref());
 }
 
-void CombatTargets::describe(eng::TypeBuilder<CombatTargets>&) {}
-
 // ---------------------------------------------------------------------------------------------
 
 namespace {

@@ -111,8 +111,6 @@ public:
 
     void on_create() override;
 
-    static void describe(eng::TypeBuilder<CombatTargets>& b);
-
 private:
     void Grow(size_t slot);
     std::vector<eng::Ref<eng::Object>> m_Targets;

@@ -9,21 +9,11 @@
 #include "combat/combat_reactions.hpp"
 #include "combat/combat_strikes.hpp"
 #include "combat/input_category.hpp"
-#include "enemies/projectile_bridge.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
 
-void register_combat_types() {
-    using Kick = NumKicksExecuted::KickDirection;
-    eng::register_enum<Kick>("analytics.KickDirection", {{"NormalE", 0},
-                                                         {"NormalNE", 1},
-                                                         {"NormalSE", 2},
-                                                         {"FloorE", 3},
-                                                         {"FloorNE", 4},
-                                                         {"AerialE", 5},
-                                                         {"AerialSE", 6},
-                                                         {"All", 7}});
+void register_combat_core_types() {
     eng::register_enum<InputCategory::TagCategory>("combat.TagCategory", {{"Punch", 0},
                                                                           {"Kick", 1},
                                                                           {"Weapon", 2},
@@ -51,9 +41,6 @@ void register_combat_types() {
     eng::register_type<ReactionParametersSelector_PriorityList>("combat.ReactionParametersSelector_PriorityList");
     eng::register_type<BlockParameters>("combat.BlockParameters");
     eng::register_type<CombatTargetName>("combat.CombatTargetName");
-
-    // A neighbour in its least form.
-    eng::register_type<ProjectileBridge>("enemies.ProjectileBridge");
 
     // Fighter components.
     eng::register_type<CombatHealth>("combat.CombatHealth");

@@ -2,8 +2,8 @@
 
 namespace qs {
 
-// Describes the combat core (attacks, strikes, reactions, health and their assets) to the engine;
-// call once, after the core and input types.
-void register_combat_types();
+// Describes the combat core (attacks, strikes, reactions, health and their assets) to the engine.
+// Called by register_combat_types, after the input types.
+void register_combat_core_types();
 
 }  // namespace qs

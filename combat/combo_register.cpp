@@ -4,7 +4,6 @@
 #include "combat/input_attack_factory.hpp"
 #include "combat/input_recognition_manager.hpp"
 #include "engine/types/types.hpp"
-#include "hud/hud_combo_notifier.hpp"
 
 namespace qs {
 
@@ -20,7 +19,6 @@ void register_combo_types() {
     eng::register_type<InputRecognitionManager>("combat.InputRecognitionManager");
     eng::register_type<InstructionRenderer>("combat.InstructionRenderer");
     eng::register_type<ComboRenderer>("combat.ComboRenderer");
-    eng::register_type<HUDComboNotifier>("hud.HUDComboNotifier");
 }
 
 }  // namespace qs

@@ -1,5 +1,5 @@
 #pragma once
 namespace qs {
-// Combo recognition, its designer assets, the combo guide's widgets and the HUD's combo notice.
+// Combo recognition, its designer assets and the combo guide's widgets.
 void register_combo_types();
 }

@@ -7,14 +7,11 @@
 #include "combat/facing.hpp"
 #include "combat/hold_detector.hpp"
 #include "combat/input_facade.hpp"
-#include "combat/player_controller.hpp"
 #include "combat/rv_input.hpp"
 #include "combat/swipe_detector.hpp"
 #include "combat/swipe_type.hpp"
 #include "combat/swipe_visualizer.hpp"
 #include "combat/tap_detector.hpp"
-#include "core/socket_data.hpp"
-#include "levels/level_manager.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -59,8 +56,6 @@ void register_input_types() {
                                                        {{"ThreeDimension", 0}, {"TwoDimension", 1}, {"OneDimension", 2}});
 
     // Records and assets.
-    eng::register_type<SocketType>("core.SocketType");
-    eng::register_type<SocketData>("core.SocketData");
     eng::register_type<CharacterTag>("combat.CharacterTag");
     eng::register_type<CharacterSocketsParameters>("combat.CharacterSocketsParameters");
     eng::register_type<DeviceMaterials>("combat.DeviceMaterials");
@@ -68,10 +63,6 @@ void register_input_types() {
     eng::register_type<SwipeSetting>("combat.SwipeSetting");
     eng::register_type<GestureGlyph>("combat.GestureGlyph");
     eng::register_type<GestureSet>("combat.GestureSet");
-
-    // Neighbours in their least form.
-    eng::register_type<LevelManager>("levels.LevelManager");
-    eng::register_type<PlayerController>("combat.PlayerController");
 
     // Input and gestures.
     eng::register_type<RVInput>("combat.RVInput");

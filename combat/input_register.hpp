@@ -2,8 +2,8 @@
 
 namespace qs {
 
-// Describes touch input, gestures and the character body (with the least player controller and
-// level manager they lean on) to the engine; call once, after the core types.
+// Describes touch input, gestures and the character body to the engine. Called by
+// register_combat_types, first.
 void register_input_types();
 
 }  // namespace qs

@@ -1,5 +1,5 @@
 #pragma once
 namespace qs {
-// The player's types and the neighbours they reach in their least form.
+// The player's controller, states and components.
 void register_player_types();
 }  // namespace qs

@@ -65,9 +65,6 @@ struct PlayerInitializationData {
 };
 
 // Where a level spawns the player.
-class PlayerStart : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<PlayerStart>&) {}
-};
+class PlayerStart : public eng::Behaviour {};
 
 }  // namespace qs

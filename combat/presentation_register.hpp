@@ -2,9 +2,8 @@
 
 namespace qs {
 
-// Describes how fights are shown and heard (combat animation blending, effects and sounds, the
-// effects table, camera answers, evades, buffs and revive) and the neighbours they feed; call
-// once, after the combat types.
+// Describes how fights are shown and heard (effects and sounds, camera answers, evades, buffs and
+// revive) to the engine. Called by register_combat_types, after the combat core.
 void register_presentation_types();
 
 }  // namespace qs

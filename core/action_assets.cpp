@@ -305,8 +305,6 @@ ActionRoutine DestroyObject::Run(GameObjectContext context) {
     co_return;
 }
 
-void DestroyObject::describe(eng::TypeBuilder<DestroyObject>&) {}
-
 ActionRoutine DeathEffectOnVictim::Run(CombatContext context) {
     eng::Object* victim = VictimOf(context);
     if (CombatDeathEffects* effects = victim ? victim->get<CombatDeathEffects>() : nullptr)
@@ -314,15 +312,11 @@ ActionRoutine DeathEffectOnVictim::Run(CombatContext context) {
     co_return;
 }
 
-void DeathEffectOnVictim::describe(eng::TypeBuilder<DeathEffectOnVictim>&) {}
-
 ActionRoutine FadeCharacter::Run(GameObjectContext context) {
     eng::Object* o = context.get();
     if (FadeCharacterInterface* fade = o ? o->get_interface<FadeCharacterInterface>() : nullptr) fade->StartFadeOut();
     co_return;
 }
-
-void FadeCharacter::describe(eng::TypeBuilder<FadeCharacter>&) {}
 
 ActionRoutine ActionChangeGlobalMaterialProperty::Run(GameObjectContext) {
     if (Materials.empty() || MaterialPropertyName.empty()) co_return;
@@ -396,28 +390,20 @@ ActionRoutine ActionLevelAttemptRevive::Run(GameObjectContext) {
     co_return;
 }
 
-void ActionLevelAttemptRevive::describe(eng::TypeBuilder<ActionLevelAttemptRevive>&) {}
-
 ActionRoutine ActionLevelComplete::Run(GameObjectContext) {
     if (LevelManager* level = LevelManager::InstanceIfExists()) level->LevelComplete();
     co_return;
 }
-
-void ActionLevelComplete::describe(eng::TypeBuilder<ActionLevelComplete>&) {}
 
 ActionRoutine ActionLevelFailDied::Run(GameObjectContext) {
     FailLevel(false);
     co_return;
 }
 
-void ActionLevelFailDied::describe(eng::TypeBuilder<ActionLevelFailDied>&) {}
-
 ActionRoutine ActionLevelFailTimeOut::Run(GameObjectContext) {
     FailLevel(true);
     co_return;
 }
-
-void ActionLevelFailTimeOut::describe(eng::TypeBuilder<ActionLevelFailTimeOut>&) {}
 
 ActionRoutine OpenSkillEvadeWindow::Run(GameObjectContext context) {
     eng::Object* attacker = context.get();
@@ -425,8 +411,6 @@ ActionRoutine OpenSkillEvadeWindow::Run(GameObjectContext context) {
     if (attacker && player) SkillEvade::OpenOn(*attacker, *player);
     co_return;
 }
-
-void OpenSkillEvadeWindow::describe(eng::TypeBuilder<OpenSkillEvadeWindow>&) {}
 
 ActionRoutine ActionMoveToLocation::Run(GameObjectContext context) {
     eng::Object* o = context.get();

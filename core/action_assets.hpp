@@ -190,20 +190,17 @@ public:
 class DestroyObject : public eng::Asset, public GameObjectActionInterface {
 public:
     ActionRoutine Run(GameObjectContext context) override;
-    static void describe(eng::TypeBuilder<DestroyObject>& b);
 };
 
 class DeathEffectOnVictim : public eng::Asset, public CombatActionInterface {
 public:
     ActionRoutine Run(CombatContext context) override;
-    static void describe(eng::TypeBuilder<DeathEffectOnVictim>& b);
 };
 
 // Starts the fade-out of whatever fades the character; nothing when nothing does.
 class FadeCharacter : public eng::Asset, public GameObjectActionInterface {
 public:
     ActionRoutine Run(GameObjectContext context) override;
-    static void describe(eng::TypeBuilder<FadeCharacter>& b);
 };
 
 // ---- materials ----
@@ -239,32 +236,27 @@ public:
 class ActionLevelAttemptRevive : public eng::Asset, public GameObjectActionInterface {
 public:
     ActionRoutine Run(GameObjectContext context) override;
-    static void describe(eng::TypeBuilder<ActionLevelAttemptRevive>& b);
 };
 
 class ActionLevelComplete : public eng::Asset, public GameObjectActionInterface {
 public:
     ActionRoutine Run(GameObjectContext context) override;
-    static void describe(eng::TypeBuilder<ActionLevelComplete>& b);
 };
 
 class ActionLevelFailDied : public eng::Asset, public GameObjectActionInterface {
 public:
     ActionRoutine Run(GameObjectContext context) override;
-    static void describe(eng::TypeBuilder<ActionLevelFailDied>& b);
 };
 
 class ActionLevelFailTimeOut : public eng::Asset, public GameObjectActionInterface {
 public:
     ActionRoutine Run(GameObjectContext context) override;
-    static void describe(eng::TypeBuilder<ActionLevelFailTimeOut>& b);
 };
 
 // Opens a skill-evade window of the acting (attacking) character against the player.
 class OpenSkillEvadeWindow : public eng::Asset, public GameObjectActionInterface {
 public:
     ActionRoutine Run(GameObjectContext context) override;
-    static void describe(eng::TypeBuilder<OpenSkillEvadeWindow>& b);
 };
 
 // ---- moving by clips ----
@@ -307,37 +299,31 @@ public:
 class NotifyProjectileCompletedAttack : public eng::Asset, public ProjectileLauncherActionInterface {
 public:
     ActionRoutine Run(ProjectileLauncherContextPtr context) override;
-    static void describe(eng::TypeBuilder<NotifyProjectileCompletedAttack>& b) {}
 };
 
 class NotifyProjectileReadyToLaunch : public eng::Asset, public ProjectileLauncherActionInterface {
 public:
     ActionRoutine Run(ProjectileLauncherContextPtr context) override;
-    static void describe(eng::TypeBuilder<NotifyProjectileReadyToLaunch>& b) {}
 };
 
 class NotifyProjectileLauncherFinished : public eng::Asset, public ProjectileLauncherActionInterface {
 public:
     ActionRoutine Run(ProjectileLauncherContextPtr context) override;
-    static void describe(eng::TypeBuilder<NotifyProjectileLauncherFinished>& b) {}
 };
 
 class ReleaseProjectile : public eng::Asset, public ProjectileLauncherActionInterface {
 public:
     ActionRoutine Run(ProjectileLauncherContextPtr context) override;
-    static void describe(eng::TypeBuilder<ReleaseProjectile>& b) {}
 };
 
 class SpawnProjectile : public eng::Asset, public ProjectileLauncherActionInterface {
 public:
     ActionRoutine Run(ProjectileLauncherContextPtr context) override;
-    static void describe(eng::TypeBuilder<SpawnProjectile>& b) {}
 };
 
 class DestroyProjectile : public eng::Asset, public ProjectileLauncherActionInterface {
 public:
     ActionRoutine Run(ProjectileLauncherContextPtr context) override;
-    static void describe(eng::TypeBuilder<DestroyProjectile>& b) {}
 };
 
 // ---- spawning ----

@@ -1,22 +1,12 @@
 #include "core/action_assets_register.hpp"
 
-#include "combat/combat_action_assets.hpp"
 #include "core/action_assets.hpp"
 #include "core/condition_assets.hpp"
-#include "core/scene_helpers.hpp"
-#include "core/state_machine_register.hpp"
-#include "enemies/enemy_controller.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
 
 void register_action_asset_types() {
-    // Enemy states are states of the state machine, whose types come first.
-    register_state_machine_types();
-    eng::register_type<EnemyStateTag>("enemies.EnemyStateTag");
-    eng::register_type<EnemyState>("enemies.EnemyState");
-    eng::register_type<EnemyParameters::TaggedEnemyState>("enemies.EnemyParameters.TaggedEnemyState");
-
     eng::register_type<ActionOnAttacker>("core.ActionOnAttacker");
     eng::register_type<ActionOnVictim>("core.ActionOnVictim");
     eng::register_type<ActionPlayEffectTag>("core.ActionPlayEffectTag");
@@ -83,9 +73,6 @@ void register_action_asset_types() {
     eng::register_type<ActionCond_LevelUnlocked>("core.ActionCond_LevelUnlocked");
     eng::register_type<ActionCond_EndlessUnlocked>("core.ActionCond_EndlessUnlocked");
     eng::register_type<IsTutorialActive>("core.IsTutorialActive");
-
-    register_combat_action_asset_types();
-    register_scene_helper_types();
 }
 
 }  // namespace qs

@@ -2,7 +2,7 @@
 
 namespace qs {
 
-// The authored actions and conditions, core and combat alike.
+// Core's authored actions and conditions; combat's own register with the combat types.
 void register_action_asset_types();
 
 }  // namespace qs

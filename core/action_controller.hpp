@@ -101,8 +101,6 @@ public:
     // In the order the actions started.
     const std::vector<RunningActionPtr>& RunningActions() const { return m_RunningActions; }
 
-    static void describe(eng::TypeBuilder<ActionController>&) {}
-
 private:
     template <class C>
     eng::Routine RunScheduled(float time, ActionInterface<C>* action, C context, ConditionInterface<C>* condition);

@@ -62,7 +62,6 @@ public:
     void SetIntegration(std::unique_ptr<IAppRatingIntegration> integration);
 
     void on_destroy() override { Dispose(); }
-    static void describe(eng::TypeBuilder<AppRatingProxy>&) {}
 
 private:
     std::unique_ptr<IAppRatingIntegration> integration_;

@@ -16,8 +16,6 @@ void RealMoneyValue::describe(eng::TypeBuilder<RealMoneyValue>& b) {
 }
 
 void register_boot_types() {
-    register_country_types();
-    eng::register_type<DevicePrefab>("combat.DevicePrefab");
     eng::register_type<RealMoneyValue>("core.RealMoneyValue");
     eng::register_type<DownloadObb>("core.DownloadObb");
     eng::register_type<TermsSDK_BridgeTrigger>("core.TermsSDK_BridgeTrigger");

@@ -3,8 +3,8 @@
 namespace qs {
 
 // Describes the start-up, device quality, movie, phone-key, review-prompt and partner SDK types
-// to the engine; idempotent. Runs after the combat presentation types, whose template records
-// the quality components reuse.
+// to the engine; idempotent. The quality components' template records are combat's, registered
+// with the combat types.
 void register_boot_types();
 
 }  // namespace qs

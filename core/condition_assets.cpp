@@ -99,8 +99,6 @@ bool IsDead::IsValid(GameObjectContext context) {
     return health && health->IsDead();
 }
 
-void IsDead::describe(eng::TypeBuilder<IsDead>&) {}
-
 bool ActionCond_IsTargetWithinDistance::IsValid(GameObjectContext context) {
     eng::Object* o = context.get();
     if (!o) return false;
@@ -203,8 +201,6 @@ bool IsFacingLeft::IsValid(CombatContext context) {
     return facing && facing->CurrentFacing == Facing::Left;
 }
 
-void IsFacingLeft::describe(eng::TypeBuilder<IsFacingLeft>&) {}
-
 bool DistanceBetween::IsValid(CombatContext context) {
     eng::Object* attacker = AttackerOf(context);
     eng::Object* victim = VictimOf(context);
@@ -224,8 +220,6 @@ bool VestChargeUsed::IsValid(CombatContext context) {
     CombatAttack* attack = AttackOf(context);
     return attack && attack->AnyAbsorbedByVest();
 }
-
-void VestChargeUsed::describe(eng::TypeBuilder<VestChargeUsed>&) {}
 
 bool ConditionOnAttacker::IsValid(CombatContext context) {
     eng::Object* attacker = AttackerOf(context);
@@ -265,7 +259,5 @@ bool IsTutorialActive::IsValid(CombatContext) {
     const TutorialManager* tutorial = TutorialManager::InstanceIfExists();
     return tutorial && tutorial->IsTutorialActiveNow();
 }
-
-void IsTutorialActive::describe(eng::TypeBuilder<IsTutorialActive>&) {}
 
 }  // namespace qs

@@ -52,7 +52,6 @@ public:
 class IsDead : public eng::Asset, public GameObjectConditionInterface {
 public:
     bool IsValid(GameObjectContext context) override;
-    static void describe(eng::TypeBuilder<IsDead>& b);
 };
 
 // The tagged target is found once and kept in the asset, so every user of this asset measures
@@ -166,7 +165,6 @@ public:
 class IsFacingLeft : public eng::Asset, public CombatConditionInterface {
 public:
     bool IsValid(CombatContext context) override;
-    static void describe(eng::TypeBuilder<IsFacingLeft>& b);
 };
 
 // Only the x axis counts.
@@ -182,7 +180,6 @@ public:
 class VestChargeUsed : public eng::Asset, public CombatConditionInterface {
 public:
     bool IsValid(CombatContext context) override;
-    static void describe(eng::TypeBuilder<VestChargeUsed>& b);
 };
 
 class ConditionOnAttacker : public eng::Asset, public CombatConditionInterface {
@@ -224,13 +221,9 @@ public:
 class IsTutorialActive : public eng::Asset, public CombatConditionInterface {
 public:
     bool IsValid(CombatContext context) override;
-    static void describe(eng::TypeBuilder<IsTutorialActive>& b);
 };
 
 // A marker designers place; it answers no test.
-class ActionCond_IsNearLocation : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<ActionCond_IsNearLocation>& b) {}
-};
+class ActionCond_IsNearLocation : public eng::Behaviour {};
 
 }  // namespace qs

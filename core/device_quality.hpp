@@ -95,14 +95,12 @@ public:
 class ShaderContainer : public SingletonBehaviour<ShaderContainer> {
 public:
     void on_create() override;
-    static void describe(eng::TypeBuilder<ShaderContainer>&) {}
 };
 
 class IosUtils : public SingletonBehaviour<IosUtils> {
 public:
     static bool IsAtLeastIos7() { return true; }
     void on_create() override;
-    static void describe(eng::TypeBuilder<IosUtils>&) {}
 };
 
 }  // namespace qs

@@ -29,10 +29,7 @@ namespace qs {
 class AudioCue;
 class CombatEffects;
 
-class EffectTag : public eng::Asset {
-public:
-    static void describe(eng::TypeBuilder<EffectTag>&) {}
-};
+class EffectTag : public eng::Asset {};
 
 class EffectBinding : public eng::Asset {
 public:

@@ -28,8 +28,6 @@ public:
     // Pending deliveries are routines of this component; disabling it drops them.
     void on_disable() override;
 
-    static void describe(eng::TypeBuilder<EventDistributor>&) {}
-
 private:
     eng::Routine Deliver(GameplayEventPtr event);
 

@@ -28,8 +28,6 @@ public:
     // The class-wide queue of texts, which nothing fills or reads.
     static std::deque<std::string>& Queue() { return eng::engine_local<QueueHolder>().texts; }
 
-    static void describe(eng::TypeBuilder<Exceptionator>&) {}
-
 private:
     struct QueueHolder {
         std::deque<std::string> texts;

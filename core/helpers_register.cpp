@@ -6,8 +6,6 @@
 #include "core/ramp_length_scale.hpp"
 #include "core/rv_country.hpp"
 #include "core/rv_maths.hpp"
-#include "enemies/ai_coordinator.hpp"
-#include "enemies/enemy_controller.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -25,8 +23,6 @@ void register_helpers_types() {
     eng::register_type<GetLocalisedString>("core.GetLocalisedString");
     eng::register_type<PushLocalisedStringToUILabel>("core.PushLocalisedStringToUILabel");
     eng::register_type<PushSpriteToUISprite>("core.PushSpriteToUISprite");
-    eng::register_type<EnemyController>("enemies.EnemyController");
-    eng::register_type<AICoordinator>("enemies.AICoordinator");
 }
 
 }  // namespace qs

@@ -3,7 +3,7 @@
 namespace qs {
 
 // Describes the shared helpers' types (maths tables, lerpers, the trail ramp, countries,
-// localisation and its state-machine actions, the AI coordinator) to the engine; idempotent.
+// localisation and its state-machine actions) to the engine; idempotent.
 void register_helpers_types();
 
 }  // namespace qs

@@ -57,7 +57,6 @@ public:
 class QuorvixSDK_Session : public eng::Behaviour {
 public:
     void on_quit() override {}
-    static void describe(eng::TypeBuilder<QuorvixSDK_Session>&) {}
 };
 
 // Marks itself triggered once DelayBeforeStart seconds of real time have passed since it was

@@ -1,11 +1,19 @@
 #include "core/register.hpp"
 
+#include "core/action_assets_register.hpp"
+#include "core/actions_register.hpp"
+#include "core/boot_register.hpp"
 #include "core/debug_manager.hpp"
+#include "core/effects_table.hpp"
 #include "core/event_distributor.hpp"
 #include "core/exceptionator.hpp"
 #include "core/gameplay_event.hpp"
+#include "core/helpers_register.hpp"
 #include "core/pool_manager.hpp"
+#include "core/scene_helpers.hpp"
 #include "core/singleton.hpp"
+#include "core/socket_data.hpp"
+#include "core/state_machine_register.hpp"
 #include "core/time_counter.hpp"
 #include "engine/types/types.hpp"
 
@@ -84,6 +92,26 @@ void register_core_types() {
     eng::register_type<PoolManager::PoolSetup>("core.PoolSetup");
     eng::register_type<PoolManager>("core.PoolManager");
     eng::register_type<TimeWindow>("core.TimeWindow");
+
+    register_helpers_types();
+    register_action_types();
+    eng::register_type<SocketType>("core.SocketType");
+    eng::register_type<SocketData>("core.SocketData");
+    register_state_machine_types();
+
+    // The effects table.
+    eng::register_type<EffectTag>("core.EffectTag");
+    eng::register_type<EffectBinding>("core.EffectBinding");
+    eng::register_type<EffectsTable>("core.EffectsTable");
+    eng::register_type<EffectsTableComponent>("core.EffectsTableComponent");
+    eng::register_type<LoadEffectTable>("core.LoadEffectTable");
+    eng::register_type<FadeCharacterParameters::ShaderReplacement>("core.FadeCharacterShaderReplacement");
+    eng::register_type<FadeCharacterParameters>("core.FadeCharacterParameters");
+    eng::register_type<FadeCharacterComponent>("core.FadeCharacterComponent");
+
+    register_action_asset_types();
+    register_scene_helper_types();
+    register_boot_types();
 }
 
 }  // namespace qs

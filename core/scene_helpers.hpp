@@ -97,7 +97,6 @@ public:
 class RotationLock : public eng::Behaviour {
 public:
     void on_update() override;
-    static void describe(eng::TypeBuilder<RotationLock>&) {}
 };
 
 // Sits a decal just above the ground.
@@ -105,7 +104,6 @@ class ForceDecalToGround : public eng::Behaviour {
 public:
     static constexpr float kHeight = 0.01f;
     void on_start() override;
-    static void describe(eng::TypeBuilder<ForceDecalToGround>&) {}
 };
 
 class ChangeTransformAfterSpawn : public eng::Behaviour {
@@ -137,7 +135,6 @@ public:
 class ResetChildrenOnDisable : public eng::Behaviour {
 public:
     void on_disable() override;
-    static void describe(eng::TypeBuilder<ResetChildrenOnDisable>&) {}
 };
 
 // Answers a triggered prop's "DoActivateTrigger" with a copy of PFX at its own position.
@@ -181,10 +178,7 @@ public:
 
 // The engine holds no cache of unused assets and cameras keep no previous render target to
 // restore, so its destruction has nothing to hand back; it stays placeable for content.
-class LoadUIUnloadResources : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<LoadUIUnloadResources>&) {}
-};
+class LoadUIUnloadResources : public eng::Behaviour {};
 
 // Makes a copy of prefabToSpawn at its own place each frame the mouse button or a touch is let go.
 class NestedPrefabSampleSpawner : public eng::Behaviour {
@@ -195,26 +189,11 @@ public:
 };
 
 // Placeable components without behaviour of their own.
-class FX_PlayerEffectTriggers : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<FX_PlayerEffectTriggers>&) {}
-};
-class IncrementRenderQueue : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<IncrementRenderQueue>&) {}
-};
-class Ruler : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<Ruler>&) {}
-};
-class TrackMouseMovement : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<TrackMouseMovement>&) {}
-};
-class DeviceResolution : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<DeviceResolution>&) {}
-};
+class FX_PlayerEffectTriggers : public eng::Behaviour {};
+class IncrementRenderQueue : public eng::Behaviour {};
+class Ruler : public eng::Behaviour {};
+class TrackMouseMovement : public eng::Behaviour {};
+class DeviceResolution : public eng::Behaviour {};
 
 // Debug displays registered with the debug manager when they start; the manager draws nothing,
 // so the displays only gather what they would show.
@@ -223,7 +202,6 @@ public:
     std::vector<std::string> lines;  // per character, its playing states with time and weight
     void on_start() override;
     void DrawDisplay();
-    static void describe(eng::TypeBuilder<AnimationDebugger>&) {}
 };
 
 class LocalisationDebugger : public eng::Behaviour {
@@ -231,7 +209,6 @@ public:
     std::vector<std::string> lines;  // the toggle, culture, currency symbol and country
     void on_start() override;
     void DrawDisplay();
-    static void describe(eng::TypeBuilder<LocalisationDebugger>&) {}
 };
 
 // Unread by code: a pair of 2D limits designers note on objects.

@@ -2,12 +2,10 @@
 #include "core/tween_actions.hpp"
 #include "core/ui_infinite_ribbon.hpp"
 #include "engine/types/types.hpp"
-#include "levels/camera_shake.hpp"
 
 namespace qs {
 
 void register_scene_helper_types() {
-    register_frontend_delay_types();
     eng::register_type<AnimateTiledTexture>("core.AnimateTiledTexture");
     eng::register_type<UVPulse>("core.UVPulse");
     eng::register_enum<UIInfiniteRibbon::Arrangement>("core.UIInfiniteRibbon.Arrangement",
@@ -23,7 +21,6 @@ void register_scene_helper_types() {
     eng::register_type<DestroyOnClick>("core.DestroyOnClick");
     eng::register_type<ResetChildrenOnDisable>("core.ResetChildrenOnDisable");
     eng::register_type<ExplosionPFX>("core.ExplosionPFX");
-    eng::register_type<CameraShake>("levels.CameraShake");
     eng::register_type<Trigger_CamShake>("core.Trigger_CamShake");
     eng::register_enum<OnClickLoadSomething::ResourceType>("core.OnClickLoadSomething.ResourceType",
                                                            {{"Scene", 0}, {"Web", 1}});

@@ -32,8 +32,6 @@ public:
     void on_create() override;
     void on_quit() override;
 
-    static void describe(eng::TypeBuilder<SingletonBehaviourManager>&) {}
-
 private:
     struct State {
         eng::Ref<SingletonBehaviourManager> instance;
@@ -130,14 +128,12 @@ class PersistentLevel : public eng::Behaviour {
 public:
     void on_create() override;
     void on_quit() override;
-    static void describe(eng::TypeBuilder<PersistentLevel>&) {}
 };
 
 // Keeps its scene object across scene loads.
 class TestDontDestroyOnLoad : public eng::Behaviour {
 public:
     void on_create() override;
-    static void describe(eng::TypeBuilder<TestDontDestroyOnLoad>&) {}
 };
 
 }  // namespace qs

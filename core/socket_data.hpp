@@ -14,10 +14,7 @@ class TypeBuilder;
 
 namespace qs {
 
-class SocketType : public eng::Asset {
-public:
-    static void describe(eng::TypeBuilder<SocketType>&) {}
-};
+class SocketType : public eng::Asset {};
 
 struct SocketData {
     eng::AssetRef<SocketType> socketType;

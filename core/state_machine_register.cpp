@@ -2,7 +2,6 @@
 
 #include "core/rv_state_machine.hpp"
 #include "core/state_process.hpp"
-#include "enemies/movement_controller.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -24,9 +23,6 @@ void register_state_machine_types() {
     eng::register_type<StateProcess_FaceProjectileTargetParameters>("core.StateProcess_FaceProjectileTargetParameters");
     eng::register_type<StateProcess_RangedMovementParameters>("core.StateProcess_RangedMovementParameters");
     eng::register_type<StateProcess_MultipleProcessesParameters>("core.StateProcess_MultipleProcessesParameters");
-
-    eng::register_type<AnimData>("enemies.AnimData");
-    eng::register_type<MovementController>("enemies.MovementController");
 }
 
 }  // namespace qs

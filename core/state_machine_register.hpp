@@ -2,8 +2,8 @@
 
 namespace qs {
 
-// Describes the state machine's assets, its processes and the movement controller they drive;
-// call after the core, action and combat types.
+// Describes the state machine's assets and its processes to the engine; called by
+// register_core_types, after the action types.
 void register_state_machine_types();
 
 }  // namespace qs

@@ -205,7 +205,6 @@ private:
 class StateProcess_NoneParameters : public eng::Asset, public RVStateMachine::StateProcessConstructionInterface {
 public:
     RVStateMachine::StateProcessPtr Construct(const RVStateMachine::StateContextPtr& context) const override;
-    static void describe(eng::TypeBuilder<StateProcess_NoneParameters>&) {}
 };
 
 class StateProcess_PlayAnimationParameters : public eng::Asset,
@@ -252,7 +251,6 @@ class StateProcess_FaceProjectileTargetParameters : public eng::Asset,
                                                     public RVStateMachine::StateProcessConstructionInterface {
 public:
     RVStateMachine::StateProcessPtr Construct(const RVStateMachine::StateContextPtr& context) const override;
-    static void describe(eng::TypeBuilder<StateProcess_FaceProjectileTargetParameters>&) {}
 };
 
 class StateProcess_RangedMovementParameters : public eng::Asset,

@@ -23,10 +23,7 @@ namespace qs {
 class EnemyController;
 
 // Names an enemy state; compared by identity, its asset name is the state's display name.
-class EnemyStateTag : public eng::Asset {
-public:
-    static void describe(eng::TypeBuilder<EnemyStateTag>& b) {}
-};
+class EnemyStateTag : public eng::Asset {};
 
 // One state's authored behaviour: a state of the enemy's state machine (its process, transitions
 // and actions). The enemy-specific parts (attack and reaction selectors, responses) come with the

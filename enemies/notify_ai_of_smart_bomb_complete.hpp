@@ -16,8 +16,6 @@ public:
 
     void OnSmartBombEnded();
 
-    static void describe(eng::TypeBuilder<NotifyAIofSmartBombComplete>&) {}
-
 private:
     bool subscribed_ = false;
 };

@@ -10,10 +10,7 @@ class TypeBuilder;
 
 namespace qs {
 
-class ProjectileBridge : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<ProjectileBridge>&) {}
-};
+class ProjectileBridge : public eng::Behaviour {};
 
 namespace ProjectileExtensions {
 // Present and carrying a ProjectileBridge.

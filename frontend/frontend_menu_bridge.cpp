@@ -43,6 +43,4 @@ void FrontendMenuBridge::RequestPromptAttachment(std::string_view weaponTag, int
     LoadMenuThen(&FrontendMenuBridge::PromptAttachment);
 }
 
-void FrontendMenuBridge::describe(eng::TypeBuilder<FrontendMenuBridge>&) {}
-
 }  // namespace qs

@@ -42,8 +42,6 @@ public:
     void PromptVest() { Shown(PromptKind::Vest); }
     void PromptAttachment() { Shown(PromptKind::Attachment); }
 
-    static void describe(eng::TypeBuilder<FrontendMenuBridge>& b);
-
 private:
     void Shown(PromptKind kind) {
         lastPrompt = kind;
@@ -58,8 +56,6 @@ public:
     // Shows the idle weapon again, so that a newly equipped weapon, attachment or pattern shows.
     void ForceIdleWeaponRefresh() { ++refreshes_; }
     int RefreshCount() const { return refreshes_; }
-
-    static void describe(eng::TypeBuilder<FrontendCharacterWeaponEquipper>&) {}
 
 private:
     int refreshes_ = 0;

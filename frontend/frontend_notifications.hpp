@@ -35,8 +35,6 @@ public:
     // Every notification handed over, oldest first.
     const std::vector<eng::Ref<eng::Object>>& HandedOver() const { return handedOver_; }
 
-    static void describe(eng::TypeBuilder<FrontendNotificationQueue>&) {}
-
 private:
     eng::Ref<eng::Object> onScreen_;
     std::vector<eng::Ref<eng::Object>> queued_;
@@ -68,8 +66,6 @@ public:
     // The delay of the pending notification under the key, or a negative value when none.
     float PendingFireTime(std::string_view reqdKey) const;
     bool HasFailed() const { return failed_; }
-
-    static void describe(eng::TypeBuilder<FrontendLocalNotificationManager>&) {}
 
 private:
     struct Pending {

@@ -41,8 +41,6 @@ public:
     // For every challenge of that rule, set (replace) its setup or exit callback.
     void RegisterChallengeSetupDel(SpecialRule rule, ChallengeDel del);
     void RegisterChallengeExitDel(SpecialRule rule, ChallengeDel del);
-
-    static void describe(eng::TypeBuilder<ChallengeMgr>&) {}
 };
 
 }  // namespace qs

@@ -33,8 +33,6 @@ public:
 
     void on_start() override;
     void on_destroy() override;
-
-    static void describe(eng::TypeBuilder<HUDComboNotifier>&) {}
 };
 
 }  // namespace qs

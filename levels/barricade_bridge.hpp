@@ -9,10 +9,7 @@ class TypeBuilder;
 
 namespace qs {
 
-class BarricadeBridge : public eng::Behaviour {
-public:
-    static void describe(eng::TypeBuilder<BarricadeBridge>&) {}
-};
+class BarricadeBridge : public eng::Behaviour {};
 
 namespace BarricadeExtensions {
 // The object carries a barricade's bridge; false for none.

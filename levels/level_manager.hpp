@@ -31,7 +31,7 @@ enum class Mode : int { Story = 0, Arcade = 1 };
 enum class LevelType : int { Normal = 0, Endless = 1 };
 
 // A tower of the game parameters. It carries no figures yet: the map economy only asks
-// whether the tower exists.
+// whether the tower exists. Its empty description makes it a record, as districts list towers.
 struct TowerParameters {
     static void describe(eng::TypeBuilder<TowerParameters>&) {}
 };

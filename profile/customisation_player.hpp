@@ -7,9 +7,12 @@
 // save points (application paused or resumed, quit, each scene load, its destruction, ForceSave
 // and a few direct calls), enciphered under "CustomisationState". Nothing saves on a timer.
 //
-// Its operations are spread over files by topic: the save text (save_format.cpp), weapons
-// (weapons.cpp), gear (gear.cpp), upgrades (upgrades.hpp), the perk life cycle
-// (perk_loadout.cpp).
+// Its operations are spread over files by topic: its life cycle, save points, character
+// managers and endless records (customisation_player.cpp), the save text (save_format.cpp),
+// currencies, experience and dojo skills (currencies.cpp), earnings (earnings.cpp), purchases
+// (purchases.cpp), weapons (weapons.cpp), gear and dressing (gear.cpp), what perks multiply
+// (multipliers.cpp), the perk loadout and life cycle (perk_loadout.cpp) and the upgrade records
+// it names as nested types (upgrades.hpp).
 #include <functional>
 #include <map>
 #include <memory>

@@ -1,18 +1,14 @@
 #include "profile/items_register.hpp"
 
-#include "assets/custom_character_assembler.hpp"
 #include "engine/types/types.hpp"
-#include "levels/level_manager.hpp"
 #include "profile/character_names.hpp"
 #include "profile/stamina_bridge.hpp"
 
 namespace qs {
 
 void register_profile_items_types() {
-    eng::register_enum<Mode>("levels.Mode", {{"Story", 0}, {"Arcade", 1}});
     eng::register_type<DeviceCharacterName>("assets.DeviceCharacterName");
     eng::register_type<CustomCharacterName>("assets.CustomCharacterName");
-    eng::register_type<CustomCharacterAssembler>("assets.CustomCharacterAssembler");
     eng::register_type<DefaultPlayerConfiguration>("profile.DefaultPlayerConfiguration");
     eng::register_type<CharacterConfiguration>("profile.CharacterConfiguration");
     eng::register_type<StaminaBridge>("profile.StaminaBridge");

@@ -2,7 +2,7 @@
 
 namespace qs {
 
-// The character configurations, the stamina record and the character assembler.
+// The character names and configurations and the stamina record.
 void register_profile_items_types();
 
 }  // namespace qs

@@ -1,6 +1,6 @@
 #pragma once
 
 namespace qs {
-// Stamina, the save coordinator, refunds and the front-end notification services.
+// Stamina, the save coordinator and refunds.
 void register_progress_types();
 }  // namespace qs

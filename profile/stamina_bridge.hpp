@@ -200,7 +200,6 @@ public:
     void on_create() override;
     void on_start() override;
     void on_destroy() override;
-    static void describe(eng::TypeBuilder<StaminaLabel>&) {}
 
 private:
     void OnChanged(int newValue, Mode mode);
@@ -226,7 +225,6 @@ private:
 class StaminaUpdater : public eng::Behaviour {
 public:
     void on_update() override;
-    static void describe(eng::TypeBuilder<StaminaUpdater>&) {}
 };
 
 }  // namespace qs

@@ -23,8 +23,6 @@ public:
     void ForceRefreshBecauseHardReset() { ++hardResets_; }
     int HardResetCount() const { return hardResets_; }
 
-    static void describe(eng::TypeBuilder<FrontendDojoMediator>&) {}
-
 private:
     int hardResets_ = 0;
 };

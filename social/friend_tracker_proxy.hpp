@@ -20,8 +20,6 @@ public:
     // The UTC clock corrected by the last known offset of the server's clock (none yet known).
     static eng::DateTime serverNow();
     static double& ServerOffsetSeconds();
-
-    static void describe(eng::TypeBuilder<FriendTrackerProxy>&) {}
 };
 
 }  // namespace qs

@@ -17,12 +17,8 @@
 #include "combat/combat_reactions.hpp"
 #include "combat/player_block.hpp"
 #include "core/action_assets.hpp"
-#include "core/action_assets_register.hpp"
 #include "core/condition_assets.hpp"
-#include "combat/player_register.hpp"
-#include "combat/presentation_register.hpp"
 #include "core/rv_extensions.hpp"
-#include "core/helpers_register.hpp"
 #include "core/scene_helpers.hpp"
 #include "core/state_process.hpp"
 #include "core/effects_table.hpp"
@@ -32,10 +28,13 @@
 #include "combat/player_state.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/enemy_controller_context.hpp"
+#include "frontend/register.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/render/renderers.hpp"
+#include "goals/register.hpp"
 #include "goals/tutorial_manager.hpp"
 #include "levels/level_progression_data.hpp"
+#include "profile/register.hpp"
 #include "tests/combat/combat_fixture.hpp"
 
 namespace combat_test {
@@ -55,7 +54,6 @@ public:
         ++asked;
         return value;
     }
-    static void describe(eng::TypeBuilder<CountingCondition>&) {}
 };
 
 // Parks until the owner finishes; records how it was finished and on whom.
@@ -69,7 +67,6 @@ public:
         finishes.push_back(interrupted);
         seen.push_back("finish " + (context ? context->name() : std::string("-")));
     }
-    static void describe(eng::TypeBuilder<ParkOnObject>&) {}
 
 private:
     static qs::ActionRoutine Body(ParkOnObject* self, GameObjectContext context) {
@@ -84,10 +81,9 @@ class ActionAssets : public ::testing::Test {
 protected:
     ActionAssets() {
         sim = make_sim();
-        qs::register_player_types();
-        qs::register_presentation_types();
-        qs::register_action_asset_types();
-        qs::register_helpers_types();
+        qs::register_profile_types();
+        qs::register_goals_types();
+        qs::register_frontend_types();
         eng::register_type<CountingCondition>("combat_test.CountingCondition");
         eng::register_type<ParkOnObject>("combat_test.ParkOnObject");
         sim->start();

@@ -20,7 +20,6 @@ using Fixed = CharacterTag::Fixed;
 struct Outro : eng::Behaviour, qs::IPanelContainer {
     bool fired = false;
     bool HasFiredOutroPanel() const override { return fired; }
-    static void describe(eng::TypeBuilder<Outro>&) {}
 };
 
 struct MonitorRig {

@@ -1,11 +1,12 @@
 #include "tests/combat/combat_fixture.hpp"
 
-#include "combat/combat_register.hpp"
-#include "combat/input_register.hpp"
+#include "analytics/register.hpp"
 #include "combat/player_controller.hpp"
-#include "core/actions_register.hpp"
+#include "combat/register.hpp"
 #include "core/event_distributor.hpp"
 #include "core/register.hpp"
+#include "enemies/register.hpp"
+#include "levels/register.hpp"
 
 namespace combat_test {
 
@@ -42,9 +43,10 @@ std::vector<int> EventLog::types() const {
 
 void register_test_types() {
     qs::register_core_types();
-    qs::register_action_types();
-    qs::register_input_types();
     qs::register_combat_types();
+    qs::register_enemies_types();
+    qs::register_levels_types();
+    qs::register_analytics_types();
     eng::register_type<TestReceiver>("combat_test.TestReceiver");
     eng::register_type<TestListener>("combat_test.TestListener");
     eng::register_type<FlagCondition>("combat_test.FlagCondition");

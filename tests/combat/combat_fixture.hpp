@@ -50,7 +50,6 @@ public:
 
     void ReceiveStrike(const qs::CombatContactPtr& contact) override;
     bool WillImpact(const qs::CombatContactPtr&) override { return impact; }
-    static void describe(eng::TypeBuilder<TestReceiver>&) {}
 };
 
 // Both listener kinds, recording attack starts.
@@ -60,7 +59,6 @@ public:
     void AttackStartedByMe(const qs::CombatAttackPtr& a) override { by_me.push_back(a); }
     void WindupStartedByMe(const qs::CombatAttackPtr& a) override { windups.push_back(a); }
     void AttackStartedOnMe(const qs::CombatAttackPtr& a) override { on_me.push_back(a); }
-    static void describe(eng::TypeBuilder<TestListener>&) {}
 };
 
 // A combat condition with a set answer that counts its calls.
@@ -79,7 +77,6 @@ class ObjectFlagCondition : public eng::Asset, public qs::GameObjectConditionInt
 public:
     bool value = true;
     bool IsValid(qs::GameObjectContext) override { return value; }
-    static void describe(eng::TypeBuilder<ObjectFlagCondition>&) {}
 };
 
 // A combat action that parks until its owner finishes all actions; records runs and finishes.
@@ -90,7 +87,6 @@ public:
     std::function<void(qs::CombatContext)> on_run;
     qs::ActionRoutine Run(qs::CombatContext context) override;
     void Finish(qs::CombatContext, bool interrupted) override { finishes.push_back(interrupted); }
-    static void describe(eng::TypeBuilder<ParkAction>&) {}
 };
 
 // A reaction selector answering whatever it is set to, counting calls.
@@ -102,7 +98,6 @@ public:
         ++asked;
         return answer;
     }
-    static void describe(eng::TypeBuilder<FixedSelector>&) {}
 };
 
 // Gameplay events as delivered at the end of the frame.

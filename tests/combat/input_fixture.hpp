@@ -13,9 +13,10 @@
 
 #include "combat/input_facade.hpp"
 #include "combat/input_listeners.hpp"
-#include "combat/input_register.hpp"
+#include "combat/register.hpp"
 #include "combat/rv_input.hpp"
 #include "core/register.hpp"
+#include "levels/register.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/types/types.hpp"
 
@@ -32,7 +33,8 @@ void register_test_types();
 
 inline std::unique_ptr<eng::Sim> make_sim(SimSetup setup = {}) {
     qs::register_core_types();
-    qs::register_input_types();
+    qs::register_combat_types();
+    qs::register_levels_types();
     register_test_types();
     eng::SimOptions o;
     o.screen = {setup.w, setup.h};
@@ -94,8 +96,6 @@ public:
         return out;
     }
     void clear() { heard.clear(); }
-
-    static void describe(eng::TypeBuilder<Recorder>&) {}
 };
 
 inline void register_test_types() { eng::register_type<Recorder>("test.InputRecorder"); }

@@ -66,7 +66,7 @@ TEST(InputShipped, TheHostCarriesTheSwipeSectorsAndTheMonitorsTags) {
 
 TEST(InputShipped, ContentErrorsNameTheFileAndThePath) {
     qs::register_core_types();
-    qs::register_input_types();
+    qs::register_combat_types();
     std::vector<eng::ContentError> errors;
     auto content = eng::Content::from_files(
         {{"project.json", R"({"first_scene":"S"})"},

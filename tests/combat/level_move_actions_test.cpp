@@ -6,16 +6,15 @@
 
 #include "combat/evade_controller.hpp"
 #include "combat/player_controller.hpp"
-#include "combat/player_register.hpp"
-#include "combat/presentation_register.hpp"
 #include "core/action_assets.hpp"
-#include "core/action_assets_register.hpp"
-#include "core/helpers_register.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/projectile_launcher_context.hpp"
 #include "engine/anim/animation.hpp"
+#include "frontend/register.hpp"
+#include "goals/register.hpp"
 #include "levels/cinematic_mode.hpp"
 #include "levels/level_manager.hpp"
+#include "profile/register.hpp"
 #include "tests/combat/combat_fixture.hpp"
 
 namespace combat_test {
@@ -30,10 +29,9 @@ class LevelMoveActions : public ::testing::Test {
 protected:
     explicit LevelMoveActions(std::map<std::string, std::string> files = {}) {
         sim = make_sim(std::move(files));
-        qs::register_helpers_types();
-        qs::register_player_types();
-        qs::register_presentation_types();
-        qs::register_action_asset_types();
+        qs::register_profile_types();
+        qs::register_goals_types();
+        qs::register_frontend_types();
         sim->start();
         runner = sim->world().create_object("Runner")->add<qs::ActionController>();
     }

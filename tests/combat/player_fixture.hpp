@@ -6,10 +6,11 @@
 
 #include "combat/character_body.hpp"
 #include "combat/player_controller.hpp"
-#include "combat/player_register.hpp"
 #include "combat/player_state.hpp"
 #include "combat/player_strike_receiver.hpp"
 #include "combat/player_target_selector.hpp"
+#include "goals/register.hpp"
+#include "profile/register.hpp"
 #include "tests/combat/combat_fixture.hpp"
 
 namespace player_test {
@@ -36,7 +37,8 @@ inline std::map<std::string, std::string> player_files(std::map<std::string, std
 }
 
 inline std::unique_ptr<eng::Sim> make_sim(std::map<std::string, std::string> extra = {}) {
-    qs::register_player_types();
+    qs::register_profile_types();
+    qs::register_goals_types();
     return combat_test::make_sim(player_files(std::move(extra)));
 }
 

@@ -2,19 +2,17 @@
 
 #include "app/register_types.hpp"
 #include "combat/character_body.hpp"
-#include "combat/player_register.hpp"
-#include "combat/presentation_register.hpp"
-#include "core/helpers_register.hpp"
 #include "engine/content/content.hpp"
 #include "engine/content/make_asset.hpp"
+#include "goals/register.hpp"
+#include "profile/register.hpp"
 
 namespace presentation_test {
 
 std::unique_ptr<eng::Sim> make_sim(std::map<std::string, std::string> extra) {
-    qs::register_helpers_types();
     combat_test::register_test_types();
-    qs::register_player_types();
-    qs::register_presentation_types();
+    qs::register_profile_types();
+    qs::register_goals_types();
     std::map<std::string, std::string> files{
         {"project.json", R"({"first_scene":"Empty","tags":["Enemy","Player","MainCamera"],"layers":["Default"]})"},
         {"templates/fx/Spark.json", R"({"name":"Spark","components":[{"type":"eng.ParticleSystem","fields":{"looping":false,"duration":1}}],

@@ -38,7 +38,6 @@ public:
         note(name + (interrupted ? ":finish interrupted" : ":finish"));
         if (also_on_finish) also_on_finish();
     }
-    static void describe(eng::TypeBuilder<ScriptedAction>&) {}
 };
 
 // A content-authored object action: notes its label and the context's name, then parks.
@@ -76,7 +75,6 @@ public:
         return Body();
     }
     void Finish(qs::CombatContext, bool interrupted) override { finishes.push_back(interrupted); }
-    static void describe(eng::TypeBuilder<CombatNote>&) {}
 
 private:
     static qs::ActionRoutine Body() {
@@ -89,7 +87,6 @@ class CombatFlag : public eng::Asset, public qs::CombatConditionInterface {
 public:
     bool value = true;
     bool IsValid(qs::CombatContext) override { return value; }
-    static void describe(eng::TypeBuilder<CombatFlag>&) {}
 };
 
 class FakeCombatContext : public qs::CombatContextInterface {

@@ -98,7 +98,6 @@ public:
     eng::Ref<eng::Object> attacker;
     qs::ActionRoutine Run(qs::CombatContext) override { return Forward(inner, attacker); }
     void Finish(qs::CombatContext, bool interrupted) override { inner->Finish(attacker, interrupted); }
-    static void describe(eng::TypeBuilder<OnAttacker>&) {}
 
 private:
     static qs::ActionRoutine Forward(qs::GameObjectActionInterface* inner, eng::Ref<eng::Object> attacker) {

@@ -5,29 +5,27 @@
 #include <memory>
 
 #include "combat/combat_effects.hpp"
-#include "combat/combat_register.hpp"
-#include "combat/input_register.hpp"
-#include "combat/presentation_register.hpp"
-#include "core/actions_register.hpp"
+#include "analytics/register.hpp"
+#include "combat/register.hpp"
 #include "core/effects_table.hpp"
-#include "core/helpers_register.hpp"
 #include "core/register.hpp"
+#include "enemies/register.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/content/content.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/testkit/sim.hpp"
 #include "levels/audio_cue.hpp"
+#include "levels/register.hpp"
 
 namespace {
 
 std::unique_ptr<eng::Sim> MakeSim() {
     qs::register_core_types();
-    qs::register_helpers_types();
-    qs::register_action_types();
-    qs::register_input_types();
     qs::register_combat_types();
-    qs::register_presentation_types();
+    qs::register_enemies_types();
+    qs::register_levels_types();
+    qs::register_analytics_types();
     eng::SimOptions o;
     o.files = {
         {"project.json", R"({"first_scene":"Empty","tags":["Enemy","Player"],"layers":["Default"],

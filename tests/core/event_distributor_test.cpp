@@ -37,7 +37,6 @@ struct Receiver : eng::Behaviour {
         if (throws) throw std::runtime_error("receiver failed");
     }
     EventDistributor::OnEventRecieveDel del() { return EventDistributor::OnEventRecieveDel::bind(this, &Receiver::OnEvent); }
-    static void describe(eng::TypeBuilder<Receiver>&) {}
 };
 
 // Sends its batch from its update, once.
@@ -49,7 +48,6 @@ struct Sender : eng::Behaviour {
         g_trace.push_back("update");
     }
     void on_late_update() override { g_trace.push_back("late"); }
-    static void describe(eng::TypeBuilder<Sender>&) {}
 };
 
 GameplayEventPtr make(Type t, std::any info = {}, int secondary = 0) {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/helpers_register.hpp"
 #include "core/lerpers.hpp"
 #include "core/noise.hpp"
 #include "core/ramp_length_scale.hpp"
@@ -15,6 +14,7 @@
 #include "core/rv_country.hpp"
 #include "core/rv_maths.hpp"
 #include "enemies/ai_coordinator.hpp"
+#include "enemies/register.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/platform/register_devices.hpp"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         eng::register_device_types();
         register_core_types();
-        register_helpers_types();
+        register_enemies_types();
     }
 
     // A main camera at the origin looking along +z.
@@ -303,9 +303,7 @@ TEST_F(ExtensionsTest, TreeWalksAndSmallQueries) {
 struct Marker {
     virtual ~Marker() = default;
 };
-struct Marked : eng::Behaviour, Marker {
-    static void describe(eng::TypeBuilder<Marked>&) {}
-};
+struct Marked : eng::Behaviour, Marker {};
 
 TEST_F(ExtensionsTest, InterfaceLookupsSeeActiveObjectsAndScanLazily) {
     eng::register_type<Marked>("test.Marked");

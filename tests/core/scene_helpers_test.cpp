@@ -21,6 +21,7 @@
 #include "frontend/frontend_delay_trigger.hpp"
 #include "levels/audio_cue.hpp"
 #include "levels/camera_shake.hpp"
+#include "levels/register.hpp"
 #include "tests/core/core_fixture.hpp"
 
 namespace core_test {
@@ -44,7 +45,7 @@ protected:
         sim_ = make_sim(files);
         eng::register_engine_types();
         qs::register_scene_helper_types();
-        eng::register_type<qs::AudioManager>("levels.AudioManager");
+        qs::register_levels_types();
         eng::register_type<ClickCounter>("core_test.ClickCounter");
         sim_->start();
     }

@@ -13,21 +13,18 @@ using qs::SingletonBehaviourManager;
 struct Counted : SingletonBehaviour<Counted> {
     int inits = 0;
     void Init() override { ++inits; }
-    static void describe(eng::TypeBuilder<Counted>&) {}
 };
 
 // Carried by a host template in one test only.
 struct Carried : SingletonBehaviour<Carried> {
     int inits = 0;
     void Init() override { ++inits; }
-    static void describe(eng::TypeBuilder<Carried>&) {}
 };
 
 // Replaces the base creation hook, so only a lookup registers it.
 struct OwnHook : SingletonBehaviour<OwnHook> {
     bool woke = false;
     void on_create() override { woke = true; }
-    static void describe(eng::TypeBuilder<OwnHook>&) {}
 };
 
 // What the probe saw in its quit hook; the probe itself goes with the quit teardown.
@@ -54,7 +51,6 @@ struct QuitProbe : eng::Behaviour {
         g_quit.nothing_made = world().object_count() == before;
         g_quit.keeper_gone = world().find("Keeper", true) == nullptr;
     }
-    static void describe(eng::TypeBuilder<QuitProbe>&) {}
 };
 
 std::map<std::string, std::string> files(bool with_host = true) {

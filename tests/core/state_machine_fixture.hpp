@@ -9,19 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/register.hpp"
 #include "combat/combat_animation.hpp"
-#include "combat/combat_register.hpp"
-#include "combat/input_register.hpp"
+#include "combat/register.hpp"
 #include "core/action_controller.hpp"
-#include "core/actions_register.hpp"
 #include "core/rv_state_machine.hpp"
-#include "core/state_machine_register.hpp"
 #include "core/state_process.hpp"
 #include "enemies/enemy_controller_context.hpp"
 #include "enemies/projectile_launcher_context.hpp"
+#include "enemies/register.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/types/types.hpp"
+#include "levels/register.hpp"
 #include "tests/core/core_fixture.hpp"
 
 namespace sm_test {
@@ -174,7 +174,6 @@ public:
     eng::Asset* GetProcess() const override { return nullptr; }
     const std::vector<qs::StateTransitionParameters>& GetTransitions() const override { return m_Transitions; }
     const std::vector<qs::StateActionParameters>& GetActions() const override { return m_Actions; }
-    static void describe(eng::TypeBuilder<LoneConstruction>&) {}
 
 private:
     std::vector<qs::StateTransitionParameters> m_Transitions;
@@ -190,10 +189,10 @@ public:
 
 inline void register_test_types() {
     qs::register_core_types();
-    qs::register_action_types();
-    qs::register_input_types();
     qs::register_combat_types();
-    qs::register_state_machine_types();
+    qs::register_enemies_types();
+    qs::register_levels_types();
+    qs::register_analytics_types();
     eng::register_type<TestProcessParameters>("test.TestProcessParameters");
     eng::register_type<TestCondition>("test.TestCondition");
     eng::register_type<NoteStateAction>("test.NoteStateAction");

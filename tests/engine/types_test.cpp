@@ -155,6 +155,38 @@ TEST_F(TypesTest, HooksKindsPriorityAndBases) {
     EXPECT_EQ(runner->find_field("scratch"), nullptr);
 }
 
+// Types with nothing to describe have no describe(). A subclass without one does not borrow its
+// base's, so it is not linked to its base either: naming the base takes a describe().
+class Silent : public Behaviour {
+public:
+    void on_start() override {}
+};
+class QuietMover : public Mover {};
+
+TEST_F(TypesTest, TypesWithoutDescribeRegisterBare) {
+    const TypeInfo* silent = register_type<Silent>("test.Silent");
+    const TypeInfo* quiet = register_type<QuietMover>("test.QuietMover");
+    for (const TypeInfo* t : {silent, quiet}) {
+        SCOPED_TRACE(t->qualified);
+        EXPECT_EQ(t->kind, TypeKind::Component);
+        EXPECT_TRUE(t->fields.empty());
+        EXPECT_TRUE(t->methods.empty());
+        EXPECT_TRUE(t->properties.empty());
+        EXPECT_EQ(t->base, nullptr);
+        EXPECT_EQ(t->priority, 0);
+        ASSERT_TRUE(t->create);
+        std::unique_ptr<Component> c(static_cast<Component*>(t->create()));
+        EXPECT_NE(c, nullptr);
+    }
+    EXPECT_EQ(silent->hooks, kHookStart);
+    EXPECT_EQ(quiet->hooks, kHookUpdate | kHookEnable);  // hooks come from the C++ type alone
+    auto schema = nlohmann::json::parse(schema_json());
+    bool listed = false;
+    for (const auto& t : schema.at("types"))
+        if (t.at("qualified") == "test.Silent") listed = t.at("fields").empty() && t.at("base").is_null();
+    EXPECT_TRUE(listed);
+}
+
 TEST_F(TypesTest, MethodsAndPropertiesThroughBase) {
     const TypeInfo* t = type_of<Runner>();
     std::unique_ptr<Component> c(static_cast<Component*>(t->create()));

@@ -94,7 +94,6 @@ public:
 class Mute : public Behaviour {
 public:
     void on_update() override {}
-    static void describe(TypeBuilder<Mute>&) {}
 };
 
 // A plain component, no hooks at all.

@@ -216,7 +216,6 @@ TEST_F(Scenes, PauseAndFocusReachEnabledBehavioursThatOverrideThem) {
     struct App : Behaviour {
         void on_pause(bool p) override { note(p ? "paused" : "resumed"); }
         void on_focus(bool f) override { note(f ? "focus" : "blur"); }
-        static void describe(TypeBuilder<App>&) {}
     };
     register_type<App>("rt.App");
     Object* o = world().create_object("O");

@@ -7,12 +7,13 @@
 #include "combat/circle_detector.hpp"
 #include "combat/hold_detector.hpp"
 #include "combat/input_facade.hpp"
-#include "combat/input_register.hpp"
+#include "combat/register.hpp"
 #include "combat/swipe_detector.hpp"
 #include "combat/tap_detector.hpp"
 #include "core/register.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "levels/register.hpp"
 
 namespace {
 
@@ -38,7 +39,8 @@ struct Watcher : qs::SwipeListener, qs::TapListener {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::register_engine_types();
     qs::register_core_types();
-    qs::register_input_types();
+    qs::register_combat_types();
+    qs::register_levels_types();
 
     eng::EngineOptions options;
     options.screen_w = size > 0 ? 1 + data[0] * 8 : 1000;  // small, odd and degenerate-ish screens

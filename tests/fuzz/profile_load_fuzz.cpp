@@ -20,7 +20,6 @@
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 #include "profile/customisation_player.hpp"
-#include "profile/save_format_register.hpp"
 #include "profile/save_load_encryption.hpp"
 #include "profile/save_tokens.hpp"
 
@@ -108,7 +107,6 @@ std::string WithoutNotSaved(const std::string& text, size_t notSaved) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     register_game_types();
-    qs::register_save_format_types();
     return 0;
 }
 

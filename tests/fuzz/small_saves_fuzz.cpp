@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/register.hpp"
+#include "app/register_types.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/types/engine_types.hpp"
@@ -19,7 +19,6 @@
 #include "levels/audio_cue.hpp"
 #include "levels/level_manager.hpp"
 #include "profile/player_save_data.hpp"
-#include "profile/register.hpp"
 #include "profile/stamina_bridge.hpp"
 
 namespace {
@@ -33,8 +32,7 @@ struct World {
     World() {
         eng::Log::set_sink([](const eng::LogRecord&) {});
         eng::register_engine_types();
-        qs::register_core_types();
-        qs::register_profile_types();
+        register_game_types();
         engine = std::make_unique<eng::Engine>();
         engine->set_prefs(&prefs);
         levels = engine->world().create_object("LevelManager")->add<qs::LevelManager>();

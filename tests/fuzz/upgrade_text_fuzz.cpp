@@ -7,15 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/register_types.hpp"
 #include "catalogue/customisation_mgr.hpp"
-#include "catalogue/register.hpp"
 #include "catalogue/rows.hpp"
-#include "core/register.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/engine_types.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
-#include "profile/register.hpp"
 #include "profile/save_load_encryption.hpp"
 #include "profile/save_text.hpp"
 #include "profile/upgrades.hpp"
@@ -32,9 +30,7 @@ struct World {
     World() {
         eng::Log::set_sink([](const eng::LogRecord&) {});  // a catalogue without a source says so
         eng::register_engine_types();
-        qs::register_core_types();
-        qs::register_catalogue_types();
-        qs::register_profile_types();
+        register_game_types();
         engine = std::make_unique<eng::Engine>();
         eng::Object* o = engine->world().create_object(std::string(qs::CustomisationMgr::ObjectName));
         catalogue = o->add<qs::CustomisationMgr>();

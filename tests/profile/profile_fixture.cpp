@@ -1,8 +1,6 @@
 #include "tests/profile/profile_fixture.hpp"
 
-#include "catalogue/register.hpp"
-#include "core/register.hpp"
-#include "profile/register.hpp"
+#include "app/register_types.hpp"
 
 namespace profile_test {
 
@@ -39,11 +37,7 @@ std::map<std::string, std::string> files() {
     };
 }
 
-void register_types() {
-    qs::register_core_types();
-    qs::register_catalogue_types();
-    qs::register_profile_types();
-}
+void register_types() { register_game_types(); }
 
 ProfileSim::ProfileSim(std::optional<std::string> stored, eng::DateTime utc) {
     register_types();

@@ -1,7 +1,6 @@
 #include "tests/profile/save_format_fixture.hpp"
 
 #include "app/register_types.hpp"
-#include "profile/save_format_register.hpp"
 #include "profile/save_load_encryption.hpp"
 
 namespace save_test {
@@ -77,7 +76,6 @@ std::map<std::string, std::string> files(const SaveSimOptions& options) {
 
 void register_types() {
     register_game_types();
-    qs::register_save_format_types();
 }
 
 SaveSim::SaveSim(SaveSimOptions options) {

@@ -1,0 +1,16 @@
+#include "assets/register.hpp"
+
+#include "assets/custom_character_assembler.hpp"
+#include "assets/custom_object_manager.hpp"
+#include "engine/types/types.hpp"
+
+namespace qs {
+
+void register_assets_types() {
+    eng::register_type<CustomObjectManager>("assets.CustomObjectManager");
+    eng::register_type<CustomCharacterManager>("assets.CustomCharacterManager");
+    eng::register_type<CustomWeaponManager>("assets.CustomWeaponManager");
+    eng::register_type<CustomCharacterAssembler>("assets.CustomCharacterAssembler");
+}
+
+}  // namespace qs

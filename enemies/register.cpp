@@ -1,0 +1,31 @@
+#include "enemies/register.hpp"
+
+#include "enemies/ai_coordinator.hpp"
+#include "enemies/enemy_controller.hpp"
+#include "enemies/movement_controller.hpp"
+#include "enemies/notify_ai_of_smart_bomb_complete.hpp"
+#include "enemies/projectile_bridge.hpp"
+#include "enemies/smart_bomb_controller.hpp"
+#include "enemies/weapon_attachment.hpp"
+#include "enemies/weapon_selection_mode.hpp"
+#include "engine/types/types.hpp"
+
+namespace qs {
+
+void register_enemies_types() {
+    eng::register_type<EnemyController>("enemies.EnemyController");
+    eng::register_type<AICoordinator>("enemies.AICoordinator");
+    eng::register_type<ProjectileBridge>("enemies.ProjectileBridge");
+    eng::register_type<AnimData>("enemies.AnimData");
+    eng::register_type<MovementController>("enemies.MovementController");
+    eng::register_type<EnemyParameters>("enemies.EnemyParameters");
+    eng::register_type<SmartBombController>("enemies.SmartBombController");
+    eng::register_type<WeaponAttachment>("enemies.WeaponAttachment");
+    eng::register_type<WeaponSelectionMode>("enemies.WeaponSelectionMode");
+    eng::register_type<NotifyAIofSmartBombComplete>("enemies.NotifyAIofSmartBombComplete");
+    eng::register_type<EnemyStateTag>("enemies.EnemyStateTag");
+    eng::register_type<EnemyState>("enemies.EnemyState");
+    eng::register_type<EnemyParameters::TaggedEnemyState>("enemies.EnemyParameters.TaggedEnemyState");
+}
+
+}  // namespace qs

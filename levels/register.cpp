@@ -1,0 +1,37 @@
+#include "levels/register.hpp"
+
+#include "engine/types/types.hpp"
+#include "levels/audio_cue.hpp"
+#include "levels/barricade_bridge.hpp"
+#include "levels/camera_effects.hpp"
+#include "levels/camera_shake.hpp"
+#include "levels/floor_rewards.hpp"
+#include "levels/level_manager.hpp"
+
+namespace qs {
+
+void register_levels_types() {
+    eng::register_type<FloorRewards::RewardsBaseData>("levels.RewardsBaseData");
+    eng::register_type<FloorRewards::FloorRewardData>("levels.FloorRewardData");
+    eng::register_type<FloorRewards::FloorLookupData>("levels.FloorLookupData");
+    eng::register_type<FloorRewards::TowerLookupData>("levels.TowerLookupData");
+    eng::register_type<FloorRewards>("levels.FloorRewards");
+    eng::register_type<TowerParameters>("levels.TowerParameters");
+    eng::register_type<DistrictParameters>("levels.DistrictParameters");
+    eng::register_type<LevelManager>("levels.LevelManager");
+    eng::register_enum<Mode>("levels.Mode", {{"Story", 0}, {"Arcade", 1}});
+    eng::register_type<AudioManager>("levels.AudioManager");
+    eng::register_type<AudioCue>("levels.AudioCue");
+    eng::register_type<UnparentedAudioCueContainer>("levels.UnparentedAudioCueContainer");
+    eng::register_type<CameraRollEffectControllerParameters>("levels.CameraRollEffectControllerParameters");
+    eng::register_type<CameraRollEffectParameters>("levels.CameraRollEffectParameters");
+    eng::register_type<CameraTrackingEffectControllerParameters>("levels.CameraTrackingEffectControllerParameters");
+    eng::register_type<CameraTrackingEffectParameters>("levels.CameraTrackingEffectParameters");
+    eng::register_type<CameraPanToEnemyEffectParameters>("levels.CameraPanToEnemyEffectParameters");
+    eng::register_type<CameraShakeEffectParameters>("levels.CameraShakeEffectParameters");
+    eng::register_type<CameraOverrideParameters>("levels.CameraOverrideParameters");
+    eng::register_type<BarricadeBridge>("levels.BarricadeBridge");
+    eng::register_type<CameraShake>("levels.CameraShake");
+}
+
+}  // namespace qs

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace qs {
+
+// Describes the levels' types (floor rewards, towers and districts, the level manager, sound
+// cues, camera effects, barricades) to the engine; call once, after the core types.
+void register_levels_types();
+
+}  // namespace qs

@@ -1,0 +1,12 @@
+#include "social/register.hpp"
+
+#include "engine/types/types.hpp"
+#include "social/friend_tracker_proxy.hpp"
+
+namespace qs {
+
+void register_social_types() {
+    eng::register_type<FriendTrackerProxy>("social.FriendTrackerProxy");
+}
+
+}  // namespace qs
