@@ -14,6 +14,7 @@
 #include "core/singleton.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/maths.hpp"
+#include "levels/level_types.hpp"
 
 namespace eng {
 template <class T>
@@ -23,12 +24,6 @@ class TypeBuilder;
 namespace qs {
 
 class CombatContact;
-
-// The game mode in play; each mode has its own stamina and equipment set.
-enum class Mode : int { Story = 0, Arcade = 1 };
-
-// The kind of level in play.
-enum class LevelType : int { Normal = 0, Endless = 1 };
 
 // A tower of the game parameters. It carries no figures yet: the map economy only asks
 // whether the tower exists.
