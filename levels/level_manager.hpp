@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analytics/level_analytics.hpp"
-#include "combat/combat_attack_fwd.hpp"
+#include "combat/fwd.hpp"
 #include "core/singleton.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/maths.hpp"
@@ -22,8 +22,6 @@ class TypeBuilder;
 }
 
 namespace qs {
-
-class CombatContact;
 
 // A tower of the game parameters. It carries no figures yet: the map economy only asks
 // whether the tower exists.

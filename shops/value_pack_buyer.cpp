@@ -153,7 +153,7 @@ void ValuePackBuyer::BuyAttachments(const ValuePack& pack) {
     if (!FirstWeaponLevel(pack, weapon, level, profileLevel)) return;
     CustomisationPlayer& profile = *customisationPlayer;
     for (int index : pack.attachmentIndices) {
-        const WeaponAttachment* a = At(level->attachments, index, pack, "attachment");
+        const catalogue::WeaponAttachment* a = At(level->attachments, index, pack, "attachment");
         if (!a) continue;
         profile.AcceptWeaponAttachment(weapon->uniqueTag, profileLevel, a->uniqueTag);
         profile.EquipWeaponAttachment(weapon->uniqueTag, profileLevel, a->uniqueTag);
