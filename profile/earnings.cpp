@@ -7,6 +7,7 @@
 #include "analytics/currency_events.hpp"
 #include "core/event_distributor.hpp"
 #include "engine/world/engine.hpp"
+#include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {
