@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "catalogue/customisation_mgr.hpp"
 #include "core/event_distributor.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
+#include "frontend/frontend_menu_bridge.hpp"
+#include "profile/customisation_player.hpp"
 
 namespace qs {
 
