@@ -82,7 +82,6 @@ class CombatEffectAttackerToVictimAction;
 class CombatAudioCueAction;
 
 // combat/combat_effects.hpp
-struct DevicePrefab;
 class CombatEffectData;
 class CombatEffects;
 class CombatDeathEffects;
@@ -124,6 +123,9 @@ class Combo;
 // combat/combo_renderer.hpp
 class InstructionRenderer;
 class ComboRenderer;
+
+// combat/device_prefab.hpp
+struct DevicePrefab;
 
 // combat/evade_controller.hpp
 class EvadeController;
