@@ -7,6 +7,7 @@
 #include "engine/types/types.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "levels/level_manager.hpp"
+#include "profile/customisation_player.hpp"
 
 namespace qs {
 

@@ -12,7 +12,7 @@
 #include "catalogue/records.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
-#include "profile/customisation_player.hpp"
+#include "profile/fwd.hpp"
 
 namespace eng {
 template <class T>

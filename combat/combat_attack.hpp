@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "combat/combat_attack_fwd.hpp"
+#include "combat/fwd.hpp"
 #include "combat/facing.hpp"
 #include "combat/interface_ref.hpp"
 #include "core/action_interfaces.hpp"

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/device_prefab.hpp"
 #include "core/socket_data.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/content/asset.hpp"
@@ -23,17 +24,6 @@ namespace qs {
 class AudioCue;
 class CharacterSockets;
 class CombatAttack;
-
-// A template for devices of at least this quality level.
-struct DevicePrefab {
-    int quality = 0;
-    eng::TemplateRef prefab;
-
-    static void describe(eng::TypeBuilder<DevicePrefab>& b);
-};
-
-// The first entry whose quality level the device reaches; none when no entry qualifies.
-const eng::Template* PrefabForDevice(const std::vector<DevicePrefab>& entries);
 
 class CombatEffectData : public eng::Asset {
 public:

@@ -10,11 +10,11 @@
 // which the runner holds for as long as the action runs.
 #include <memory>
 
-#include "combat/combat_attack_fwd.hpp"
+#include "combat/fwd.hpp"
 #include "core/action_routine.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
-#include "enemies/projectile_launcher_context_fwd.hpp"
+#include "enemies/fwd.hpp"
 
 namespace qs {
 

@@ -5,6 +5,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/platform/fakes.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_effects.hpp"
+#include "combat/device_prefab.hpp"
 #include "core/singleton.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"

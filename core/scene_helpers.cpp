@@ -7,6 +7,7 @@
 #include "core/locale_manager.hpp"
 #include "core/localization.hpp"
 #include "engine/anim/animation.hpp"
+#include "engine/content/content.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderers.hpp"

@@ -7,24 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "combat/fwd.hpp"
 #include "core/action_interfaces.hpp"
 #include "core/rv_state_machine.hpp"
-#include "engine/audio/audio.hpp"
 #include "engine/content/asset.hpp"
-#include "engine/content/content.hpp"
 #include "engine/core/maths.hpp"
 #include "engine/sched/routine.hpp"
 #include "engine/world/world.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 
 namespace eng {
+class AudioClip;
 template <class T>
 class TypeBuilder;
-}
+}  // namespace eng
 
 namespace qs {
-
-class CombatAnimation;
 
 // A sprite sheet of columns × rows frames on the object's shared material, so every object with
 // that material animates together. Fewer than one column or row does nothing (logged once).

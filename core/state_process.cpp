@@ -5,7 +5,12 @@
 #include <cmath>
 #include <utility>
 
+#include "combat/combat_animation.hpp"
 #include "core/action_controller.hpp"
+#include "enemies/movement_controller.hpp"
+#include "enemies/projectile_launcher_context.hpp"
+#include "enemies/projectile_target.hpp"
+#include "engine/anim/animation.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
 

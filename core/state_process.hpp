@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_animation.hpp"
+#include "combat/fwd.hpp"
+#include "core/fwd.hpp"
 #include "core/rv_state_machine.hpp"
 #include "core/scheduled_action.hpp"
-#include "enemies/movement_controller.hpp"
-#include "enemies/projectile_launcher_context.hpp"
-#include "engine/anim/animation.hpp"
+#include "enemies/fwd.hpp"
 #include "engine/content/asset.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/ref.hpp"
 
 namespace eng {
+class AnimationClip;
 template <class T>
 class TypeBuilder;
-}
+}  // namespace eng
 
 namespace qs {
 

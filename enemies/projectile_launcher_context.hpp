@@ -7,7 +7,7 @@
 #include "core/action_controller.hpp"
 #include "core/rv_state_machine.hpp"
 #include "enemies/movement_controller.hpp"
-#include "enemies/projectile_launcher_context_fwd.hpp"
+#include "enemies/fwd.hpp"
 #include "enemies/projectile_target.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/ref.hpp"

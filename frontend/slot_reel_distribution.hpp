@@ -2,14 +2,17 @@
 // The symbols of one slot-machine reel, as designers weight them.
 #include <vector>
 
-#include "engine/types/types.hpp"
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
 
 namespace qs {
 
 struct SlotReelDistribution {
     std::vector<int> numbers;
 
-    static void describe(eng::TypeBuilder<SlotReelDistribution>& b) { b.field("numbers", &SlotReelDistribution::numbers); }
+    static void describe(eng::TypeBuilder<SlotReelDistribution>& b);
 };
 
 }  // namespace qs

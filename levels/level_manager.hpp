@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "analytics/level_analytics.hpp"
-#include "combat/combat_attack_fwd.hpp"
+#include "combat/fwd.hpp"
 #include "core/singleton.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/maths.hpp"
+#include "levels/level_types.hpp"
 
 namespace eng {
 template <class T>
@@ -21,14 +22,6 @@ class TypeBuilder;
 }
 
 namespace qs {
-
-class CombatContact;
-
-// The game mode in play; each mode has its own stamina and equipment set.
-enum class Mode : int { Story = 0, Arcade = 1 };
-
-// The kind of level in play.
-enum class LevelType : int { Normal = 0, Endless = 1 };
 
 // A tower of the game parameters. It carries no figures yet: the map economy only asks
 // whether the tower exists. Its empty description makes it a record, as districts list towers.

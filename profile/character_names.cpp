@@ -2,6 +2,7 @@
 
 #include "core/rv_extensions.hpp"
 #include "engine/types/types.hpp"
+#include "levels/level_manager.hpp"
 
 namespace qs {
 

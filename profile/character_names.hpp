@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/content/asset.hpp"
-#include "levels/level_manager.hpp"
+#include "levels/level_types.hpp"
 
 namespace eng {
 template <class T>

@@ -6,6 +6,7 @@
 #include "core/event_distributor.hpp"
 #include "core/locale_manager.hpp"
 #include "engine/locale/locale.hpp"
+#include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/stamina_bridge.hpp"

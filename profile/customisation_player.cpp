@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "assets/custom_object_manager.hpp"
+#include "catalogue/customisation_mgr.hpp"
 #include "core/build_settings.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
+#include "profile/character_names.hpp"
 #include "profile/save_load_encryption.hpp"
 #include "profile/utc_now.hpp"
 

@@ -20,16 +20,20 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/customisation_mgr.hpp"
+#include "analytics/fwd.hpp"
+#include "assets/fwd.hpp"
+#include "catalogue/fwd.hpp"
+#include "catalogue/records.hpp"
+#include "combat/fwd.hpp"
+#include "engine/content/asset.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/time/wall_clock.hpp"
 #include "engine/world/world.hpp"
-#include "assets/custom_character_assembler.hpp"
-#include "combat/player_state.hpp"
-#include "levels/level_manager.hpp"
-#include "profile/character_names.hpp"
+#include "levels/level_types.hpp"
 #include "profile/endless_records.hpp"
 #include "profile/equipment.hpp"
+#include "profile/fwd.hpp"
 #include "profile/gear_type.hpp"
 #include "profile/owned_items.hpp"
 #include "profile/progress_records.hpp"
@@ -42,10 +46,6 @@ class TypeBuilder;
 }
 
 namespace qs {
-
-struct CampaignProgress;
-struct TimeOfDay;
-struct CurrencyReportState;
 
 class CustomisationPlayer : public eng::Behaviour {
 public:

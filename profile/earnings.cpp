@@ -6,7 +6,9 @@
 #include "analytics/analytics_submitter.hpp"
 #include "analytics/currency_events.hpp"
 #include "core/event_distributor.hpp"
+#include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {

@@ -1,5 +1,6 @@
 #include "profile/equipment.hpp"
 
+#include "engine/types/types.hpp"
 #include "levels/level_manager.hpp"
 
 namespace qs::profile {

@@ -1,7 +1,11 @@
 // Gear, tattoos and character dressing; the player's set-up at level start.
+#include "assets/custom_character_assembler.hpp"
 #include "assets/custom_object_manager.hpp"
+#include "catalogue/customisation_mgr.hpp"
+#include "combat/player_state.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
+#include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {

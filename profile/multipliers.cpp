@@ -1,5 +1,6 @@
 // How much perks change each figure. Pure reads of the perk lists, except the invincibility
 // trigger and the extra-time use count; nothing is cached.
+#include "catalogue/customisation_mgr.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {

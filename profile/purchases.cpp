@@ -1,5 +1,6 @@
 // Purchases: paying, and how bought, granted and found things enter the profile.
 #include "analytics/analytics_submitter.hpp"
+#include "catalogue/customisation_mgr.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/player_controller.hpp"
 #include "combat/player_strike_receiver.hpp"

@@ -10,6 +10,7 @@
 #include "engine/ui/widgets.hpp"
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_notifications.hpp"
+#include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/save_text.hpp"
 #include "profile/utc_now.hpp"

@@ -12,7 +12,7 @@
 #include "engine/core/delegate.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/time/wall_clock.hpp"
-#include "levels/level_manager.hpp"
+#include "levels/level_types.hpp"
 
 namespace eng {
 template <class T>

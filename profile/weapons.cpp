@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "assets/custom_object_manager.hpp"
+#include "catalogue/customisation_mgr.hpp"
 #include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
 

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "catalogue/customisation_mgr.hpp"
 #include "core/event_distributor.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
+#include "frontend/frontend_menu_bridge.hpp"
+#include "profile/customisation_player.hpp"
 
 namespace qs {
 
@@ -153,7 +156,7 @@ void ValuePackBuyer::BuyAttachments(const ValuePack& pack) {
     if (!FirstWeaponLevel(pack, weapon, level, profileLevel)) return;
     CustomisationPlayer& profile = *customisationPlayer;
     for (int index : pack.attachmentIndices) {
-        const WeaponAttachment* a = At(level->attachments, index, pack, "attachment");
+        const catalogue::WeaponAttachment* a = At(level->attachments, index, pack, "attachment");
         if (!a) continue;
         profile.AcceptWeaponAttachment(weapon->uniqueTag, profileLevel, a->uniqueTag);
         profile.EquipWeaponAttachment(weapon->uniqueTag, profileLevel, a->uniqueTag);

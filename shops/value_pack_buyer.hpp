@@ -3,11 +3,11 @@
 // no payment: the shop has done that. What a pack grants is equipped and reported as purchase
 // events; items already owned are skipped (vests, tattoos, weapon levels) or granted again
 // (attachments, patterns).
-#include "catalogue/customisation_mgr.hpp"
+#include "catalogue/fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
-#include "frontend/frontend_menu_bridge.hpp"
-#include "profile/customisation_player.hpp"
+#include "frontend/fwd.hpp"
+#include "profile/fwd.hpp"
 
 namespace eng {
 template <class T>

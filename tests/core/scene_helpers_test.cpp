@@ -9,6 +9,7 @@
 #include "core/scene_helpers.hpp"
 #include "core/tween_actions.hpp"
 #include "core/ui_infinite_ribbon.hpp"
+#include "engine/content/content.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/physics/physics.hpp"

@@ -6,6 +6,7 @@
 #include "analytics/analytics_submitter.hpp"
 #include "core/event_distributor.hpp"
 #include "frontend/frontend_notifications.hpp"
+#include "levels/level_manager.hpp"
 #include "tests/profile/profile_fixture.hpp"
 
 namespace {

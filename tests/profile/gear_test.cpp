@@ -4,9 +4,11 @@
 
 #include "assets/custom_character_assembler.hpp"
 #include "assets/custom_object_manager.hpp"
+#include "combat/player_state.hpp"
 #include "engine/content/content.hpp"
 #include "engine/content/make_asset.hpp"
 #include "levels/level_manager.hpp"
+#include "profile/character_names.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/audio_cue.hpp"
+#include "levels/level_manager.hpp"
 #include "profile/player_save_data.hpp"
 #include "tests/profile/profile_fixture.hpp"
 

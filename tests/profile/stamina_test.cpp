@@ -4,6 +4,7 @@
 
 #include "engine/ui/widgets.hpp"
 #include "frontend/frontend_notifications.hpp"
+#include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/save_text.hpp"
 #include "profile/stamina_bridge.hpp"

@@ -1,0 +1,15 @@
+#pragma once
+// The asset classes, and the records other folders name, declared for headers that hold
+// them only by pointer, reference, handle or shared pointer.
+
+namespace qs {
+
+// assets/custom_character_assembler.hpp
+class CustomCharacterAssembler;
+
+// assets/custom_object_manager.hpp
+class CustomObjectManager;
+class CustomCharacterManager;
+class CustomWeaponManager;
+
+}  // namespace qs

@@ -1,0 +1,22 @@
+#pragma once
+// The front-end classes, and the records other folders name, declared for headers that hold
+// them only by pointer, reference, handle or shared pointer.
+
+namespace qs {
+
+// frontend/frontend_delay_trigger.hpp
+class FrontendDelayTrigger;
+class FrontendDelayTriggerIgnoreTimescale;
+
+// frontend/frontend_menu_bridge.hpp
+class FrontendMenuBridge;
+class FrontendCharacterWeaponEquipper;
+
+// frontend/frontend_notifications.hpp
+class FrontendNotificationQueue;
+class FrontendLocalNotificationManager;
+
+// frontend/slot_reel_distribution.hpp
+struct SlotReelDistribution;
+
+}  // namespace qs

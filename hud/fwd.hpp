@@ -1,0 +1,14 @@
+#pragma once
+// The HUD classes, and the records other folders name, declared for headers that hold
+// them only by pointer, reference, handle or shared pointer.
+
+namespace qs {
+
+// hud/hud_combo_notifier.hpp
+class HUDComboNotifier;
+
+// hud/hud_service_locator.hpp
+class IPanelContainer;
+class HUDServiceLocator;
+
+}  // namespace qs

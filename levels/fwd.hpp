@@ -1,0 +1,47 @@
+#pragma once
+// The level classes, and the records other folders name, declared for headers that hold
+// them only by pointer, reference, handle or shared pointer.
+
+namespace qs {
+
+// levels/audio_cue.hpp
+class AudioCue;
+class AudioManager;
+class UnparentedAudioCueContainer;
+
+// levels/barricade_bridge.hpp
+class BarricadeBridge;
+
+// levels/camera_effects.hpp
+class CameraRollEffectControllerParameters;
+class CameraRollEffectParameters;
+class CameraTrackingEffectControllerParameters;
+class CameraTrackingEffectParameters;
+class CameraPanToEnemyEffectParameters;
+class CameraShakeEffectParameters;
+struct CameraOverrideParameters;
+class CameraTransformEffect;
+class CameraTransformPipe;
+class CameraShakeEffect;
+class CameraRollEffectController;
+class CameraTrackingEffectController;
+class CameraPanToEnemyEffect;
+
+// levels/camera_shake.hpp
+class CameraShake;
+
+// levels/cinematic_mode.hpp
+class CinematicMode;
+
+// levels/floor_rewards.hpp
+class FloorRewards;
+
+// levels/level_manager.hpp
+struct TowerParameters;
+struct DistrictParameters;
+class LevelManager;
+
+// levels/level_progression_data.hpp
+class LevelProgressionData;
+
+}  // namespace qs

@@ -1,0 +1,17 @@
+#pragma once
+// The shop classes, and the records other folders name, declared for headers that hold
+// them only by pointer, reference, handle or shared pointer.
+
+namespace qs {
+
+// shops/frontend_discount_container.hpp
+class FrontendDiscountContainer;
+class FrontendPerkDiscountContainer;
+
+// shops/frontend_dojo_mediator.hpp
+class FrontendDojoMediator;
+
+// shops/value_pack_buyer.hpp
+class ValuePackBuyer;
+
+}  // namespace qs

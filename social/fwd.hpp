@@ -1,0 +1,14 @@
+#pragma once
+// The social classes, and the records other folders name, declared for headers that hold
+// them only by pointer, reference, handle or shared pointer.
+
+namespace qs {
+
+// social/facebook_history.hpp
+class PlayerFacebookStateContainer;
+class FacebookHistoryServiceLocator;
+
+// social/friend_tracker_proxy.hpp
+class FriendTrackerProxy;
+
+}  // namespace qs
