@@ -626,6 +626,26 @@ void World::release_object(Object* o) {
     w.grave_objects.push_back(o);
 }
 
+namespace {
+
+// Drops the null entries of a list kept beside its creation numbers, keeping the order of both.
+template <class T>
+void close_holes(std::vector<T*>& items, std::vector<uint64_t>& seqs, bool& holes) {
+    if (!holes) return;
+    size_t k = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]) continue;
+        items[k] = items[i];
+        seqs[k] = seqs[i];
+        ++k;
+    }
+    items.resize(k);
+    seqs.resize(k);
+    holes = false;
+}
+
+}  // namespace
+
 void World::collect() {
     Impl& w = *impl_;
     if (w.depth > 0) return;
@@ -644,32 +664,8 @@ void World::collect() {
         std::erase(w.objects, nullptr);
         w.object_holes = false;
     }
-    for (auto& [tag, t] : w.tags) {
-        if (!t.holes) continue;
-        size_t k = 0;
-        for (size_t i = 0; i < t.objects.size(); ++i) {
-            if (!t.objects[i]) continue;
-            t.objects[k] = t.objects[i];
-            t.seqs[k] = t.seqs[i];
-            ++k;
-        }
-        t.objects.resize(k);
-        t.seqs.resize(k);
-        t.holes = false;
-    }
-    for (auto& [type, l] : w.live) {
-        if (!l.holes) continue;
-        size_t k = 0;
-        for (size_t i = 0; i < l.comps.size(); ++i) {
-            if (!l.comps[i]) continue;
-            l.comps[k] = l.comps[i];
-            l.seqs[k] = l.seqs[i];
-            ++k;
-        }
-        l.comps.resize(k);
-        l.seqs.resize(k);
-        l.holes = false;
-    }
+    for (auto& [tag, t] : w.tags) close_holes(t.objects, t.seqs, t.holes);
+    for (auto& [type, l] : w.live) close_holes(l.comps, l.seqs, l.holes);
 }
 
 void World::run_destruction() {

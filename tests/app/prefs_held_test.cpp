@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/prefs/prefs.hpp"
+#include "engine/testkit/prefs_lock.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/save_load_encryption.hpp"
 
@@ -34,27 +35,7 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-// Another process's connection in the middle of a write, holding the file exclusively.
-class LockHolder {
-public:
-    explicit LockHolder(const fs::path& db) {
-        EXPECT_EQ(sqlite3_open(db.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
-    }
-    ~LockHolder() { release(); }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-    void release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using LockHolder = eng::PrefsLockHolder;
 
 class HeldPrefs : public ::testing::Test {
 protected:

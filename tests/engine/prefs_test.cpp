@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/testkit/prefs_lock.hpp"
 
 namespace fs = std::filesystem;
 using eng::LogCapture;
@@ -79,28 +80,7 @@ std::vector<std::string> lines_at(const LogCapture& log, LogLevel level) {
 constexpr eng::SqlitePrefsOptions kShortWait{.busy_wait_ms = 20};
 constexpr eng::SqlitePrefsOptions kNoWait{.busy_wait_ms = 0};
 
-// Another connection holding the file with an exclusive lock, as a second copy of the game
-// inside a write would.
-class LockHolder {
-public:
-    explicit LockHolder(const fs::path& db) {
-        EXPECT_EQ(sqlite3_open(db.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
-    }
-    ~LockHolder() { release(); }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-    void release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using LockHolder = eng::PrefsLockHolder;
 
 class PrefsDir : public ::testing::Test {
 protected:
