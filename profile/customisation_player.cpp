@@ -20,7 +20,7 @@ namespace {
 
 // Class-wide state, one per engine.
 struct ProfileState {
-    bool OnlyOne = false;  // set by the first profile created; never cleared
+    bool OnlyOne = false;  // set by the first profile created; only ForgetOnlyOne clears it
 };
 
 // The profile last found, per engine. This thread keeps a copy keyed by the engine's handle
@@ -65,6 +65,8 @@ CustomisationPlayer* CustomisationPlayer::GetPersistentInstance() {
     remember(*engine, p);
     return p;
 }
+
+void CustomisationPlayer::ForgetOnlyOne() { eng::engine_local<ProfileState>().OnlyOne = false; }
 
 // ---------------------------------------------------------------------------------------------
 // Lifecycle

@@ -158,6 +158,10 @@ public:
     // every frame: the found profile is kept per engine and searched for again only once it is
     // gone or inactive.
     static CustomisationPlayer* GetPersistentInstance();
+    // Lets the next profile component created take the role, as the first one of a run does.
+    // For harnesses that read many stored profiles on one engine, once the last profile is gone;
+    // the game never calls it, so a profile a later scene brings still destroys itself.
+    static void ForgetOnlyOne();
 
     // ---- Lifecycle ---------------------------------------------------------------------------
     void on_create() override;

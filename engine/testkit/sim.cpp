@@ -122,6 +122,11 @@ bool Sim::load_scene_now(std::string_view name) { return engine_->load_scene_now
 
 void Sim::expect_error(std::string text) { expected_errors_.push_back(std::move(text)); }
 
+void Sim::clear_log() {
+    capture_->clear();
+    expected_errors_.clear();
+}
+
 std::vector<std::string> Sim::unclaimed_errors() const {
     std::vector<std::string> out;
     for (const LogRecord& r : capture_->records()) {

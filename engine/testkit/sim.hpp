@@ -94,6 +94,8 @@ public:
     bool logged(std::string_view text) const { return capture_->contains(text); }
     // Error lines no expectation claims.
     std::vector<std::string> unclaimed_errors() const;
+    // Forgets every captured line and every claim, for a simulation that serves case after case.
+    void clear_log();
 
 private:
     SimOptions options_;

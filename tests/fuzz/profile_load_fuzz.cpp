@@ -8,16 +8,29 @@
 // profile, or one read from an older version, has not been through the current reader yet: its
 // first reading there settles the last highest wave and the permanent-perk refund, so such a
 // profile must read back to itself from its second text on.
+//
+// The engine, the content and the scene are built once per process: an engine per input spent
+// nearly all its time building. Each reading that must start from nothing gets a profile
+// component of its own on the scene's "CustomisationPlayerState" object, created as the first
+// profile of a run is, over emptied preferences and an empty log; each input seeds the cipher's
+// random source afresh and frees what it made before it returns. What outlives an input cannot
+// change the next one's result: the catalogue is only read; the level manager, made on first
+// use, loses each profile's subscriptions as that profile goes; the clearing of versions 1 to 10
+// resets the social login history and the health record (whose owner the first clearing adds)
+// to their defaults, and the profile reads neither.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analytics/analytics_submitter.hpp"
 #include "app/register_types.hpp"
+#include "engine/crypto/crypto.hpp"
 #include "engine/testkit/sim.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/save_load_encryption.hpp"
@@ -67,11 +80,6 @@ const std::map<std::string, std::string>& Files() {
     std::abort();
 }
 
-void Replace(std::string& text, std::string_view what, std::string_view with) {
-    size_t at = text.rfind(what);  // the endless records follow every tag a player names
-    if (at != std::string::npos) text.replace(at, what.size(), with);
-}
-
 // The number of tokens the writer spends on "...NotSaved" records for the profile as it is.
 size_t NotSavedTokens(CustomisationPlayer& p) {
     size_t n = 0;
@@ -86,33 +94,125 @@ size_t NotSavedTokens(CustomisationPlayer& p) {
     return n;
 }
 
-// The text without its "...NotSaved" records: they sit just before the last twelve tokens (the
-// refund flags and the value packs).
-std::string WithoutNotSaved(const std::string& text, size_t notSaved) {
-    if (notSaved == 0) return text;
-    std::vector<std::string_view> t = qs::SaveTokens::Split(text, '|');
-    if (t.size() < notSaved + 12) Fail("the text is shorter than its records", text);
-    const size_t from = t.size() - 12 - notSaved;
-    if (!t[from].ends_with("NotSaved")) Fail("the records before the refund flags are not the unsaved ones", text);
-    std::string out;
+// What the reading of a written text must give back, worked out on its tokens (a search of the
+// whole text per key would cost more than the reading). The "...NotSaved" records go: they sit
+// just before the last twelve tokens (the refund flags and the value packs). The last "-1" last
+// highest wave becomes the highest wave, which the reading settles it to; the endless records
+// follow every tag a player names, so the last such pair is theirs.
+struct Expected {
+    std::string text;
+    bool settled = false;  // the permanent-perk refund was settled when the text was written
+};
+
+// `t` is scratch room for the tokens, kept from one call to the next.
+Expected ExpectedReading(const std::string& written, size_t notSaved, int highestWave, std::vector<std::string_view>& t) {
+    qs::SaveTokens::Split(written, '|', t);
+    if (notSaved > 0) {
+        if (t.size() < notSaved + 12) Fail("the text is shorter than its records", written);
+        const auto from = t.end() - 12 - ptrdiff_t(notSaved);
+        if (!from->ends_with("NotSaved")) Fail("the records before the refund flags are not the unsaved ones", written);
+        t.erase(from, from + ptrdiff_t(notSaved));
+    }
+    // A pair is "|key|value|": neither the first nor the last token. Both sought pairs sit near
+    // the end, so the walk goes backwards and stops once it has both.
+    auto pair = [&t](size_t i, std::string_view key, std::string_view value) {
+        return i > 0 && i + 2 < t.size() && t[i] == key && t[i + 1] == value;
+    };
+    Expected out;
+    const std::string wave = std::to_string(highestWave);
+    size_t last = t.size();
+    for (size_t i = t.size(); i-- > 0 && (last == t.size() || !out.settled);) {
+        if (last == t.size() && pair(i, "LastHighestWaveReached", "-1")) last = i + 1;
+        if (pair(i, "HasRecievedPermanentPerkReimbursement", "True")) out.settled = true;
+    }
+    if (last < t.size()) t[last] = wave;
+    out.text.reserve(written.size() + wave.size());
     for (size_t i = 0; i < t.size(); ++i) {
-        if (i >= from && i < from + notSaved) continue;
-        if (!out.empty()) out += '|';
-        out += t[i];
+        if (i > 0) out.text += '|';
+        out.text += t[i];
     }
     return out;
+}
+
+struct Harness {
+    eng::Sim sim;
+    eng::Object* host = nullptr;  // the scene's "CustomisationPlayerState"
+    size_t objects = 0;           // live objects once the scene is up
+    std::vector<std::string_view> tokens;
+
+    Harness() : sim(Options()) {
+        sim.start();
+        host = sim.world().find(CustomisationPlayer::ObjectName);
+        if (!host || !host->get<CustomisationPlayer>()) Fail("no profile after start-up");
+        objects = sim.world().object_count();
+        Release();
+    }
+
+    static eng::SimOptions Options() {
+        eng::SimOptions options;
+        options.files = Files();
+        options.utc = eng::DateTime::from_ymdhms(2026, 12, 19, 13, 5, 9);
+        return options;
+    }
+
+    // A profile created over `stored` as the first one of a run is; it must come out loaded.
+    CustomisationPlayer* Create(const std::string& stored) {
+        sim.prefs().set_string(CustomisationPlayer::CustomisationPlayerPrefKey, stored);
+        CustomisationPlayer::ForgetOnlyOne();
+        host->add<CustomisationPlayer>();
+        CustomisationPlayer* p = CustomisationPlayer::GetPersistentInstance();
+        if (!p || p != host->get<CustomisationPlayer>()) Fail("the profile found is not the one just created", stored);
+        if (!p->IsLoaded) Fail("the profile is not loaded", stored);
+        return p;
+    }
+
+    // Frees all an input made before it returns: libFuzzer takes an input that leaves more
+    // allocations than it found for a leak and runs the leak check, which costs more than the
+    // input.
+    void Release() {
+        if (CustomisationPlayer* p = host->get<CustomisationPlayer>()) {
+            p->isSaveDirty = false;  // its save at destruction would go with the preferences
+            sim.world().destroy_now(p);
+        }
+        sim.prefs().clear();
+        sim.clear_log();
+        qs::AnalyticsSubmitter::Submitted().clear();  // refunds report the currency they give
+    }
+};
+
+// The data folder outside the engine, removed at exit.
+struct DataFolder {
+    std::filesystem::path path;
+    ~DataFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// Made on first use and never torn down: tearing the engine down at exit would run game code
+// after the thread's own state (the engine slot, the cipher's pad source) is gone. Only the
+// simulation's data folder is removed.
+Harness& TheHarness() {
+    static Harness* harness = new Harness();
+    static const DataFolder folder{harness->sim.data_dir()};
+    return *harness;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     register_game_types();
+    TheHarness();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    Harness& h = TheHarness();
+    eng::Sim& sim = h.sim;
 
+    // Seeded first, so that the enciphered form of an input is the same on every run.
+    eng::crypto::seed_random_bytes(1);
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string stored;
     switch (data[0] % 3) {
@@ -123,40 +223,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
     }
 
-    eng::SimOptions options;
-    options.files = Files();
-    options.utc = eng::DateTime::from_ymdhms(2026, 12, 19, 13, 5, 9);
-    eng::Sim sim(std::move(options));
-    sim.prefs().set_string("CustomisationState", stored);
-    sim.start();
-
-    CustomisationPlayer* p = CustomisationPlayer::GetPersistentInstance();
-    if (!p) Fail("no profile after start-up");
-    if (!p->IsLoaded) Fail("the profile is not loaded", stored);
+    CustomisationPlayer* p = h.Create(stored);
     const bool unreadable = sim.logged("reverting to defaults") || sim.logged("Profile save data unreadable");
     if (unreadable && sim.prefs().get_string(CustomisationPlayer::UnreadableBackupKey) != stored)
         Fail("an unreadable stored value was not kept aside", stored);
 
-    // Writes the profile, reads the text back into it, and gives both the written text and the
-    // text the reading leaves, the first without the records no reader reads.
-    auto round = [&](std::string& written) {
-        written = p->BuildSaveString();
-        const size_t notSaved = NotSavedTokens(*p);
-        const int highestWave = p->EndlessHighestLevel();
-        sim.prefs().set_string("CustomisationState", written);
-        p->Load();
-        written = WithoutNotSaved(written, notSaved);
-        Replace(written, "|LastHighestWaveReached|-1|", "|LastHighestWaveReached|" + std::to_string(highestWave) + "|");
+    // Reads a written text back and gives what the reading must give back and the text the
+    // profile then writes. A fresh profile does the first reading: the fields a reading does not
+    // empty first (currencies, flags, endless records, value packs) would otherwise keep what the
+    // last reading left, and a record the reader drops would go unseen. The second reading goes
+    // into the same profile, as the reload after clearing does.
+    auto readBack = [&](const std::string& written, bool fresh, Expected& expected) {
+        expected = ExpectedReading(written, NotSavedTokens(*p), p->EndlessHighestLevel(), h.tokens);
+        if (fresh) {
+            h.Release();
+            p = h.Create(written);
+        } else {
+            sim.prefs().set_string(CustomisationPlayer::CustomisationPlayerPrefKey, written);
+            p->Load();
+        }
         return p->BuildSaveString();
     };
-    std::string first, again;
-    const std::string second = round(first);
-    const bool settled = first.find("|HasRecievedPermanentPerkReimbursement|True|") != std::string::npos;
-    if (settled && second != first) Fail("the written text does not read back to itself", first, second);
-    const std::string third = round(again);
-    if (third != again) Fail("the settled text does not read back to itself", again, third);
+    Expected first, again;
+    const std::string second = readBack(p->BuildSaveString(), true, first);
+    if (first.settled && second != first.text) Fail("the written text does not read back to itself", first.text, second);
+    const std::string third = readBack(second, false, again);
+    if (third != again.text) Fail("the settled text does not read back to itself", again.text, third);
 
-    // Whatever was logged belongs to the input; claim it so the simulation does not object.
-    for (const std::string& line : sim.unclaimed_errors()) sim.expect_error(line);
+    // The next input must find the world as the scene left it.
+    if (sim.world().object_count() != h.objects) Fail("the input left objects behind", stored);
+    h.Release();
     return 0;
 }

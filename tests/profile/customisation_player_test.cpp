@@ -69,6 +69,24 @@ TEST(ProfileObject, ASecondProfileDestroysItselfAndTheFirstKeepsWorking) {
     EXPECT_TRUE(ps.sim().prefs().has("CustomisationState"));
 }
 
+TEST(ProfileObject, OnceTheRoleIsForgottenTheNextProfileTakesItAndReadsTheStore) {
+    ProfileSim ps;
+    eng::Object& host = ps.profile().object();
+    ps.profile().SetEndlessHighestLevel(7);
+    ps.sim().world().destroy_now(&ps.profile());  // saves on the way out
+    CP::ForgetOnlyOne();
+    CP* next = host.add<CP>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->IsLoaded);
+    EXPECT_EQ(next->EndlessHighestLevel(), 7);
+    EXPECT_EQ(CP::GetPersistentInstance(), next);
+
+    // The role is forgotten once: a later copy is a duplicate again.
+    CP* copy = ps.sim().world().create_object("Copy")->add<CP>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsLoaded);
+}
+
 TEST(ProfileObject, PersistentInstanceFollowsTheNamedObject) {
     {
         auto sim = profile_test::bare_sim();

@@ -7,6 +7,7 @@
 
 #include "catalogue/customisation_mgr.hpp"
 #include "profile/save_text.hpp"
+#include "profile/utc_now.hpp"
 
 namespace save_test {
 
@@ -161,6 +162,7 @@ void GenerateProfile(CustomisationPlayer& p, uint32_t seed) {
     r.SetHasRecievedEndlessProgressReimbursement();
     p.valuePacksBought.clear();
     for (int k = g.Int(0, 3); k > 0; --k) p.valuePacksBought[g.Int(0, 12)] = g.Bool();
+    p.hasUsedVendingMachines = g.Bool();  // only versions 11 and 12 stored it
 }
 
 std::string DumpSavedFields(CustomisationPlayer& p) {
@@ -216,6 +218,44 @@ std::string DumpSavedFields(CustomisationPlayer& p) {
                      r.HasRecievedEndlessProgressReimbursement));
     for (const auto& [index, bought] : p.valuePacksBought) line(fmt::format("pack {} {}", index, bought));
     return out;
+}
+
+std::string OldVersionSaveString(CustomisationPlayer& p, int version) {
+    using namespace qs::SaveText;
+    using Limit = CP::TemporaryUpgrade::LimitedBy;
+    auto& set = p.GetAuthoritativeEquipmentSet();
+    std::string out = fmt::format("Version|{}|TimeStamp|{}|Coins|{}|Gold|{}|XP|{}|RatedApp|{}", version,
+                                  Date(qs::UtcNow()), p.currentCoins, p.currentGold, p.playerXPState->GetXPRaw(),
+                                  int(p.playerAppRateState));
+    for (const auto& w : set.ownedWeapons)
+        out += fmt::format("|Weapon|{}|{}|0|{}|{}", w->uniqueTag, w->GetOwnedLevelsStr(), w->GetPatternsSaveStr(),
+                           w->GetAttachmentsSaveStr());
+    for (const auto& c : set.ownedClothing) out += fmt::format("|Clothes|{}^{}", c->uniqueTag, c->charges);
+    for (const auto& a : set.ownedAccessories) out += "|Accessory|" + a->uniqueTag;
+    for (const auto& t : set.ownedTattoos) out += "|Tattoo|" + t->uniqueTag;
+    for (const auto& u : p.permanentUpgrades)
+        if (std::string text = u->GetOldStyleSaveStr(); !text.empty()) out += "|PermanentBuff|" + text;
+    for (const auto& t : p.temporaryUpgrades)
+        if (std::string text = t->upgrade->GetOldStyleSaveStr(); !text.empty())
+            out += fmt::format("|TemporaryBuff|{}|{}|{}|{}", t->howLimited == Limit::Floors ? "Floors" : "Uses",
+                               t->numOfLimit, t->originalLimit, text);
+    for (const auto& t : p.timeBasedUpgrades)
+        if (std::string text = t->upgrade->GetOldStyleSaveStr(); !text.empty())
+            out += fmt::format("|TimeBasedBuff|{}|{}|{}", Date(t->expireTime), Number(t->originalMinutes), text);
+    const std::string wider = version < CP::c_equippedItemDataNarrowVersion ? "|0" : "";
+    for (const auto& e : set.equippedAccessories) out += "|AccessoryWorn|" + e->uniqueTag + "|" + e->bodyPart + wider;
+    for (const auto& e : set.equippedTattoos) out += "|TattooWorn|" + e->uniqueTag + "|" + e->bodyPart + wider;
+    for (const auto& e : set.equippedClothing) out += "|ClothesWorn|" + e->uniqueTag + "|" + e->bodyPart + wider;
+    if (!set.equippedWeapon->weaponTag.empty())
+        out += fmt::format("|WeaponEquipped|{}|{}", set.equippedWeapon->weaponTag, set.equippedWeapon->level);
+    for (const auto& c : set.weaponCooldowns)
+        out += fmt::format("|WeaponCooldown|{}|{}|{}", c->weaponTag, c->level, Number(c->cooldownRemaining));
+    out += fmt::format("|DojoSkills|{}|LevelHealthLock|{}|FirstTwentyMinutes|{}|EndlessHighestWave|{}",
+                       p.dojoSkills->GetSaveStr(), Bool(p.isLevelHealthLocked), Bool(p.hasCompletedFirstTwentyMinutes),
+                       p.EndlessHighestLevel());
+    for (const auto& tag : p.foundUpgrades) out += "|FoundUpgrade|" + tag;
+    if (p.reimbursementSaveData->HasRecievedVestReimbursement) out += "|HasRecievedVestReimbursement|True";
+    return out + "|HasUsedVendingMachines|" + Bool(p.hasUsedVendingMachines);
 }
 
 }  // namespace save_test

@@ -17,4 +17,9 @@ void GenerateProfile(qs::CustomisationPlayer& p, uint32_t seed);
 // Every saved field in a fixed order, written without the save text's writer.
 std::string DumpSavedFields(qs::CustomisationPlayer& p);
 
+// The profile as a version 11 or 12 game stored it: only the records those versions had, perks
+// in the old style (those without one left out), tattoos without their perks, a wave limit
+// written as uses, and worn records one value wider before version 12.
+std::string OldVersionSaveString(qs::CustomisationPlayer& p, int version);
+
 }  // namespace save_test
