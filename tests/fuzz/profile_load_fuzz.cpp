@@ -32,6 +32,7 @@
 #include "app/register_types.hpp"
 #include "engine/crypto/crypto.hpp"
 #include "engine/testkit/sim.hpp"
+#include "engine/types/types.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/save_load_encryption.hpp"
 #include "profile/save_tokens.hpp"
