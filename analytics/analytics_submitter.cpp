@@ -44,12 +44,14 @@ int64_t& AnalyticsSubmitter::TotalEndlessModeTimeSec() { return state().endlessS
 
 void AnalyticsSubmitter::SubmitPerkCollected(std::string_view perkId) {
     State& s = state();
-    s.collected.push_back({std::string(perkId), std::chrono::seconds(s.missionSec), std::chrono::seconds(s.endlessSec)});
+    s.collected.push_back(
+        {std::string(perkId), std::chrono::seconds(s.missionSec), std::chrono::seconds(s.endlessSec)});
 }
 
 void AnalyticsSubmitter::SubmitPerkRedeemed(std::string_view perkId) {
     std::vector<CollectedPerk>& collected = state().collected;
-    auto it = std::find_if(collected.begin(), collected.end(), [&](const CollectedPerk& p) { return p.perkId == perkId; });
+    auto it =
+        std::find_if(collected.begin(), collected.end(), [&](const CollectedPerk& p) { return p.perkId == perkId; });
     if (it != collected.end()) collected.erase(it);
 }
 

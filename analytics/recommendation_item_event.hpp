@@ -8,7 +8,13 @@
 
 namespace qs {
 
-enum class RecommendationItemType : int { Weapon = 0, Attachment = 1, AttackDojoItem = 2, DefenseDojoItem = 3, Vest = 4 };
+enum class RecommendationItemType : int {
+    Weapon = 0,
+    Attachment = 1,
+    AttackDojoItem = 2,
+    DefenseDojoItem = 3,
+    Vest = 4
+};
 
 class RecommendationItemAnalyticsEvent {
 public:

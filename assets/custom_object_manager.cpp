@@ -24,8 +24,10 @@ void CustomObjectManager::ConfigureElementFor(std::string_view objectName, std::
     auto it = configured_.find(objectName);
     if (it == configured_.end()) it = configured_.emplace(std::string(objectName), Elements{}).first;
     auto e = it->second.find(category);
-    if (e == it->second.end()) it->second.emplace(std::string(category), std::string(element));
-    else e->second = element;
+    if (e == it->second.end())
+        it->second.emplace(std::string(category), std::string(element));
+    else
+        e->second = element;
 }
 
 void CustomObjectManager::ClearAllConfigFor(std::string_view objectName) {

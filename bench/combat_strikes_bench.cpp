@@ -31,7 +31,9 @@ constexpr float kReach = 1.3f;
 class FixedTargets final : public qs::TargetSelector {
 public:
     std::vector<eng::Ref<eng::Object>> list;
-    void Targets(qs::Facing, std::vector<eng::Ref<eng::Object>>& out) override { out.insert(out.end(), list.begin(), list.end()); }
+    void Targets(qs::Facing, std::vector<eng::Ref<eng::Object>>& out) override {
+        out.insert(out.end(), list.begin(), list.end());
+    }
     eng::Ref<eng::Object> PrimaryTarget(qs::Facing) override { return list.front(); }
 };
 
@@ -74,7 +76,8 @@ struct Crowd {
             }
             attackers.push_back(o);
             targets.push_back(mine);
-            controller->RequestAttack(std::make_shared<qs::CombatAttack>(params, o->ref(), mine.front()->ref(), selector));
+            controller->RequestAttack(
+                std::make_shared<qs::CombatAttack>(params, o->ref(), mine.front()->ref(), selector));
         }
         engine.frame(1.0 / 64);  // the strikes open
         engine.frame(1.0 / 64);

@@ -170,8 +170,10 @@ void BM_EnemyPassOverPreparedList(benchmark::State& state) {
             dir.y = dir.z = 0;
             dir = dir.length() > 0.00001f ? dir * (1.0f / dir.length()) : eng::Vec3{};
             const float s = (pos - centre).sqr_length();
-            if (s <= m.EnemyPlayerMonitorDistance * m.EnemyPlayerMonitorDistance && s < m.EnemyPlayerMinDistance * m.EnemyPlayerMinDistance)
-                e->set_position(qs::CriticallyDampedStep(pos, centre + dir * m.EnemyPlayerMinDistance, velocity, m.EnemyPlayerPosDampTime, 0.015625f));
+            if (s <= m.EnemyPlayerMonitorDistance * m.EnemyPlayerMonitorDistance &&
+                s < m.EnemyPlayerMinDistance * m.EnemyPlayerMinDistance)
+                e->set_position(qs::CriticallyDampedStep(pos, centre + dir * m.EnemyPlayerMinDistance, velocity,
+                                                         m.EnemyPlayerPosDampTime, 0.015625f));
             benchmark::DoNotOptimize(dir);
         }
     }

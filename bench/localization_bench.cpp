@@ -48,7 +48,8 @@ void BM_LocalizationGet(benchmark::State& state) {
 
 void BM_PlainMapFind(benchmark::State& state) {
     std::unordered_map<std::string, std::string> map;
-    for (int i = 0; i < kKeys; ++i) map[texts().keys[size_t(i)]] = "The text of item " + std::to_string(i) + " in the menu";
+    for (int i = 0; i < kKeys; ++i)
+        map[texts().keys[size_t(i)]] = "The text of item " + std::to_string(i) + " in the menu";
     const std::vector<std::string>& keys = texts().keys;
     for (auto _ : state) {
         for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(&map.find(keys[size_t(i % kKeys)])->second);

@@ -179,6 +179,6 @@ void BM_SplitSaveText(benchmark::State& state) {
 BENCHMARK(BM_ProfileSaveText)->Arg(1)->Arg(4);
 BENCHMARK(BM_ProfileLoadText)->Arg(1)->Arg(4);
 BENCHMARK(BM_SplitSaveText)->Arg(1);
-QS_BENCH_RATIO(BM_ProfileSaveText/4, BM_ProfileSaveText/1, 5.0);
-QS_BENCH_RATIO(BM_ProfileLoadText/4, BM_ProfileLoadText/1, 5.0);
-QS_BENCH_RATIO(BM_ProfileLoadText/1, BM_SplitSaveText/1, 10.0);
+QS_BENCH_RATIO(BM_ProfileSaveText / 4, BM_ProfileSaveText / 1, 5.0);
+QS_BENCH_RATIO(BM_ProfileLoadText / 4, BM_ProfileLoadText / 1, 5.0);
+QS_BENCH_RATIO(BM_ProfileLoadText / 1, BM_SplitSaveText / 1, 10.0);

@@ -27,16 +27,12 @@ void add_ratio(std::string name, std::string baseline, double max_ratio);
 const std::vector<RatioRule>& ratio_rules();
 
 struct RatioRegistrar {
-    RatioRegistrar(const char* name, const char* baseline, double max_ratio) {
-        add_ratio(name, baseline, max_ratio);
-    }
+    RatioRegistrar(const char* name, const char* baseline, double max_ratio) { add_ratio(name, baseline, max_ratio); }
 };
 
 }  // namespace qs_bench
 
 #define QS_BENCH_CONCAT_INNER(a, b) a##b
 #define QS_BENCH_CONCAT(a, b) QS_BENCH_CONCAT_INNER(a, b)
-#define QS_BENCH_RATIO(name, baseline, max_ratio)                                          \
-    static const ::qs_bench::RatioRegistrar QS_BENCH_CONCAT(qs_bench_ratio_, __LINE__) { \
-        #name, #baseline, max_ratio                                                        \
-    }
+#define QS_BENCH_RATIO(name, baseline, max_ratio) \
+    static const ::qs_bench::RatioRegistrar QS_BENCH_CONCAT(qs_bench_ratio_, __LINE__) { #name, #baseline, max_ratio }

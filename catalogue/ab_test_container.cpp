@@ -98,7 +98,8 @@ const std::string* AbTestDataDict::find(std::string_view resourceUid, std::strin
     return a == r->second.Data.end() ? nullptr : &a->second;
 }
 
-std::optional<std::string> AbTestDataDict::GetAsString(std::string_view resourceUid, std::string_view attributeName) const {
+std::optional<std::string> AbTestDataDict::GetAsString(std::string_view resourceUid,
+                                                       std::string_view attributeName) const {
     const std::string* v = find(resourceUid, attributeName);
     return v ? std::optional<std::string>(*v) : std::nullopt;
 }
@@ -203,7 +204,8 @@ void AbTestContainer::SetAbTestFloatValue(std::string_view itemId, std::string_v
     if (std::optional<float> v = AllAbTestData.GetAsFloat(itemId, attribute)) field = *v;
 }
 
-void AbTestContainer::SetAbTestStringValue(std::string_view itemId, std::string_view attribute, std::string& field) const {
+void AbTestContainer::SetAbTestStringValue(std::string_view itemId, std::string_view attribute,
+                                           std::string& field) const {
     if (std::optional<std::string> v = AllAbTestData.GetAsString(itemId, attribute)) field = std::move(*v);
 }
 

@@ -22,9 +22,7 @@ struct MapState {
     bool onlyOne = false;
 };
 
-int SaturatedSum(int64_t value) {
-    return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
+int SaturatedSum(int64_t value) { return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -135,8 +133,8 @@ std::shared_ptr<CustomisationMapData::MapFloor> CustomisationMapData::GetFloorDa
 }
 
 std::shared_ptr<CustomisationMapData::RecommendedGear> CustomisationMapData::GetRecommendedGear(int inDistrictID,
-                                                                                               int inTowerID,
-                                                                                               int inFloorID) const {
+                                                                                                int inTowerID,
+                                                                                                int inFloorID) const {
     std::shared_ptr<MapFloor> floor = GetFloorData(inDistrictID, inTowerID, inFloorID);
     return floor ? floor->recommendedGear : nullptr;
 }

@@ -67,7 +67,7 @@ public:
         std::shared_ptr<FloorRatingData> floorData;
         float replayModifier = 0;
         float failureModifier = 0;
-        int floorBounty = 0;  // cash for the first successful clear
+        int floorBounty = 0;                           // cash for the first successful clear
         std::optional<std::array<int, 4>> starBounty;  // cash for 0 to 3 stars
         std::shared_ptr<RecommendedGear> recommendedGear;
     };

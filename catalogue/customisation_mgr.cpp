@@ -1,7 +1,7 @@
 #include "catalogue/customisation_mgr.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "analytics/swrve_analytics_provider.hpp"
 #include "catalogue/ab_test_container.hpp"
@@ -31,7 +31,8 @@ bool has_tag(const List<T>& list, std::string_view tag) {
 }
 
 void warn_duplicate(std::string_view table, std::string_view tag) {
-    eng::Log::warning(fmt::format("Catalogue table \"{}\": duplicate tag \"{}\" added; lookups find the first", table, tag));
+    eng::Log::warning(
+        fmt::format("Catalogue table \"{}\": duplicate tag \"{}\" added; lookups find the first", table, tag));
 }
 
 const char* gear_list_name(GearType type) {
@@ -92,9 +93,9 @@ void CustomisationMgr::on_start() {
     for (const auto& item : allObjectiveItems) {
         if (!item) continue;
         if (!allObjectiveItemsDict.emplace(item->Reference, item).second)
-            eng::Log::warning(fmt::format("Catalogue: objective reference \"{}\" repeats; the first one is kept",
-                                          item->Reference),
-                              &object());
+            eng::Log::warning(
+                fmt::format("Catalogue: objective reference \"{}\" repeats; the first one is kept", item->Reference),
+                &object());
     }
     if (ScoreManager* score = ScoreManager::Instance()) {
         score->KnownLootDrops = allEnemyLootTypes;
@@ -143,9 +144,11 @@ void CustomisationMgr::BuildFromSource() {
     replay(s.enemyIntros, [&](const EnemyIntroRow& r) { AddEnemyIntroItem(r); });
     replay(s.enemyLoot, [&](const EnemyLootRow& r) { AddEnemyLoot(r); });
     replay(s.itemRewards, [&](const ItemRewardRow& r) { AddItemReward(r); });
-    replay(s.slotProbabilitySets, [&](const SlotProbabilitySetRow& r) { AddSlotMachineProbabilitySet(r.reelDistributions); });
-    replay(s.slotWinSets,
-           [&](const SlotMachineWinSet& w) { allSlotMachineWinSets.push_back(std::make_shared<SlotMachineWinSet>(w)); });
+    replay(s.slotProbabilitySets,
+           [&](const SlotProbabilitySetRow& r) { AddSlotMachineProbabilitySet(r.reelDistributions); });
+    replay(s.slotWinSets, [&](const SlotMachineWinSet& w) {
+        allSlotMachineWinSets.push_back(std::make_shared<SlotMachineWinSet>(w));
+    });
     replay(s.gifts, [&](const GiftItemRow& r) { AddGiftItem(r); });
     replay(s.rewardsBase, [&](const RewardsBaseRow& r) { AddRewardsBase(r); });
     replay(s.floorRewards, [&](const FloorRewardRow& r) { AddFloorReward(r); });
@@ -333,7 +336,8 @@ bool CustomisationMgr::FindGearItem(const List<GearItem>& list, std::string_view
     return false;
 }
 
-bool CustomisationMgr::FindGearItemAndType(std::string_view tag, GearType& gearType, std::shared_ptr<GearItem>& item) const {
+bool CustomisationMgr::FindGearItemAndType(std::string_view tag, GearType& gearType,
+                                           std::shared_ptr<GearItem>& item) const {
     for (GearType t : {GearType::Accessories, GearType::Clothing, GearType::Tattoos}) {
         if (FindGearItem(t, tag, item)) {
             gearType = t;
@@ -400,7 +404,8 @@ bool CustomisationMgr::FindConsumableTypeAndGroup(std::string_view tag, std::sha
     return false;
 }
 
-bool CustomisationMgr::FindConsumableTypeBySlot(std::string_view slotName, std::shared_ptr<ConsumableType>& consumable) const {
+bool CustomisationMgr::FindConsumableTypeBySlot(std::string_view slotName,
+                                                std::shared_ptr<ConsumableType>& consumable) const {
     for (const auto& g : *allConsumableGroups) {
         if (!g) continue;
         for (const auto& c : g->consumables) {
@@ -430,8 +435,8 @@ bool CustomisationMgr::FindConsumableTypePos(ConsumedEffect& effect, int& index,
     return false;
 }
 
-bool CustomisationMgr::ReverseLookUpUniqueTag(std::string& tag, const TestConsumable& test, bool effectSet, bool weaponSet,
-                                              bool lifetimeFloorsSet, bool modifierValueSet) const {
+bool CustomisationMgr::ReverseLookUpUniqueTag(std::string& tag, const TestConsumable& test, bool effectSet,
+                                              bool weaponSet, bool lifetimeFloorsSet, bool modifierValueSet) const {
     for (const auto& g : *allConsumableGroups) {
         if (!g || (effectSet && g->effect != test.effect)) continue;
         for (const auto& c : g->consumables) {
@@ -600,8 +605,9 @@ void CustomisationMgr::FinaliseDojoItems() {
         int expected_part = item->skillLevel == 1 ? 1 : 0;
         for (const auto& part : item->proportions) {
             if (part->skillPart != expected_part) {
-                eng::Log::warning(fmt::format("Catalogue dojo items: {} level {} has part {} where part {} was expected",
-                                              type_name, item->skillLevel, part->skillPart, expected_part));
+                eng::Log::warning(
+                    fmt::format("Catalogue dojo items: {} level {} has part {} where part {} was expected", type_name,
+                                item->skillLevel, part->skillPart, expected_part));
                 return;
             }
             ++expected_part;
@@ -680,8 +686,8 @@ namespace {
 // The list a level's attachments or patterns go to: the weapon's own for levels below 2, else
 // the first upgrade of that level, trying every weapon the tag matches; null when none takes it.
 template <class Item, class Match>
-List<Item>* level_list(const List<WeaponType>& weapons, Match&& matches, int level,
-                       List<Item> WeaponShopItem::*member, std::string* where) {
+List<Item>* level_list(const List<WeaponType>& weapons, Match&& matches, int level, List<Item> WeaponShopItem::*member,
+                       std::string* where) {
     for (const auto& weapon : weapons) {
         if (!weapon || !matches(weapon->uniqueTag)) continue;
         if (level < 2) {
@@ -709,9 +715,9 @@ void CustomisationMgr::AddWeaponAttachment(const WeaponAttachmentRow& r) {
     if (!list) return;
     if (has_tag(*list, r.attachmentTag)) warn_duplicate("attachments of " + where, r.attachmentTag);
     list->push_back(std::make_shared<WeaponAttachment>(r.attachmentTag, r.localisationKey, r.coinPrice, r.goldPrice,
-                                                       r.starPrice, r.iconName, r.attachmentModelName, r.purchaseXPBonus,
-                                                       r.comingSoon, false, r.effectTable, r.stats, r.analyticsId,
-                                                       r.recommendedGearIcon, r.hiddenInShop));
+                                                       r.starPrice, r.iconName, r.attachmentModelName,
+                                                       r.purchaseXPBonus, r.comingSoon, false, r.effectTable, r.stats,
+                                                       r.analyticsId, r.recommendedGearIcon, r.hiddenInShop));
 }
 
 void CustomisationMgr::AddWeaponPattern(const WeaponPatternRow& r) {
@@ -722,9 +728,9 @@ void CustomisationMgr::AddWeaponPattern(const WeaponPatternRow& r) {
         allWeaponTypes, [&](const std::string& tag) { return UpperEquals(tag, wanted); }, r.level,
         &WeaponShopItem::patterns, &where);
     if (!list) return;
-    list->push_back(std::make_shared<WeaponPattern>(r.patternTag, r.localisationKey, r.buttonName, r.buttonSprite,
-                                                    r.inGameSkinName, r.frontendSkinName, r.coinPrice, r.goldPrice,
-                                                    r.starPrice, r.purchaseXPBonus, r.comingSoon, false, r.analyticsId));
+    list->push_back(std::make_shared<WeaponPattern>(
+        r.patternTag, r.localisationKey, r.buttonName, r.buttonSprite, r.inGameSkinName, r.frontendSkinName,
+        r.coinPrice, r.goldPrice, r.starPrice, r.purchaseXPBonus, r.comingSoon, false, r.analyticsId));
 }
 
 void CustomisationMgr::AddWeaponBundle(const WeaponBundleRow& r) {
@@ -891,10 +897,24 @@ void CustomisationMgr::AddGoalItem(List<ChallengeItem>& list, const ObjectiveIte
 }
 
 void CustomisationMgr::AddChallengeItem(const ChallengeItemRow& r) {
-    ObjectiveItemRow o{r.name,        r.reference,      r.descriptionKey, r.used,           r.order,
-                       r.category,    r.successesRequired, r.timeLimit,   r.acceptTypes,    r.negateTypes,
-                       r.specificTags, r.allowedAttacks, r.negateAttacks, r.bonusMultiplier, r.cash,
-                       r.gold,        r.item,           0};
+    ObjectiveItemRow o{r.name,
+                       r.reference,
+                       r.descriptionKey,
+                       r.used,
+                       r.order,
+                       r.category,
+                       r.successesRequired,
+                       r.timeLimit,
+                       r.acceptTypes,
+                       r.negateTypes,
+                       r.specificTags,
+                       r.allowedAttacks,
+                       r.negateAttacks,
+                       r.bonusMultiplier,
+                       r.cash,
+                       r.gold,
+                       r.item,
+                       0};
     AddGoalItem(allChallengeItems, o, false);
 }
 
@@ -921,17 +941,19 @@ void CustomisationMgr::AddLevelObjectiveItem(const LevelObjectiveRow& r) {
 }
 
 void CustomisationMgr::AddStarUnlockData(const StarUnlockRow& r) {
-    allStarUnlockDatas.push_back(std::make_shared<StarUnlockData>(StarUnlockData{r.district, r.tower, r.starsRequired}));
+    allStarUnlockDatas.push_back(
+        std::make_shared<StarUnlockData>(StarUnlockData{r.district, r.tower, r.starsRequired}));
 }
 
 void CustomisationMgr::AddRevivePriceItem(const RevivePriceRow& r) {
-    allRevivePriceItems.push_back(std::make_shared<RevivePriceItem>(RevivePriceItem{r.purchasesMade, r.price, r.analyticsId}));
+    allRevivePriceItems.push_back(
+        std::make_shared<RevivePriceItem>(RevivePriceItem{r.purchasesMade, r.price, r.analyticsId}));
 }
 
 void CustomisationMgr::AddEnemyIntroItem(const EnemyIntroRow& r) {
-    allEnemyIntroItems.push_back(std::make_shared<EnemyIntroItem>(EnemyIntroItem{
-        r.nameKey, r.descriptionKey, r.portraitPath, r.outlinePath, r.district, r.tower, r.floor, r.endless,
-        r.enemyParamsToMatch}));
+    allEnemyIntroItems.push_back(std::make_shared<EnemyIntroItem>(
+        EnemyIntroItem{r.nameKey, r.descriptionKey, r.portraitPath, r.outlinePath, r.district, r.tower, r.floor,
+                       r.endless, r.enemyParamsToMatch}));
 }
 
 void CustomisationMgr::AddEnemyLoot(const EnemyLootRow& r) {
@@ -940,11 +962,13 @@ void CustomisationMgr::AddEnemyLoot(const EnemyLootRow& r) {
 }
 
 void CustomisationMgr::AddItemReward(const ItemRewardRow& r) {
-    allItemRewardDatas.push_back(std::make_shared<ItemRewardData>(ItemRewardData{r.vanityType, r.tierNumber, r.bonusCoins}));
+    allItemRewardDatas.push_back(
+        std::make_shared<ItemRewardData>(ItemRewardData{r.vanityType, r.tierNumber, r.bonusCoins}));
 }
 
 void CustomisationMgr::AddSlotMachineProbabilitySet(const std::vector<SlotReelDistribution>& distributions) {
-    allSlotMachineProbabilitySets.push_back(std::make_shared<SlotMachineProbabilitySet>(SlotMachineProbabilitySet{distributions}));
+    allSlotMachineProbabilitySets.push_back(
+        std::make_shared<SlotMachineProbabilitySet>(SlotMachineProbabilitySet{distributions}));
 }
 
 void CustomisationMgr::AddValuePack(std::shared_ptr<ValuePack> pack) { allValuePacks.push_back(std::move(pack)); }

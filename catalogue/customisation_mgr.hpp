@@ -188,7 +188,8 @@ public:
     // Districts, towers and floors are numbers from 1. A floor's reward entry is found in the
     // reward tables at position floor - 1 when that entry carries the floor's number, else by
     // scanning; matching district and tower entries without it do not end the search.
-    const FloorRewards::FloorRewardData* FindFloorRewardData(int districtNumber, int towerNumber, int floorNumber) const;
+    const FloorRewards::FloorRewardData* FindFloorRewardData(int districtNumber, int towerNumber,
+                                                             int floorNumber) const;
     // 1 / divisor of the floor's entry; 1 when the floor has none. A divisor below 1 counts as 1
     // (one warning per entry).
     float GetReplayModifier(int districtNumber, int towerNumber, int floorNumber) const;

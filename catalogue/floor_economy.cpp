@@ -16,7 +16,8 @@ const FloorRewards::FloorRewardData* FloorIn(const FloorRewards::FloorLookupData
     const auto& floors = tower.FloorData;
     // Designers list floors in order, so the floor's own position is tried first; a number
     // outside the list goes straight to the scan.
-    if (floorNumber >= 1 && size_t(floorNumber) <= floors.size() && floors[size_t(floorNumber) - 1].FloorNumber == floorNumber)
+    if (floorNumber >= 1 && size_t(floorNumber) <= floors.size() &&
+        floors[size_t(floorNumber) - 1].FloorNumber == floorNumber)
         return &floors[size_t(floorNumber) - 1];
     for (const auto& f : floors)
         if (f.FloorNumber == floorNumber) return &f;
@@ -25,8 +26,8 @@ const FloorRewards::FloorRewardData* FloorIn(const FloorRewards::FloorLookupData
 
 // Copies of the groups holding only what `keep` accepts; groups left empty are dropped.
 template <class Keep>
-CustomisationMgr::List<ConsumableGroup> FilteredGroups(const CustomisationMgr::List<ConsumableGroup>& groups, bool withAmmo,
-                                                       Keep&& keep) {
+CustomisationMgr::List<ConsumableGroup> FilteredGroups(const CustomisationMgr::List<ConsumableGroup>& groups,
+                                                       bool withAmmo, Keep&& keep) {
     CustomisationMgr::List<ConsumableGroup> out;
     for (const auto& g : groups) {
         if (!g || (!withAmmo && g->effect == ConsumedEffect::Ammo)) continue;

@@ -30,7 +30,8 @@ std::shared_ptr<RecommendedGearProvider::RecommendedGear> RecommendedGearProvide
     LevelManager* levels = LevelManager::InstanceIfExists();
     std::optional<LevelManager::CurrentLevelData> where = levels ? levels->LastTowerVisitedLevel() : std::nullopt;
     if (!where) return nullptr;
-    if (where->DistrictIndex == CurrentDistrict && where->TowerIndex == CurrentTower && where->FloorIndex == CurrentFloor)
+    if (where->DistrictIndex == CurrentDistrict && where->TowerIndex == CurrentTower &&
+        where->FloorIndex == CurrentFloor)
         return cachedRecommendedGear;
     CustomisationMapData* map = CustomisationMapData::GetPersistentInstance();
     cachedRecommendedGear =
@@ -86,7 +87,8 @@ bool RecommendedGearProvider::HasWeaponOrBetter() {
     int level = L <= 0 ? 1 : L;
     if (L > 0)
         if (auto type = profile.GetEquippedWeaponResource())
-            if (size_t(L) <= type->upgrades.size() && type->upgrades[size_t(L) - 1]) level = type->upgrades[size_t(L) - 1]->level;
+            if (size_t(L) <= type->upgrades.size() && type->upgrades[size_t(L) - 1])
+                level = type->upgrades[size_t(L) - 1]->level;
     if (profile.GetEquippedWeaponTag() == g->weaponID && level == g->weaponLevel) return true;
     return g->weaponFirepower < base;
 }
@@ -104,7 +106,9 @@ int RecommendedGearProvider::NumAttachments() {
     auto g = CurrentRecommendedGear();
     return g ? int(g->attachmentIDs.size()) : 0;
 }
-bool RecommendedGearProvider::ShouldShowAttachment() { return attachmentIndex >= 0 && attachmentIndex < NumAttachments(); }
+bool RecommendedGearProvider::ShouldShowAttachment() {
+    return attachmentIndex >= 0 && attachmentIndex < NumAttachments();
+}
 // Each attachment property checks the bounds of the array it reads.
 std::string RecommendedGearProvider::AttachmentID() {
     auto g = CurrentRecommendedGear();
@@ -239,7 +243,8 @@ void RecommendedGearProvider::PromptCurrentVest() {
     auto g = CurrentRecommendedGear();
     if (!g) return;
     Pressed(RecommendationItemType::Vest, g->vestSwrveID);
-    if (FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge()) bridge->RequestPromptVest(g->vestID);
+    if (FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge())
+        bridge->RequestPromptVest(g->vestID);
 }
 
 void RecommendedGearProvider::PromptCurrentDojoAttack() {
@@ -268,8 +273,9 @@ void RecommendedGearProvider::describe(eng::TypeBuilder<RecommendedGearProvider>
         .property("WeaponSwrveID", get(&P::WeaponSwrveID))
         .property("HasWeaponOrBetter", get(&P::HasWeaponOrBetter))
         .property("HasBetterWeapon", get(&P::HasBetterWeapon))
-        .property("AttachmentIndex", [](const P& p) { return p.attachmentIndex; },
-                  [](P& p, int index) { p.SetAttachmentIndex(index); })
+        .property(
+            "AttachmentIndex", [](const P& p) { return p.attachmentIndex; },
+            [](P& p, int index) { p.SetAttachmentIndex(index); })
         .property("NumAttachments", get(&P::NumAttachments))
         .property("ShouldShowAttachment", get(&P::ShouldShowAttachment))
         .property("AttachmentID", get(&P::AttachmentID))
@@ -312,7 +318,8 @@ std::string UpdatePlayerEquippedGear::CharacterName() const {
 }
 
 void UpdatePlayerEquippedGear::Configure() {
-    if (CustomisationPlayer* profile = playerInstanceState.get()) profile->ConfigCharacterEquippedGears(CharacterName());
+    if (CustomisationPlayer* profile = playerInstanceState.get())
+        profile->ConfigCharacterEquippedGears(CharacterName());
 }
 void UpdatePlayerEquippedGear::Load() {
     if (playerInstanceState) CustomisationPlayer::LoadCharacterEquippedGearFor(CharacterName());

@@ -93,7 +93,14 @@ private:
 };
 
 // What the two equipped-gear components do when their object starts.
-enum class WhatToDo : int { Load = 0, Unload = 1, Configure = 2, ConfigureAndLoad = 3, ConfigureLoadAndAssemble = 4, Assemble = 5 };
+enum class WhatToDo : int {
+    Load = 0,
+    Unload = 1,
+    Configure = 2,
+    ConfigureAndLoad = 3,
+    ConfigureLoadAndAssemble = 4,
+    Assemble = 5
+};
 enum class CharacterToUpdate : int { Frontend = 0, InGame = 1 };
 
 // Configures, loads, unloads or assembles the player's worn gear once, then switches its
@@ -103,7 +110,7 @@ public:
     using WhatToDo = qs::WhatToDo;
     using CharacterToUpdate = qs::CharacterToUpdate;
 
-    WhatToDo whatToDo = WhatToDo::Load;  // designer-set
+    WhatToDo whatToDo = WhatToDo::Load;                                 // designer-set
     CharacterToUpdate characterToUpdate = CharacterToUpdate::Frontend;  // designer-set
     eng::Ref<CustomisationPlayer> playerInstanceState;
 

@@ -1,8 +1,8 @@
 #include "catalogue/records.hpp"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <array>
-#include <fmt/format.h>
 
 #include "catalogue/texts.hpp"
 #include "engine/core/log.hpp"
@@ -151,9 +151,15 @@ WeaponAttachment::WeaponAttachment(std::string uniqueTag_, std::string localisat
                                    float purchaseXPBonus_, bool comingSoon_, bool hidden_, std::string effectTableName_,
                                    WeaponStats stats_, std::string swrveID_, std::string recommendedGearIcon_,
                                    bool hiddenInShop_)
-    : uniqueTag(std::move(uniqueTag_)), iconName(std::move(iconName_)), attachmentPrefab(std::move(attachmentPrefab_)),
-      comingSoon(comingSoon_), hidden(hidden_), effectTableName(std::move(effectTableName_)), stats(stats_),
-      recommendedGearIcon(std::move(recommendedGearIcon_)), hiddenInShop(hiddenInShop_) {
+    : uniqueTag(std::move(uniqueTag_)),
+      iconName(std::move(iconName_)),
+      attachmentPrefab(std::move(attachmentPrefab_)),
+      comingSoon(comingSoon_),
+      hidden(hidden_),
+      effectTableName(std::move(effectTableName_)),
+      stats(stats_),
+      recommendedGearIcon(std::move(recommendedGearIcon_)),
+      hiddenInShop(hiddenInShop_) {
     localisationKey = std::move(localisationKey_);
     coinPrice = coinPrice_;
     goldPrice = goldPrice_;
@@ -166,9 +172,13 @@ WeaponPattern::WeaponPattern(std::string uniqueTag_, std::string localisationKey
                              std::string buttonSprite_, std::string skinNameInGame_, std::string skinNameFrontend_,
                              int coinPrice_, int goldPrice_, int starPrice_, float purchaseXPBonus_, bool comingSoon_,
                              bool hidden_, std::string swrveID_)
-    : uniqueTag(std::move(uniqueTag_)), buttonName(std::move(buttonName_)), buttonSprite(std::move(buttonSprite_)),
-      skinNameInGame(std::move(skinNameInGame_)), skinNameFrontend(std::move(skinNameFrontend_)),
-      comingSoon(comingSoon_), hidden(hidden_) {
+    : uniqueTag(std::move(uniqueTag_)),
+      buttonName(std::move(buttonName_)),
+      buttonSprite(std::move(buttonSprite_)),
+      skinNameInGame(std::move(skinNameInGame_)),
+      skinNameFrontend(std::move(skinNameFrontend_)),
+      comingSoon(comingSoon_),
+      hidden(hidden_) {
     localisationKey = std::move(localisationKey_);
     coinPrice = coinPrice_;
     goldPrice = goldPrice_;
@@ -183,8 +193,8 @@ WeaponPattern::WeaponPattern(std::string uniqueTag_, std::string localisationKey
 const WeaponShopItem* WeaponType::AtLevel(int level) const {
     if (level == 0) return this;
     if (level < 0 || size_t(level) > upgrades.size() || !upgrades[size_t(level) - 1]) {
-        eng::Log::warning(fmt::format("Weapon \"{}\": level {} is outside its {} upgrade(s)", uniqueTag, level,
-                                      upgrades.size()));
+        eng::Log::warning(
+            fmt::format("Weapon \"{}\": level {} is outside its {} upgrade(s)", uniqueTag, level, upgrades.size()));
         return nullptr;
     }
     return upgrades[size_t(level) - 1].get();

@@ -102,8 +102,11 @@ struct WeaponFrontendTransform {
     float CustomisationScale = 0;
 
     WeaponFrontendTransform() = default;
-    WeaponFrontendTransform(eng::Vec3 menuOffset, eng::Vec3 customisationOffset, float menuScale, float customisationScale)
-        : MenuOffset(menuOffset), CustomisationOffset(customisationOffset), MenuScale(menuScale),
+    WeaponFrontendTransform(eng::Vec3 menuOffset, eng::Vec3 customisationOffset, float menuScale,
+                            float customisationScale)
+        : MenuOffset(menuOffset),
+          CustomisationOffset(customisationOffset),
+          MenuScale(menuScale),
           CustomisationScale(customisationScale) {}
 
     static void describe(eng::TypeBuilder<WeaponFrontendTransform>& b);
@@ -302,7 +305,9 @@ struct ConsumableGroup {
 
     ConsumableGroup() = default;
     ConsumableGroup(ConsumedEffect effect, std::string buttonIconName, std::string buttonLocalisationKey)
-        : effect(effect), buttonIconName(std::move(buttonIconName)), buttonLocalisationKey(std::move(buttonLocalisationKey)) {}
+        : effect(effect),
+          buttonIconName(std::move(buttonIconName)),
+          buttonLocalisationKey(std::move(buttonLocalisationKey)) {}
 
     bool IsTriggered() const { return effect == ConsumedEffect::Multiplier_Defense_Triggered; }
     // No consumable is an ordinary shop item (one-shot, endless or a bonus slot); true when empty.
@@ -537,11 +542,11 @@ struct ValuePack {
     static constexpr int ErrorFallbackPrice = 999999;
 
     ValuePack() = default;
-    ValuePack(const CustomisationMgr& catalogue, std::string nameLocalisationKey, std::string descriptionLocalisationKey,
-              std::string iconReference, CurrencyType currencyType, std::string price, int starPrice,
-              bool canBuyMoreThanOnce, std::vector<std::string> contentSwrveIds, int goldContent, int cashContent,
-              std::string swrveID, std::string bottomSprite, std::string bottomDescription, std::string titleSprite,
-              std::string titleDescription);
+    ValuePack(const CustomisationMgr& catalogue, std::string nameLocalisationKey,
+              std::string descriptionLocalisationKey, std::string iconReference, CurrencyType currencyType,
+              std::string price, int starPrice, bool canBuyMoreThanOnce, std::vector<std::string> contentSwrveIds,
+              int goldContent, int cashContent, std::string swrveID, std::string bottomSprite,
+              std::string bottomDescription, std::string titleSprite, std::string titleDescription);
 
     // Price as a plain number: blanks at the ends, a leading sign, "." and an exponent; no
     // grouping and no currency sign. ErrorFallbackPrice when it does not read.

@@ -4,9 +4,7 @@
 
 namespace qs::catalogue {
 
-void XPTableRow::describe(eng::TypeBuilder<XPTableRow>& b) {
-    b.field("table", &XPTableRow::table);
-}
+void XPTableRow::describe(eng::TypeBuilder<XPTableRow>& b) { b.field("table", &XPTableRow::table); }
 
 void SettingsRow::describe(eng::TypeBuilder<SettingsRow>& b) {
     b.field("mediumScoreThresholdPercent", &SettingsRow::mediumScoreThresholdPercent)

@@ -32,7 +32,7 @@ bool equal_folded8(uint64_t a, uint64_t b) {
     if (d == 0) return true;
     uint64_t x = a | (0x20 * kOnes);  // lower-case candidate
     uint64_t low7 = x & ~kHigh;
-    uint64_t ge_a = low7 + (0x80 - 'a') * kOnes;  // high bit: byte >= 'a'
+    uint64_t ge_a = low7 + (0x80 - 'a') * kOnes;      // high bit: byte >= 'a'
     uint64_t gt_z = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit: byte > 'z'
     uint64_t letters = ge_a & ~gt_z & ~x & kHigh;
     return (d & ~(letters >> 2)) == 0;

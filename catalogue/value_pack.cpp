@@ -101,9 +101,10 @@ int ValuePack::ItemCount() const {
 
 ValuePack::ValuePack(const CustomisationMgr& catalogue, std::string nameLocalisationKey,
                      std::string descriptionLocalisationKey, std::string iconReference, CurrencyType currencyType,
-                     std::string price, int starPrice, bool canBuyMoreThanOnce, std::vector<std::string> contentSwrveIds,
-                     int goldContent, int cashContent, std::string swrveID, std::string bottomSprite,
-                     std::string bottomDescription, std::string titleSprite, std::string titleDescription)
+                     std::string price, int starPrice, bool canBuyMoreThanOnce,
+                     std::vector<std::string> contentSwrveIds, int goldContent, int cashContent, std::string swrveID,
+                     std::string bottomSprite, std::string bottomDescription, std::string titleSprite,
+                     std::string titleDescription)
     : NameLocalisationKey(std::move(nameLocalisationKey)),
       DescriptionLocalisationKey(std::move(descriptionLocalisationKey)),
       IconReference(std::move(iconReference)),

@@ -69,7 +69,8 @@ bool AttackList::Fits(const AttackParameters& attack, qs::AttackHeight height, q
     using H = qs::AttackHeight;
     using D = qs::AttackDirection;
     const bool heightFits = height == H::Unknown || attack.Height == H::Unknown || attack.Height == height;
-    const bool directionFits = attack.Direction == direction || attack.Direction == D::Unknown || direction == D::Unknown;
+    const bool directionFits =
+        attack.Direction == direction || attack.Direction == D::Unknown || direction == D::Unknown;
     return heightFits && directionFits;
 }
 

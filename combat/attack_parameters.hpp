@@ -73,8 +73,8 @@ public:
     eng::AssetRef<eng::AnimationClip> AnimationToPlay;
     float AnimationBlendTime = 0;
     InterfaceRef<GameObjectConditionInterface> HoldAnimCondition;  // asked when the animation ends
-    eng::AssetRef<eng::AnimationClip> HoldAnimation;                // played then, instead of finishing
-    float BreakOutTime = 0;         // from then on another attack or a block may cut in; < 0 never
+    eng::AssetRef<eng::AnimationClip> HoldAnimation;               // played then, instead of finishing
+    float BreakOutTime = 0;            // from then on another attack or a block may cut in; < 0 never
     float ReverseBreakOutTime = 0.1f;  // from then on an attack the other way may cut in; < 0 never
     TimeWindow DelayReactionWindow;    // reactions to the own victim's counter-hits are held back
     std::vector<StrikeData> Strikes;

@@ -10,9 +10,11 @@ namespace qs {
 
 void BuffsComponent::on_create() {
     CAC = eng::Ref<CombatAttackComponent>(RVExtensions::GetOrCreateComponent<CombatAttackComponent>(object()));
-    EffectsContainer = eng::Ref<EffectsTableComponent>(RVExtensions::GetOrCreateComponent<EffectsTableComponent>(object()));
+    EffectsContainer =
+        eng::Ref<EffectsTableComponent>(RVExtensions::GetOrCreateComponent<EffectsTableComponent>(object()));
     if (auto* strikes = RVExtensions::GetOrCreateComponent<CombatStrikeController>(object()))
-        strikes->StrikeImpacted.add(eng::Event<CombatContactPtr>::Handler::bind(this, &BuffsComponent::OnStrikeImpacted));
+        strikes->StrikeImpacted.add(
+            eng::Event<CombatContactPtr>::Handler::bind(this, &BuffsComponent::OnStrikeImpacted));
 }
 
 void BuffsComponent::on_update() { Step(eng::Engine::current().clock().delta()); }
@@ -23,7 +25,8 @@ void BuffsComponent::StartBuff(float value, float duration) {
     if (CombatAttackComponent* cac = CAC.get()) cac->AddDamageToken(Token);
     MahTimeline.ScheduleEvent(std::make_shared<RVTimelineEvent>(duration, std::make_shared<Command_CancelBuff>(this)));
     if (BuffEffect)
-        if (EffectsTableComponent* effects = EffectsContainer.get()) effects->RequestOverrideDuration(BuffEffect.get(), duration);
+        if (EffectsTableComponent* effects = EffectsContainer.get())
+            effects->RequestOverrideDuration(BuffEffect.get(), duration);
 }
 
 void BuffsComponent::EndBuff() {
@@ -41,6 +44,8 @@ void BuffsComponent::OnStrikeImpacted(CombatContactPtr) {
     if (Token) EndBuff();
 }
 
-void BuffsComponent::describe(eng::TypeBuilder<BuffsComponent>& b) { b.field("BuffEffect", &BuffsComponent::BuffEffect); }
+void BuffsComponent::describe(eng::TypeBuilder<BuffsComponent>& b) {
+    b.field("BuffEffect", &BuffsComponent::BuffEffect);
+}
 
 }  // namespace qs

@@ -119,11 +119,14 @@ void CharacterMeshToggler::HideAllCharacterMesh() {
 
 void CharacterMeshToggler::describe(eng::TypeBuilder<CharacterMeshToggler>& b) {
     b.field("CharacterMeshPairs", &CharacterMeshToggler::CharacterMeshPairs)
-        .method("ShowCharacterMesh", [](CharacterMeshToggler& t, const eng::Value& v) { t.ShowCharacterMesh(CharacterMesh(v.as_int())); })
-        .method("HideCharacterMesh", [](CharacterMeshToggler& t, const eng::Value& v) { t.HideCharacterMesh(CharacterMesh(v.as_int())); })
+        .method("ShowCharacterMesh",
+                [](CharacterMeshToggler& t, const eng::Value& v) { t.ShowCharacterMesh(CharacterMesh(v.as_int())); })
+        .method("HideCharacterMesh",
+                [](CharacterMeshToggler& t, const eng::Value& v) { t.HideCharacterMesh(CharacterMesh(v.as_int())); })
         .method("HideAllCharacterMesh", &CharacterMeshToggler::HideAllCharacterMesh)
-        .method("ShowOnlyCharacterMesh",
-                [](CharacterMeshToggler& t, const eng::Value& v) { t.ShowOnlyCharacterMesh(CharacterMesh(v.as_int())); });
+        .method("ShowOnlyCharacterMesh", [](CharacterMeshToggler& t, const eng::Value& v) {
+            t.ShowOnlyCharacterMesh(CharacterMesh(v.as_int()));
+        });
 }
 
 }  // namespace qs

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "combat/player_controller.hpp"
+#include "engine/types/types.hpp"
 #include "hud/hud_service_locator.hpp"
 #include "levels/level_manager.hpp"
-#include "engine/types/types.hpp"
 
 namespace qs {
 
@@ -26,7 +26,9 @@ eng::Vec3 CriticallyDampedStep(eng::Vec3 current, eng::Vec3 target, eng::Vec3& v
     return result;
 }
 
-void CharacterPositionMonitor::AddIgnoreEnemy(eng::Object* enemy) { ignoreEnemies.push_back(eng::Ref<eng::Object>(enemy)); }
+void CharacterPositionMonitor::AddIgnoreEnemy(eng::Object* enemy) {
+    ignoreEnemies.push_back(eng::Ref<eng::Object>(enemy));
+}
 
 void CharacterPositionMonitor::RemoveIgnoreEnemy(const eng::Object* enemy) {
     const eng::Ref<eng::Object> r(enemy);
@@ -60,15 +62,19 @@ void CharacterPositionMonitor::KeepPlayerInside() {
     const float dt = eng::Engine::current().clock().delta();
     eng::Object& body = p->object();
 
-    const float dl = (have_outer && left.x == levelSides_[0].x) ? PlayerDistanceFromLevelSide : PlayerFromSideMinDistance;
+    const float dl =
+        (have_outer && left.x == levelSides_[0].x) ? PlayerDistanceFromLevelSide : PlayerFromSideMinDistance;
     if (body.position().x < left.x + dl) {
         eng::Vec3 v{};
-        body.set_position(CriticallyDampedStep(body.position(), {left.x + dl, left.y, left.z}, v, PlayerFromSidePosDampTime, dt));
+        body.set_position(
+            CriticallyDampedStep(body.position(), {left.x + dl, left.y, left.z}, v, PlayerFromSidePosDampTime, dt));
     }
-    const float dr = (have_outer && right.x == levelSides_[1].x) ? PlayerDistanceFromLevelSide : PlayerFromSideMinDistance;
+    const float dr =
+        (have_outer && right.x == levelSides_[1].x) ? PlayerDistanceFromLevelSide : PlayerFromSideMinDistance;
     if (body.position().x > right.x - dr) {
         eng::Vec3 v{};
-        body.set_position(CriticallyDampedStep(body.position(), {right.x - dr, right.y, right.z}, v, PlayerFromSidePosDampTime, dt));
+        body.set_position(
+            CriticallyDampedStep(body.position(), {right.x - dr, right.y, right.z}, v, PlayerFromSidePosDampTime, dt));
     }
 }
 
@@ -99,7 +105,8 @@ void CharacterPositionMonitor::PushEnemiesBack() {
         dir = dir.length() > 0.00001f ? dir * (1.0f / dir.length()) : eng::Vec3{};
         const float s = (pos - centre).sqr_length();
         if (s <= max_sq && s < min_sq)
-            enemy.set_position(CriticallyDampedStep(pos, centre + dir * EnemyPlayerMinDistance, velocity, EnemyPlayerPosDampTime, dt));
+            enemy.set_position(
+                CriticallyDampedStep(pos, centre + dir * EnemyPlayerMinDistance, velocity, EnemyPlayerPosDampTime, dt));
     }
 }
 

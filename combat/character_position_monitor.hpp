@@ -71,8 +71,8 @@ private:
     std::vector<eng::Ref<eng::Object>> ignoreEnemies;  // may hold duplicates
     eng::Ref<PlayerController> player;
     eng::Ref<CharacterTagsComponent> playerTags;
-    eng::Ref<LevelManager> levelManager_;  // the one subscribed to
-    bool listening_ = false;                // local-player callbacks registered
+    eng::Ref<LevelManager> levelManager_;        // the one subscribed to
+    bool listening_ = false;                     // local-player callbacks registered
     std::vector<eng::Vec3> sides_, levelSides_;  // reused every frame
 };
 

@@ -47,7 +47,8 @@ float Destination(float attackerX, float targetX, float distance) {
 void MoveX(eng::Object& o, float step) { o.translate(eng::Vec3{step, 0, 0}); }
 
 void Release(const eng::Ref<eng::Object>& target) {
-    if (CharacterPositionMonitor* monitor = CharacterPositionMonitor::Instance()) monitor->RemoveIgnoreEnemy(target.get());
+    if (CharacterPositionMonitor* monitor = CharacterPositionMonitor::Instance())
+        monitor->RemoveIgnoreEnemy(target.get());
 }
 
 }  // namespace
@@ -117,7 +118,9 @@ ActionRoutine AttackerEffectOnVictim::Run(CombatContext context) {
     }
     co_return;
 }
-void AttackerEffectOnVictim::describe(eng::TypeBuilder<AttackerEffectOnVictim>& b) { b.field("Tag", &AttackerEffectOnVictim::Tag); }
+void AttackerEffectOnVictim::describe(eng::TypeBuilder<AttackerEffectOnVictim>& b) {
+    b.field("Tag", &AttackerEffectOnVictim::Tag);
+}
 
 ActionRoutine AttackerAttachToTarget::Run(CombatContext context) {
     const eng::Ref<eng::Object> attacker = AttackerRef(context);
@@ -216,7 +219,8 @@ ActionRoutine PerformReaction::Run(CombatContext context) {
         target = RVExtensions::GetOrCreateComponent<CombatTargets>(*target.get())->Get(*OnTargetsPartner.get());
     if (Gone(target)) co_return;
     CombatContactPtr contact = ContactOf(context);
-    if (!contact || contact->Victim().get() != target.get()) contact = attack->Share(attack->AddContact(target, nullptr));
+    if (!contact || contact->Victim().get() != target.get())
+        contact = attack->Share(attack->AddContact(target, nullptr));
     RVExtensions::GetOrCreateComponent<CombatController>(*target.get())
         ->PerformReaction(std::make_shared<CombatReaction>(Reaction.get(), contact));
 }
@@ -243,7 +247,8 @@ void EvadeStarted::describe(eng::TypeBuilder<EvadeStarted>& b) {
 }
 
 void register_combat_action_asset_types() {
-    eng::register_enum<PerformReaction::TargetType>("combat.PerformReaction.TargetType", {{"Victim", 0}, {"Attacker", 1}});
+    eng::register_enum<PerformReaction::TargetType>("combat.PerformReaction.TargetType",
+                                                    {{"Victim", 0}, {"Attacker", 1}});
     eng::register_type<AttackCausedDeath>("combat.AttackCausedDeath");
     eng::register_type<AttackEvaded>("combat.AttackEvaded");
     eng::register_type<AttackImpacted>("combat.AttackImpacted");

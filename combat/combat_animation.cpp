@@ -9,7 +9,9 @@
 
 namespace qs {
 
-void CombatAnimation::on_create() { facing = eng::Ref<CharacterFacing>(RVExtensions::GetOrCreateComponent<CharacterFacing>(object())); }
+void CombatAnimation::on_create() {
+    facing = eng::Ref<CharacterFacing>(RVExtensions::GetOrCreateComponent<CharacterFacing>(object()));
+}
 
 eng::AnimationState* CombatAnimation::PrepareCombatAnim(eng::AnimationClip* clip, std::string& name) {
     if (const CharacterFacing* f = facing.get()) {

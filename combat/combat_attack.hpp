@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "combat/fwd.hpp"
 #include "combat/facing.hpp"
+#include "combat/fwd.hpp"
 #include "combat/interface_ref.hpp"
 #include "core/action_interfaces.hpp"
 #include "engine/core/ref.hpp"
@@ -95,7 +95,7 @@ public:
     bool Evaded = false;
     bool VictimWasNotInterrupted = false;
     bool AbsorbedByVest = false;
-    float StrikeTime = 0;  // real seconds since start-up, neither scaled nor paused
+    float StrikeTime = 0;                        // real seconds since start-up, neither scaled nor paused
     const qs::StrikeData* StrikeData = nullptr;  // none for contacts made by a scripted reaction
 
     CombatAttack* Attack() const override { return attack_; }

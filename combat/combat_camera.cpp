@@ -120,7 +120,8 @@ void CombatCameraEffectsTrigger::OnPlayerStrikeImpacted(CombatContactPtr contact
     if (shake && CanAddMoreShakeEffects()) m_CameraPipe->AddEffect(std::make_shared<CameraShakeEffect>(shake));
 
     if (!BarricadeExtensions::IsBarricade(contact->Victim().get()))
-        AddTrackingEffect(p ? dynamic_cast<const CameraTrackingEffectParameters*>(p->CameraTrackingEffect.get()) : nullptr);
+        AddTrackingEffect(p ? dynamic_cast<const CameraTrackingEffectParameters*>(p->CameraTrackingEffect.get())
+                            : nullptr);
 }
 
 bool CombatCameraEffectsTrigger::CanAddMoreShakeEffects() const {

@@ -45,10 +45,10 @@ public:
 
     // Builds the trigger and subscribes it to the player's, the enemies' and the level's notices.
     static std::shared_ptr<CombatCameraEffectsTrigger> Create(CameraTransformPipePtr pipe,
-                                                               std::shared_ptr<CameraRollEffectController> roll,
-                                                               std::shared_ptr<CameraTrackingEffectController> tracking,
-                                                               std::shared_ptr<CameraPanToEnemyEffect> pan,
-                                                               const CombatCameraEffectsTriggerParameters* parameters);
+                                                              std::shared_ptr<CameraRollEffectController> roll,
+                                                              std::shared_ptr<CameraTrackingEffectController> tracking,
+                                                              std::shared_ptr<CameraPanToEnemyEffect> pan,
+                                                              const CombatCameraEffectsTriggerParameters* parameters);
 
     void OnPlayerStrikeImpacted(CombatContactPtr contact);
     bool CanAddMoreShakeEffects() const;

@@ -86,9 +86,10 @@ void CombatAttackComponent::on_create() {
         InputCategoryReport& report = eng::engine_local<InputCategoryReport>();
         if (!report.reported) {
             report.reported = true;
-            eng::Log::error("resource \"InputCategory\" is missing or not an InputCategory: category damage tokens "
-                            "and attack reports are off",
-                            &object());
+            eng::Log::error(
+                "resource \"InputCategory\" is missing or not an InputCategory: category damage tokens "
+                "and attack reports are off",
+                &object());
         }
     }
 }
@@ -127,7 +128,8 @@ void CombatAttackComponent::Interrupt() {
 void CombatAttackComponent::PerformWindup(const CombatAttackPtr& attack) {
     if (!attack) return;
     if (auto* windup = dynamic_cast<AttackWithWindupParameters*>(attack->AttackParameters))
-        if (CombatAnimation* anim = FindCombatAnimation(object())) anim->PlayCombatAnimation(windup->WindupAnimation.get());
+        if (CombatAnimation* anim = FindCombatAnimation(object()))
+            anim->PlayCombatAnimation(windup->WindupAnimation.get());
     Ensure(m_StrikeController, object())->CancelAllStrikes();
     for (AttackListener* listener : Listeners<AttackListener>(object())) listener->WindupStartedByMe(attack);
 }
@@ -158,7 +160,8 @@ void CombatAttackComponent::PerformAttack(const CombatAttackPtr& attackIn) {
     actions->FinishAllActions(true);
     const float duration = DetermineDuration(atkParams);
     if (!attack->NoDamageScale) attack->Damage = attack->Damage * DamageCalc.Evaluate(*attack, m_InputMatcher);
-    Ensure(m_BreakoutController, object())->ScheduleAction(duration, atkParams->BreakOutTime, atkParams->ReverseBreakOutTime);
+    Ensure(m_BreakoutController, object())
+        ->ScheduleAction(duration, atkParams->BreakOutTime, atkParams->ReverseBreakOutTime);
     if (CombatAnimation* anim = FindCombatAnimation(object()))
         anim->CrossFadeCombatAnimation(atkParams->AnimationToPlay.get(), atkParams->AnimationBlendTime);
     strikes->ScheduleStrikes(attack);
@@ -224,7 +227,8 @@ bool CombatAttackComponent::IsWeaponAttack(const CombatAttack& attack) const {
     return m_InputMatcher && m_InputMatcher->IsTagCategory(InputCategory::TagCategory::Weapon, attack);
 }
 
-bool CombatAttackComponent::IsKickAttack(const CombatAttack& attack, NumKicksExecuted::KickDirection& kickDirection) const {
+bool CombatAttackComponent::IsKickAttack(const CombatAttack& attack,
+                                         NumKicksExecuted::KickDirection& kickDirection) const {
     if (m_InputMatcher && m_InputMatcher->IsTagCategory(InputCategory::TagCategory::Kick, attack)) {
         kickDirection = m_InputMatcher->GetKickDirection(attack);
         return true;

@@ -56,7 +56,8 @@ ActionRoutine CombatEffectAttackerToVictimAction::Run(CombatContext context) {
     eng::Object* attacker = attack ? attack->Attacker.get() : nullptr;
     if (!attacker) co_return;
     CombatEffects* effects = RVExtensions::GetOrCreateComponent<CombatEffects>(*attacker);
-    eng::Object* spawned = UseSocket ? effects->PlayEffect(prefab, Socket.get(), true) : effects->PlayEffect(prefab, ChildName);
+    eng::Object* spawned =
+        UseSocket ? effects->PlayEffect(prefab, Socket.get(), true) : effects->PlayEffect(prefab, ChildName);
     if (!spawned) co_return;
     if (MirrorForLeft && FacesLeft(*attacker)) MirrorEffect(*spawned);
 
@@ -95,6 +96,8 @@ ActionRoutine CombatAudioCueAction::Run(GameObjectContext object) {
     co_yield nullptr;
 }
 
-void CombatAudioCueAction::describe(eng::TypeBuilder<CombatAudioCueAction>& b) { b.field("Cue", &CombatAudioCueAction::Cue); }
+void CombatAudioCueAction::describe(eng::TypeBuilder<CombatAudioCueAction>& b) {
+    b.field("Cue", &CombatAudioCueAction::Cue);
+}
 
 }  // namespace qs

@@ -89,7 +89,8 @@ eng::Object* CombatEffects::Present(eng::Object* effect, Place&& place) {
 eng::Object* CombatEffects::PlayEffect(const eng::Template* prefab, const SocketType* socket, bool inheritRotation) {
     if (!prefab) return nullptr;
     const CharacterSockets* sockets = m_Sockets.get();
-    const CharacterSockets::CachedSocket found = sockets ? sockets->FindSocketTransform(socket) : CharacterSockets::CachedSocket{};
+    const CharacterSockets::CachedSocket found =
+        sockets ? sockets->FindSocketTransform(socket) : CharacterSockets::CachedSocket{};
     eng::Object* effect = nullptr;
     if (const eng::Object* node = found.node.get()) {
         const eng::Vec3 at = node->position() + found.data->LocationOffset;

@@ -123,6 +123,8 @@ int CombatTargetName::Index() {
     return m_Index;
 }
 
-void CombatTargetName::describe(eng::TypeBuilder<CombatTargetName>& b) { b.field("FixedIndex", &CombatTargetName::FixedIndex); }
+void CombatTargetName::describe(eng::TypeBuilder<CombatTargetName>& b) {
+    b.field("FixedIndex", &CombatTargetName::FixedIndex);
+}
 
 }  // namespace qs

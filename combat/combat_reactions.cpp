@@ -16,7 +16,9 @@ namespace qs {
 CombatAnimation* FindCombatAnimation(const eng::Object& fighter) { return fighter.get<CombatAnimation>(); }
 
 namespace {
-bool Loops(const eng::AnimationClip& clip) { return clip.wrap == eng::AnimWrap::Loop || clip.wrap == eng::AnimWrap::PingPong; }
+bool Loops(const eng::AnimationClip& clip) {
+    return clip.wrap == eng::AnimWrap::Loop || clip.wrap == eng::AnimWrap::PingPong;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -58,7 +60,8 @@ void ReactionParametersSelector_PriorityList::describe(eng::TypeBuilder<Reaction
 
 // ---------------------------------------------------------------------------------------------
 
-bool CombatBreakoutController::CanReverseBreakout(const CombatAttack& newAttack, const CombatAttack& currentAttack) const {
+bool CombatBreakoutController::CanReverseBreakout(const CombatAttack& newAttack,
+                                                  const CombatAttack& currentAttack) const {
     auto definite = [](Facing f) { return f == Facing::Right || f == Facing::Left; };
     const bool opposite = definite(newAttack.AttackDirection) && definite(currentAttack.AttackDirection) &&
                           newAttack.AttackDirection != currentAttack.AttackDirection;
@@ -108,17 +111,21 @@ void CombatBreakoutController::describe(eng::TypeBuilder<CombatBreakoutControlle
 // ---------------------------------------------------------------------------------------------
 
 void CombatReactionController::on_create() {
-    m_BreakoutController = eng::Ref<CombatBreakoutController>(RVExtensions::GetOrCreateComponent<CombatBreakoutController>(object()));
+    m_BreakoutController =
+        eng::Ref<CombatBreakoutController>(RVExtensions::GetOrCreateComponent<CombatBreakoutController>(object()));
     m_ActionController = eng::Ref<ActionController>(RVExtensions::GetOrCreateComponent<ActionController>(object()));
 }
 
 CombatBreakoutController* CombatReactionController::Breakout() {
-    if (!m_BreakoutController) m_BreakoutController = eng::Ref<CombatBreakoutController>(RVExtensions::GetOrCreateComponent<CombatBreakoutController>(object()));
+    if (!m_BreakoutController)
+        m_BreakoutController =
+            eng::Ref<CombatBreakoutController>(RVExtensions::GetOrCreateComponent<CombatBreakoutController>(object()));
     return m_BreakoutController.get();
 }
 
 ActionController* CombatReactionController::Actions() {
-    if (!m_ActionController) m_ActionController = eng::Ref<ActionController>(RVExtensions::GetOrCreateComponent<ActionController>(object()));
+    if (!m_ActionController)
+        m_ActionController = eng::Ref<ActionController>(RVExtensions::GetOrCreateComponent<ActionController>(object()));
     return m_ActionController.get();
 }
 
@@ -167,7 +174,8 @@ void CombatReactionController::PlayReaction(const CombatReactionPtr& reaction) {
     }
 
     if (clip)
-        if (CombatAnimation* anim = FindCombatAnimation(object())) anim->CrossFadeCombatAnimation(clip, params.AnimationBlendTime);
+        if (CombatAnimation* anim = FindCombatAnimation(object()))
+            anim->CrossFadeCombatAnimation(clip, params.AnimationBlendTime);
     Breakout()->ScheduleAction(duration, params.BreakoutTime);
 
     ReactionStarted.raise(keep);
@@ -197,11 +205,14 @@ void BlockParameters::describe(eng::TypeBuilder<BlockParameters>& b) {
 }
 
 void CombatBlockController::on_create() {
-    m_BreakoutController = eng::Ref<CombatBreakoutController>(RVExtensions::GetOrCreateComponent<CombatBreakoutController>(object()));
+    m_BreakoutController =
+        eng::Ref<CombatBreakoutController>(RVExtensions::GetOrCreateComponent<CombatBreakoutController>(object()));
 }
 
 CombatBreakoutController* CombatBlockController::Breakout() {
-    if (!m_BreakoutController) m_BreakoutController = eng::Ref<CombatBreakoutController>(RVExtensions::GetOrCreateComponent<CombatBreakoutController>(object()));
+    if (!m_BreakoutController)
+        m_BreakoutController =
+            eng::Ref<CombatBreakoutController>(RVExtensions::GetOrCreateComponent<CombatBreakoutController>(object()));
     return m_BreakoutController.get();
 }
 
@@ -210,7 +221,8 @@ void CombatBlockController::StartBlock(BlockParameters* blockParams) {
     m_CurrentBlock = blockParams;
     Breakout()->ScheduleAction(kBlockTime);
     if (blockParams)
-        if (CombatAnimation* anim = FindCombatAnimation(object())) anim->PlayCombatAnimation(blockParams->AnimationToPlay.get());
+        if (CombatAnimation* anim = FindCombatAnimation(object()))
+            anim->PlayCombatAnimation(blockParams->AnimationToPlay.get());
     invoke("StopBlock", kBlockTime);
 }
 

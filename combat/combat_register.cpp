@@ -14,13 +14,9 @@
 namespace qs {
 
 void register_combat_core_types() {
-    eng::register_enum<InputCategory::TagCategory>("combat.TagCategory", {{"Punch", 0},
-                                                                          {"Kick", 1},
-                                                                          {"Weapon", 2},
-                                                                          {"Aerial", 3},
-                                                                          {"Floor", 4},
-                                                                          {"Normal", 5},
-                                                                          {"Ranged", 6}});
+    eng::register_enum<InputCategory::TagCategory>(
+        "combat.TagCategory",
+        {{"Punch", 0}, {"Kick", 1}, {"Weapon", 2}, {"Aerial", 3}, {"Floor", 4}, {"Normal", 5}, {"Ranged", 6}});
     eng::register_enum<CombatTargets::TargetName>(
         "combat.TargetName", {{"AutoIndex", -1}, {"Self", 0}, {"Victim", 1}, {"Attacker", 2}, {"Grab", 3}});
 

@@ -23,10 +23,13 @@ using PlayerHandler = eng::Event<PlayerController*>::Handler;
 void CombatReviveComponent::on_create() {
     eng::Object& o = object();
     m_CombatAnimation = eng::Ref<CombatAnimation>(RVExtensions::GetOrCreateComponent<CombatAnimation>(o));
-    m_BreakoutController = eng::Ref<CombatBreakoutController>(RVExtensions::GetOrCreateComponent<CombatBreakoutController>(o));
+    m_BreakoutController =
+        eng::Ref<CombatBreakoutController>(RVExtensions::GetOrCreateComponent<CombatBreakoutController>(o));
     m_ActionController = eng::Ref<ActionController>(RVExtensions::GetOrCreateComponent<ActionController>(o));
-    m_ReactionController = eng::Ref<CombatReactionController>(RVExtensions::GetOrCreateComponent<CombatReactionController>(o));
-    m_StrikeController = eng::Ref<CombatStrikeController>(RVExtensions::GetOrCreateComponent<CombatStrikeController>(o));
+    m_ReactionController =
+        eng::Ref<CombatReactionController>(RVExtensions::GetOrCreateComponent<CombatReactionController>(o));
+    m_StrikeController =
+        eng::Ref<CombatStrikeController>(RVExtensions::GetOrCreateComponent<CombatStrikeController>(o));
     m_PlayerController = eng::Ref<PlayerController>(o.get<PlayerController>());
     m_StrikeReciever = eng::Ref<PlayerStrikeReceiver>(RVExtensions::GetOrCreateComponent<PlayerStrikeReceiver>(o));
     if (PlayerStrikeReceiver* r = m_StrikeReciever.get())

@@ -112,7 +112,8 @@ void StrikeProcess::Update(float) {
         const eng::Ref<eng::Object> victim = ValidTargets[i];
         ContactStrike(victim);
         // Each target is contacted at most once per strike.
-        if (i < ValidTargets.size() && ValidTargets[i] == victim) ValidTargets.erase(ValidTargets.begin() + std::ptrdiff_t(i));
+        if (i < ValidTargets.size() && ValidTargets[i] == victim)
+            ValidTargets.erase(ValidTargets.begin() + std::ptrdiff_t(i));
     }
 }
 
@@ -220,7 +221,8 @@ void CombatStrikeController::ScheduleStrikeProcess(const StrikeData* strike, con
 void CombatStrikeController::ScheduleStrikeEvent(const StrikeData* strike, const CombatAttackPtr& attack,
                                                  Facing strikeDirection) {
     CombatProcessPtr process = MakeProcess(strike, attack, strikeDirection);
-    Timeline.ScheduleEvent(std::make_shared<RVTimelineEvent>(strike->Time, std::make_shared<StrikeEvent>(process, this)));
+    Timeline.ScheduleEvent(
+        std::make_shared<RVTimelineEvent>(strike->Time, std::make_shared<StrikeEvent>(process, this)));
 }
 
 void CombatStrikeController::Retire(CombatProcessPtr process) {
@@ -241,7 +243,8 @@ void CombatStrikeController::AddProcess(CombatProcessPtr process) {
 }
 
 void CombatStrikeController::RemoveProcess(const CombatProcess* process) {
-    auto it = std::find_if(Processes.begin(), Processes.end(), [&](const CombatProcessPtr& p) { return p.get() == process; });
+    auto it =
+        std::find_if(Processes.begin(), Processes.end(), [&](const CombatProcessPtr& p) { return p.get() == process; });
     if (it == Processes.end()) return;
     Retire(std::move(*it));
     Processes.erase(it);
@@ -301,8 +304,6 @@ int StrikeTracker::StrikeCount(float duration) const {
     return count;
 }
 
-void StrikeTracker::describe(eng::TypeBuilder<StrikeTracker>& b) {
-    b.field("MaxEvents", &StrikeTracker::MaxEvents);
-}
+void StrikeTracker::describe(eng::TypeBuilder<StrikeTracker>& b) { b.field("MaxEvents", &StrikeTracker::MaxEvents); }
 
 }  // namespace qs

@@ -135,8 +135,8 @@ private:
     void Retire(CombatProcessPtr process);
 
     bool m_Paused = false;
-    uint64_t m_ProcessChanges = 0;  // bumped by every change of Processes
-    bool m_Walking = false;         // stepping the open strikes
+    uint64_t m_ProcessChanges = 0;            // bumped by every change of Processes
+    bool m_Walking = false;                   // stepping the open strikes
     std::vector<CombatProcessPtr> m_Retired;  // dropped during the walk, freed after it
 };
 

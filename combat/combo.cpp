@@ -1,7 +1,7 @@
 #include "combat/combo.hpp"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 #include "combat/attack_parameters.hpp"
 #include "combat/combat_attack.hpp"
@@ -49,8 +49,8 @@ std::vector<int> Combo::ParseFollows(const std::string& follows, int comboId) {
         rest.remove_prefix(bar + 1);
     }
     if (bad)
-        eng::Log::warning(fmt::format("Combo {}: follows \"{}\" holds pieces that are not whole numbers; they are skipped",
-                                      comboId, follows));
+        eng::Log::warning(fmt::format(
+            "Combo {}: follows \"{}\" holds pieces that are not whole numbers; they are skipped", comboId, follows));
     return out;
 }
 

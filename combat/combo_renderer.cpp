@@ -84,7 +84,8 @@ void InstructionRenderer::SetInstruction(const Instruction* instruction, bool re
 }
 
 void InstructionRenderer::ApplyWanted() {
-    for (size_t i = 0; i < sprites.size(); ++i) ShowSprite(sprites[i].get(), i < wantSpriteActive.size() && wantSpriteActive[i]);
+    for (size_t i = 0; i < sprites.size(); ++i)
+        ShowSprite(sprites[i].get(), i < wantSpriteActive.size() && wantSpriteActive[i]);
     for (size_t i = 0; i < stateSprites.size(); ++i)
         ShowSprite(stateSprites[i].get(), i < wantStateSpriteActive.size() && wantStateSpriteActive[i]);
 }
@@ -113,7 +114,8 @@ void ComboRenderer::SetCombo(ComboPtr next) {
     inited = true;
 
     if (eng::ui::Label* label = comboLabel.get())
-        label->set_text(combo->Definition ? ToUpperInCurrentLanguage(Localization::Localize(combo->Definition->fancyNameLocalisationKey))
+        label->set_text(combo->Definition ? ToUpperInCurrentLanguage(
+                                                Localization::Localize(combo->Definition->fancyNameLocalisationKey))
                                           : std::string());
 
     const eng::Vec3 area = reference->local_scale();

@@ -23,9 +23,9 @@ public:
     using Instruction = InputInstruction::Instruction;
     using Step = InputInstruction::InstructionStep;
 
-    std::vector<eng::Ref<eng::ui::Sprite>> sprites;          // one per instruction step
-    std::vector<eng::Ref<eng::ui::Sprite>> stateSprites;     // the height-change marker per step
-    std::vector<eng::Ref<eng::ui::Sprite>> possibleSprites;  // by input type: 0 tap, 1 swipe
+    std::vector<eng::Ref<eng::ui::Sprite>> sprites;             // one per instruction step
+    std::vector<eng::Ref<eng::ui::Sprite>> stateSprites;        // the height-change marker per step
+    std::vector<eng::Ref<eng::ui::Sprite>> possibleSprites;     // by input type: 0 tap, 1 swipe
     std::vector<eng::Ref<eng::ui::Sprite>> StateChangeSprites;  // 0 up, 1 down, 2 other
     std::vector<bool> wantSpriteActive;
     std::vector<bool> wantStateSpriteActive;

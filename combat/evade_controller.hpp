@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/socket_data.hpp"
-#include "levels/audio_cue.hpp"
 #include "engine/content/asset.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/world.hpp"
+#include "levels/audio_cue.hpp"
 
 namespace eng {
 class Template;

@@ -48,14 +48,16 @@ std::vector<InputAttack> InputAttackFactory::CreateAttack(const std::vector<std:
         const std::string_view reference = eng::trim_blanks(tags[i]);
         const Tags* list = GetAttackTags(reference);
         if (!list) {
-            eng::Log::warning(fmt::format("Combo step {}: unknown reference \"{}\"; the step is dropped", i, reference));
+            eng::Log::warning(
+                fmt::format("Combo step {}: unknown reference \"{}\"; the step is dropped", i, reference));
             continue;
         }
         // A facing list shorter than the tags leaves the last steps without a facing.
         const Facing facing = i < facings.size() ? MatchFacing(facings[i]) : Facing::Unknown;
         if (facing == Facing::Unknown) {
-            eng::Log::warning(fmt::format("Combo step {} (\"{}\"): facing \"{}\" is neither Right nor Left; the step is dropped",
-                                          i, reference, i < facings.size() ? facings[i] : std::string()));
+            eng::Log::warning(
+                fmt::format("Combo step {} (\"{}\"): facing \"{}\" is neither Right nor Left; the step is dropped", i,
+                            reference, i < facings.size() ? facings[i] : std::string()));
             continue;
         }
         InputAttack step;
@@ -88,7 +90,8 @@ void InputAttackFactory::TagList::describe(eng::TypeBuilder<TagList>& b) {
 }
 
 void InputAttackFactory::describe(eng::TypeBuilder<InputAttackFactory>& b) {
-    b.field("allTags", &InputAttackFactory::allTags).field("instructionFactory", &InputAttackFactory::instructionFactory);
+    b.field("allTags", &InputAttackFactory::allTags)
+        .field("instructionFactory", &InputAttackFactory::instructionFactory);
 }
 
 }  // namespace qs

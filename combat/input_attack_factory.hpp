@@ -50,9 +50,9 @@ public:
 
 // One step of a combo.
 struct InputAttack {
-    std::string name;                            // the step's reference
-    std::vector<eng::AssetRef<AttackTag>> tag;   // any of these satisfies the step
-    Facing facing = Facing::Right;               // Right: as the combo started; Left: turned round
+    std::string name;                                            // the step's reference
+    std::vector<eng::AssetRef<AttackTag>> tag;                   // any of these satisfies the step
+    Facing facing = Facing::Right;                               // Right: as the combo started; Left: turned round
     const InputInstruction::Instruction* instruction = nullptr;  // none when the reference has none
 };
 

@@ -83,8 +83,7 @@ void InputFacade::on_start() {
 void InputFacade::on_destroy() {
     RVInput::Unregister(this);
     if (debug_registered_)
-        if (DebugManager* dm = ExistingInstance<DebugManager>())
-            dm->RemoveDebugDisplay(draw_debug_of(this));
+        if (DebugManager* dm = ExistingInstance<DebugManager>()) dm->RemoveDebugDisplay(draw_debug_of(this));
 }
 
 void InputFacade::describe(eng::TypeBuilder<InputFacade>& b) {

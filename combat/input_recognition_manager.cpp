@@ -77,7 +77,8 @@ void InputRecognitionManager::on_create() {
 
 void InputRecognitionManager::on_destroy() {
     if (EventDistributor* bus = ExistingInstance<EventDistributor>())
-        bus->UnregisterDelegate(EventDistributor::OnEventRecieveDel::bind(this, &InputRecognitionManager::RecieveEvent));
+        bus->UnregisterDelegate(
+            EventDistributor::OnEventRecieveDel::bind(this, &InputRecognitionManager::RecieveEvent));
     if (LevelManager* level = ExistingInstance<LevelManager>())
         level->LevelExit.remove(eng::Event<>::Handler::bind(this, &InputRecognitionManager::ResetLastAttack));
     if (sceneLoadedId_) eng::Engine::current().remove_scene_loaded(sceneLoadedId_);
@@ -120,8 +121,9 @@ bool InputRecognitionManager::BuildCombos() {
     static const std::vector<std::string> kNoTexts;
     for (const auto& definition : catalogue->allComboDefinitions) {
         if (!definition) continue;
-        std::vector<InputAttack> inputs =
-            factory ? factory->CreateAttack(definition->attackTags, definition->attackFacings) : std::vector<InputAttack>{};
+        std::vector<InputAttack> inputs = factory
+                                              ? factory->CreateAttack(definition->attackTags, definition->attackFacings)
+                                              : std::vector<InputAttack>{};
         auto combo = std::make_shared<Combo>(definition, std::move(inputs), inputCategory.get());
         allCombos.push_back(combo);
         // A definition without tags has no key to be found under.
@@ -208,9 +210,7 @@ bool InputRecognitionManager::UpdateNewCombos(const CombatAttack& attack, const 
     for (const ComboPtr& combo : candidates) {
         if (Contains(activeCombos, combo)) continue;
         switch (combo->RecieveEvent(attack, facing)) {
-            case Combo::Phase::Inactive:
-                combo->Restart();
-                break;
+            case Combo::Phase::Inactive: combo->Restart(); break;
             case Combo::Phase::Complete:
                 if (!Contains(completedCombos, combo)) {
                     completedCombos.push_back(combo);

@@ -36,9 +36,9 @@ public:
     // Designer fields.
     eng::AssetRef<InputAttackFactory> inputFactory;
     eng::AssetRef<InputCategory> inputCategory;  // tells the combos' punches
-    float MidComboTimeout = 0.6f;    // scaled seconds to wait after an active combo advanced
-    float StartComboTimeout = 1.0f;  // scaled seconds to wait after a combo started
-    int MaxDisplayCombos = 5;        // not read
+    float MidComboTimeout = 0.6f;                // scaled seconds to wait after an active combo advanced
+    float StartComboTimeout = 1.0f;              // scaled seconds to wait after a combo started
+    int MaxDisplayCombos = 5;                    // not read
 
     std::vector<ComboPtr> allCombos;  // one per definition, in catalogue order
     // Keyed by the first tag text of the definition, untrimmed.

@@ -29,16 +29,18 @@ void register_input_types() {
                                                        {"UpLeft", 5},
                                                        {"Up", 6},
                                                        {"UpRight", 7}});
-    eng::register_enum<TapState>("combat.TapState", {{"Inactive", 0}, {"FirstTap", 1}, {"BetweenTaps", 2}, {"SecondTap", 3}});
-    eng::register_enum<CharacterTag::Fixed>("combat.CharacterTagFixed", {{"Custom", 0},
-                                                                         {"AutoMovement", 1},
-                                                                         {"DisableEnemyPushback", 2},
-                                                                         {"Cinematic", 4},
-                                                                         {"NotTargetable", 8},
-                                                                         {"OpenForChaining", 16},
-                                                                         {"Barrel", 32},
-                                                                         {"MultiTarget", 64}},
-                                                   /*flags=*/true);
+    eng::register_enum<TapState>("combat.TapState",
+                                 {{"Inactive", 0}, {"FirstTap", 1}, {"BetweenTaps", 2}, {"SecondTap", 3}});
+    eng::register_enum<CharacterTag::Fixed>("combat.CharacterTagFixed",
+                                            {{"Custom", 0},
+                                             {"AutoMovement", 1},
+                                             {"DisableEnemyPushback", 2},
+                                             {"Cinematic", 4},
+                                             {"NotTargetable", 8},
+                                             {"OpenForChaining", 16},
+                                             {"Barrel", 32},
+                                             {"MultiTarget", 64}},
+                                            /*flags=*/true);
     using Mesh = CharacterMeshToggler::CharacterMesh;
     eng::register_enum<Mesh>("combat.CharacterMesh", {{"BothFist", 0},
                                                       {"LeftFist", 1},
@@ -52,8 +54,8 @@ void register_input_types() {
                                                       {"BothShotgunHand", 9},
                                                       {"LeftShotgunHand", 10},
                                                       {"RightShotgunHand", 11}});
-    eng::register_enum<EnemyPlayerPositionMonitorMode>("combat.EnemyPlayerPositionMonitorMode",
-                                                       {{"ThreeDimension", 0}, {"TwoDimension", 1}, {"OneDimension", 2}});
+    eng::register_enum<EnemyPlayerPositionMonitorMode>(
+        "combat.EnemyPlayerPositionMonitorMode", {{"ThreeDimension", 0}, {"TwoDimension", 1}, {"OneDimension", 2}});
 
     // Records and assets.
     eng::register_type<CharacterTag>("combat.CharacterTag");

@@ -60,9 +60,9 @@ eng::ValueType make_interface_ref_type() {
     template <>                     \
     const eng::ValueType& eng::value_type_of<qs::InterfaceRef<I>>();
 
-#define QS_DEFINE_INTERFACE_REF(I)                                          \
-    template <>                                                             \
-    const eng::ValueType& eng::value_type_of<qs::InterfaceRef<I>>() {       \
+#define QS_DEFINE_INTERFACE_REF(I)                                                 \
+    template <>                                                                    \
+    const eng::ValueType& eng::value_type_of<qs::InterfaceRef<I>>() {              \
         static const eng::ValueType vt = qs::detail::make_interface_ref_type<I>(); \
-        return vt;                                                          \
+        return vt;                                                                 \
     }

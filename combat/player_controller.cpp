@@ -17,10 +17,10 @@
 #include "core/debug_manager.hpp"
 #include "core/exceptionator.hpp"
 #include "core/rv_extensions.hpp"
-#include "engine/core/log.hpp"
 #include "enemies/notify_ai_of_smart_bomb_complete.hpp"
 #include "enemies/smart_bomb_controller.hpp"
 #include "enemies/weapon_attachment.hpp"
+#include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
@@ -104,14 +104,16 @@ void PlayerController::on_create() {
     if (EvadeController* evades = o.get_or_add<EvadeController>()) {
         // The selector lives as long as this controller holds it; the callback dies with us.
         std::weak_ptr<PlayerTargetSelectorMultitarget> selector = TargetSelector;
-        evades->RegisterSuccessDelegate(EvadeController::SuccessDelegate::bind(
-            this, eng::DelegateKey(this), [selector](eng::Ref<eng::Object> enemy) {
-                if (auto s = selector.lock()) s->SetLockOn(enemy);
-            }));
+        evades->RegisterSuccessDelegate(EvadeController::SuccessDelegate::bind(this, eng::DelegateKey(this),
+                                                                               [selector](eng::Ref<eng::Object> enemy) {
+                                                                                   if (auto s = selector.lock())
+                                                                                       s->SetLockOn(enemy);
+                                                                               }));
     }
 
     if (CombatStrikeController* strikes = o.get_or_add<CombatStrikeController>())
-        strikes->StrikeImpacted.add(eng::Event<CombatContactPtr>::Handler::bind(this, &PlayerController::OnStrikeImpacted));
+        strikes->StrikeImpacted.add(
+            eng::Event<CombatContactPtr>::Handler::bind(this, &PlayerController::OnStrikeImpacted));
 
     o.get_or_add<NotifyAIofSmartBombComplete>();
 }
@@ -402,8 +404,10 @@ void PlayerController::DrawDebug() {
         const float px = object().position().x;
         const eng::Object* closest = nullptr;
         for (const eng::Object* e : eng::Engine::current().world().find_all_with_tag(TargetTag)) {
-            if (!debug.DebugClosestOnly) enemies.push_back(e);
-            else if (!closest || std::fabs(e->position().x - px) < std::fabs(closest->position().x - px)) closest = e;
+            if (!debug.DebugClosestOnly)
+                enemies.push_back(e);
+            else if (!closest || std::fabs(e->position().x - px) < std::fabs(closest->position().x - px))
+                closest = e;
         }
         if (closest) enemies.push_back(closest);
     }

@@ -43,7 +43,7 @@ public:
     using PlayerHandler = eng::Delegate<void(PlayerController*)>;
 
     static constexpr std::string_view TargetTag = "Enemy";  // the object tag of enemies
-    static constexpr float SwitchTargetsDelay = 0.5f;        // after the last attack request
+    static constexpr float SwitchTargetsDelay = 0.5f;       // after the last attack request
 
     // The live player, or null.
     static PlayerController* LocalPlayer();

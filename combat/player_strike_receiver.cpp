@@ -97,7 +97,8 @@ bool PlayerStrikeReceiver::IgnoreThisAttack(const CombatContactPtr& contact) {
     // contact made for the question only, so the attack's record of contacts stays as it is.
     for (eng::Component* c : enemy->components())
         if (auto* receiver = dynamic_cast<StrikeReceiver*>(c)) {
-            const CombatContactPtr probe = std::make_shared<CombatContact>(mine.get(), enemy->ref(), nullptr, object().ref());
+            const CombatContactPtr probe =
+                std::make_shared<CombatContact>(mine.get(), enemy->ref(), nullptr, object().ref());
             return receiver->WillImpact(probe);
         }
     return false;
@@ -141,7 +142,8 @@ void PlayerStrikeReceiver::ReceiveStrike(const CombatContactPtr& contact) {
                 VestDamaged.raise(VestHealth, VestDurability);
             }
         }
-        if (health && health->IsDead()) reaction = reactionSelector ? reactionSelector->SelectReaction(contact) : nullptr;
+        if (health && health->IsDead())
+            reaction = reactionSelector ? reactionSelector->SelectReaction(contact) : nullptr;
     });
 
     Stage("player strike receiver, reaction: ", [&] {

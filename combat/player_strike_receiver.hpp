@@ -76,7 +76,7 @@ private:
     eng::Ref<CombatHealth> m_CombatHealth;
     eng::Ref<WeaponSelectionMode> weaponSelectionMode;
     ReactionSelectorInterface* reactionSelector = nullptr;  // a designer asset, lives with content
-    float m_DamageTakenMultiplier = 1;  // incoming damage is divided by it
+    float m_DamageTakenMultiplier = 1;                      // incoming damage is divided by it
     float m_OriginalDamageTakenMultiplier = 1;
     bool m_OverrideInForce = false;
 };

@@ -104,9 +104,9 @@ std::shared_ptr<SkillEvade> SkillEvade::OpenOn(eng::Object& attacker, eng::Objec
     EvadeController* evades = RVExtensions::GetOrCreateComponent<EvadeController>(player);
     CombatStrikeController* strikes = RVExtensions::GetOrCreateComponent<CombatStrikeController>(attacker);
     CombatAttackComponent* attacks = RVExtensions::GetOrCreateComponent<CombatAttackComponent>(attacker);
-    auto window = std::make_shared<SkillEvade>(
-        AttackerCallback::bind(evades, &EvadeController::OnSkillEvadeSuccess),
-        AttackerCallback::bind(evades, &EvadeController::OnAttackMissNoEvade), strikes, attacks, evades);
+    auto window = std::make_shared<SkillEvade>(AttackerCallback::bind(evades, &EvadeController::OnSkillEvadeSuccess),
+                                               AttackerCallback::bind(evades, &EvadeController::OnAttackMissNoEvade),
+                                               strikes, attacks, evades);
     if (evades) evades->RegisterDelegate(window->PlayerEvadedHandler());
     if (strikes) {
         strikes->StrikeImpacted.add(window->StrikeImpactedHandler());

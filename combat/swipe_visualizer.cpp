@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "combat/input_facade.hpp"
+#include "combat/singleton_lookup.hpp"
 #include "combat/swipe_detector.hpp"
 #include "core/debug_manager.hpp"
-#include "combat/singleton_lookup.hpp"
 #include "engine/content/content.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderers.hpp"
@@ -52,8 +52,8 @@ void SwipeDetectorDebugLines::BuildLines() {
     SwipeDetector* detector = SwipeDetector::Instance();
     if (!detector) return;
     auto add_line = [&](float degrees) {
-        eng::Object* line = LineTemplate ? eng::instantiate(world, *LineTemplate, container)
-                                         : world.create_object("Line", container);
+        eng::Object* line =
+            LineTemplate ? eng::instantiate(world, *LineTemplate, container) : world.create_object("Line", container);
         auto* r = line->get_or_add<eng::LineRenderer>();
         if (!r) return;
         const float rad = degrees * eng::kDeg2Rad;
@@ -177,7 +177,8 @@ void SwipeVisualizerDebug::on_destroy() { InputFacade::UnRegisterListener(this);
 void SwipeVisualizerDebug::describe(eng::TypeBuilder<SwipeVisualizerDebug>& b) {
     b.field("MinDistanceBetweenPoints", &SwipeVisualizerDebug::MinDistanceBetweenPoints)
         .property("VertexCount", &SwipeVisualizerDebug::VertexCount, &SwipeVisualizerDebug::SetVertexCount)
-        .method("ChangeDebugState", [](SwipeVisualizerDebug& d, const eng::Value& v) { d.ChangeDebugState(v.as_int() != 0); });
+        .method("ChangeDebugState",
+                [](SwipeVisualizerDebug& d, const eng::Value& v) { d.ChangeDebugState(v.as_int() != 0); });
 }
 
 }  // namespace qs

@@ -15,17 +15,17 @@
 #include "combat/player_state.hpp"
 #include "combat/skill_evade.hpp"
 #include "core/effects_table.hpp"
+#include "core/rv_extensions.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/projectile_launcher_context.hpp"
 #include "engine/content/content.hpp"
-#include "levels/cinematic_mode.hpp"
-#include "levels/level_manager.hpp"
-#include "core/rv_extensions.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "levels/cinematic_mode.hpp"
+#include "levels/level_manager.hpp"
 
 QS_DEFINE_INTERFACE_REF(qs::GameObjectActionInterface)
 
@@ -110,18 +110,23 @@ void ActionOnVictim::Finish(CombatContext context, bool interrupted) {
 void ActionOnVictim::describe(eng::TypeBuilder<ActionOnVictim>& b) { b.field("Action", &ActionOnVictim::Action); }
 
 ActionRoutine ActionPlayEffectTag::Run(GameObjectContext context) {
-    if (eng::Object* o = context.get()) RVExtensions::GetOrCreateComponent<EffectsTableComponent>(*o)->PlayEffect(Tag.get());
+    if (eng::Object* o = context.get())
+        RVExtensions::GetOrCreateComponent<EffectsTableComponent>(*o)->PlayEffect(Tag.get());
     co_return;
 }
 
-void ActionPlayEffectTag::describe(eng::TypeBuilder<ActionPlayEffectTag>& b) { b.field("Tag", &ActionPlayEffectTag::Tag); }
+void ActionPlayEffectTag::describe(eng::TypeBuilder<ActionPlayEffectTag>& b) {
+    b.field("Tag", &ActionPlayEffectTag::Tag);
+}
 
 ActionRoutine ActionToggleSlomo::Run(GameObjectContext) {
     if (!Slomo) eng::Engine::current().clock().set_time_scale(1);
     co_return;
 }
 
-void ActionToggleSlomo::describe(eng::TypeBuilder<ActionToggleSlomo>& b) { b.field("Slomo", &ActionToggleSlomo::Slomo); }
+void ActionToggleSlomo::describe(eng::TypeBuilder<ActionToggleSlomo>& b) {
+    b.field("Slomo", &ActionToggleSlomo::Slomo);
+}
 
 ActionRoutine ActivateChildGameObject::Run(GameObjectContext context) {
     if (eng::Object* child = Child(context, ChildName)) child->set_active(true);
@@ -142,13 +147,15 @@ void DeactivateChildGameObject::describe(eng::TypeBuilder<DeactivateChildGameObj
 }
 
 ActionRoutine AddCharacterTag::Run(GameObjectContext context) {
-    if (eng::Object* o = context.get()) RVExtensions::GetOrCreateComponent<CharacterTagsComponent>(*o)->AddTagUnique(Tag.get());
+    if (eng::Object* o = context.get())
+        RVExtensions::GetOrCreateComponent<CharacterTagsComponent>(*o)->AddTagUnique(Tag.get());
     co_yield nullptr;
 }
 
 void AddCharacterTag::Finish(GameObjectContext context, bool) {
     if (!Temporarily) return;
-    if (eng::Object* o = context.get()) RVExtensions::GetOrCreateComponent<CharacterTagsComponent>(*o)->RemoveTagAll(Tag.get());
+    if (eng::Object* o = context.get())
+        RVExtensions::GetOrCreateComponent<CharacterTagsComponent>(*o)->RemoveTagAll(Tag.get());
 }
 
 void AddCharacterTag::describe(eng::TypeBuilder<AddCharacterTag>& b) {
@@ -156,7 +163,8 @@ void AddCharacterTag::describe(eng::TypeBuilder<AddCharacterTag>& b) {
 }
 
 ActionRoutine RemoveCharacterTag::Run(GameObjectContext context) {
-    if (eng::Object* o = context.get()) RVExtensions::GetOrCreateComponent<CharacterTagsComponent>(*o)->RemoveTagAll(Tag.get());
+    if (eng::Object* o = context.get())
+        RVExtensions::GetOrCreateComponent<CharacterTagsComponent>(*o)->RemoveTagAll(Tag.get());
     co_yield nullptr;
 }
 
@@ -202,7 +210,9 @@ void DisablePlayerBlock::describe(eng::TypeBuilder<DisablePlayerBlock>& b) {
 
 ActionRoutine EnablePlayerBlock::Run(GameObjectContext context) { return SetBlock(context, true, Temporarily); }
 
-void EnablePlayerBlock::describe(eng::TypeBuilder<EnablePlayerBlock>& b) { b.field("Temporarily", &EnablePlayerBlock::Temporarily); }
+void EnablePlayerBlock::describe(eng::TypeBuilder<EnablePlayerBlock>& b) {
+    b.field("Temporarily", &EnablePlayerBlock::Temporarily);
+}
 
 ActionRoutine DisableEnemyPushback::Run(GameObjectContext context) {
     eng::Object* o = context.get();
@@ -213,11 +223,13 @@ ActionRoutine DisableEnemyPushback::Run(GameObjectContext context) {
         co_return;
     }
     co_yield eng::seconds(Duration);
-    if (CharacterPositionMonitor* monitor = CharacterPositionMonitor::Instance()) monitor->RemoveIgnoreEnemy(context.get());
+    if (CharacterPositionMonitor* monitor = CharacterPositionMonitor::Instance())
+        monitor->RemoveIgnoreEnemy(context.get());
 }
 
 void DisableEnemyPushback::Finish(GameObjectContext context, bool) {
-    if (CharacterPositionMonitor* monitor = CharacterPositionMonitor::Instance()) monitor->RemoveIgnoreEnemy(context.get());
+    if (CharacterPositionMonitor* monitor = CharacterPositionMonitor::Instance())
+        monitor->RemoveIgnoreEnemy(context.get());
 }
 
 void DisableEnemyPushback::describe(eng::TypeBuilder<DisableEnemyPushback>& b) {
@@ -267,21 +279,27 @@ void PauseAnimations::Finish(CombatContext context, bool) {
     PauseBoth(VictimOf(context), false);
 }
 
-void PauseAnimations::describe(eng::TypeBuilder<PauseAnimations>& b) { b.field("Duration", &PauseAnimations::Duration); }
+void PauseAnimations::describe(eng::TypeBuilder<PauseAnimations>& b) {
+    b.field("Duration", &PauseAnimations::Duration);
+}
 
 ActionRoutine RememberAttacker::Run(CombatContext context) {
     if (eng::Object* victim = VictimOf(context)) Remember(victim, TargetName.get(), AttackerOf(context));
     co_return;
 }
 
-void RememberAttacker::describe(eng::TypeBuilder<RememberAttacker>& b) { b.field("TargetName", &RememberAttacker::TargetName); }
+void RememberAttacker::describe(eng::TypeBuilder<RememberAttacker>& b) {
+    b.field("TargetName", &RememberAttacker::TargetName);
+}
 
 ActionRoutine RememberVictim::Run(CombatContext context) {
     if (eng::Object* victim = VictimOf(context)) Remember(AttackerOf(context), TargetName.get(), victim);
     co_return;
 }
 
-void RememberVictim::describe(eng::TypeBuilder<RememberVictim>& b) { b.field("TargetName", &RememberVictim::TargetName); }
+void RememberVictim::describe(eng::TypeBuilder<RememberVictim>& b) {
+    b.field("TargetName", &RememberVictim::TargetName);
+}
 
 ActionRoutine RememberEachOther::Run(CombatContext context) {
     if (eng::Object* victim = VictimOf(context)) {
@@ -291,7 +309,9 @@ ActionRoutine RememberEachOther::Run(CombatContext context) {
     co_return;
 }
 
-void RememberEachOther::describe(eng::TypeBuilder<RememberEachOther>& b) { b.field("TargetName", &RememberEachOther::TargetName); }
+void RememberEachOther::describe(eng::TypeBuilder<RememberEachOther>& b) {
+    b.field("TargetName", &RememberEachOther::TargetName);
+}
 
 ActionRoutine ForgetTarget::Run(GameObjectContext context) {
     Remember(context.get(), TargetName.get(), nullptr);
@@ -371,7 +391,8 @@ eng::Object* Player() { return eng::Engine::current().world().find_with_tag("Pla
 
 // Only a coordinator that exists is stopped: none is made for the purpose.
 void StopEnemies() {
-    if (AICoordinator* ai = eng::Engine::current().world().find_first<AICoordinator>(true)) ai->StopAllEnemiesAttacking();
+    if (AICoordinator* ai = eng::Engine::current().world().find_first<AICoordinator>(true))
+        ai->StopAllEnemiesAttacking();
 }
 
 void FailLevel(bool timeRanOut) {

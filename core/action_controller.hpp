@@ -135,7 +135,8 @@ struct ScheduledGameObjectActionHelper {
 };
 
 struct ScheduledActionHelper {
-    static void ScheduleGameObjectActions(ActionController* actionController, const std::vector<ScheduledAction>* actions,
+    static void ScheduleGameObjectActions(ActionController* actionController,
+                                          const std::vector<ScheduledAction>* actions,
                                           eng::Ref<eng::Object> gameObject);
 };
 

@@ -12,9 +12,9 @@
 
 #include "combat/fwd.hpp"
 #include "core/action_routine.hpp"
+#include "enemies/fwd.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
-#include "enemies/fwd.hpp"
 
 namespace qs {
 

@@ -54,7 +54,9 @@ public:
     bool IsNextFrame() const { return std::holds_alternative<std::monostate>(wait_); }
     const eng::AnyWait* EngineWait() const { return std::get_if<eng::AnyWait>(&wait_); }
     // A WaitForFinish or WaitForFinishOr, else null.
-    const std::shared_ptr<WaitForFinish>* FinishWait() const { return std::get_if<std::shared_ptr<WaitForFinish>>(&wait_); }
+    const std::shared_ptr<WaitForFinish>* FinishWait() const {
+        return std::get_if<std::shared_ptr<WaitForFinish>>(&wait_);
+    }
 
 private:
     std::variant<std::monostate, eng::AnyWait, std::shared_ptr<WaitForFinish>> wait_;
@@ -84,15 +86,14 @@ public:
             return {};
         }
         template <class W>
-            requires std::is_convertible_v<W&&, std::shared_ptr<WaitForFinish>>
-        std::suspend_always yield_value(W&& w) {
+        requires std::is_convertible_v<W&&, std::shared_ptr<WaitForFinish>> std::suspend_always yield_value(W&& w) {
             current = ActionWait(std::shared_ptr<WaitForFinish>(std::forward<W>(w)));
             return {};
         }
         template <class W>
-            requires(!std::is_convertible_v<W &&, std::shared_ptr<WaitForFinish>> &&
-                     !std::is_same_v<std::decay_t<W>, ActionWait> && std::is_constructible_v<eng::AnyWait, W &&>)
-        std::suspend_always yield_value(W&& w) {
+        requires(!std::is_convertible_v<W&&, std::shared_ptr<WaitForFinish>> &&
+                 !std::is_same_v<std::decay_t<W>, ActionWait> &&
+                 std::is_constructible_v<eng::AnyWait, W&&>) std::suspend_always yield_value(W&& w) {
             current = ActionWait(eng::AnyWait(std::forward<W>(w)));
             return {};
         }

@@ -14,10 +14,10 @@
 #include "combat/player_state.hpp"
 #include "core/rv_extensions.hpp"
 #include "enemies/enemy_controller.hpp"
-#include "goals/tutorial_manager.hpp"
-#include "levels/level_progression_data.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "goals/tutorial_manager.hpp"
+#include "levels/level_progression_data.hpp"
 
 namespace qs {
 
@@ -43,7 +43,8 @@ bool Contains(const std::vector<eng::AssetRef<AttackTag>>* tags, const AttackTag
     return false;
 }
 
-bool ContainsAny(const std::vector<eng::AssetRef<AttackTag>>* tags, const std::vector<eng::AssetRef<AttackTag>>& wanted) {
+bool ContainsAny(const std::vector<eng::AssetRef<AttackTag>>* tags,
+                 const std::vector<eng::AssetRef<AttackTag>>& wanted) {
     if (!tags) return false;
     for (const auto& t : *tags)
         for (const auto& w : wanted)
@@ -81,7 +82,9 @@ bool ActionCond_Health::IsValid(GameObjectContext context) {
     return health && health->CurrentHealth() > MinHealth;
 }
 
-void ActionCond_Health::describe(eng::TypeBuilder<ActionCond_Health>& b) { b.field("MinHealth", &ActionCond_Health::MinHealth); }
+void ActionCond_Health::describe(eng::TypeBuilder<ActionCond_Health>& b) {
+    b.field("MinHealth", &ActionCond_Health::MinHealth);
+}
 
 bool HasHealthBetween::IsValid(GameObjectContext context) {
     const CombatHealth* health = HealthOf(context);
@@ -91,7 +94,9 @@ bool HasHealthBetween::IsValid(GameObjectContext context) {
 }
 
 void HasHealthBetween::describe(eng::TypeBuilder<HasHealthBetween>& b) {
-    b.field("Percentage", &HasHealthBetween::Percentage).field("Min", &HasHealthBetween::Min).field("Max", &HasHealthBetween::Max);
+    b.field("Percentage", &HasHealthBetween::Percentage)
+        .field("Min", &HasHealthBetween::Min)
+        .field("Max", &HasHealthBetween::Max);
 }
 
 bool IsDead::IsValid(GameObjectContext context) {
@@ -122,7 +127,9 @@ bool HasCharacterTag::IsValid(GameObjectContext context) { return context.get() 
 
 void HasCharacterTag::describe(eng::TypeBuilder<HasCharacterTag>& b) { b.field("Tag", &HasCharacterTag::Tag); }
 
-bool DoesNotHaveCharacterTag::IsValid(GameObjectContext context) { return context.get() && !HasTag(context, Tag.get()); }
+bool DoesNotHaveCharacterTag::IsValid(GameObjectContext context) {
+    return context.get() && !HasTag(context, Tag.get());
+}
 
 void DoesNotHaveCharacterTag::describe(eng::TypeBuilder<DoesNotHaveCharacterTag>& b) {
     b.field("Tag", &DoesNotHaveCharacterTag::Tag);
@@ -178,7 +185,9 @@ void DoesNotHaveAttackTag::describe(eng::TypeBuilder<DoesNotHaveAttackTag>& b) {
 
 bool HasAnyAttackTag::IsValid(CombatContext context) { return ContainsAny(TagsOf(context), AttackTags); }
 
-void HasAnyAttackTag::describe(eng::TypeBuilder<HasAnyAttackTag>& b) { b.field("AttackTags", &HasAnyAttackTag::AttackTags); }
+void HasAnyAttackTag::describe(eng::TypeBuilder<HasAnyAttackTag>& b) {
+    b.field("AttackTags", &HasAnyAttackTag::AttackTags);
+}
 
 bool DoesNotHaveAnyAttackTag::IsValid(CombatContext context) { return !ContainsAny(TagsOf(context), AttackTags); }
 
@@ -226,14 +235,18 @@ bool ConditionOnAttacker::IsValid(CombatContext context) {
     return attacker && Condition && Condition->IsValid(attacker->ref());
 }
 
-void ConditionOnAttacker::describe(eng::TypeBuilder<ConditionOnAttacker>& b) { b.field("Condition", &ConditionOnAttacker::Condition); }
+void ConditionOnAttacker::describe(eng::TypeBuilder<ConditionOnAttacker>& b) {
+    b.field("Condition", &ConditionOnAttacker::Condition);
+}
 
 bool ConditionOnVictim::IsValid(CombatContext context) {
     eng::Object* victim = VictimOf(context);
     return victim && Condition && Condition->IsValid(victim->ref());
 }
 
-void ConditionOnVictim::describe(eng::TypeBuilder<ConditionOnVictim>& b) { b.field("Condition", &ConditionOnVictim::Condition); }
+void ConditionOnVictim::describe(eng::TypeBuilder<ConditionOnVictim>& b) {
+    b.field("Condition", &ConditionOnVictim::Condition);
+}
 
 bool ActionCond_LevelUnlocked::IsValid(GameObjectContext) {
     return LevelProgressionData::IsUnlock(CityIndex, DistrictIndex, TowerIndex, FloorIndex) == Uncloked;

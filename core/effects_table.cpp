@@ -130,7 +130,8 @@ void EffectsTableComponent::describe(eng::TypeBuilder<EffectsTableComponent>& b)
 ActionRoutine LoadEffectTable::Run(GameObjectContext object) {
     if (Table)
         if (eng::Object* o = object.get())
-            RVExtensions::GetOrCreateComponent<EffectsTableComponent>(*o)->RequestOverrideDuration(Table.get(), Duration);
+            RVExtensions::GetOrCreateComponent<EffectsTableComponent>(*o)->RequestOverrideDuration(Table.get(),
+                                                                                                   Duration);
     co_return;
 }
 

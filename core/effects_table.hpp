@@ -134,7 +134,7 @@ public:
 class FadeCharacterParameters : public eng::Asset {
 public:
     struct ShaderReplacement {
-        std::string NormalShader;   // shader names
+        std::string NormalShader;  // shader names
         std::string FadeOutShader;
         static void describe(eng::TypeBuilder<ShaderReplacement>& b);
     };

@@ -55,8 +55,9 @@ eng::Routine EventDistributor::Deliver(GameplayEventPtr event) {
                                         static_cast<int>(event->type), e.what()),
                             &object());
         } catch (...) {
-            eng::Log::error(fmt::format("EventDistributor: a receiver of event {} threw", static_cast<int>(event->type)),
-                            &object());
+            eng::Log::error(
+                fmt::format("EventDistributor: a receiver of event {} threw", static_cast<int>(event->type)),
+                &object());
         }
     }
     if (outer) {

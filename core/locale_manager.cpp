@@ -116,7 +116,9 @@ bool LocaleManager::IsEurozoneCountry(RVCountry country) {
     return std::find(EurozoneCountries.begin(), EurozoneCountries.end(), country) != EurozoneCountries.end();
 }
 
-std::string LocaleManager::MakeCurrencyString(const Decimal& amount) { return MakeCurrencyString(CurrentCulture(), amount); }
+std::string LocaleManager::MakeCurrencyString(const Decimal& amount) {
+    return MakeCurrencyString(CurrentCulture(), amount);
+}
 
 std::string LocaleManager::MakeCurrencyString(const eng::Culture& culture, const Decimal& amount) {
     // Handed over as decimal text, the amount keeps every digit, and the formatter rounds it at

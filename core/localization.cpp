@@ -45,9 +45,7 @@ Localization* Localization::instance() {
     return registered().instance.get();
 }
 
-bool Localization::isActive() {
-    return eng::Engine::current_or_null() && registered().instance.alive();
-}
+bool Localization::isActive() { return eng::Engine::current_or_null() && registered().instance.alive(); }
 
 std::string Localization::Localize(std::string_view key) {
     Localization* l = instance();
@@ -64,8 +62,7 @@ void Localization::Awake() {
     }
     registered().instance = eng::Ref<Localization>(this);
     world().mark_persistent(&object());
-    if (mLanguage.empty() && !languages.empty() && languages.front())
-        setCurrentLanguage(AssetName(*languages.front()));
+    if (mLanguage.empty() && !languages.empty() && languages.front()) setCurrentLanguage(AssetName(*languages.front()));
 }
 
 void Localization::on_start() { startingLanguage = currentLanguage(); }
@@ -171,8 +168,9 @@ void Localization::describe(eng::TypeBuilder<Localization>& b) {
         .field("startingLanguage", &Localization::startingLanguage)
         .field("forceStartingLanguage", &Localization::forceStartingLanguage)
         .field("suppressOnLocalizeBroadcast", &Localization::suppressOnLocalizeBroadcast)
-        .property("currentLanguage", [](const Localization& l) { return l.mLanguage; },
-                  [](Localization& l, std::string name) { l.setCurrentLanguage(name); });
+        .property(
+            "currentLanguage", [](const Localization& l) { return l.mLanguage; },
+            [](Localization& l, std::string name) { l.setCurrentLanguage(name); });
 }
 
 }  // namespace qs

@@ -12,7 +12,12 @@ class TypeBuilder;
 
 namespace qs {
 
-enum class OffersCallbackIdentifier : int { PAUSEDRAWING = 0, RESTARTDRAWING = 1, OFFERSRELEASED = 2, OFFERSCLOSED = 3 };
+enum class OffersCallbackIdentifier : int {
+    PAUSEDRAWING = 0,
+    RESTARTDRAWING = 1,
+    OFFERSRELEASED = 2,
+    OFFERSCLOSED = 3
+};
 enum class OffersInterfaceOrientationMask : int {
     OffersInterfaceOrientationMaskPortrait = 2,
     OffersInterfaceOrientationMaskPortraitUpsideDown = 4,

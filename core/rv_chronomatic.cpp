@@ -50,7 +50,8 @@ RVTimeDilationRequestPtr RVChronomaticComponent::SloMoAsWindow(float TimeScale, 
                                                                DurationExpired callback) {
     auto request = std::make_shared<RVTimeDilationRequest>(TimeScale);
     auto start = std::make_shared<RVTimeDilationCommand>(Chronomatic, request);
-    auto stop = std::make_shared<RVTimelineEvent>(Duration, std::make_shared<RVTimeDilationCancel>(Chronomatic, request));
+    auto stop =
+        std::make_shared<RVTimelineEvent>(Duration, std::make_shared<RVTimeDilationCancel>(Chronomatic, request));
     Timeline.ScheduleEvent(
         std::make_shared<RVTimelineEvent>(0.0f, std::make_shared<RVTimeDilationWindow>(start, &Timeline, stop)));
     if (!callback.empty()) {
@@ -67,8 +68,8 @@ RVTimeDilationRequestPtr RVChronomaticComponent::ScheduleSloMoDuration(float Tim
 }
 
 void RVChronomaticComponent::CancelSloMoRequest(RVTimeDilationRequestPtr request) {
-    Timeline.ScheduleEvent(
-        std::make_shared<RVTimelineEvent>(0.0f, std::make_shared<RVTimeDilationCancel>(Chronomatic, std::move(request))));
+    Timeline.ScheduleEvent(std::make_shared<RVTimelineEvent>(
+        0.0f, std::make_shared<RVTimeDilationCancel>(Chronomatic, std::move(request))));
 }
 
 void RVChronomaticComponent::DebugDisplay() {
@@ -84,8 +85,9 @@ void RVChronomaticComponent::DebugButtonPressed() {
 }
 
 void RVChronomaticComponent::DebugPressSlowmo() {
-    debugSlowmoRequest = ScheduleSloMoDuration(debugSlowmoTimescale, debugSlowmoDuration,
-                                               DurationExpired::bind(this, &RVChronomaticComponent::DebugSlowmoExpired));
+    debugSlowmoRequest =
+        ScheduleSloMoDuration(debugSlowmoTimescale, debugSlowmoDuration,
+                              DurationExpired::bind(this, &RVChronomaticComponent::DebugSlowmoExpired));
     debugSlowmoOn = true;
 }
 

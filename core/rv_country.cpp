@@ -7,16 +7,14 @@ namespace qs {
 using C = RVCountry;
 
 const std::array<RVCountryMapping, 42> CountryTable = {{
-    {"GB", C::UK},          {"US", C::USA},         {"AU", C::Australia},   {"CA", C::Canada},
-    {"AT", C::Austria},     {"BE", C::Belgium},     {"CY", C::Cyprus},      {"EE", C::Estonia},
-    {"FI", C::Finland},     {"FR", C::France},      {"DE", C::Germany},     {"GR", C::Greece},
-    {"IE", C::Ireland},     {"IT", C::Italy},       {"LU", C::Luxembourg},  {"MT", C::Malta},
-    {"NL", C::Netherlands}, {"PT", C::Portugal},    {"SK", C::Slovakia},    {"SI", C::Slovenia},
-    {"ES", C::Spain},       {"CH", C::Switzerland}, {"SE", C::Sweden},      {"NO", C::Norway},
-    {"DK", C::Denmark},     {"TR", C::Turkey},      {"RU", C::Russia},      {"BR", C::Brazil},
-    {"IN", C::India},       {"CN", C::China},       {"TW", C::Taiwan},      {"SG", C::Singapore},
-    {"HK", C::HongKong},    {"KR", C::Korea},       {"JP", C::Japan},       {"MX", C::Mexico},
-    {"NZ", C::NewZealand},  {"ID", C::Indonesia},   {"IL", C::Israel},      {"ZA", C::SouthAfrica},
+    {"GB", C::UK},          {"US", C::USA},         {"AU", C::Australia}, {"CA", C::Canada},   {"AT", C::Austria},
+    {"BE", C::Belgium},     {"CY", C::Cyprus},      {"EE", C::Estonia},   {"FI", C::Finland},  {"FR", C::France},
+    {"DE", C::Germany},     {"GR", C::Greece},      {"IE", C::Ireland},   {"IT", C::Italy},    {"LU", C::Luxembourg},
+    {"MT", C::Malta},       {"NL", C::Netherlands}, {"PT", C::Portugal},  {"SK", C::Slovakia}, {"SI", C::Slovenia},
+    {"ES", C::Spain},       {"CH", C::Switzerland}, {"SE", C::Sweden},    {"NO", C::Norway},   {"DK", C::Denmark},
+    {"TR", C::Turkey},      {"RU", C::Russia},      {"BR", C::Brazil},    {"IN", C::India},    {"CN", C::China},
+    {"TW", C::Taiwan},      {"SG", C::Singapore},   {"HK", C::HongKong},  {"KR", C::Korea},    {"JP", C::Japan},
+    {"MX", C::Mexico},      {"NZ", C::NewZealand},  {"ID", C::Indonesia}, {"IL", C::Israel},   {"ZA", C::SouthAfrica},
     {"SA", C::SaudiArabia}, {"AE", C::UAE},
 }};
 
@@ -27,12 +25,12 @@ const std::array<RVCountry, 17> EurozoneCountries = {
 
 namespace {
 constexpr const char* kNames[] = {
-    "Unknown",   "UK",       "USA",      "Australia",   "Canada",     "Eurozone",  "Austria", "Belgium",
-    "Cyprus",    "Estonia",  "Finland",  "France",      "Germany",    "Greece",    "Ireland", "Italy",
-    "Luxembourg", "Malta",   "Netherlands", "Portugal", "Slovakia",   "Slovenia",  "Spain",   "Switzerland",
-    "Sweden",    "Norway",   "Denmark",  "Turkey",      "Russia",     "Brazil",    "India",   "China",
-    "Taiwan",    "Singapore", "HongKong", "Korea",      "Japan",      "Mexico",    "NewZealand", "Indonesia",
-    "Israel",    "SouthAfrica", "SaudiArabia", "UAE",
+    "Unknown",    "UK",          "USA",         "Australia", "Canada",   "Eurozone", "Austria",    "Belgium",
+    "Cyprus",     "Estonia",     "Finland",     "France",    "Germany",  "Greece",   "Ireland",    "Italy",
+    "Luxembourg", "Malta",       "Netherlands", "Portugal",  "Slovakia", "Slovenia", "Spain",      "Switzerland",
+    "Sweden",     "Norway",      "Denmark",     "Turkey",    "Russia",   "Brazil",   "India",      "China",
+    "Taiwan",     "Singapore",   "HongKong",    "Korea",     "Japan",    "Mexico",   "NewZealand", "Indonesia",
+    "Israel",     "SouthAfrica", "SaudiArabia", "UAE",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == 44);
 }  // namespace

@@ -121,7 +121,9 @@ public:
             ++index_;
             return old;
         }
-        friend bool operator==(const iterator& a, const iterator& b) { return a.at_end() == b.at_end() && (a.at_end() || a.index_ == b.index_); }
+        friend bool operator==(const iterator& a, const iterator& b) {
+            return a.at_end() == b.at_end() && (a.at_end() || a.index_ == b.index_);
+        }
 
     private:
         friend class InterfaceObjects;

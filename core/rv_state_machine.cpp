@@ -46,8 +46,9 @@ std::unique_ptr<T> make_owned_asset(std::string identity) {
 
 }  // namespace
 
-StateMachine::StateMachine(std::shared_ptr<StateFactory> stateFactory, std::shared_ptr<StateProcessFactory> processFactory,
-                           StateContextPtr context, StateConstructionInterface* initialState)
+StateMachine::StateMachine(std::shared_ptr<StateFactory> stateFactory,
+                           std::shared_ptr<StateProcessFactory> processFactory, StateContextPtr context,
+                           StateConstructionInterface* initialState)
     : m_StateFactory(std::move(stateFactory)),
       m_ProcessFactory(std::move(processFactory)),
       m_Context(std::move(context)),
@@ -136,9 +137,10 @@ void StateMachine::Update(float deltaTime) {
         if (++chained >= kMaxChainedUpdates) {
             if (!m_ChainCapLogged) {
                 m_ChainCapLogged = true;
-                eng::Log::error(fmt::format("State machine: {} Update transitions in one frame, stopped in state {}; "
-                                            "the graph has a cycle of Update transitions that hold at once",
-                                            kMaxChainedUpdates, Describe(m_CurrentState)));
+                eng::Log::error(
+                    fmt::format("State machine: {} Update transitions in one frame, stopped in state {}; "
+                                "the graph has a cycle of Update transitions that hold at once",
+                                kMaxChainedUpdates, Describe(m_CurrentState)));
             }
             break;
         }
@@ -193,7 +195,9 @@ RVStateMachine::StateTransitionCondition* StateActionParameters::TransitionCondi
     return as_condition(Condition);
 }
 
-StateActionInterface* StateActionParameters::StateAction() const { return dynamic_cast<StateActionInterface*>(Action.get()); }
+StateActionInterface* StateActionParameters::StateAction() const {
+    return dynamic_cast<StateActionInterface*>(Action.get());
+}
 
 bool StateActionParameters::IsValid(const StateContextPtr& context, const StateEvent& evt) const {
     return Event && Event->Matches(evt) && holds(Condition, context, evt);
@@ -251,8 +255,8 @@ namespace RVStateMachine {
 namespace {
 
 template <class I>
-void require_kind(std::vector<eng::CheckProblem>& out, const std::string& pointer,
-                  const eng::AssetRef<eng::Asset>& ref, const char* what, bool optional) {
+void require_kind(std::vector<eng::CheckProblem>& out, const std::string& pointer, const eng::AssetRef<eng::Asset>& ref,
+                  const char* what, bool optional) {
     if (!ref) {
         if (!optional) out.push_back({pointer, std::string("missing ") + what});
         return;
@@ -303,7 +307,9 @@ std::vector<eng::CheckProblem> CheckSubProcesses(const std::vector<SubProcessPar
 
 }  // namespace RVStateMachine
 
-void StateEventParameters::describe(eng::TypeBuilder<StateEventParameters>& b) { b.field("type", &StateEventParameters::type); }
+void StateEventParameters::describe(eng::TypeBuilder<StateEventParameters>& b) {
+    b.field("type", &StateEventParameters::type);
+}
 
 void StateTransitionParameters::describe(eng::TypeBuilder<StateTransitionParameters>& b) {
     b.field("Event", &StateTransitionParameters::Event)

@@ -47,7 +47,8 @@ public:
     void Update(float TimeDelta) {
         CurrentTime = CurrentTime + TimeDelta;
         // Most frames of a timeline are spent waiting for its first event.
-        if (DelayedEventsToSchedule.empty() && (PendingEvents.empty() || !(PendingEvents.front()->ExpirationTime < CurrentTime)))
+        if (DelayedEventsToSchedule.empty() &&
+            (PendingEvents.empty() || !(PendingEvents.front()->ExpirationTime < CurrentTime)))
             return;
         RunDue();
     }

@@ -129,7 +129,9 @@ void SimpleRotator::on_update() {
                                 eng::Quat::angle_axis(RotationSpeed * FrameTime(), eng::Vec3::up()));
 }
 
-void SimpleRotator::describe(eng::TypeBuilder<SimpleRotator>& b) { b.field("RotationSpeed", &SimpleRotator::RotationSpeed); }
+void SimpleRotator::describe(eng::TypeBuilder<SimpleRotator>& b) {
+    b.field("RotationSpeed", &SimpleRotator::RotationSpeed);
+}
 
 void RotationLock::on_update() { object().set_rotation(eng::Quat::identity()); }
 
@@ -218,14 +220,16 @@ void OnClickLoadSomething::describe(eng::TypeBuilder<OnClickLoadSomething>& b) {
 }
 
 void SceneComponentData::describe(eng::TypeBuilder<SceneComponentData>& b) {
-    b.field("SceneName", &SceneComponentData::SceneName).field("ComponentToEnable", &SceneComponentData::ComponentToEnable);
+    b.field("SceneName", &SceneComponentData::SceneName)
+        .field("ComponentToEnable", &SceneComponentData::ComponentToEnable);
 }
 
 void SceneBasedComponentEnabler::on_start() {
     const std::string scene = eng::Engine::current().active_scene();
     for (const SceneComponentData& entry : SceneData) {
         if (entry.SceneName != scene) continue;
-        if (auto* behaviour = dynamic_cast<eng::Behaviour*>(entry.ComponentToEnable.get())) behaviour->set_enabled(true);
+        if (auto* behaviour = dynamic_cast<eng::Behaviour*>(entry.ComponentToEnable.get()))
+            behaviour->set_enabled(true);
     }
 }
 
@@ -291,25 +295,21 @@ void Boundary::describe(eng::TypeBuilder<Boundary>& b) { b.field("min", &Boundar
 void NeededAction::Trigger() {
     if (eng::Object* o = target.get()) {
         switch (action) {
-            case What::Enable:
-                ActivateTree(*o);
-                break;
-            case What::Disable:
-                o->set_active(false);
-                break;
+            case What::Enable: ActivateTree(*o); break;
+            case What::Disable: o->set_active(false); break;
             case What::Tween:
                 for (eng::ui::Tween* tween : eng::ui::tweens_of(o, false)) tween->toggle();
                 break;
-            case What::Trigger:
-                o->world().send_message(o, "OnClick");
-                break;
+            case What::Trigger: o->world().send_message(o, "OnClick"); break;
         }
     }
     delay.Reset();
 }
 
 void NeededAction::describe(eng::TypeBuilder<NeededAction>& b) {
-    b.field("target", &NeededAction::target).field("action", &NeededAction::action).field("delay", &NeededAction::delay);
+    b.field("target", &NeededAction::target)
+        .field("action", &NeededAction::action)
+        .field("delay", &NeededAction::delay);
 }
 
 // ---- AnimationTimeBetween ----
@@ -327,7 +327,8 @@ bool AnimationTimeBetween::IsValid(GameObjectContext context) {
     return IsValid(o ? o->get<CombatAnimation>() : nullptr);
 }
 
-bool AnimationTimeBetween::IsValid(const RVStateMachine::StateContextPtr& context, const RVStateMachine::StateEvent&) const {
+bool AnimationTimeBetween::IsValid(const RVStateMachine::StateContextPtr& context,
+                                   const RVStateMachine::StateEvent&) const {
     const auto* provider = dynamic_cast<const CombatAnimationProvider*>(context.get());
     return IsValid(provider ? provider->CombatAnimation() : nullptr);
 }

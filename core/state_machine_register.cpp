@@ -17,7 +17,8 @@ void register_state_machine_types() {
 
     eng::register_type<StateProcess_NoneParameters>("core.StateProcess_NoneParameters");
     eng::register_type<StateProcess_PlayAnimationParameters>("core.StateProcess_PlayAnimationParameters");
-    eng::register_type<StateProcess_PlayMovementAnimationParameters>("core.StateProcess_PlayMovementAnimationParameters");
+    eng::register_type<StateProcess_PlayMovementAnimationParameters>(
+        "core.StateProcess_PlayMovementAnimationParameters");
     eng::register_type<StateProcess_GameActionsParameters>("core.StateProcess_GameActionsParameters");
     eng::register_type<StateProcess_ProjectileActionsParameters>("core.StateProcess_ProjectileActionsParameters");
     eng::register_type<StateProcess_FaceProjectileTargetParameters>("core.StateProcess_FaceProjectileTargetParameters");

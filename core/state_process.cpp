@@ -105,7 +105,8 @@ StateProcess_PlayMovementAnimation::~StateProcess_PlayMovementAnimation() {
 void StateProcess_PlayMovementAnimation::StartProcess(const StateEvent*, ProcessFinished onFinished) {
     qs::MovementController* movement = m_MovementControl.get();
     if (!movement) return m_Missing.Report("Play Movement Animation", "movement controller");
-    if (m_EndHandler.empty()) m_EndHandler = weak_callback(this, &StateProcess_PlayMovementAnimation::OnSpecialMoveEnded);
+    if (m_EndHandler.empty())
+        m_EndHandler = weak_callback(this, &StateProcess_PlayMovementAnimation::OnSpecialMoveEnded);
     movement->StartSpecialMoveAnimation(m_AnimClip, m_BlendTime, m_EndHandler);
     m_ProcessFinished = std::move(onFinished);
 }
@@ -165,8 +166,8 @@ void StateProcess_ProjectileActions::StartProcess(const StateEvent*, ProcessFini
     StateProcessPtr self = shared_from_this();
     for (const ScheduledProjectileLauncherAction& entry : *m_Actions) {
         if (m_Interrupted) break;
-        controller->ScheduleAction<ProjectileLauncherContextPtr>(entry.Time, entry.LauncherAction(),
-                                                                 m_ProjectileLauncherContext, entry.LauncherCondition());
+        controller->ScheduleAction<ProjectileLauncherContextPtr>(
+            entry.Time, entry.LauncherAction(), m_ProjectileLauncherContext, entry.LauncherCondition());
     }
 }
 
@@ -266,7 +267,8 @@ StateProcessPtr StateProcess_NoneParameters::Construct(const StateContextPtr&) c
 
 StateProcessPtr StateProcess_PlayAnimationParameters::Construct(const StateContextPtr& context) const {
     auto* provider = dynamic_cast<CombatAnimationProvider*>(context.get());
-    if (!provider) throw StateMachineError("Play Animation only works with things that have a combat animation component.");
+    if (!provider)
+        throw StateMachineError("Play Animation only works with things that have a combat animation component.");
     return std::make_shared<StateProcess_PlayAnimation>(provider->CombatAnimation(), AnimClip.get(), BlendTime);
 }
 
@@ -313,7 +315,8 @@ StateProcessPtr StateProcess_MultipleProcessesParameters::Construct(const StateC
     throw StateMachineError("Require a StateProcessFactory to construct a StateProcess_MultipleProcessesParameters");
 }
 
-StateProcessPtr StateProcess_MultipleProcessesParameters::Construct(RVStateMachine::StateProcessFactory& factory) const {
+StateProcessPtr StateProcess_MultipleProcessesParameters::Construct(
+    RVStateMachine::StateProcessFactory& factory) const {
     auto multiple = std::make_shared<StateProcess_MultipleProcesses>();
     for (const SubProcessParameters& entry : Processes)
         multiple->Add(factory.ConstructStateProcess(

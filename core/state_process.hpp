@@ -98,7 +98,8 @@ private:
 // Schedules entries on the action controller of the context's object; interrupting finishes them all.
 class StateProcess_GameActions final : public RVStateMachine::StateProcess {
 public:
-    StateProcess_GameActions(GameObjectContextInterfacePtr context, const std::vector<ScheduledGameObjectAction>* actions)
+    StateProcess_GameActions(GameObjectContextInterfacePtr context,
+                             const std::vector<ScheduledGameObjectAction>* actions)
         : m_GameObjectContext(std::move(context)), m_Actions(actions) {}
 
     void StartProcess(const RVStateMachine::StateEvent* evt, RVStateMachine::ProcessFinished onFinished) override;
@@ -229,8 +230,7 @@ public:
     static void describe(eng::TypeBuilder<StateProcess_PlayMovementAnimationParameters>& b);
 };
 
-class StateProcess_GameActionsParameters : public eng::Asset,
-                                           public RVStateMachine::StateProcessConstructionInterface {
+class StateProcess_GameActionsParameters : public eng::Asset, public RVStateMachine::StateProcessConstructionInterface {
 public:
     std::vector<ScheduledGameObjectAction> Actions;
 

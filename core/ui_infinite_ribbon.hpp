@@ -8,7 +8,6 @@
 #include "engine/ui/layout.hpp"
 #include "engine/world/world.hpp"
 
-
 namespace qs {
 
 class UIInfiniteRibbon : public eng::Behaviour {

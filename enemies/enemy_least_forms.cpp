@@ -8,7 +8,8 @@
 namespace qs {
 
 void NotifyAIofSmartBombComplete::on_start() {
-    SmartBombController::SmartBombEnded().add(eng::Event<>::Handler::bind(this, &NotifyAIofSmartBombComplete::OnSmartBombEnded));
+    SmartBombController::SmartBombEnded().add(
+        eng::Event<>::Handler::bind(this, &NotifyAIofSmartBombComplete::OnSmartBombEnded));
     subscribed_ = true;
 }
 

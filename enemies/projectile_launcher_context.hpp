@@ -6,8 +6,8 @@
 #include "combat/combat_animation.hpp"
 #include "core/action_controller.hpp"
 #include "core/rv_state_machine.hpp"
-#include "enemies/movement_controller.hpp"
 #include "enemies/fwd.hpp"
+#include "enemies/movement_controller.hpp"
 #include "enemies/projectile_target.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/ref.hpp"
@@ -32,7 +32,9 @@ public:
     Callback SpawnProjectile = DoNothing();
 
     qs::CombatAnimation* CombatAnimation() const override { return m_CombatAnimation.get(); }
-    void SetCombatAnimation(qs::CombatAnimation* animation) { m_CombatAnimation = eng::Ref<qs::CombatAnimation>(animation); }
+    void SetCombatAnimation(qs::CombatAnimation* animation) {
+        m_CombatAnimation = eng::Ref<qs::CombatAnimation>(animation);
+    }
 
 private:
     eng::Ref<qs::CombatAnimation> m_CombatAnimation;

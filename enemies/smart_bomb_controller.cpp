@@ -20,8 +20,9 @@ void SmartBombController::SetEquipedWeapon(const std::string& weaponTag, int wea
 }
 
 void SmartBombController::describe(eng::TypeBuilder<SmartBombController>& b) {
-    b.property("EquippedWeaponTag", [](const SmartBombController& c) { return c.m_WeaponTag; })
-        .property("EquippedWeaponLevel", [](const SmartBombController& c) { return c.m_WeaponLevel; });
+    b.property("EquippedWeaponTag", [](const SmartBombController& c) {
+         return c.m_WeaponTag;
+     }).property("EquippedWeaponLevel", [](const SmartBombController& c) { return c.m_WeaponLevel; });
 }
 
 }  // namespace qs

@@ -11,10 +11,10 @@ namespace qs {
 
 class FrontendDelayTrigger {
 public:
-    float time = 0;              // the delay, seconds
-    bool isTriggering = false;   // counting down
-    float timeToTrigger = 0;     // seconds left
-    float timeDelta = 0;         // real time of the last reading
+    float time = 0;             // the delay, seconds
+    bool isTriggering = false;  // counting down
+    float timeToTrigger = 0;    // seconds left
+    float timeDelta = 0;        // real time of the last reading
 
     // Starts the countdown unless it is running, so repeated presses do not restart it.
     void Set();

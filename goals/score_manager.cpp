@@ -13,7 +13,8 @@ void ScoreManager::AddScore(float points) {
     m_CurrentScore += gain;
     ScoreAdded.raise(m_CurrentScore);
     if (EventDistributor* bus = EventDistributor::Instance())
-        bus->RecieveEvent(std::make_shared<GameplayEvent>(GameplayEvent::Type::AddScore, std::any(std::floor(gain)), 0));
+        bus->RecieveEvent(
+            std::make_shared<GameplayEvent>(GameplayEvent::Type::AddScore, std::any(std::floor(gain)), 0));
 }
 
 void ScoreManager::MoveToNextMultiplierLevel() {

@@ -22,9 +22,9 @@ class HUDComboNotifier : public eng::Behaviour {
 public:
     struct Shown {
         std::shared_ptr<Combo> combo;
-        std::string name;        // localised, in capitals
+        std::string name;  // localised, in capitals
         bool showsPoints = false;
-        int points = 0;          // reward amount × the profile's combo score multiplier
+        int points = 0;  // reward amount × the profile's combo score multiplier
     };
     std::vector<Shown> shown;
 

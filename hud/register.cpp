@@ -5,8 +5,6 @@
 
 namespace qs {
 
-void register_hud_types() {
-    eng::register_type<HUDComboNotifier>("hud.HUDComboNotifier");
-}
+void register_hud_types() { eng::register_type<HUDComboNotifier>("hud.HUDComboNotifier"); }
 
 }  // namespace qs

@@ -93,14 +93,15 @@ void CameraRollEffectController::RollOpposite(const CameraRollEffectParameters& 
     ++RollRequests;
 }
 
-CameraTrackingEffectController::CameraTrackingEffectController(const CameraTrackingEffectControllerParameters* parameters)
+CameraTrackingEffectController::CameraTrackingEffectController(
+    const CameraTrackingEffectControllerParameters* parameters)
     : m_Parameters(parameters) {}
 
 void CameraTrackingEffectController::AddEffect(const CameraTrackingEffectParameters& p, float multiplier) {
     static const CameraTrackingEffectControllerParameters defaults;
     const CameraTrackingEffectControllerParameters& c = m_Parameters ? *m_Parameters : defaults;
-    TargetDistance = std::clamp(m_CurrentTrackingDistance + p.Amount * multiplier, -c.MaxTrackingBackwards,
-                                c.MaxTrackingForwards);
+    TargetDistance =
+        std::clamp(m_CurrentTrackingDistance + p.Amount * multiplier, -c.MaxTrackingBackwards, c.MaxTrackingForwards);
     TargetIncreaseTime = p.IncreaseTime;
     TargetHoldTime = p.HoldTime;
     Added.push_back(&p);

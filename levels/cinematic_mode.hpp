@@ -12,7 +12,9 @@ public:
     TokenManager tokenManager;
 
     // On adds a token for the requester; off removes every token it holds.
-    void SetCinematicMode(bool newCinematicMode, const void* source) { tokenManager.SetActive(source, newCinematicMode); }
+    void SetCinematicMode(bool newCinematicMode, const void* source) {
+        tokenManager.SetActive(source, newCinematicMode);
+    }
     bool IsActive() const { return tokenManager.IsActive(); }
 
     // Fired when the mode turns on and off; others join them.

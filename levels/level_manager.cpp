@@ -22,9 +22,8 @@ std::optional<int> LevelManager::LastVisitedFloorForTower(int district, int towe
 }
 
 bool LevelManager::IsLatestLevelReplay() const {
-    return latestLevel_ &&
-           LevelProgressionData::IsFloorCompleted(0, latestLevel_->DistrictIndex, latestLevel_->TowerIndex,
-                                                  latestLevel_->FloorIndex);
+    return latestLevel_ && LevelProgressionData::IsFloorCompleted(0, latestLevel_->DistrictIndex,
+                                                                  latestLevel_->TowerIndex, latestLevel_->FloorIndex);
 }
 
 bool LevelManager::IsLastVisitedLevelReplay() const {
@@ -34,9 +33,9 @@ bool LevelManager::IsLastVisitedLevelReplay() const {
 }
 
 void LevelManager::describe(eng::TypeBuilder<LevelManager>& b) {
-    b.property("PauseTimeinLevel", &LevelManager::PauseTimeinLevel,
-               [](LevelManager& m, bool paused) { m.SetPauseTimeinLevel(paused); })
-        .field("Districts", &LevelManager::Districts);
+    b.property("PauseTimeinLevel", &LevelManager::PauseTimeinLevel, [](LevelManager& m, bool paused) {
+         m.SetPauseTimeinLevel(paused);
+     }).field("Districts", &LevelManager::Districts);
 }
 
 }  // namespace qs

@@ -2,8 +2,8 @@
 // The persistent level manager: loads levels, runs their clock and tells the rest of the game
 // how a level ended. This is its least form; the level subsystem grows it in place.
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -62,7 +62,9 @@ public:
     // The current section's two side points and true, when there are exactly two; otherwise
     // `out` is emptied and false. `out` keeps its capacity, so a caller reusing it allocates
     // nothing.
-    bool GetCurrentSectionSides(std::vector<eng::Vec3>& out) const { return TwoSides(CurrentLevelSides.CurrentSectionSides, out); }
+    bool GetCurrentSectionSides(std::vector<eng::Vec3>& out) const {
+        return TwoSides(CurrentLevelSides.CurrentSectionSides, out);
+    }
     // The level's two outer side points, the same way.
     bool GetLevelSides(std::vector<eng::Vec3>& out) const { return TwoSides(CurrentLevelSides.OuterSides, out); }
 
@@ -83,7 +85,8 @@ public:
 
     // Combat notifications, forwarded to the collector.
     void OnPlayerAttackStarted(const std::shared_ptr<CombatAttack>&) {}
-    void OnPlayerAttacked(FirstContactType::ActionType kind, NumKicksExecuted::KickDirection direction, int32_t damage) {
+    void OnPlayerAttacked(FirstContactType::ActionType kind, NumKicksExecuted::KickDirection direction,
+                          int32_t damage) {
         levelAnalytics_.OnPlayerAttacked(kind, direction, damage);
     }
     void OnPlayerEvaded() { ++levelAnalytics_.PlayerEvades; }

@@ -7,7 +7,9 @@
 
 namespace qs {
 
-void DistrictParameters::describe(eng::TypeBuilder<DistrictParameters>& b) { b.field("Towers", &DistrictParameters::Towers); }
+void DistrictParameters::describe(eng::TypeBuilder<DistrictParameters>& b) {
+    b.field("Towers", &DistrictParameters::Towers);
+}
 
 const TowerParameters* LevelManager::FindTowerParameters(int DistrictIndex, int TowerIndex) const {
     if (DistrictIndex < 0 || size_t(DistrictIndex) >= Districts.size()) return nullptr;

@@ -13,9 +13,9 @@ void LevelProgressionData::UnlockFloor(int cityIndex, int districtIndex, int tow
 }
 
 const LevelProgressionData::FloorCompletionData* LevelProgressionData::GetFloorCompletionData(int cityIndex,
-                                                                                           int districtIndex,
-                                                                                           int towerIndex,
-                                                                                           int floorIndex) {
+                                                                                              int districtIndex,
+                                                                                              int towerIndex,
+                                                                                              int floorIndex) {
     auto& floors = tree().floors;
     auto it = floors.find(Key{cityIndex, districtIndex, towerIndex, floorIndex});
     return it == floors.end() ? nullptr : &it->second;

@@ -22,7 +22,10 @@ public:
 
         FloorCompletionData() = default;
         FloorCompletionData(int64_t fastTime, int highScore, bool bonusClaimed, bool perfectRun, int numStars)
-            : FastestTime(fastTime), HighScore(highScore), BonusClaimed(bonusClaimed), PerfectRun(perfectRun),
+            : FastestTime(fastTime),
+              HighScore(highScore),
+              BonusClaimed(bonusClaimed),
+              PerfectRun(perfectRun),
               NumStars(numStars) {}
         bool operator==(const FloorCompletionData&) const = default;
     };

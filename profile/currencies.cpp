@@ -28,8 +28,8 @@ void CustomisationPlayer::AddGold(int gold) {
 namespace {
 
 // The two purchase reports shared by bought gold and bought coins.
-void ReportPurchase(bool gold, int amount, float localCost, std::string_view productId,
-                    const CurrencyReportState& at, int balance) {
+void ReportPurchase(bool gold, int amount, float localCost, std::string_view productId, const CurrencyReportState& at,
+                    int balance) {
     int& purchases = AnalyticsSubmitter::IAPPurchaseID();
     purchases = SaturatingAdd(purchases, 1);
     int& converted = gold ? AnalyticsSubmitter::ConvertedGoldID() : AnalyticsSubmitter::ConvertedCashID();
@@ -128,12 +128,20 @@ void CustomisationPlayer::UpgradeDojoSkill(SkillType skillType, std::string& swr
 
 int CustomisationPlayer::GetDojoSkillsAttackDisplayValue() const { return dojoSkills->GetAttackDisplayValue(); }
 int CustomisationPlayer::GetDojoSkillsDefenseDisplayValue() const { return dojoSkills->GetDefenseDisplayValue(); }
-float CustomisationPlayer::GetDojoSkillsDisplayAttackMultiplier() const { return dojoSkills->GetDisplayAttackMultiplier(); }
-float CustomisationPlayer::GetDojoSkillsDisplayDefenseMultiplier() const { return dojoSkills->GetDisplayDefenseMultiplier(); }
+float CustomisationPlayer::GetDojoSkillsDisplayAttackMultiplier() const {
+    return dojoSkills->GetDisplayAttackMultiplier();
+}
+float CustomisationPlayer::GetDojoSkillsDisplayDefenseMultiplier() const {
+    return dojoSkills->GetDisplayDefenseMultiplier();
+}
 float CustomisationPlayer::GetDojoSkillsNextAttackMultiplier() const { return dojoSkills->GetNextAttackMultiplier(); }
 float CustomisationPlayer::GetDojoSkillsNextDefenseMultiplier() const { return dojoSkills->GetNextDefenseMultiplier(); }
-float CustomisationPlayer::GetDojoSkillsMaxAttackMultiplier() const { return dojoSkills->GetMaxAttackMultiplierForLevel(); }
-float CustomisationPlayer::GetDojoSkillsMaxDefenseMultiplier() const { return dojoSkills->GetMaxDefenseMultiplierForLevel(); }
+float CustomisationPlayer::GetDojoSkillsMaxAttackMultiplier() const {
+    return dojoSkills->GetMaxAttackMultiplierForLevel();
+}
+float CustomisationPlayer::GetDojoSkillsMaxDefenseMultiplier() const {
+    return dojoSkills->GetMaxDefenseMultiplierForLevel();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Flags

@@ -49,8 +49,7 @@ void remember(eng::Engine& engine, CustomisationPlayer* p) {
 
 std::string_view CustomisationPlayer::c_superSecretKey() { return BuildSettings::ProfileSavePassPhrase(); }
 
-CustomisationPlayer::CustomisationPlayer()
-    : endlessSaveData(std::make_shared<EndlessSaveData>()) {}
+CustomisationPlayer::CustomisationPlayer() : endlessSaveData(std::make_shared<EndlessSaveData>()) {}
 
 CustomisationPlayer* CustomisationPlayer::GetPersistentInstance() {
     const InstanceCache& c = instance_cache();
@@ -144,7 +143,8 @@ void CustomisationPlayer::on_update() {
     if (duplicate_) return;
     const eng::DateTime now = UtcNow();
     size_t before = timeBasedUpgrades.size();
-    std::erase_if(timeBasedUpgrades, [&](const std::shared_ptr<TimeBasedUpgrade>& u) { return u && u->expireTime < now; });
+    std::erase_if(timeBasedUpgrades,
+                  [&](const std::shared_ptr<TimeBasedUpgrade>& u) { return u && u->expireTime < now; });
     if (timeBasedUpgrades.size() != before) upgradesUpdated = true;
 
     LevelManager* manager = LevelManager::Instance();
@@ -175,13 +175,15 @@ void CustomisationPlayer::BuildCharacterManagers() {
     if (!characters || characters->IsReady())
         LoadSavedCustomCharacter();
     else
-        characters->RegisterReadyDelegate(CustomObjectManager::ReadyDelegate::bind(this, &CustomisationPlayer::LoadSavedCustomCharacter));
+        characters->RegisterReadyDelegate(
+            CustomObjectManager::ReadyDelegate::bind(this, &CustomisationPlayer::LoadSavedCustomCharacter));
 
     CustomWeaponManager* weapons = CustomWeaponManager::Instance();
     if (!weapons || weapons->IsReady())
         ConfigureInGameWeapon();
     else
-        weapons->RegisterReadyDelegate(CustomObjectManager::ReadyDelegate::bind(this, &CustomisationPlayer::ConfigureInGameWeapon));
+        weapons->RegisterReadyDelegate(
+            CustomObjectManager::ReadyDelegate::bind(this, &CustomisationPlayer::ConfigureInGameWeapon));
 }
 
 void CustomisationPlayer::LoadSavedCustomCharacter() {

@@ -206,17 +206,31 @@ public:
     bool GetValuePackBought(int index) const;
 
     // ---- Equipment views (the current game mode's set) ---------------------------------------
-    CharacterDataEquipmentSet& GetAuthoritativeEquipmentSet() { return equipmentSetContainer->GetAuthoritativeEquipmentSet(); }
-    CharacterDataEquipmentSet& GetCurrentModeEquipmentSet() { return equipmentSetContainer->GetCurrentModeEquipmentSet(); }
+    CharacterDataEquipmentSet& GetAuthoritativeEquipmentSet() {
+        return equipmentSetContainer->GetAuthoritativeEquipmentSet();
+    }
+    CharacterDataEquipmentSet& GetCurrentModeEquipmentSet() {
+        return equipmentSetContainer->GetCurrentModeEquipmentSet();
+    }
     std::vector<std::shared_ptr<OwnedWeapon>>& ownedWeapons() { return GetCurrentModeEquipmentSet().ownedWeapons; }
     EquippedWeapon& equippedWeapon() { return *GetCurrentModeEquipmentSet().equippedWeapon; }
-    std::vector<std::shared_ptr<WeaponCooldown>>& weaponCooldowns() { return GetCurrentModeEquipmentSet().weaponCooldowns; }
+    std::vector<std::shared_ptr<WeaponCooldown>>& weaponCooldowns() {
+        return GetCurrentModeEquipmentSet().weaponCooldowns;
+    }
     std::vector<std::shared_ptr<OwnedGearItem>>& ownedClothing() { return GetCurrentModeEquipmentSet().ownedClothing; }
-    std::vector<std::shared_ptr<OwnedGearItem>>& ownedAccessories() { return GetCurrentModeEquipmentSet().ownedAccessories; }
+    std::vector<std::shared_ptr<OwnedGearItem>>& ownedAccessories() {
+        return GetCurrentModeEquipmentSet().ownedAccessories;
+    }
     std::vector<std::shared_ptr<OwnedTattooItem>>& ownedTattoos() { return GetCurrentModeEquipmentSet().ownedTattoos; }
-    std::vector<std::shared_ptr<EquippedThing>>& equippedClothing() { return GetCurrentModeEquipmentSet().equippedClothing; }
-    std::vector<std::shared_ptr<EquippedThing>>& equippedAccessories() { return GetCurrentModeEquipmentSet().equippedAccessories; }
-    std::vector<std::shared_ptr<EquippedThing>>& equippedTattoos() { return GetCurrentModeEquipmentSet().equippedTattoos; }
+    std::vector<std::shared_ptr<EquippedThing>>& equippedClothing() {
+        return GetCurrentModeEquipmentSet().equippedClothing;
+    }
+    std::vector<std::shared_ptr<EquippedThing>>& equippedAccessories() {
+        return GetCurrentModeEquipmentSet().equippedAccessories;
+    }
+    std::vector<std::shared_ptr<EquippedThing>>& equippedTattoos() {
+        return GetCurrentModeEquipmentSet().equippedTattoos;
+    }
     std::vector<std::shared_ptr<OwnedTattooItem>>& GetAllOwnedTattoos() { return ownedTattoos(); }
 
     bool IsEquippedWeaponOnCooldown();
@@ -358,7 +372,9 @@ public:
     void ConfigureInGameWeapon();
 
     std::shared_ptr<WeaponCooldown> FindWeaponCooldown(std::string_view weaponTag, int level);
-    bool DoesWeaponCooldownExist(std::string_view weaponTag, int level) { return FindWeaponCooldown(weaponTag, level) != nullptr; }
+    bool DoesWeaponCooldownExist(std::string_view weaponTag, int level) {
+        return FindWeaponCooldown(weaponTag, level) != nullptr;
+    }
     // Appends without looking for an existing record.
     std::shared_ptr<WeaponCooldown> AddWeaponCooldown(std::string_view weaponTag, int level);
     std::shared_ptr<WeaponCooldown> GetOrAddWeaponCooldown(std::string_view weaponTag, int level);
@@ -409,8 +425,14 @@ public:
     void RefreshCharacterGear();
     void RegenerateGear();
 
-    void SetLevelHealthLock() { isLevelHealthLocked = true; isSaveDirty = true; }
-    void ClearLevelHealthLock() { isLevelHealthLocked = false; isSaveDirty = true; }
+    void SetLevelHealthLock() {
+        isLevelHealthLocked = true;
+        isSaveDirty = true;
+    }
+    void ClearLevelHealthLock() {
+        isLevelHealthLocked = false;
+        isSaveDirty = true;
+    }
     bool IsLevelHealthLocked() const { return isLevelHealthLocked; }
 
     void FillPlayerInitializationData(PlayerInitializationData& data);
@@ -423,7 +445,10 @@ public:
     std::string GetFrontendCharacterName() const;
     std::string GetInGameCharacterName() const;
     void AssembleCharacter();
-    void ReassembleCharacter() { UnloadCharacter(); AssembleCharacter(); }
+    void ReassembleCharacter() {
+        UnloadCharacter();
+        AssembleCharacter();
+    }
     void UnloadCharacter();
     static void UnloadCharacterEquippedGears(std::string_view character);
     static void UnloadCharacterEquippedGears(std::string_view character, std::string_view forCategory);
@@ -604,16 +629,16 @@ private:
     void EmptySavedSetForLoad(bool current);
     const CustomisationMgr* Catalogue();
 
-    int versionRead_ = -1;  // the version the last walk found
-    bool clearing_ = false;  // inside ClearAll: its reload must not clear again
+    int versionRead_ = -1;                  // the version the last walk found
+    bool clearing_ = false;                 // inside ClearAll: its reload must not clear again
     std::vector<std::string_view> tokens_;  // scratch of the walk; keeps its capacity
-    size_t lastSaveSize_ = 0;  // the last save text's size, which the next is reserved from
+    size_t lastSaveSize_ = 0;               // the last save text's size, which the next is reserved from
 
     bool duplicate_ = false;  // a later copy that is on its way out
     int scene_loaded_id_ = 0;
     eng::Event<>::Handler sanity_handler_;
     std::vector<Upgrade*> finished_;  // per-frame scratch; keeps its capacity
-    AttachmentList noAttachments_;     // what GetOwnedAttachments gives for a level not owned
+    AttachmentList noAttachments_;    // what GetOwnedAttachments gives for a level not owned
 
     // The worn tattoo, found without building a list: the first non-empty worn tag, then the
     // first owned tattoo with exactly that tag.

@@ -39,16 +39,18 @@ void CustomisationPlayer::AddCoinEarned(int coin) {
     currentCoins = SaturatingAdd(currentCoins, coin);
     isSaveDirty = true;
     const CurrencyReportState at = CurrencyReportContext();
-    AnalyticsSubmitter::Submit(
-        EarnedCashAnalyticsEvent(AnalyticsSubmitter::SessionID(), coin, at.level, at.progress, at.timeOfDay, currentCoins).ToEvent());
+    AnalyticsSubmitter::Submit(EarnedCashAnalyticsEvent(AnalyticsSubmitter::SessionID(), coin, at.level, at.progress,
+                                                        at.timeOfDay, currentCoins)
+                                   .ToEvent());
 }
 
 void CustomisationPlayer::AddGoldEarned(int gold) {
     currentGold = SaturatingAdd(currentGold, gold);
     isSaveDirty = true;
     const CurrencyReportState at = CurrencyReportContext();
-    AnalyticsSubmitter::Submit(
-        EarnedGoldAnalyticsEvent(AnalyticsSubmitter::SessionID(), gold, at.level, at.progress, at.timeOfDay, currentGold).ToEvent());
+    AnalyticsSubmitter::Submit(EarnedGoldAnalyticsEvent(AnalyticsSubmitter::SessionID(), gold, at.level, at.progress,
+                                                        at.timeOfDay, currentGold)
+                                   .ToEvent());
 }
 
 }  // namespace qs

@@ -55,7 +55,8 @@ bool EndlessSaveData::IsSameWeek(const eng::DateTime& submitted, const eng::Date
 }
 
 bool EndlessSaveData::IsWeeklyDataStillValid() const {
-    return IsSameWeek(WeeklySubmitTimestamp, FriendTrackerProxy::serverNow(), FriendTrackerProxy::WeeklyLeaderboardStartDate(),
+    return IsSameWeek(WeeklySubmitTimestamp, FriendTrackerProxy::serverNow(),
+                      FriendTrackerProxy::WeeklyLeaderboardStartDate(),
                       FriendTrackerProxy::WeeklyLeaderboardResetPeriod);
 }
 
@@ -110,24 +111,24 @@ void ReimbursementSaveData::ResetOutstanding() {
 }
 
 ReimbursementSaveData::ReimbursementSaveData() {
-    vestPricesIn11 = {{"VEST_LVL_0", {0, 0}},      {"VEST_LVL_1", {1500, -1}}, {"VEST_LVL_2", {3000, 3}},
-                      {"VEST_LVL_3", {5000, 8}},   {"VEST_LVL_4", {10000, 25}}, {"VEST_LVL_5", {-1, 40}}};
+    vestPricesIn11 = {{"VEST_LVL_0", {0, 0}},    {"VEST_LVL_1", {1500, -1}},  {"VEST_LVL_2", {3000, 3}},
+                      {"VEST_LVL_3", {5000, 8}}, {"VEST_LVL_4", {10000, 25}}, {"VEST_LVL_5", {-1, 40}}};
     permanentPerkPricesIn13 = {{"SU_WPN_DUR", {0, 3}},         {"SU_XP_BONUS", {0, 8}},
                                {"SU_WPN_COOLDOWN", {0, 12}},   {"SU_CBO_CASH_BONUS", {0, 12}},
                                {"SU_TAT_CASH_BONUS", {0, 20}}, {"SU_FLR_CASH_BONUS", {0, 25}}};
     tattooPerkPricesIn13 = {{"TTO_BAG_RATE", {-1, 3}}, {"TTO_VENDING_PRICES", {-1, 4}}, {"TTO_THUG_POWER", {-1, 4}}};
-    endlessPerkPricesIn13 = {{"PRK_HEAD_START_1", {-1, 1}},      {"PRK_HEAD_START_2", {-1, 2}},
-                             {"PRK_HEAD_START_3", {-1, 3}},      {"PRK_HEAD_START_4", {-1, 4}},
-                             {"PRK_BAG_CONTENTS_2", {2000, -1}}, {"PRK_BAG_CONTENTS_3", {3000, -1}},
-                             {"PRK_BAG_CONTENTS_4", {-1, 2}},    {"PRK_PUNCH_ENDLESS_2", {2000, -1}},
-                             {"PRK_PUNCH_ENDLESS_3", {3000, -1}}, {"PRK_PUNCH_ENDLESS_4", {-1, 1}},
-                             {"PRK_KICK_ENDLESS_2", {2000, -1}}, {"PRK_KICK_ENDLESS_3", {3000, -1}},
-                             {"PRK_KICK_ENDLESS_4", {-1, 1}},    {"PRK_SAVE_ME", {2500, -1}}};
+    endlessPerkPricesIn13 = {
+        {"PRK_HEAD_START_1", {-1, 1}},    {"PRK_HEAD_START_2", {-1, 2}},       {"PRK_HEAD_START_3", {-1, 3}},
+        {"PRK_HEAD_START_4", {-1, 4}},    {"PRK_BAG_CONTENTS_2", {2000, -1}},  {"PRK_BAG_CONTENTS_3", {3000, -1}},
+        {"PRK_BAG_CONTENTS_4", {-1, 2}},  {"PRK_PUNCH_ENDLESS_2", {2000, -1}}, {"PRK_PUNCH_ENDLESS_3", {3000, -1}},
+        {"PRK_PUNCH_ENDLESS_4", {-1, 1}}, {"PRK_KICK_ENDLESS_2", {2000, -1}},  {"PRK_KICK_ENDLESS_3", {3000, -1}},
+        {"PRK_KICK_ENDLESS_4", {-1, 1}},  {"PRK_SAVE_ME", {2500, -1}}};
 }
 
 namespace {
 
-const ReimbursementSaveData::PricePair* find_price(const ReimbursementSaveData::PriceTable& table, std::string_view tag) {
+const ReimbursementSaveData::PricePair* find_price(const ReimbursementSaveData::PriceTable& table,
+                                                   std::string_view tag) {
     auto it = table.find(tag);
     return it == table.end() ? nullptr : &it->second;
 }
@@ -197,7 +198,8 @@ void ReimbursementSaveData::RefundEndlessPerk(CustomisationPlayer& player, std::
                 int k = 0;
                 auto [p2, e2] = std::from_chars(level.data(), level.data() + level.size(), k);
                 if (e2 != std::errc() || p2 != level.data() + level.size()) continue;
-                if (k >= 1 && k <= n - 1 && tag == stem + "_" + std::to_string(k)) RefundIndividualEndlessPerk(player, tag);
+                if (k >= 1 && k <= n - 1 && tag == stem + "_" + std::to_string(k))
+                    RefundIndividualEndlessPerk(player, tag);
             }
         }
     }

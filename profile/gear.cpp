@@ -57,8 +57,7 @@ bool CustomisationPlayer::EquipGear(std::string_view uniqueTag, GearType gearTyp
             SetItemEquipped(equippedTattoos(), uniqueTag, bodySlot);
             SanityCheckAmmo();
             break;
-        default:
-            return false;
+        default: return false;
     }
     // What is worn is saved state: a quit must not lose the choice.
     isSaveDirty = true;
@@ -77,8 +76,7 @@ bool CustomisationPlayer::AcceptBoughtGear(std::string_view uniqueTag, GearType 
             if (!AcceptBoughtThing(set.ownedAccessories, uniqueTag, durability, shieldProtection)) return false;
             SetItemEquipped(set.equippedAccessories, uniqueTag, bodySlot);
             return true;
-        case GearType::Tattoos:
-            break;  // tattoos come with slots: AcceptBoughtTattoo
+        case GearType::Tattoos: break;  // tattoos come with slots: AcceptBoughtTattoo
     }
     return false;
 }
@@ -183,7 +181,7 @@ std::string CustomisationPlayer::GetActiveTattoo(int index) {
 namespace {
 // The worn vest record with the most charges (the first to reach it); records at 0 never count.
 const profile::OwnedGearItem* strongest_worn_vest(const std::vector<std::shared_ptr<profile::EquippedThing>>& worn,
-                                                   const std::vector<std::shared_ptr<profile::OwnedGearItem>>& owned) {
+                                                  const std::vector<std::shared_ptr<profile::OwnedGearItem>>& owned) {
     const profile::OwnedGearItem* best = nullptr;
     for (const auto& w : worn) {
         if (!w) continue;
@@ -293,7 +291,8 @@ void CustomisationPlayer::RegenerateGear() {
 // Player set-up
 
 void CustomisationPlayer::FillPlayerInitializationData(PlayerInitializationData& data) {
-    const DefaultPlayerConfiguration* config = characterNames ? characterNames->GetDefaultPlayerConfiguration() : nullptr;
+    const DefaultPlayerConfiguration* config =
+        characterNames ? characterNames->GetDefaultPlayerConfiguration() : nullptr;
     if (config) {
         FillPlayerInitializationData(data, *config);
     } else {
@@ -339,7 +338,8 @@ void CustomisationPlayer::RegisterEndlessPlay() {
 // Game mode and character models
 
 void CustomisationPlayer::BuildCurrentEquipmentSet() {
-    const DefaultPlayerConfiguration* found = characterNames ? characterNames->GetDefaultPlayerConfiguration() : nullptr;
+    const DefaultPlayerConfiguration* found =
+        characterNames ? characterNames->GetDefaultPlayerConfiguration() : nullptr;
     if (!found) return;
     const DefaultPlayerConfiguration config = *found;
     GetCurrentModeEquipmentSet().isAuthoritative = false;
@@ -417,8 +417,10 @@ void CustomisationPlayer::UnloadCharacterEquippedGears(std::string_view characte
         manager->UnloadAllElementForCategory(character, forCategory);
 }
 
-void CustomisationPlayer::ConfigCharacterDatabase(std::string_view character, std::string_view gearTag, GearType gearType) {
-    if (!customisationMgr) customisationMgr = eng::Ref<CustomisationMgr>(CustomisationMgr::GetFromCustomisationCentral());
+void CustomisationPlayer::ConfigCharacterDatabase(std::string_view character, std::string_view gearTag,
+                                                  GearType gearType) {
+    if (!customisationMgr)
+        customisationMgr = eng::Ref<CustomisationMgr>(CustomisationMgr::GetFromCustomisationCentral());
     CustomisationMgr* catalogue = customisationMgr.get();
     CustomCharacterManager* manager = CustomCharacterManager::Instance();
     if (!catalogue || !manager) return;
@@ -443,7 +445,8 @@ void CustomisationPlayer::LoadCharacterEquippedGearFor(std::string_view characte
 void CustomisationPlayer::AssembleFrontendCharacter() {
     if (!frontendCharacter) {
         eng::Engine* engine = eng::Engine::current_or_null();
-        frontendCharacter = eng::Ref<CustomCharacterAssembler>(engine ? engine->world().find_first<CustomCharacterAssembler>() : nullptr);
+        frontendCharacter = eng::Ref<CustomCharacterAssembler>(
+            engine ? engine->world().find_first<CustomCharacterAssembler>() : nullptr);
     }
     if (CustomCharacterAssembler* assembler = frontendCharacter.get()) assembler->ExternalAssembleCharacter();
 }

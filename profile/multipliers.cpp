@@ -95,11 +95,14 @@ float CustomisationPlayer::GetVendingPricesDiscount() const {
 }
 
 float CustomisationPlayer::GetDurabilityMultiplier() {
-    if (OwnedTattooItem* tattoo = WornTattoo()) return multiplier_or(first_multiplier(tattoo->Upgrades(), MultiplierToWhat::Durability), 1);
+    if (OwnedTattooItem* tattoo = WornTattoo())
+        return multiplier_or(first_multiplier(tattoo->Upgrades(), MultiplierToWhat::Durability), 1);
     return 1;
 }
 
-float CustomisationPlayer::GetTattooCashMultiplier() const { return product(temporaryUpgrades, MultiplierToWhat::TattooCash); }
+float CustomisationPlayer::GetTattooCashMultiplier() const {
+    return product(temporaryUpgrades, MultiplierToWhat::TattooCash);
+}
 
 float CustomisationPlayer::GetMultiplierModifier() const {
     const ModifierUpgrade* m = first_modifier(temporaryUpgradeLoadout, ModifierToWhat::Multiplier);
@@ -225,7 +228,8 @@ void CustomisationPlayer::TriggerInvincibility() {
     }
     if (used) {
         std::erase(temporaryUpgradeLoadout, used);
-        std::erase_if(temporaryUpgrades, [&](const std::shared_ptr<TemporaryUpgrade>& u) { return u.get() == used.get(); });
+        std::erase_if(temporaryUpgrades,
+                      [&](const std::shared_ptr<TemporaryUpgrade>& u) { return u.get() == used.get(); });
     }
     temporaryUpgrades.push_back(countdown);
     temporaryUpgradeLoadout.push_back(countdown);

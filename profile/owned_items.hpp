@@ -103,7 +103,8 @@ public:
     OwnedWeapon(std::string inUniqueTag, std::string_view ownedLevelsStr, int initialUses,
                 std::string_view patternsSaveStr, std::string_view attachmentsSaveStr);
     OwnedWeapon(std::string inUniqueTag, std::string_view ownedLevelsStr, int initialUses,
-                std::string_view patternsSaveStr, std::string_view attachmentsSaveStr, const CustomisationMgr* catalogue);
+                std::string_view patternsSaveStr, std::string_view attachmentsSaveStr,
+                const CustomisationMgr* catalogue);
 
     std::string uniqueTag;
     std::vector<std::shared_ptr<OwnedWeaponLevel>> levels;

@@ -70,11 +70,11 @@ void CustomisationPlayer::ResolveTemporaryUpgrades() {
                 --t->numOfLimit;
                 upgradesUpdated = true;
                 break;
-            case TemporaryUpgrade::LimitedBy::Uses:
-                break;
+            case TemporaryUpgrade::LimitedBy::Uses: break;
         }
     }
-    std::erase_if(temporaryUpgrades, [](const std::shared_ptr<TemporaryUpgrade>& u) { return IsUpgradeUsedUp(u.get()); });
+    std::erase_if(temporaryUpgrades,
+                  [](const std::shared_ptr<TemporaryUpgrade>& u) { return IsUpgradeUsedUp(u.get()); });
     temporaryUpgradeLoadout.clear();
 }
 
@@ -86,7 +86,8 @@ void CustomisationPlayer::RemoveExpiredWaveBasedUpgrades() {
             upgradesUpdated = true;
         }
     }
-    std::erase_if(temporaryUpgrades, [](const std::shared_ptr<TemporaryUpgrade>& u) { return IsUpgradeUsedUp(u.get()); });
+    std::erase_if(temporaryUpgrades,
+                  [](const std::shared_ptr<TemporaryUpgrade>& u) { return IsUpgradeUsedUp(u.get()); });
     temporaryUpgradeLoadout.clear();
 }
 
@@ -137,7 +138,8 @@ void CustomisationPlayer::ResolveTattooUpgrades() {
         for (int slot = 0; slot < tattoo->Slots(); ++slot) {
             std::shared_ptr<TimeBasedUpgrade> perk = tattoo->GetUpgradeAtIndex(slot);
             if (!perk || !(perk->expireTime < now)) continue;
-            std::erase_if(temporaryUpgradeLoadout, [&](const std::shared_ptr<Upgrade>& u) { return u.get() == perk.get(); });
+            std::erase_if(temporaryUpgradeLoadout,
+                          [&](const std::shared_ptr<Upgrade>& u) { return u.get() == perk.get(); });
             tattoo->ClearSlot(slot);
             SanityCheckAmmo();
             isSaveDirty = true;
@@ -148,8 +150,10 @@ void CustomisationPlayer::ResolveTattooUpgrades() {
 void CustomisationPlayer::ApplyMultiplier(const IUpgrade* upgrade, float& xpMultiplier, float& cashMultiplier) {
     const auto* m = dynamic_cast<const MultiplierUpgrade*>(upgrade);
     if (!m) return;
-    if (m->toWhat == MultiplierToWhat::XP) xpMultiplier *= m->multiplier;
-    else if (m->toWhat == MultiplierToWhat::Cash) cashMultiplier *= m->multiplier;
+    if (m->toWhat == MultiplierToWhat::XP)
+        xpMultiplier *= m->multiplier;
+    else if (m->toWhat == MultiplierToWhat::Cash)
+        cashMultiplier *= m->multiplier;
 }
 
 void CustomisationPlayer::AwardingFloorBonuses(float& xpMultiplier, float& cashMultiplier) {
@@ -171,7 +175,8 @@ catalogue::WeaponStats CustomisationPlayer::GetOwnedWeaponStats(const OwnedWeapo
     if (weapon.weaponType) {
         stats.AddStats(weapon.weaponType->GetStats(weapon.index));
         for (const auto& a : GetOwnedAttachments(weapon.weaponType->uniqueTag, weapon.index))
-            if (a && a->IsEquipped()) stats.AddStats(weapon.weaponType->GetAttachmentStats(a->GetUniqueTag(), weapon.index));
+            if (a && a->IsEquipped())
+                stats.AddStats(weapon.weaponType->GetAttachmentStats(a->GetUniqueTag(), weapon.index));
     }
     stats.cooldownSeconds = std::max(0, stats.cooldownSeconds);
     return stats;

@@ -104,7 +104,9 @@ void PlayerSaveData::LoadVer0() {
                                                           : StartingHealth);
 }
 
-void PlayerSaveData::describe(eng::TypeBuilder<PlayerSaveData>& b) { b.field("StartingHealth", &PlayerSaveData::StartingHealth); }
+void PlayerSaveData::describe(eng::TypeBuilder<PlayerSaveData>& b) {
+    b.field("StartingHealth", &PlayerSaveData::StartingHealth);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Coordinator
@@ -257,7 +259,8 @@ void SaveData::RegisterPlayerControllerCallbacks() {
 }
 
 void SaveData::UnregisterPlayerControllerCallbacks() {
-    PlayerController::RemoveLocalPlayerListener(PlayerController::PlayerHandler::bind(this, &SaveData::OnPlayerSpawned));
+    PlayerController::RemoveLocalPlayerListener(
+        PlayerController::PlayerHandler::bind(this, &SaveData::OnPlayerSpawned));
 }
 
 void SaveData::describe(eng::TypeBuilder<SaveData>& b) { b.field("m_PlayerSaveData", &SaveData::m_PlayerSaveData); }

@@ -161,15 +161,22 @@ float DojoSkills::GetSkillMultiplier(int skillLevel, int skillPart, SkillType sk
 
 bool DojoSkills::GetCurrent(int& skillLevel, int& skillPart, SkillType skillType) const {
     switch (skillType) {
-        case SkillType::Attack: skillLevel = attackLevel; skillPart = attackPart; return true;
-        case SkillType::Defense: skillLevel = defenseLevel; skillPart = defensePart; return true;
+        case SkillType::Attack:
+            skillLevel = attackLevel;
+            skillPart = attackPart;
+            return true;
+        case SkillType::Defense:
+            skillLevel = defenseLevel;
+            skillPart = defensePart;
+            return true;
     }
     skillLevel = 1;
     skillPart = 0;
     return false;
 }
 
-std::shared_ptr<catalogue::DojoSkillData> DojoSkills::Item(const CustomisationMgr& catalogue, int level, SkillType type) {
+std::shared_ptr<catalogue::DojoSkillData> DojoSkills::Item(const CustomisationMgr& catalogue, int level,
+                                                           SkillType type) {
     std::shared_ptr<catalogue::DojoSkillData> item;
     if (!catalogue.FindDojoItem(item, level, type)) return nullptr;
     return item;
@@ -185,8 +192,14 @@ void DojoSkills::UpgradeSkill(SkillType skillType, std::string& swrveID, const C
     int* level = nullptr;
     int* part = nullptr;
     switch (skillType) {
-        case SkillType::Attack: level = &attackLevel; part = &attackPart; break;
-        case SkillType::Defense: level = &defenseLevel; part = &defensePart; break;
+        case SkillType::Attack:
+            level = &attackLevel;
+            part = &attackPart;
+            break;
+        case SkillType::Defense:
+            level = &defenseLevel;
+            part = &defensePart;
+            break;
     }
     if (!level) return;
     auto current = Item(*catalogue, *level, skillType);

@@ -95,7 +95,8 @@ public:
     // The multiplier of the catalogue's part at that level and part; 1 without a catalogue,
     // item or part.
     static float GetSkillMultiplier(int skillLevel, int skillPart, SkillType skillType);
-    static float GetSkillMultiplier(int skillLevel, int skillPart, SkillType skillType, const CustomisationMgr* catalogue);
+    static float GetSkillMultiplier(int skillLevel, int skillPart, SkillType skillType,
+                                    const CustomisationMgr* catalogue);
 
     float GetAttackMultiplier() const { return attackMultiplier; }
     float GetDefenseMultiplier() const { return defenseMultiplier; }
@@ -108,7 +109,8 @@ public:
     void UpgradeSkill(SkillType skillType, std::string& swrveID, const CustomisationMgr* catalogue);
     // The analytics ids of the two current parts; "-1" for one the catalogue does not have.
     void GetCurrentSwrveIDs(std::string& attackSwrveID, std::string& defenseSwrveID) const;
-    void GetCurrentSwrveIDs(std::string& attackSwrveID, std::string& defenseSwrveID, const CustomisationMgr* catalogue) const;
+    void GetCurrentSwrveIDs(std::string& attackSwrveID, std::string& defenseSwrveID,
+                            const CustomisationMgr* catalogue) const;
 
     // The hero bar's figures. Display values are 100 and the others 0 without a catalogue.
     int GetAttackDisplayValue() const { return DisplayValue(SkillType::Attack); }

@@ -174,12 +174,8 @@ bool CustomisationPlayer::AcceptDailyGift(int whichGift) {
     std::shared_ptr<catalogue::GiftItem> gift = catalogue ? catalogue->GetGiftByIndex(whichGift) : nullptr;
     if (!gift) return false;
     switch (gift->category) {
-        case catalogue::GiftCategory::Cash:
-            AddCoinEarned(gift->amount);
-            break;
-        case catalogue::GiftCategory::Gold:
-            AddGoldEarned(gift->amount);
-            break;
+        case catalogue::GiftCategory::Cash: AddCoinEarned(gift->amount); break;
+        case catalogue::GiftCategory::Gold: AddGoldEarned(gift->amount); break;
         case catalogue::GiftCategory::Perk: {
             std::shared_ptr<ConsumableType> consumable;
             std::shared_ptr<catalogue::ConsumableGroup> group;
@@ -188,8 +184,7 @@ bool CustomisationPlayer::AcceptDailyGift(int whichGift) {
             if (!AcceptBoughtConsumable(group->effect, consumable.get())) return false;
             break;
         }
-        default:
-            return false;
+        default: return false;
     }
     isSaveDirty = true;
     return true;
@@ -204,7 +199,8 @@ bool CustomisationPlayer::AcceptFoundConsumable(const ConsumableType* foundType)
 }
 
 bool CustomisationPlayer::HasFoundUpgrade(const ConsumableType* consumable) const {
-    return consumable && std::find(foundUpgrades.begin(), foundUpgrades.end(), consumable->uniqueTag) != foundUpgrades.end();
+    return consumable &&
+           std::find(foundUpgrades.begin(), foundUpgrades.end(), consumable->uniqueTag) != foundUpgrades.end();
 }
 
 void CustomisationPlayer::SendRedeemConsumableAnalytics(const ConsumableType* foundType) {
@@ -221,7 +217,8 @@ void CustomisationPlayer::SendRedeemConsumableAnalytics(const ConsumableType* fo
     event.sessionId = AnalyticsSubmitter::SessionID();
     event.itemId = foundType->swrveID;
     LevelManager* manager = LevelManager::InstanceIfExists();
-    if (std::optional<LevelManager::CurrentLevelData> where = manager ? manager->LastTowerVisitedLevel() : std::nullopt) {
+    if (std::optional<LevelManager::CurrentLevelData> where =
+            manager ? manager->LastTowerVisitedLevel() : std::nullopt) {
         event.districtIndex = where->DistrictIndex + 1;
         event.towerIndex = where->TowerIndex + 1;
         event.floorIndex = where->FloorIndex + 1;

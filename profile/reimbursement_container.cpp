@@ -12,7 +12,9 @@ bool ReimbursementContainer::IsCustomisationPlayerReady() const {
     return p && p->IsLoaded;
 }
 
-bool ReimbursementContainer::HasReimbursementsAvailable() const { return OutstandingCash() > 0 || OutstandingGold() > 0; }
+bool ReimbursementContainer::HasReimbursementsAvailable() const {
+    return OutstandingCash() > 0 || OutstandingGold() > 0;
+}
 
 int ReimbursementContainer::OutstandingCash() const {
     CustomisationPlayer* p = CustomisationPlayer::GetPersistentInstance();

@@ -337,10 +337,7 @@ std::string CustomisationPlayer::BuildSaveString() {
         if (item) w.Put({"Accessory", item->uniqueTag});
     for (const auto& tattoo : set.ownedTattoos) {
         if (!tattoo) continue;
-        w.Begin("Tattoo")
-            .Tag(tattoo->uniqueTag)
-            .Sub([&](std::string& s) { tattoo->AppendTattooSaveString(s); })
-            .End();
+        w.Begin("Tattoo").Tag(tattoo->uniqueTag).Sub([&](std::string& s) { tattoo->AppendTattooSaveString(s); }).End();
     }
 
     // Upgrades whose new-style text is empty are written last, in the old style, under keys no
@@ -874,8 +871,10 @@ void CustomisationPlayer::PostLoadSteps(bool current) {
 void CustomisationPlayer::DoAmmoChangeVersionChangeOver() {
     constexpr int kLargestClip = 2147483647;
     for (const auto& u : permanentUpgrades)
-        if (const auto* box = dynamic_cast<const AmmoBox*>(u.get())) ApplyBoughtAmmo(box->weaponName, 0, -1, kLargestClip);
-    std::erase_if(permanentUpgrades, [](const std::shared_ptr<IUpgrade>& u) { return dynamic_cast<const AmmoBox*>(u.get()); });
+        if (const auto* box = dynamic_cast<const AmmoBox*>(u.get()))
+            ApplyBoughtAmmo(box->weaponName, 0, -1, kLargestClip);
+    std::erase_if(permanentUpgrades,
+                  [](const std::shared_ptr<IUpgrade>& u) { return dynamic_cast<const AmmoBox*>(u.get()); });
     for (const auto& t : temporaryUpgrades)
         if (const auto* box = t ? dynamic_cast<const AmmoBox*>(t->upgrade.get()) : nullptr)
             ApplyBoughtAmmo(box->weaponName, 0, t->numOfLimit, kLargestClip);

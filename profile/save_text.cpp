@@ -92,8 +92,8 @@ void AppendDate(std::string& out, const eng::DateTime& utc) {
     // Moments before year 1 or after 9999 never come from the clock or a read text; their
     // fields are signed or longer than the form, and are padded as a general format would.
     if (utc.ticks < 0 || date.year > 9999) {
-        fmt::format_to(std::back_inserter(out), "{:02}/{:02}/{:04} {:02}:{:02}:{:02}", date.month, date.day,
-                       date.year, utc.hour(), utc.minute(), utc.second());
+        fmt::format_to(std::back_inserter(out), "{:02}/{:02}/{:04} {:02}:{:02}:{:02}", date.month, date.day, date.year,
+                       utc.hour(), utc.minute(), utc.second());
         return;
     }
     char text[] = "00/00/0000 00:00:00";
@@ -117,9 +117,9 @@ std::optional<eng::DateTime> ReadDate(std::string_view text) {
     for (size_t i = 0; i < form.size(); ++i)
         if (form[i] == '0' ? text[i] < '0' || text[i] > '9' : text[i] != form[i]) return std::nullopt;
     bool ok = false;
-    eng::DateTime t = eng::DateTime::from_ymdhms(field(text, 6, 4), field(text, 0, 2), field(text, 3, 2),
-                                                 field(text, 11, 2), field(text, 14, 2), field(text, 17, 2),
-                                                 eng::DateTime::Kind::Utc, &ok);
+    eng::DateTime t =
+        eng::DateTime::from_ymdhms(field(text, 6, 4), field(text, 0, 2), field(text, 3, 2), field(text, 11, 2),
+                                   field(text, 14, 2), field(text, 17, 2), eng::DateTime::Kind::Utc, &ok);
     if (!ok) return std::nullopt;
     return t;
 }

@@ -47,7 +47,8 @@ bool usable_interval(double seconds) { return seconds > 0 && std::isfinite(secon
 }  // namespace
 
 void StaminaParameters::describe(eng::TypeBuilder<StaminaParameters>& b) {
-    b.field("MaxStamina", &StaminaParameters::MaxStamina).field("SecondsBetweenRegen", &StaminaParameters::SecondsBetweenRegen);
+    b.field("MaxStamina", &StaminaParameters::MaxStamina)
+        .field("SecondsBetweenRegen", &StaminaParameters::SecondsBetweenRegen);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -204,7 +205,8 @@ double StaminaRegenerator::TimeRemaining() const {
 
 GameModeStaminaContainer::GameModeStaminaContainer(Mode gameMode, const StaminaParameters& parameters) {
     staminaSaveData = std::make_shared<StaminaSaveData>(parameters.MaxStamina, gameMode);
-    staminaRegenerator = std::make_shared<StaminaRegenerator>(staminaSaveData, parameters.SecondsBetweenRegen, gameMode);
+    staminaRegenerator =
+        std::make_shared<StaminaRegenerator>(staminaSaveData, parameters.SecondsBetweenRegen, gameMode);
     UpdateWithAbTestValues(gameMode);
 }
 
@@ -347,8 +349,10 @@ void StaminaBridge::OnLevelExit() {
 void StaminaBridge::DoUpdate() {
     if (ShouldPauseStaminaRegen && world().engine().clock().time_scale() != 0) return;
     EnsureContainers();
-    if (storyStaminaContainer->staminaRegenerator->isRegenerating) storyStaminaContainer->staminaRegenerator->CheckRegenTime();
-    if (arcadeStaminaContainer->staminaRegenerator->isRegenerating) arcadeStaminaContainer->staminaRegenerator->CheckRegenTime();
+    if (storyStaminaContainer->staminaRegenerator->isRegenerating)
+        storyStaminaContainer->staminaRegenerator->CheckRegenTime();
+    if (arcadeStaminaContainer->staminaRegenerator->isRegenerating)
+        arcadeStaminaContainer->staminaRegenerator->CheckRegenTime();
 }
 
 void StaminaBridge::describe(eng::TypeBuilder<StaminaBridge>& b) {

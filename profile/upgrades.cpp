@@ -14,13 +14,13 @@ namespace qs::profile {
 namespace {
 
 constexpr std::array<std::string_view, 15> kMultiplierNames = {
-    "AttackPower", "Defence",   "XP",       "Cash",           "TattooCash",
-    "ComboScore",  "Health",    "Durability", "StarRequirement", "PunchPower",
-    "KickPower",   "CashBagDropRate", "CashBagContents", "VendingPrices", "ThugPower",
+    "AttackPower", "Defence",         "XP",         "Cash",      "TattooCash",      "ComboScore",      "Health",
+    "Durability",  "StarRequirement", "PunchPower", "KickPower", "CashBagDropRate", "CashBagContents", "VendingPrices",
+    "ThugPower",
 };
 constexpr std::array<std::string_view, 8> kModifierNames = {
-    "ExtraLevelTime", "WeaponTargetCount", "Multiplier", "RevivePrice",
-    "EndlessStart",   "Cash",              "AmmoPool",   "WeaponReload",
+    "ExtraLevelTime", "WeaponTargetCount", "Multiplier",   "RevivePrice", "EndlessStart",
+    "Cash",           "AmmoPool",          "WeaponReload",
 };
 constexpr std::array<std::string_view, 3> kLimitedByNames = {"Floors", "Uses", "Waves"};
 
@@ -75,8 +75,8 @@ bool read_int(std::span<const std::string> items, size_t index, int& out) {
 
 // Items 1..4 of a multiplier or modifier text: target, value, icon and the optional endless flag.
 template <class Upgrade, class ReadValue>
-bool load_valued(Upgrade& u, std::span<const std::string> items, bool (*parse_target)(std::string_view, decltype(u.toWhat)&),
-                 ReadValue read_value) {
+bool load_valued(Upgrade& u, std::span<const std::string> items,
+                 bool (*parse_target)(std::string_view, decltype(u.toWhat)&), ReadValue read_value) {
     if (items.size() < 4) return false;
     decltype(u.toWhat) target = u.toWhat;
     if (parse_target(items[1], target)) u.toWhat = target;  // an unknown name leaves it as it was
@@ -216,7 +216,8 @@ std::string MultiplierUpgrade::Translate() const { return Translate(current_cata
 
 std::string MultiplierUpgrade::Translate(const CustomisationMgr* catalogue) const {
     ConsumedEffect effect = TranslateGroupFromEffect(this);
-    return find_consumable_tag(catalogue, effect, [this](const ConsumableType& c) { return c.multiplierValue == multiplier; });
+    return find_consumable_tag(catalogue, effect,
+                               [this](const ConsumableType& c) { return c.multiplierValue == multiplier; });
 }
 
 bool ModifierUpgrade::IsTheSameAs(const IUpgrade* rhs) const {
@@ -253,7 +254,8 @@ std::string ModifierUpgrade::Translate() const { return Translate(current_catalo
 
 std::string ModifierUpgrade::Translate(const CustomisationMgr* catalogue) const {
     ConsumedEffect effect = TranslateGroupFromEffect(this);
-    return find_consumable_tag(catalogue, effect, [this](const ConsumableType& c) { return c.modifierValue == modifier; });
+    return find_consumable_tag(catalogue, effect,
+                               [this](const ConsumableType& c) { return c.modifierValue == modifier; });
 }
 
 bool TriggerableUpgrade::IsTheSameAs(const IUpgrade* rhs) const {
@@ -321,14 +323,20 @@ bool HealthUpgrade::IsTheSameAs(const IUpgrade* rhs) const {
     return o && o->healthPoints == healthPoints;
 }
 std::string HealthUpgrade::GetSaveStr() const { return "Health^" + SaveText::Int(healthPoints) + "^" + hudIconName; }
-bool HealthUpgrade::Load(std::span<const std::string> saveData) { return load_points(saveData, healthPoints, hudIconName); }
+bool HealthUpgrade::Load(std::span<const std::string> saveData) {
+    return load_points(saveData, healthPoints, hudIconName);
+}
 
 bool ShieldRefillUpgrade::IsTheSameAs(const IUpgrade* rhs) const {
     const auto* o = as<ShieldRefillUpgrade>(rhs);
     return o && o->amount == amount;
 }
-std::string ShieldRefillUpgrade::GetSaveStr() const { return "ShieldRefill^" + SaveText::Int(amount) + "^" + hudIconName; }
-bool ShieldRefillUpgrade::Load(std::span<const std::string> saveData) { return load_points(saveData, amount, hudIconName); }
+std::string ShieldRefillUpgrade::GetSaveStr() const {
+    return "ShieldRefill^" + SaveText::Int(amount) + "^" + hudIconName;
+}
+bool ShieldRefillUpgrade::Load(std::span<const std::string> saveData) {
+    return load_points(saveData, amount, hudIconName);
+}
 
 bool StaminaUpgrade::IsTheSameAs(const IUpgrade* rhs) const {
     const auto* o = as<StaminaUpgrade>(rhs);
@@ -365,7 +373,9 @@ void TimeBasedUpgrade::Init(const CustomisationMgr* catalogue) {
 }
 
 std::string TimeBasedUpgrade::Sprite() const { return actualType ? actualType->hudIconName : std::string(); }
-std::string TimeBasedUpgrade::LocalizationKey() const { return actualType ? actualType->localisationKey : std::string(); }
+std::string TimeBasedUpgrade::LocalizationKey() const {
+    return actualType ? actualType->localisationKey : std::string();
+}
 
 namespace {
 int64_t remaining_ticks(const TimeBasedUpgrade& u) { return u.expireTime.ticks - UtcNow().ticks; }

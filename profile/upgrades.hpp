@@ -104,7 +104,8 @@ public:
     // A new-style text: rebuilt from the current catalogue by the tag in its first item; the
     // rest of the text is not read. None when there is no catalogue or no such consumable.
     static std::shared_ptr<BaseUpgrade> ParseUpgradeWithUID(std::string_view saveStr);
-    static std::shared_ptr<BaseUpgrade> ParseUpgradeWithUID(std::string_view saveStr, const CustomisationMgr* catalogue);
+    static std::shared_ptr<BaseUpgrade> ParseUpgradeWithUID(std::string_view saveStr,
+                                                            const CustomisationMgr* catalogue);
 };
 
 class BaseUpgrade : public UpgradeBase, public IUpgrade {
@@ -283,8 +284,8 @@ public:
 // A perk that lasts until a UTC moment.
 class TimeBasedUpgrade : public Upgrade {
 public:
-    eng::DateTime expireTime;  // UTC
-    float originalMinutes = 0;  // minutes bought last
+    eng::DateTime expireTime;                    // UTC
+    float originalMinutes = 0;                   // minutes bought last
     std::shared_ptr<ConsumableType> actualType;  // set only by Init
 
     // Finds the catalogue type of the held upgrade, when a catalogue exists.

@@ -54,7 +54,9 @@ profile::OwnedWeaponLevel* CustomisationPlayer::FindWeaponLevel(std::string_view
     return nullptr;
 }
 
-int CustomisationPlayer::GetInitialAmmo(std::string_view tag, int newLevel) { return GetWeaponStats(tag, newLevel).maxClip; }
+int CustomisationPlayer::GetInitialAmmo(std::string_view tag, int newLevel) {
+    return GetWeaponStats(tag, newLevel).maxClip;
+}
 
 bool CustomisationPlayer::AcceptWeaponLevel(std::string_view tag, int newLevel, std::string_view defaultPatternTag,
                                             bool applyToAuthoritative) {
@@ -63,7 +65,8 @@ bool CustomisationPlayer::AcceptWeaponLevel(std::string_view tag, int newLevel, 
 
 bool CustomisationPlayer::AcceptWeaponLevel(std::string_view tag, int newLevel, std::string_view defaultPatternTag,
                                             int initalUses, bool applyToAuthoritative) {
-    CharacterDataEquipmentSet& set = applyToAuthoritative ? GetAuthoritativeEquipmentSet() : GetCurrentModeEquipmentSet();
+    CharacterDataEquipmentSet& set =
+        applyToAuthoritative ? GetAuthoritativeEquipmentSet() : GetCurrentModeEquipmentSet();
     std::shared_ptr<OwnedWeapon> weapon;
     for (const auto& w : set.ownedWeapons)
         if (w && w->uniqueTag == tag) weapon = w;  // the last one
@@ -443,7 +446,8 @@ void CustomisationPlayer::ConfigureInGameWeapon() {
 // ---------------------------------------------------------------------------------------------
 // Cooldown records
 
-std::shared_ptr<profile::WeaponCooldown> CustomisationPlayer::FindWeaponCooldown(std::string_view weaponTag, int level) {
+std::shared_ptr<profile::WeaponCooldown> CustomisationPlayer::FindWeaponCooldown(std::string_view weaponTag,
+                                                                                 int level) {
     for (const auto& cooldown : weaponCooldowns())
         if (cooldown && cooldown->Equals(weaponTag, level)) return cooldown;
     return nullptr;
@@ -455,7 +459,8 @@ std::shared_ptr<profile::WeaponCooldown> CustomisationPlayer::AddWeaponCooldown(
     return cooldown;
 }
 
-std::shared_ptr<profile::WeaponCooldown> CustomisationPlayer::GetOrAddWeaponCooldown(std::string_view weaponTag, int level) {
+std::shared_ptr<profile::WeaponCooldown> CustomisationPlayer::GetOrAddWeaponCooldown(std::string_view weaponTag,
+                                                                                     int level) {
     if (auto found = FindWeaponCooldown(weaponTag, level)) return found;
     return AddWeaponCooldown(weaponTag, level);
 }

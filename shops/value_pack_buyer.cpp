@@ -23,15 +23,15 @@ void SendPurchase(GameplayEvent::PurchasedThing thing, int count) {
 template <class Item>
 const Item* At(const List<Item>& list, int index, const ValuePack& pack, const char* what) {
     if (index >= 0 && size_t(index) < list.size() && list[size_t(index)]) return list[size_t(index)].get();
-    eng::Log::warning(fmt::format("Value pack \"{}\": {} position {} is not in the catalogue; skipped", pack.SwrveID,
-                                  what, index));
+    eng::Log::warning(
+        fmt::format("Value pack \"{}\": {} position {} is not in the catalogue; skipped", pack.SwrveID, what, index));
     return nullptr;
 }
 
 std::string FirstPattern(const WeaponShopItem& level, const ValuePack& pack, std::string_view weaponTag) {
     if (!level.patterns.empty() && level.patterns.front()) return level.patterns.front()->uniqueTag;
-    eng::Log::warning(fmt::format("Value pack \"{}\": weapon \"{}\" has no pattern; granted with none", pack.SwrveID,
-                                  weaponTag));
+    eng::Log::warning(
+        fmt::format("Value pack \"{}\": weapon \"{}\" has no pattern; granted with none", pack.SwrveID, weaponTag));
     return {};
 }
 
@@ -44,8 +44,10 @@ void ValuePackBuyer::on_create() {
 
 bool ValuePackBuyer::Linked() {
     // A scene may create the buyer before the catalogue or profile it needs.
-    if (!customisationManager) customisationManager = eng::Ref<CustomisationMgr>(CustomisationMgr::GetFromCustomisationCentral());
-    if (!customisationPlayer) customisationPlayer = eng::Ref<CustomisationPlayer>(CustomisationPlayer::GetPersistentInstance());
+    if (!customisationManager)
+        customisationManager = eng::Ref<CustomisationMgr>(CustomisationMgr::GetFromCustomisationCentral());
+    if (!customisationPlayer)
+        customisationPlayer = eng::Ref<CustomisationPlayer>(CustomisationPlayer::GetPersistentInstance());
     return customisationManager && customisationPlayer;
 }
 
@@ -116,7 +118,8 @@ void ValuePackBuyer::BuyWeapons(const ValuePack& pack) {
             if (!upgrade) continue;
             const int level = upgrade->level - 1;
             if (!profile.IsWeaponUpgradeOwned(weapon->uniqueTag, level)) {
-                profile.AcceptWeaponLevel(weapon->uniqueTag, level, FirstPattern(*upgrade, pack, weapon->uniqueTag), true);
+                profile.AcceptWeaponLevel(weapon->uniqueTag, level, FirstPattern(*upgrade, pack, weapon->uniqueTag),
+                                          true);
                 profile.EquipWeapon(weapon->uniqueTag, level);
                 RefreshWeaponDisplay();
             }

@@ -11,7 +11,9 @@ struct ServerClock {
 };
 }  // namespace
 
-eng::DateTime FriendTrackerProxy::WeeklyLeaderboardStartDate() { return eng::DateTime::from_ymdhms(2014, 2, 3, 0, 0, 0); }
+eng::DateTime FriendTrackerProxy::WeeklyLeaderboardStartDate() {
+    return eng::DateTime::from_ymdhms(2014, 2, 3, 0, 0, 0);
+}
 
 double& FriendTrackerProxy::ServerOffsetSeconds() { return eng::engine_local<ServerClock>().offsetSeconds; }
 

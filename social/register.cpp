@@ -5,8 +5,6 @@
 
 namespace qs {
 
-void register_social_types() {
-    eng::register_type<FriendTrackerProxy>("social.FriendTrackerProxy");
-}
+void register_social_types() { eng::register_type<FriendTrackerProxy>("social.FriendTrackerProxy"); }
 
 }  // namespace qs

@@ -363,7 +363,7 @@ bool Animation::layer_finishing(int layer, float lead) const {
         AnimWrap w = s->effective_wrap();
         if (w != AnimWrap::Once && w != AnimWrap::Clamp) return false;
         if (s->stop_when_faded_) continue;  // already on its way out
-        float remaining = s->speed > 0 ? (s->length() - s->time_) / s->speed
+        float remaining = s->speed > 0   ? (s->length() - s->time_) / s->speed
                           : s->speed < 0 ? s->time_ / -s->speed
                                          : INFINITY;
         if (remaining > lead) return false;

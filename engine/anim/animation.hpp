@@ -16,9 +16,9 @@ enum class AnimWrap { Default = 0, Once = 1, Loop = 2, PingPong = 4, Clamp = 8 }
 
 struct AnimationEvent {
     float time = 0;
-    std::string fn;         // method sent to every component of the animated object
-    AssetRef<Asset> arg;    // the argument, when the event names an asset
-    std::string text;       // else this text, when set
+    std::string fn;       // method sent to every component of the animated object
+    AssetRef<Asset> arg;  // the argument, when the event names an asset
+    std::string text;     // else this text, when set
     static void describe(TypeBuilder<AnimationEvent>& b) {
         b.field("time", &AnimationEvent::time)
             .field("fn", &AnimationEvent::fn)
@@ -57,7 +57,7 @@ public:
     int layer = 0;
     float weight = 0;
     float speed = 1;
-    bool enabled = false;  // playing
+    bool enabled = false;               // playing
     AnimWrap wrap = AnimWrap::Default;  // Default: the clip's
 
     // Seconds since the state started (loops keep counting).
@@ -78,7 +78,7 @@ private:
     float fade_target_ = -1;  // < 0: no fade running
     float fade_speed_ = 0;    // weight per second
     bool stop_when_faded_ = false;
-    bool fresh_ = false;      // started and not yet stepped: events at its start time fire
+    bool fresh_ = false;  // started and not yet stepped: events at its start time fire
 };
 
 class Animation : public Behaviour {

@@ -257,7 +257,8 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
                 // The real clock, paced to the application's target frame rate (game code may
                 // change it at any frame, as the quality settings do).
                 const double real_step = platform.app.target_frame_seconds();
-                auto target = last + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(real_step));
+                auto target =
+                    last + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(real_step));
                 std::this_thread::sleep_until(target);
                 auto now = Steady::now();
                 dt = std::chrono::duration<double>(now - last).count();

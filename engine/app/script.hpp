@@ -11,10 +11,10 @@ struct ScriptCommand {
     enum class Kind { Wait, TouchDown, TouchMove, TouchUp, Click, Key, ExpectLog, ExpectActive, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;   // Wait
-    int finger = 0;       // Touch*
-    float x = 0, y = 0;   // TouchDown, TouchMove
-    std::string text;     // Click / ExpectActive path, Key name, ExpectLog text
+    double seconds = 0;  // Wait
+    int finger = 0;      // Touch*
+    float x = 0, y = 0;  // TouchDown, TouchMove
+    std::string text;    // Click / ExpectActive path, Key name, ExpectLog text
 };
 
 struct ScriptError {

@@ -85,7 +85,7 @@ public:
 
 class AudioSettings {
 public:
-    static int output_sample_rate();  // 48000 until set
+    static int output_sample_rate();             // 48000 until set
     static void set_output_sample_rate(int hz);  // values below 1 are refused with an error line
 };
 

@@ -106,7 +106,7 @@ public:
 private:
     struct Pending {
         std::shared_ptr<BundleOp> op;
-        net::RequestPtr request;  // none for cache hits and file:// reads
+        net::RequestPtr request;       // none for cache hits and file:// reads
         std::filesystem::path source;  // cache file or local file to read
         bool store = false;            // a local file read is stored like a download
     };

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,7 +61,8 @@ std::string child_ptr(const std::string& ptr, std::string_view key) {
 std::string child_ptr(const std::string& ptr, size_t index) { return ptr + "/" + std::to_string(index); }
 
 bool is_index(std::string_view s) {
-    return !s.empty() && s.size() < 10 && std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    return !s.empty() && s.size() < 10 &&
+           std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 // A check names list items by index; where content wrote the list as an object (keyed
@@ -214,7 +215,8 @@ private:
     };
     std::vector<PendingCheck> checks_;
     void check_later(const Asset* a, const std::string& file, const std::string& ptr, size_t errors_before) {
-        if (errors_.size() == errors_before) checks_.push_back({a, file, ptr});  // a half-read asset only echoes its errors
+        if (errors_.size() == errors_before)
+            checks_.push_back({a, file, ptr});  // a half-read asset only echoes its errors
     }
     void run_checks() {
         for (const PendingCheck& pc : checks_)
@@ -226,8 +228,8 @@ private:
         error(c.file, ptr, "wrong kind: expected " + std::string(expected) + ", got " + got.type_name());
     }
     // Only `allowed` keys may appear; reports the others. False when j isn't an object.
-    bool check_keys(const Ctx& c, const std::string& ptr, const json& j, std::initializer_list<std::string_view> allowed,
-                    std::string_view what) {
+    bool check_keys(const Ctx& c, const std::string& ptr, const json& j,
+                    std::initializer_list<std::string_view> allowed, std::string_view what) {
         if (!j.is_object()) {
             wrong(c, ptr, what, j);
             return false;
@@ -430,7 +432,8 @@ bool ContentLoader::read_floats(const json& j, const std::string& ptr, const Ctx
         return true;
     };
     std::string expected = std::string(kind) + " as [" + std::to_string(min_n) +
-                           (min_n == max_n ? "" : "-" + std::to_string(max_n)) + " numbers] or {\"" + names[0] + "\",...}";
+                           (min_n == max_n ? "" : "-" + std::to_string(max_n)) + " numbers] or {\"" + names[0] +
+                           "\",...}";
     if (j.is_array()) {
         if (j.size() < min_n || j.size() > max_n) {
             error(c.file, ptr, "bad value: " + expected + ", got " + std::to_string(j.size()) + " numbers");
@@ -516,8 +519,9 @@ void ContentLoader::read(const ValueType& vt, void* p, const json& j, const std:
                         vt.set_int(p, v);
                         return;
                     }
-            return error(c.file, ptr,
-                         "bad value: \"" + name + "\" is not a value of " + (e ? e->qualified : std::string("the enum")));
+            return error(
+                c.file, ptr,
+                "bad value: \"" + name + "\" is not a value of " + (e ? e->qualified : std::string("the enum")));
         }
         case FieldKind::Vec2: {
             auto& v = *static_cast<Vec2*>(p);
@@ -589,7 +593,7 @@ void ContentLoader::read(const ValueType& vt, void* p, const json& j, const std:
             if (rec->from_scalar && (j.is_boolean() || j.is_number() || j.is_string())) {
                 if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX))
                     return error(c.file, ptr, "bad value: out of range");
-                Value v = j.is_boolean()           ? Value(j.get<bool>())
+                Value v = j.is_boolean()          ? Value(j.get<bool>())
                           : j.is_number_integer() ? Value(j.get<int64_t>())
                           : j.is_number()         ? Value(j.get<double>())
                                                   : Value(j.get<std::string>());
@@ -936,7 +940,8 @@ long ContentLoader::build_node(const json& j, const std::string& ptr, int parent
                     continue;
                 }
                 if (type->kind != TypeKind::Component) {
-                    error(c.file, child_ptr(kptr, "type"), "wrong kind: " + type->qualified + " is not a component type");
+                    error(c.file, child_ptr(kptr, "type"),
+                          "wrong kind: " + type->qualified + " is not a component type");
                     continue;
                 }
                 if (!type->create) {

@@ -128,7 +128,7 @@ public:
     const std::vector<std::string>& tags() const;
     bool is_tag_declared(std::string_view tag) const;  // "Untagged" is no tag
     const std::array<std::string, 32>& layer_names() const;
-    int layer_of(std::string_view name) const;  // -1 when no layer has that name
+    int layer_of(std::string_view name) const;                                 // -1 when no layer has that name
     uint32_t layer_mask(std::initializer_list<std::string_view> names) const;  // unknown names add nothing
     uint32_t layer_mask(const std::vector<std::string>& names) const;
 

@@ -10,7 +10,8 @@ namespace {
 // Maps a graph's {slot 0, gen 2 + i} handles onto the handles of what was built for target i.
 class BuiltRemap : public RefRemap {
 public:
-    BuiltRemap(const ObjectGraph& g, const std::vector<Object*>& objects, const std::vector<std::vector<Component*>>& comps)
+    BuiltRemap(const ObjectGraph& g, const std::vector<Object*>& objects,
+               const std::vector<std::vector<Component*>>& comps)
         : g_(g), objects_(objects), comps_(comps) {}
     void map(uint32_t& slot, uint32_t& gen) const override {
         if (slot != 0 || gen < 2 || size_t(gen - 2) >= g_.targets.size()) return;

@@ -138,13 +138,12 @@ public:
         if (a.kind_ != b.kind_ || a.invoke_ != b.invoke_) return false;
         switch (a.kind_) {
             case Kind::Empty: return true;
-            case Kind::Function: return std::memcmp(a.storage_, b.storage_, sizeof(R (*)(Args...))) == 0;
+            case Kind::Function: return std::memcmp(a.storage_, b.storage_, sizeof(R(*)(Args...))) == 0;
             case Kind::Method:
                 // Same invoker means same class and member pointer type; compare the bytes.
                 return a.target_ == b.target_ && std::memcmp(a.storage_, b.storage_, kStorage) == 0;
             case Kind::Functor:
-            case Kind::KeyedFunctor:
-                return a.key_ == b.key_ && a.bound_ == b.bound_ && a.target_ == b.target_;
+            case Kind::KeyedFunctor: return a.key_ == b.key_ && a.bound_ == b.bound_ && a.target_ == b.target_;
         }
         return false;
     }

@@ -42,8 +42,7 @@ Quat from_basis(Vec3 x, Vec3 y, Vec3 z) {
 // ---------------------------------------------------------------------------------------------
 // Scalars
 
-float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed,
-                  float delta_time) {
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed, float delta_time) {
     if (!(delta_time > 0)) return current;
     // A critically damped spring, integrated with a Padé-style approximation of exp(-omega dt)
     // that stays stable for any step.
@@ -152,8 +151,12 @@ static V smooth_damp_impl(V current, V target, V& velocity, float smooth_time, f
     }
     return out;
 }
-Vec2 smooth_damp(Vec2 c, Vec2 t, Vec2& v, float st, float ms, float dt) { return smooth_damp_impl(c, t, v, st, ms, dt); }
-Vec3 smooth_damp(Vec3 c, Vec3 t, Vec3& v, float st, float ms, float dt) { return smooth_damp_impl(c, t, v, st, ms, dt); }
+Vec2 smooth_damp(Vec2 c, Vec2 t, Vec2& v, float st, float ms, float dt) {
+    return smooth_damp_impl(c, t, v, st, ms, dt);
+}
+Vec3 smooth_damp(Vec3 c, Vec3 t, Vec3& v, float st, float ms, float dt) {
+    return smooth_damp_impl(c, t, v, st, ms, dt);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Rotations
@@ -416,8 +419,8 @@ void cofactors(const float* m, float* inv) {
              m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
     inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
               m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
-              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] -
+              m[8] * m[2] * m[5];
 }
 }  // namespace
 
@@ -471,9 +474,7 @@ bool Bounds::intersects(const Bounds& o) const {
 
 void Bounds::encapsulate(Vec3 p) { set_min_max(eng::min(min(), p), eng::max(max(), p)); }
 
-void Bounds::encapsulate(const Bounds& o) {
-    set_min_max(eng::min(min(), o.min()), eng::max(max(), o.max()));
-}
+void Bounds::encapsulate(const Bounds& o) { set_min_max(eng::min(min(), o.min()), eng::max(max(), o.max())); }
 
 Vec3 Bounds::closest_point(Vec3 p) const {
     Vec3 lo = min(), hi = max();
@@ -554,8 +555,7 @@ float AnimationCurve::evaluate(float time) const {
     // The last key has no segment of its own (and a step into it must still arrive).
     if (time >= last) return keys.back().value;
     // The segment [keys[i - 1], keys[i]] holding time.
-    auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     size_t i = static_cast<size_t>(it - keys.begin());
     if (i == 0) i = 1;
     if (i >= keys.size()) i = keys.size() - 1;
@@ -574,8 +574,8 @@ float AnimationCurve::evaluate(float time) const {
 }
 
 int AnimationCurve::add_key(const Keyframe& key) {
-    auto it = std::lower_bound(keys.begin(), keys.end(), key.time,
-                               [](const Keyframe& k, float t) { return k.time < t; });
+    auto it =
+        std::lower_bound(keys.begin(), keys.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
     if (it != keys.end() && it->time == key.time) return -1;
     it = keys.insert(it, key);
     return static_cast<int>(it - keys.begin());

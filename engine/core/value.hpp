@@ -49,9 +49,13 @@ public:
     bool is_none() const { return v_.index() == 0; }
 
     template <class T>
-    bool is() const { return std::holds_alternative<T>(v_); }
+    bool is() const {
+        return std::holds_alternative<T>(v_);
+    }
     template <class T>
-    const T* get_if() const { return std::get_if<T>(&v_); }
+    const T* get_if() const {
+        return std::get_if<T>(&v_);
+    }
 
     // Lenient readers: numbers convert between int and float; anything else gives the fallback.
     bool as_bool(bool fallback = false) const;

@@ -41,7 +41,8 @@ std::vector<uint8_t> tdes_cbc(bool encrypt, std::span<const uint8_t> key, std::s
         throw CipherError("Triple-DES operation failed");
     int tail = 0;
     // Padding is off, so the final step only checks that no partial block is left.
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1) throw CipherError("Triple-DES final block failed");
+    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1)
+        throw CipherError("Triple-DES final block failed");
     out.resize(size_t(written + tail));
     return out;
 }
@@ -184,7 +185,8 @@ std::vector<uint8_t> base64_decode(std::string_view text) {
     for (size_t i = 0; i < text.size(); i += 4) {
         uint32_t v = 0;
         int chars = 0;
-        for (size_t k = 0; k < 4 && i + k < body; ++k, ++chars) v |= uint32_t(kDecode[uint8_t(text[i + k])]) << (18 - 6 * k);
+        for (size_t k = 0; k < 4 && i + k < body; ++k, ++chars)
+            v |= uint32_t(kDecode[uint8_t(text[i + k])]) << (18 - 6 * k);
         // Only the last group can be short, and then by exactly the padding.
         out.push_back(uint8_t(v >> 16));
         if (chars >= 3) out.push_back(uint8_t(v >> 8));

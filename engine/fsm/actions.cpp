@@ -18,8 +18,8 @@ Component* component_for(const Action& a, const Target& target, const std::strin
         Log::error(fmt::format("{}: no target object", a.where()), &a.owner());
         return nullptr;
     }
-    Component* c = type.empty() ? (o->components().empty() ? nullptr : o->components().front())
-                                : o->get_component(type);
+    Component* c =
+        type.empty() ? (o->components().empty() ? nullptr : o->components().front()) : o->get_component(type);
     if (!c) Log::error(fmt::format("{}: {} has no component {}", a.where(), o->path(), type), &a.owner());
     return c;
 }

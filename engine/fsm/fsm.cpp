@@ -253,8 +253,8 @@ bool Fsm::set(std::string_view var_name, const Value& value) {
     for (Variable& v : variables)
         if (v.name == var_name) {
             if (v.set(value)) return true;
-            Log::error(fmt::format("machine \"{}\": variable \"{}\" is {}, not {}", name, var_name, var_type_name(v.type),
-                                   value.debug_text()),
+            Log::error(fmt::format("machine \"{}\": variable \"{}\" is {}, not {}", name, var_name,
+                                   var_type_name(v.type), value.debug_text()),
                        &object());
             return false;
         }
@@ -527,8 +527,8 @@ struct Checker {
             return;
         }
         if (want != VarType::None && !fits(want, v->type))
-            out.push_back({ptr, fmt::format("variable \"{}\" is {}, not {}", name, var_type_name(v->type),
-                                            var_type_name(want))});
+            out.push_back(
+                {ptr, fmt::format("variable \"{}\" is {}, not {}", name, var_type_name(v->type), var_type_name(want))});
     }
 
     void walk(const ValueType& vt, const void* p, const std::string& ptr) {

@@ -30,8 +30,14 @@ void detail::add_param_kind(const TypeInfo* type, ParamKind kind) {
 
 void register_fsm_types() {
     using namespace fsm;
-    register_enum<VarType>("fsm.VarType", {{"None", 0}, {"Bool", 1}, {"Int", 2}, {"Float", 3}, {"String", 4},
-                                           {"Vector", 5}, {"Colour", 6}, {"Object", 7}});
+    register_enum<VarType>("fsm.VarType", {{"None", 0},
+                                           {"Bool", 1},
+                                           {"Int", 2},
+                                           {"Float", 3},
+                                           {"String", 4},
+                                           {"Vector", 5},
+                                           {"Colour", 6},
+                                           {"Object", 7}});
     register_enum<SendTo>("fsm.SendTo", {{"Self", 0}, {"Object", 1}, {"Broadcast", 2}});
 
     register_type<Literal>("fsm.Literal");

@@ -25,9 +25,8 @@ void add_param_kind(const TypeInfo* type, ParamKind kind);
 template <class T>
 const TypeInfo* register_param(std::string_view qualified, VarType type) {
     const TypeInfo* info = register_type<Param<T>>(qualified);
-    detail::add_param_kind(info, ParamKind{type, [](const void* p) -> const ParamBase* {
-                                               return static_cast<const Param<T>*>(p);
-                                           }});
+    detail::add_param_kind(
+        info, ParamKind{type, [](const void* p) -> const ParamBase* { return static_cast<const Param<T>*>(p); }});
     return info;
 }
 

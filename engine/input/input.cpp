@@ -77,37 +77,35 @@ void Input::snapshot() {
     for (const RawEvent& e : queue_) {
         auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == e.id; });
         switch (e.kind) {
-        case RawEvent::Kind::Down:
-            if (it != fingers_.end() && !it->ended_pending) {
-                it->pos = {e.x, e.y};  // a second down of a held finger is only a move
-                it->moved = true;
-            } else if (it == fingers_.end()) {
-                fingers_.push_back(Finger{e.id, {e.x, e.y}, {e.x, e.y}, true, false, false, false, false, false});
+            case RawEvent::Kind::Down:
+                if (it != fingers_.end() && !it->ended_pending) {
+                    it->pos = {e.x, e.y};  // a second down of a held finger is only a move
+                    it->moved = true;
+                } else if (it == fingers_.end()) {
+                    fingers_.push_back(Finger{e.id, {e.x, e.y}, {e.x, e.y}, true, false, false, false, false, false});
+                }
+                break;
+            case RawEvent::Kind::Move:
+                if (it != fingers_.end() && !it->ended_pending) {
+                    it->pos = {e.x, e.y};
+                    it->moved = true;
+                }
+                break;
+            case RawEvent::Kind::Up:
+            case RawEvent::Kind::Cancel:
+                if (it != fingers_.end() && !it->ended_pending) {
+                    it->ended_pending = true;
+                    it->cancelled = e.kind == RawEvent::Kind::Cancel;
+                }
+                break;
+            case RawEvent::Kind::MouseMove: mouse_pos_ = {e.x, e.y}; break;
+            case RawEvent::Kind::MouseButton: {
+                size_t b = size_t(e.id);
+                if (e.flag && !raw_held_[b]) down_[b] = true;
+                if (!e.flag && raw_held_[b]) up_[b] = true;
+                raw_held_[b] = e.flag;
+                break;
             }
-            break;
-        case RawEvent::Kind::Move:
-            if (it != fingers_.end() && !it->ended_pending) {
-                it->pos = {e.x, e.y};
-                it->moved = true;
-            }
-            break;
-        case RawEvent::Kind::Up:
-        case RawEvent::Kind::Cancel:
-            if (it != fingers_.end() && !it->ended_pending) {
-                it->ended_pending = true;
-                it->cancelled = e.kind == RawEvent::Kind::Cancel;
-            }
-            break;
-        case RawEvent::Kind::MouseMove:
-            mouse_pos_ = {e.x, e.y};
-            break;
-        case RawEvent::Kind::MouseButton: {
-            size_t b = size_t(e.id);
-            if (e.flag && !raw_held_[b]) down_[b] = true;
-            if (!e.flag && raw_held_[b]) up_[b] = true;
-            raw_held_[b] = e.flag;
-            break;
-        }
         }
     }
     queue_.clear();
@@ -162,20 +160,18 @@ void Input::emulate_mouse_from_touch() {
     }
     mouse_pos_ = driver->position;
     switch (driver->phase) {
-    case TouchPhase::Began:
-        down_[0] = true;
-        held_[0] = true;
-        break;
-    case TouchPhase::Moved:
-    case TouchPhase::Stationary:
-        held_[0] = true;
-        break;
-    case TouchPhase::Ended:
-    case TouchPhase::Canceled:
-        up_[0] = true;
-        held_[0] = false;
-        mouse_finger_ = -1;
-        break;
+        case TouchPhase::Began:
+            down_[0] = true;
+            held_[0] = true;
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: held_[0] = true; break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            up_[0] = true;
+            held_[0] = false;
+            mouse_finger_ = -1;
+            break;
     }
 }
 

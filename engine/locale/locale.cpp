@@ -80,7 +80,7 @@ std::string maximised(const icu::Locale& loc) {
 
 struct Catalogue {
     std::unordered_set<std::string> known;  // maximised forms of every available locale
-    std::vector<std::string> specific;       // tags of available locales with a country
+    std::vector<std::string> specific;      // tags of available locales with a country
 };
 
 const Catalogue& catalogue() {
@@ -107,7 +107,8 @@ std::unique_ptr<icu::DecimalFormat> make_format(const icu::Locale& loc, UNumberF
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberFormat> nf(icu::NumberFormat::createInstance(loc, style, status));
     auto* df = dynamic_cast<icu::DecimalFormat*>(nf.get());
-    if (U_FAILURE(status) || !df) throw std::runtime_error("locale data has no decimal format for " + std::string(loc.getName()));
+    if (U_FAILURE(status) || !df)
+        throw std::runtime_error("locale data has no decimal format for " + std::string(loc.getName()));
     nf.release();
     std::unique_ptr<icu::DecimalFormat> out(df);
     out->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
@@ -125,8 +126,8 @@ FormatCode parse_format_code(std::string_view text) {
     if (text.empty()) throw std::invalid_argument("empty number format");
     char k = upper(text[0]);
     std::string_view rest = text.substr(1);
-    bool standard = (k == 'N' || k == 'F' || k == 'D' || k == 'C') &&
-                    rest.size() <= 2 && std::all_of(rest.begin(), rest.end(), digit);
+    bool standard = (k == 'N' || k == 'F' || k == 'D' || k == 'C') && rest.size() <= 2 &&
+                    std::all_of(rest.begin(), rest.end(), digit);
     if (standard) {
         FormatCode s{k == 'N'   ? FormatCode::Number
                      : k == 'F' ? FormatCode::Fixed
@@ -156,7 +157,8 @@ struct Culture::Impl {
         decimal = utf8(sym->getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
         group = utf8(sym->getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
         minus = utf8(sym->getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
-        currency_symbol = utf8(currency->getDecimalFormatSymbols()->getSymbol(icu::DecimalFormatSymbols::kCurrencySymbol));
+        currency_symbol =
+            utf8(currency->getDecimalFormatSymbols()->getSymbol(icu::DecimalFormatSymbols::kCurrencySymbol));
         const char16_t* iso = currency->getCurrency();
         currency_code = iso ? utf8(icu::UnicodeString(iso)) : std::string();
         if (currency_code == "XXX") currency_code.clear();
@@ -165,33 +167,34 @@ struct Culture::Impl {
     std::unique_ptr<icu::DecimalFormat> formatter_for(const FormatCode& code, std::string_view text) const {
         std::unique_ptr<icu::DecimalFormat> f(code.kind == FormatCode::Currency ? currency->clone() : number->clone());
         switch (code.kind) {
-        case FormatCode::Number:
-        case FormatCode::Fixed: {
-            int d = code.digits < 0 ? 2 : code.digits;
-            f->setMinimumFractionDigits(d);
-            f->setMaximumFractionDigits(d);
-            f->setGroupingUsed(code.kind == FormatCode::Number);
-            break;
-        }
-        case FormatCode::Decimal:
-            f->setMaximumFractionDigits(0);
-            f->setGroupingUsed(false);
-            f->setMinimumIntegerDigits(std::max(1, code.digits));
-            break;
-        case FormatCode::Currency:
-            if (code.digits >= 0) {
-                f->setMinimumFractionDigits(code.digits);
-                f->setMaximumFractionDigits(code.digits);
+            case FormatCode::Number:
+            case FormatCode::Fixed: {
+                int d = code.digits < 0 ? 2 : code.digits;
+                f->setMinimumFractionDigits(d);
+                f->setMaximumFractionDigits(d);
+                f->setGroupingUsed(code.kind == FormatCode::Number);
+                break;
             }
-            break;
-        case FormatCode::Custom: {
-            UErrorCode status = U_ZERO_ERROR;
-            f->applyPattern(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size()))), status);
-            if (U_FAILURE(status)) throw std::invalid_argument("bad number pattern \"" + std::string(text) + "\"");
-            f->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
-            f->setMinimumGroupingDigits(1);
-            break;
-        }
+            case FormatCode::Decimal:
+                f->setMaximumFractionDigits(0);
+                f->setGroupingUsed(false);
+                f->setMinimumIntegerDigits(std::max(1, code.digits));
+                break;
+            case FormatCode::Currency:
+                if (code.digits >= 0) {
+                    f->setMinimumFractionDigits(code.digits);
+                    f->setMaximumFractionDigits(code.digits);
+                }
+                break;
+            case FormatCode::Custom: {
+                UErrorCode status = U_ZERO_ERROR;
+                f->applyPattern(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size()))),
+                                status);
+                if (U_FAILURE(status)) throw std::invalid_argument("bad number pattern \"" + std::string(text) + "\"");
+                f->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+                f->setMinimumGroupingDigits(1);
+                break;
+            }
         }
         return f;
     }
@@ -278,10 +281,10 @@ Culture Culture::with_currency(std::string symbol, CurrencyPlacement placement) 
     quoted = u"'" + quoted + u"'";
     icu::UnicodeString positive;
     switch (placement) {
-    case CurrencyPlacement::Before: positive = quoted + number; break;
-    case CurrencyPlacement::BeforeSpace: positive = quoted + u" " + number; break;
-    case CurrencyPlacement::After: positive = number + quoted; break;
-    case CurrencyPlacement::AfterSpace: positive = number + u" " + quoted; break;
+        case CurrencyPlacement::Before: positive = quoted + number; break;
+        case CurrencyPlacement::BeforeSpace: positive = quoted + u" " + number; break;
+        case CurrencyPlacement::After: positive = number + quoted; break;
+        case CurrencyPlacement::AfterSpace: positive = number + u" " + quoted; break;
     }
     UErrorCode status = U_ZERO_ERROR;
     impl->currency.reset(impl_->number->clone());

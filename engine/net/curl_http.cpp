@@ -36,15 +36,17 @@ std::string check_headers(const Headers& headers) {
 
 bool has_header(const Headers& headers, std::string_view name) {
     for (const auto& h : headers)
-        if (h.first.size() == name.size() &&
-            std::equal(name.begin(), name.end(), h.first.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+        if (h.first.size() == name.size() && std::equal(name.begin(), name.end(), h.first.begin(), [](char a, char b) {
+                return std::tolower(a) == std::tolower(b);
+            }))
             return true;
     return false;
 }
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -89,7 +91,8 @@ struct CurlHttp::Transfer {
             size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
             if (sp2 != std::string_view::npos) t->reason = std::string(trim(line.substr(sp2 + 1)));
         } else if (size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-            t->response_headers.emplace_back(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+            t->response_headers.emplace_back(std::string(trim(line.substr(0, colon))),
+                                             std::string(trim(line.substr(colon + 1))));
         }
         return n;
     }
@@ -154,7 +157,9 @@ void CurlHttp::submit(const RequestPtr& request) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request->request_body().size()));
         // The request owns the bytes for as long as the transfer runs.
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, request->request_body().empty() ? "" : reinterpret_cast<const char*>(request->request_body().data()));
+        curl_easy_setopt(
+            e, CURLOPT_POSTFIELDS,
+            request->request_body().empty() ? "" : reinterpret_cast<const char*>(request->request_body().data()));
     } else {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }

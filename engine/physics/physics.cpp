@@ -227,7 +227,8 @@ void tell(World& world, TriggerState& st, Object* o, const Ref<Collider>& other,
                              std::current_exception());
         }
     }
-    if (other.get()) world.send_message(o, enter ? "OnTriggerEnter" : "OnTriggerExit", Value(Ref<Component>(other.get())));
+    if (other.get())
+        world.send_message(o, enter ? "OnTriggerEnter" : "OnTriggerExit", Value(Ref<Component>(other.get())));
 }
 
 void notify(World& world, TriggerState& st, const Contact& c, bool enter) {

@@ -74,7 +74,8 @@ inline constexpr uint32_t kAllLayers = 0xffffffffu;
 class Physics {
 public:
     // The nearest hit among participating colliders on layers in the mask, triggers included.
-    static bool raycast(const Ray& ray, RaycastHit& hit, float max_distance = INFINITY, uint32_t layer_mask = kAllLayers);
+    static bool raycast(const Ray& ray, RaycastHit& hit, float max_distance = INFINITY,
+                        uint32_t layer_mask = kAllLayers);
     static bool raycast(const Ray& ray, float max_distance = INFINITY, uint32_t layer_mask = kAllLayers) {
         RaycastHit h;
         return raycast(ray, h, max_distance, layer_mask);

@@ -65,7 +65,7 @@ int memory_mb_from_meminfo(std::string_view text);
 int read_memory_mb(const std::filesystem::path& meminfo = "/proc/meminfo");
 
 struct DeviceFacts {
-    std::string model;     // configured by the application
+    std::string model;  // configured by the application
     int memory_mb = -1;
     LocaleName locale;
     PlatformCode platform = PlatformCode::LinuxPlayer;

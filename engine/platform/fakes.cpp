@@ -86,7 +86,8 @@ void FakeBilling::query(const std::vector<std::string>& product_ids) {
 void FakeBilling::purchase(const std::string& product_id) {
     calls_.push_back("purchase " + product_id);
     BillingOutcome outcome;
-    bool listed = std::any_of(products_.begin(), products_.end(), [&](const BillingProduct& p) { return p.id == product_id; });
+    bool listed =
+        std::any_of(products_.begin(), products_.end(), [&](const BillingProduct& p) { return p.id == product_id; });
     if (auto it = scripts_.find(product_id); it != scripts_.end() && !it->second.outcomes.empty()) {
         Script& s = it->second;
         outcome = s.outcomes[std::min(s.next, s.outcomes.size() - 1)];
@@ -197,8 +198,8 @@ void FakeSocialSdk::dialog(std::string kind, std::string detail, SocialCallback 
     });
 }
 
-void FakeSocialSdk::app_request(const std::string& message, const std::vector<std::string>& to,
-                                const std::string& data, SocialCallback done) {
+void FakeSocialSdk::app_request(const std::string& message, const std::vector<std::string>& to, const std::string& data,
+                                SocialCallback done) {
     std::string who;
     for (const std::string& t : to) who += (who.empty() ? "" : ",") + t;
     dialog("request", message + " to=" + who + " data=" + data, std::move(done));

@@ -119,7 +119,9 @@ public:
 class FakeBilling : public Billing {
 public:
     // The store's catalogue and what the player owns.
-    void add_product(std::string id, std::string price_text) { products_.push_back({std::move(id), std::move(price_text)}); }
+    void add_product(std::string id, std::string price_text) {
+        products_.push_back({std::move(id), std::move(price_text)});
+    }
     void add_owned(std::string product) { owned_.push_back({product, "owned-" + product}); }
     // Outcomes of purchase() per product, used in order; the last one repeats. Without a script
     // a purchase of a listed product succeeds, of an unknown one fails. A product already owned
@@ -165,7 +167,7 @@ enum class SocialStatus { Ok, Cancelled, Error };
 struct SocialResult {
     SocialStatus status = SocialStatus::Ok;
     std::string error;
-    std::string json;            // graph answers and dialog results
+    std::string json;              // graph answers and dialog results
     std::optional<Image> picture;  // graph picture answers
 };
 
@@ -290,7 +292,8 @@ enum class ReviewOutcome { GoToStore, RemindLater, Never };
 class ReviewPrompt {
 public:
     virtual ~ReviewPrompt() = default;
-    virtual void show(const std::string& title, const std::string& message, std::function<void(ReviewOutcome)> done) = 0;
+    virtual void show(const std::string& title, const std::string& message,
+                      std::function<void(ReviewOutcome)> done) = 0;
 };
 
 class FakeReviewPrompt : public ReviewPrompt {

@@ -186,9 +186,10 @@ void SqlitePrefs::open() {
         held_elsewhere_ = result == OpenResult::Held;
         // A corrupt file that could not be moved aside has had its line already.
         if (result != OpenResult::Corrupt) {
-            Log::error(fmt::format("prefs: cannot open {}: {}; keeping preferences in memory and leaving the file "
-                                   "untouched",
-                                   path_.string(), reason));
+            Log::error(
+                fmt::format("prefs: cannot open {}: {}; keeping preferences in memory and leaving the file "
+                            "untouched",
+                            path_.string(), reason));
         }
     }
 }
@@ -225,8 +226,8 @@ SqlitePrefs::OpenResult SqlitePrefs::try_open(std::string& reason) {
         char header[sizeof kMagic] = {};
         in.read(header, sizeof header);
         std::streamsize got = in.gcount();
-        if (got != 0 && (got != static_cast<std::streamsize>(sizeof header) ||
-                         std::memcmp(header, kMagic, sizeof header) != 0)) {
+        if (got != 0 &&
+            (got != static_cast<std::streamsize>(sizeof header) || std::memcmp(header, kMagic, sizeof header) != 0)) {
             reason = "not an SQLite database";
             return OpenResult::Corrupt;
         }
@@ -298,8 +299,9 @@ SqlitePrefs::OpenResult SqlitePrefs::try_open(std::string& reason) {
         }
         rc = exec(db_, "COMMIT");
         if (rc != SQLITE_OK) return fail(rc, "cannot read");
-        rc = exec(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
-                       "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)");
+        rc = exec(db_,
+                  "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
+                  "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)");
         if (rc != SQLITE_OK) {
             reason = fmt::format("cannot create table: {}", db_error(db_, rc));
             return held(rc) ? OpenResult::Held : OpenResult::Failed;
@@ -385,7 +387,7 @@ SqlitePrefs::OpenResult SqlitePrefs::create_fresh(std::string& reason) {
 }
 
 bool SqlitePrefs::note_file_identity() {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path_.c_str(), &st) != 0) return false;
     file_dev_ = static_cast<uint64_t>(st.st_dev);
     file_ino_ = static_cast<uint64_t>(st.st_ino);
@@ -396,8 +398,7 @@ bool SqlitePrefs::note_file_identity() {
 // changes the file bumps by one in rollback-journal mode.
 bool SqlitePrefs::read_change_counter(uint32_t& out) const {
     sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods) {
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
         return false;
     }
     unsigned char bytes[4];
@@ -411,7 +412,7 @@ bool SqlitePrefs::read_change_counter(uint32_t& out) const {
 void SqlitePrefs::reopen_writable() {
     sqlite3* fresh = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &fresh, SQLITE_OPEN_READWRITE, nullptr);
-    struct stat st{};
+    struct stat st {};
     bool same = rc == SQLITE_OK && sqlite3_db_readonly(fresh, "main") == 0 && ::stat(path_.c_str(), &st) == 0 &&
                 static_cast<uint64_t>(st.st_dev) == file_dev_ && static_cast<uint64_t>(st.st_ino) == file_ino_;
     if (same) {
@@ -463,7 +464,7 @@ bool SqlitePrefs::write_all(const Map& values) {
     };
 
     if (db_) {
-        struct stat st{};
+        struct stat st {};
         if (::stat(path_.c_str(), &st) != 0) {
             if (errno != ENOENT) return retry_later(std::strerror(errno));
             // Removed under us: nothing is left there to lose, so a new file takes its place.

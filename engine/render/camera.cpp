@@ -31,8 +31,13 @@ void Camera::describe(TypeBuilder<Camera>& b) {
         .field("allow_hdr", &Camera::allow_hdr)
         .field("target", &Camera::target)
         .property(
-            "rect", [](const Camera& c) { return Vec4{c.viewport.x, c.viewport.y, c.viewport.w, c.viewport.h}; },
-            [](Camera& c, Vec4 v) { c.viewport = Rect{v.x, v.y, v.z, v.w}; });
+            "rect",
+            [](const Camera& c) {
+                return Vec4{c.viewport.x, c.viewport.y, c.viewport.w, c.viewport.h};
+            },
+            [](Camera& c, Vec4 v) {
+                c.viewport = Rect{v.x, v.y, v.z, v.w};
+            });
 }
 
 Rect Camera::pixel_rect() const {

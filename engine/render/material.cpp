@@ -95,7 +95,8 @@ std::vector<std::string> Shader::read_list(std::string_view project_json, bool d
         std::vector<std::string> props;
         bool ok = true;
         if (auto p = e.find("properties"); p != e.end()) {
-            if (!p->is_array()) ok = false;
+            if (!p->is_array())
+                ok = false;
             else
                 for (const json& n : *p) {
                     if (!n.is_string()) {
@@ -107,13 +108,17 @@ std::vector<std::string> Shader::read_list(std::string_view project_json, bool d
         }
         bool supported = true;
         if (auto s = e.find("supported"); s != e.end()) {
-            if (s->is_boolean()) supported = s->get<bool>();
-            else ok = false;
+            if (s->is_boolean())
+                supported = s->get<bool>();
+            else
+                ok = false;
         }
         int queue = 2000;
         if (auto q = e.find("queue"); q != e.end()) {
-            if (q->is_number_integer()) queue = q->get<int>();
-            else ok = false;
+            if (q->is_number_integer())
+                queue = q->get<int>();
+            else
+                ok = false;
         }
         if (!ok) {
             problems.push_back(where + ": properties must be strings, supported a bool, queue an integer");

@@ -48,21 +48,25 @@ std::unique_ptr<Mesh> Mesh::build(const RawMesh& raw, std::string& error) {
     std::vector<Vec3> nor;
     std::vector<Vec2> uv;
     std::vector<Vec4> tan;
-    if (!read_stream(raw.positions, n, 3, "position", error,
-                     [&](int v, const float* f) { pos[size_t(v)] = {f[0], f[1], f[2]}; }))
+    if (!read_stream(raw.positions, n, 3, "position", error, [&](int v, const float* f) {
+            pos[size_t(v)] = {f[0], f[1], f[2]};
+        }))
         return nullptr;
     if (raw.normals.stride) nor.resize(size_t(n));
-    if (!read_stream(raw.normals, n, 3, "normal", error,
-                     [&](int v, const float* f) { nor[size_t(v)] = {f[0], f[1], f[2]}; }))
+    if (!read_stream(raw.normals, n, 3, "normal", error, [&](int v, const float* f) {
+            nor[size_t(v)] = {f[0], f[1], f[2]};
+        }))
         return nullptr;
     if (raw.uvs.stride) uv.resize(size_t(n));
-    if (!read_stream(raw.uvs, n, 2, "texture coordinate", error,
-                     [&](int v, const float* f) { uv[size_t(v)] = {f[0], f[1]}; }))
+    if (!read_stream(raw.uvs, n, 2, "texture coordinate", error, [&](int v, const float* f) {
+            uv[size_t(v)] = {f[0], f[1]};
+        }))
         return nullptr;
     if (raw.tangents.stride) tan.resize(size_t(n));
     const bool has_w = raw.tangents.stride >= 4;
-    if (!read_stream(raw.tangents, n, 3, "tangent", error,
-                     [&](int v, const float* f) { tan[size_t(v)] = {f[0], f[1], f[2], has_w ? f[3] : 1.0f}; }))
+    if (!read_stream(raw.tangents, n, 3, "tangent", error, [&](int v, const float* f) {
+            tan[size_t(v)] = {f[0], f[1], f[2], has_w ? f[3] : 1.0f};
+        }))
         return nullptr;
 
     std::vector<std::vector<uint32_t>> subs;

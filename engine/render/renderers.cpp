@@ -19,7 +19,8 @@ Bounds transform_bounds(const Object& o, const Bounds& local) {
     Vec3 ax = q * Vec3{e.x, 0, 0}, ay = q * Vec3{0, e.y, 0}, az = q * Vec3{0, 0, e.z};
     Bounds b;
     b.center = c;
-    b.extents = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+    b.extents = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                 std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                  std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
     return b;
 }
@@ -153,9 +154,7 @@ double ParticleSystem::now() const {
     return e ? e->clock().time_d() : 0.0;
 }
 
-double ParticleSystem::elapsed() const {
-    return accumulated_ + (state_ == State::Playing ? now() - resumed_at_ : 0.0);
-}
+double ParticleSystem::elapsed() const { return accumulated_ + (state_ == State::Playing ? now() - resumed_at_ : 0.0); }
 
 float ParticleSystem::time() const { return float(elapsed()); }
 
@@ -277,15 +276,14 @@ void Projector::describe(TypeBuilder<Projector>& b) {
 // ---- registration
 
 void register_render_types() {
-    register_enum<TextureFormat>("eng.TextureFormat",
-                                 {{"Alpha8", 1}, {"ARGB4444", 2}, {"RGB24", 3}, {"RGBA32", 4}, {"ARGB32", 5},
-                                  {"RGB565", 7}, {"R16", 9}, {"DXT1", 10}, {"DXT5", 12}, {"RGBA4444", 13},
-                                  {"BGRA32", 14}, {"PVRTC_RGB2", 30}, {"PVRTC_RGBA2", 31}, {"PVRTC_RGB4", 32},
-                                  {"PVRTC_RGBA4", 33}, {"ETC_RGB4", 34}, {"ATC_RGB4", 35}, {"ATC_RGBA8", 36},
-                                  {"ETC2_RGB", 45}, {"ETC2_RGBA1", 46}, {"ETC2_RGBA8", 47}, {"ASTC_4x4", 48},
-                                  {"ASTC_8x8", 51}});
-    register_enum<CameraClear>("eng.CameraClear",
-                               {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
+    register_enum<TextureFormat>(
+        "eng.TextureFormat",
+        {{"Alpha8", 1},      {"ARGB4444", 2},    {"RGB24", 3},        {"RGBA32", 4},      {"ARGB32", 5},
+         {"RGB565", 7},      {"R16", 9},         {"DXT1", 10},        {"DXT5", 12},       {"RGBA4444", 13},
+         {"BGRA32", 14},     {"PVRTC_RGB2", 30}, {"PVRTC_RGBA2", 31}, {"PVRTC_RGB4", 32}, {"PVRTC_RGBA4", 33},
+         {"ETC_RGB4", 34},   {"ATC_RGB4", 35},   {"ATC_RGBA8", 36},   {"ETC2_RGB", 45},   {"ETC2_RGBA1", 46},
+         {"ETC2_RGBA8", 47}, {"ASTC_4x4", 48},   {"ASTC_8x8", 51}});
+    register_enum<CameraClear>("eng.CameraClear", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
     register_enum<LightType>("eng.LightType", {{"Spot", 0}, {"Directional", 1}, {"Point", 2}});
     register_enum<LightShadows>("eng.LightShadows", {{"None", 0}, {"Hard", 1}, {"Soft", 2}});
     register_type<Texture>("eng.Texture");

@@ -135,8 +135,8 @@ private:
     void each(bool with_children, F f);
 
     State state_ = State::Stopped;
-    double accumulated_ = 0;   // elapsed before the current run
-    double resumed_at_ = 0;    // scaled time the current run began
+    double accumulated_ = 0;       // elapsed before the current run
+    double resumed_at_ = 0;        // scaled time the current run began
     double particles_until_ = -1;  // scaled time the last particle dies after a stop
 };
 

@@ -91,8 +91,8 @@ bool Texture2D::load_raw_data(const uint8_t* bytes, size_t size) {
     }
     size_t want = data_size();
     if (size != want || (size && !bytes)) {
-        Log::error(fmt::format("texture \"{}\": raw data of {} bytes, {}x{} format {} with {} mips needs {}", name, size,
-                               width_, height_, int(format_), mips_, want));
+        Log::error(fmt::format("texture \"{}\": raw data of {} bytes, {}x{} format {} with {} mips needs {}", name,
+                               size, width_, height_, int(format_), mips_, want));
         return false;
     }
     data_.assign(bytes, bytes + size);

@@ -47,16 +47,15 @@ class [[nodiscard]] Routine {
 public:
     struct promise_type {
         Scheduler* sched = nullptr;
-        uint32_t record = 0;              // top-level record this frame runs under
-        uint32_t gen = 0;                 // and its generation
+        uint32_t record = 0;             // top-level record this frame runs under
+        uint32_t gen = 0;                // and its generation
         std::coroutine_handle<> parent;  // the routine awaiting this one, if any
         std::exception_ptr error;
         const char* function = "";  // for error lines
 
         // The default argument is evaluated inside the coroutine, which names it for error lines.
 #if defined(__cpp_lib_source_location)
-        promise_type(std::source_location where = std::source_location::current())
-            : function(where.function_name()) {}
+        promise_type(std::source_location where = std::source_location::current()) : function(where.function_name()) {}
 #else
         // clang 14 on libstdc++ has no std::source_location; its builtin gives the bare name.
         // The wrapper is explicit so a coroutine's own const char* argument never binds here.

@@ -53,7 +53,7 @@ void* frame_alloc(size_t size) {
         head = *static_cast<void**>(p);
         return p;
     }
-    return ::operator new(cls * kGrain);
+    return ::operator new(cls* kGrain);
 }
 
 void frame_free(void* p, size_t size) noexcept {
@@ -309,23 +309,17 @@ void Scheduler::register_wait(Routine::Handle leaf, detail::WaitKind kind, doubl
     rec.ctx = ctx;
     Wait w{leaf, p.record, rec.gen};
     switch (kind) {
-    case detail::WaitKind::Scaled:
-        rec.due = clock_.time_d() + amount;
-        incoming_.push_back(w);
-        break;
-    case detail::WaitKind::Real:
-        rec.due = clock_.real_time_d() + amount;
-        incoming_.push_back(w);
-        break;
-    case detail::WaitKind::EndOfFrame:
-        eof_.push_back(w);
-        break;
-    case detail::WaitKind::Fixed:
-        fixed_.push_back(w);
-        break;
-    default:
-        incoming_.push_back(w);
-        break;
+        case detail::WaitKind::Scaled:
+            rec.due = clock_.time_d() + amount;
+            incoming_.push_back(w);
+            break;
+        case detail::WaitKind::Real:
+            rec.due = clock_.real_time_d() + amount;
+            incoming_.push_back(w);
+            break;
+        case detail::WaitKind::EndOfFrame: eof_.push_back(w); break;
+        case detail::WaitKind::Fixed: fixed_.push_back(w); break;
+        default: incoming_.push_back(w); break;
     }
 }
 
@@ -358,18 +352,14 @@ void Scheduler::forget_op(AsyncOp& op) {
 
 bool Scheduler::wait_complete(const Record& r) const {
     switch (r.kind) {
-    case detail::WaitKind::Scaled:
-        return clock_.time_d() >= r.due;
-    case detail::WaitKind::Real:
-        return clock_.real_time_d() >= r.due;
-    case detail::WaitKind::Until: {
-        auto* u = static_cast<detail::UntilBase*>(r.ctx);
-        return u->test(u);
-    }
-    case detail::WaitKind::Op:
-        return static_cast<const AsyncOp*>(r.ctx)->done();
-    default:
-        return true;
+        case detail::WaitKind::Scaled: return clock_.time_d() >= r.due;
+        case detail::WaitKind::Real: return clock_.real_time_d() >= r.due;
+        case detail::WaitKind::Until: {
+            auto* u = static_cast<detail::UntilBase*>(r.ctx);
+            return u->test(u);
+        }
+        case detail::WaitKind::Op: return static_cast<const AsyncOp*>(r.ctx)->done();
+        default: return true;
     }
 }
 
@@ -482,9 +472,9 @@ void Scheduler::free_timer(uint32_t t) {
 const MethodInfo* Scheduler::resolve(const Behaviour& owner, std::string_view method, bool log) const {
     const MethodInfo* m = owner.type().find_method(method);
     if (!m && log)
-        Log::error(fmt::format("{} has no method \"{}\" to call by name; nothing scheduled", owner.type().qualified,
-                               method),
-                   &owner.object());
+        Log::error(
+            fmt::format("{} has no method \"{}\" to call by name; nothing scheduled", owner.type().qualified, method),
+            &owner.object());
     return m;
 }
 

@@ -98,9 +98,7 @@ private:
         uint64_t seq;
         uint32_t timer, gen;
     };
-    static bool later(const HeapItem& a, const HeapItem& b) {
-        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-    }
+    static bool later(const HeapItem& a, const HeapItem& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 
     uint32_t new_record();
     void free_record(uint32_t r);
@@ -108,8 +106,8 @@ private:
     void unlink_record(uint32_t r);
     void report(uint32_t r, std::exception_ptr error) const;
     bool wait_complete(const Record& r) const;
-    bool check_wait(uint32_t r);      // wait_complete, with a throwing predicate ending the routine
-    void after_resume(uint32_t r);    // frees the record when it ended or was stopped
+    bool check_wait(uint32_t r);    // wait_complete, with a throwing predicate ending the routine
+    void after_resume(uint32_t r);  // frees the record when it ended or was stopped
     void clear_wait(Record& r);
     void run_list(std::vector<Wait>& list, std::vector<Wait>& scratch);
 

@@ -12,7 +12,9 @@ public:
     std::string text;  // the file's bytes, unchanged
     bool binary = false;
 
-    static void describe(TypeBuilder<TextAsset>& b) { b.field("text", &TextAsset::text).field("binary", &TextAsset::binary); }
+    static void describe(TypeBuilder<TextAsset>& b) {
+        b.field("text", &TextAsset::text).field("binary", &TextAsset::binary);
+    }
 };
 
 }  // namespace eng

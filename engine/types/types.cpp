@@ -90,14 +90,18 @@ json default_json(const ValueType& vt, const void* p) {
         }
         case FieldKind::Curve: {
             auto& curve = *static_cast<const AnimationCurve*>(p);
-            auto wrap = [](CurveWrap w) { return w == CurveWrap::Loop ? "Loop" : w == CurveWrap::PingPong ? "PingPong" : "Clamp"; };
+            auto wrap = [](CurveWrap w) {
+                return w == CurveWrap::Loop ? "Loop" : w == CurveWrap::PingPong ? "PingPong" : "Clamp";
+            };
             auto tangent = [](float t) -> json {
                 if (std::isinf(t)) return t > 0 ? "inf" : "-inf";
                 return tidy(t);
             };
             json keys = json::array();
             for (const Keyframe& k : curve.keys)
-                keys.push_back({{"time", tidy(k.time)}, {"value", tidy(k.value)}, {"in", tangent(k.in_tangent)},
+                keys.push_back({{"time", tidy(k.time)},
+                                {"value", tidy(k.value)},
+                                {"in", tangent(k.in_tangent)},
                                 {"out", tangent(k.out_tangent)}});
             return json{{"keys", keys}, {"pre", wrap(curve.pre_wrap)}, {"post", wrap(curve.post_wrap)}};
         }
@@ -434,8 +438,9 @@ std::string schema_json() {
         j["base"] = t->base ? json(t->base->qualified) : json(nullptr);
         if (t->kind == TypeKind::Component) {
             j["priority"] = t->priority;
-            static const char* const hook_names[] = {"create",  "enable",  "start", "update", "late_update", "fixed_update",
-                                                     "disable", "destroy", "pause", "focus",  "quit"};
+            static const char* const hook_names[] = {"create",      "enable",       "start",   "update",
+                                                     "late_update", "fixed_update", "disable", "destroy",
+                                                     "pause",       "focus",        "quit"};
             json hooks = json::array();
             for (int i = 0; i < 11; ++i)
                 if (t->hooks & (1u << i)) hooks.push_back(hook_names[i]);

@@ -40,7 +40,7 @@ struct AnimationCurve;  // engine/core/maths.hpp
 // What kind of value a field holds; the JSON form of each is in engine/content/content.hpp.
 enum class FieldKind {
     Bool,
-    Int,     // int32
+    Int,  // int32
     Int64,
     Float,
     Double,
@@ -168,7 +168,9 @@ struct IsRef<Ref<T>> : std::true_type {
 };
 
 template <class T>
-concept Described = requires(TypeBuilder<T>& b) { T::describe(b); };
+concept Described = requires(TypeBuilder<T>& b) {
+    T::describe(b);
+};
 
 template <class T>
 const TypeInfo* slot_of() {
@@ -469,9 +471,7 @@ public:
     // A check of a loaded instance: fn(const T&) -> std::vector<CheckProblem>.
     template <class F>
     TypeBuilder& check(F fn) {
-        info_.check = [fn](const void* self) {
-            return fn(*detail::self_cast<T>(const_cast<void*>(self)));
-        };
+        info_.check = [fn](const void* self) { return fn(*detail::self_cast<T>(const_cast<void*>(self))); };
         return *this;
     }
 

@@ -71,8 +71,7 @@ void gui_pass(World& world) {
         auto* g = static_cast<GuiBehaviour*>(c);
         if (g && g->ticking() && !g->destroying()) s.order.emplace_back(g->gui_depth, g->ref());
     }
-    std::stable_sort(s.order.begin(), s.order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(s.order.begin(), s.order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Held by Ref: an earlier on_gui may destroy a later behaviour.
     for (size_t i = 0; i < s.order.size(); ++i) {
         auto* g = static_cast<GuiBehaviour*>(s.order[i].second.get());

@@ -103,8 +103,7 @@ Object* EventCamera::raycast(Vec2 screen_point) const {
     Camera* cam = camera();
     if (!cam || !cam->is_active_and_enabled()) return nullptr;
     Rect px = cam->pixel_rect();
-    if (screen_point.x < px.x || screen_point.y < px.y || screen_point.x > px.x + px.w ||
-        screen_point.y > px.y + px.h)
+    if (screen_point.x < px.x || screen_point.y < px.y || screen_point.x > px.x + px.w || screen_point.y > px.y + px.h)
         return nullptr;
     TouchState& st = state();
     Ray ray = cam->screen_point_to_ray(screen_point);
@@ -192,7 +191,9 @@ void EventCamera::on_update() {
 }
 
 void EventCamera::describe(TypeBuilder<EventCamera>& b) {
-    b.priority(-1000).field("event_mask", &EventCamera::event_mask).field("drag_threshold", &EventCamera::drag_threshold);
+    b.priority(-1000)
+        .field("event_mask", &EventCamera::event_mask)
+        .field("drag_threshold", &EventCamera::drag_threshold);
 }
 
 // ---- button

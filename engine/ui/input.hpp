@@ -21,7 +21,7 @@ namespace eng::ui {
 // game updates). An injected mouse (one not mirrored from a touch) counts as one more touch.
 class EventCamera : public Behaviour {
 public:
-    int32_t event_mask = -1;  // layers whose colliders take touches
+    int32_t event_mask = -1;    // layers whose colliders take touches
     float drag_threshold = 40;  // pixels
 
     Camera* camera() const;

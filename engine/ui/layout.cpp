@@ -70,7 +70,8 @@ void ScrollBar::set_value(float v) {
 void ScrollBar::describe(TypeBuilder<ScrollBar>& b) {
     b.field("value", &ScrollBar::value)
         .field("bar_size", &ScrollBar::bar_size)
-        .property("scrollValue", [](const ScrollBar& s) { return s.value; }, &ScrollBar::set_value)
+        .property(
+            "scrollValue", [](const ScrollBar& s) { return s.value; }, &ScrollBar::set_value)
         .property(
             "barSize", [](const ScrollBar& s) { return s.bar_size; }, [](ScrollBar& s, float v) { s.bar_size = v; });
 }
@@ -339,7 +340,8 @@ void CentreOnChild::on_start() {
 }
 
 void CentreOnChild::on_destroy() {
-    if (DragPanel* d = hooked_.get()) d->drag_finished.remove(Delegate<void()>::bind(this, &CentreOnChild::on_drag_finished));
+    if (DragPanel* d = hooked_.get())
+        d->drag_finished.remove(Delegate<void()>::bind(this, &CentreOnChild::on_drag_finished));
 }
 
 void CentreOnChild::on_drag_finished() {

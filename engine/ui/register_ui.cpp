@@ -18,8 +18,15 @@ void register_ui_types() {
     register_physics_types();
     register_audio_types();
 
-    register_enum<Pivot>("ui.Pivot", {{"TopLeft", 0}, {"Top", 1}, {"TopRight", 2}, {"Left", 3}, {"Center", 4},
-                                      {"Right", 5}, {"BottomLeft", 6}, {"Bottom", 7}, {"BottomRight", 8}});
+    register_enum<Pivot>("ui.Pivot", {{"TopLeft", 0},
+                                      {"Top", 1},
+                                      {"TopRight", 2},
+                                      {"Left", 3},
+                                      {"Center", 4},
+                                      {"Right", 5},
+                                      {"BottomLeft", 6},
+                                      {"Bottom", 7},
+                                      {"BottomRight", 8}});
     register_enum<Overflow>("ui.Overflow",
                             {{"ShrinkContent", 0}, {"ClampContent", 1}, {"ResizeFreely", 2}, {"ResizeHeight", 3}});
     register_enum<SpriteKind>("ui.SpriteKind", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
@@ -28,8 +35,9 @@ void register_ui_types() {
     register_enum<Clipping>("ui.Clipping", {{"None", 0}, {"SoftClip", 1}});
     register_enum<Arrangement>("ui.Arrangement", {{"Horizontal", 0}, {"Vertical", 1}});
     register_enum<TweenStyle>("ui.TweenStyle", {{"Once", 0}, {"Loop", 1}, {"PingPong", 2}});
-    register_enum<TweenMethod>("ui.TweenMethod", {{"Linear", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3},
-                                                  {"BounceIn", 4}, {"BounceOut", 5}});
+    register_enum<TweenMethod>(
+        "ui.TweenMethod",
+        {{"Linear", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}, {"BounceIn", 4}, {"BounceOut", 5}});
     register_enum<Direction>("ui.Direction", {{"Reverse", -1}, {"Toggle", 0}, {"Forward", 1}});
     register_enum<EnableCondition>("ui.EnableCondition",
                                    {{"DoNothing", 0}, {"EnableThenPlay", 1}, {"IgnoreDisabledState", 2}});

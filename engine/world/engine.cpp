@@ -9,10 +9,10 @@
 #include "engine/anim/animation.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/ui/gui.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/sched/scheduler.hpp"
+#include "engine/ui/gui.hpp"
 #include "engine/world/world_impl.hpp"
 
 namespace eng {
@@ -114,9 +114,9 @@ void Engine::frame(double dt) {
     in_frame_ = true;
     ++frame_count_;
 
-    clock_.begin_frame(dt);  // 1
-    input_.snapshot();       // 2
-    w.run_starts();          // 3
+    clock_.begin_frame(dt);             // 1
+    input_.snapshot();                  // 2
+    w.run_starts();                     // 3
     while (clock_.take_fixed_step()) {  // 4
         clock_.set_in_fixed(true);
         w.run_fixed_updates();
@@ -133,13 +133,13 @@ void Engine::frame(double dt) {
         pumps_running_ = false;
         std::erase_if(pumps_.entries, [](const auto& e) { return e.id == 0; });
     }
-    s.run_routines();  // 7
+    s.run_routines();                   // 7
     anim::step_all(w, clock_.delta());  // 8
-    w.run_late_updates();  // 9
-    render::render_pass(w);  // 10
+    w.run_late_updates();               // 9
+    render::render_pass(w);             // 10
     ui::gui_pass(w);
-    s.run_end_of_frame();  // 11
-    w.run_destruction();   // 12
+    s.run_end_of_frame();   // 11
+    w.run_destruction();    // 12
     in_scene_step_ = true;  // 13
     run_scene_requests();
     in_scene_step_ = false;

@@ -4,9 +4,7 @@
 namespace eng {
 
 namespace {
-Vec3 safe_div(Vec3 a, Vec3 b) {
-    return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
-}
+Vec3 safe_div(Vec3 a, Vec3 b) { return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0}; }
 }  // namespace
 
 Vec3 Object::transform_point(Vec3 p) const {

@@ -62,7 +62,7 @@ private:
     friend class Scheduler;
     Object* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    bool created_ = false;   // creation hook has run
+    bool created_ = false;     // creation hook has run
     bool destroying_ = false;  // destroy requested
     bool freed_ = false;       // gone: out of every list, memory kept until the world's next safe point
     bool raw_ = false;         // added by a loader, hooks wait for World::awaken
@@ -146,7 +146,7 @@ public:
     // Scene membership: the handle of the scene the root belongs to (0 = none, for hidden objects).
     int scene() const;
     bool persistent() const;
-    bool hidden() const;       // hidden objects (and their children) belong to no scene
+    bool hidden() const;  // hidden objects (and their children) belong to no scene
     bool destroying() const { return destroying_; }
     std::string path() const;  // "Root/Child/Leaf"
     uint64_t creation_order() const { return created_seq_; }
@@ -189,7 +189,7 @@ public:
 
     // Components, in the order they were added.
     const std::vector<Component*>& components() const { return components_; }
-    Component* add_component(const TypeInfo& type);  // runs creation and enabled hooks now
+    Component* add_component(const TypeInfo& type);        // runs creation and enabled hooks now
     Component* get_component(const TypeInfo& type) const;  // first component of that type or a subtype
     Component* get_component(std::string_view type_name) const;
     Component* add_component(std::string_view type_name);  // by registered name; none when unknown
@@ -231,7 +231,7 @@ private:
     Vec3 local_pos_{};
     Quat local_rot_{};
     Vec3 local_scale_{1, 1, 1};
-    int scene_ = 0;           // roots only
+    int scene_ = 0;             // roots only
     uint64_t created_seq_ = 0;  // creation order for searches
 };
 
@@ -312,7 +312,7 @@ public:
     void declare_tag(std::string tag);
     bool is_tag_declared(std::string_view tag) const;
     void set_layer_names(const std::vector<std::string>& names);  // up to 32, index = layer
-    int layer_of(std::string_view name) const;                   // -1 when unknown
+    int layer_of(std::string_view name) const;                    // -1 when unknown
     const std::string& layer_name(int layer) const;
     uint32_t layer_mask(std::initializer_list<std::string_view> names) const;
 
@@ -345,8 +345,8 @@ public:
 
 private:
     Component* attach(Object& o, const TypeInfo& type, bool enabled, bool raw);
-    void wake(Component* c);      // creation and enabled hooks as due
-    void sleep(Behaviour* b);     // disabled hook as due
+    void wake(Component* c);   // creation and enabled hooks as due
+    void sleep(Behaviour* b);  // disabled hook as due
     void refresh_active(Object* top);
     void release_component(Component* c);
     void release_object(Object* o);
@@ -431,15 +431,15 @@ T* World::find_first(bool include_inactive) const {
     if constexpr (!std::is_base_of_v<Component, T>) {
         return find_interface<T>(include_inactive);
     } else {
-    const TypeInfo* t = type_of<T>();
-    if (!t) return find_interface<T>(include_inactive);
-    for (Component* c : live_of(*t)) {
-        if (!c) continue;
-        const Object& o = c->object();
-        if (o.hidden() || (!include_inactive && !o.active_in_hierarchy())) continue;
-        return static_cast<T*>(c);
-    }
-    return nullptr;
+        const TypeInfo* t = type_of<T>();
+        if (!t) return find_interface<T>(include_inactive);
+        for (Component* c : live_of(*t)) {
+            if (!c) continue;
+            const Object& o = c->object();
+            if (o.hidden() || (!include_inactive && !o.active_in_hierarchy())) continue;
+            return static_cast<T*>(c);
+        }
+        return nullptr;
     }
 }
 

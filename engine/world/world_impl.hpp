@@ -54,7 +54,7 @@ struct World::Impl {
     std::vector<Object*> objects;  // creation order; null where freed until compacted
     bool object_holes = false;
     std::vector<Object*> roots;  // creation order, hidden ones included
-    int bulk = 0;  // inside a mass destruction: freed roots stay listed until it ends
+    int bulk = 0;                // inside a mass destruction: freed roots stay listed until it ends
 
     HookList update, late, fixed, pause, focus, quit;
     std::vector<Behaviour*> start_list;

@@ -44,7 +44,8 @@ TEST(BootChain, LoadsTheScenesInOrderPlaysTheMovieOnceAndKeepsTheProfile) {
     EXPECT_NE(first.find("[QS-MV] PlayMovie Movies/intro.mp4 result=True"), std::string::npos) << first;
     {
         eng::SqlitePrefs prefs(data);
-        EXPECT_TRUE(prefs.get_string("CustomisationState").starts_with("Encrypted|")) << prefs.get_string("CustomisationState");
+        EXPECT_TRUE(prefs.get_string("CustomisationState").starts_with("Encrypted|"))
+            << prefs.get_string("CustomisationState");
         EXPECT_EQ(prefs.get_string("IntroMoviePlayed"), "1|1");
     }
 

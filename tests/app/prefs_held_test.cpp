@@ -80,7 +80,8 @@ protected:
 
     // Runs the game on this test's data folder. With `on_line` set, calls it once when a line
     // holding `line` appears in the output, while the game goes on.
-    RunResult run(std::vector<std::string> args, const std::string& line = {}, const std::function<void()>& on_line = {}) {
+    RunResult run(std::vector<std::string> args, const std::string& line = {},
+                  const std::function<void()>& on_line = {}) {
         int out[2];
         RunResult r;
         if (::pipe(out) != 0) return r;

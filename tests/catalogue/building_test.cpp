@@ -26,7 +26,8 @@ protected:
 
     void add_weapon(const std::string& tag, std::initializer_list<int> upgrade_levels = {}) {
         mgr.AddWeapon({.tag = tag, .stats = WeaponStats(5, 1, 10, 4), .analyticsId = "w_" + tag});
-        for (int level : upgrade_levels) mgr.AddWeaponUpgrade({.weaponTag = tag, .level = level, .analyticsId = tag + std::to_string(level)});
+        for (int level : upgrade_levels)
+            mgr.AddWeaponUpgrade({.weaponTag = tag, .level = level, .analyticsId = tag + std::to_string(level)});
     }
 
     eng::Sim sim;
@@ -35,8 +36,12 @@ protected:
 
 TEST_F(Building, AttachmentsLandByLevelAndHiddenOnesAreDropped) {
     add_weapon("SMG", {3, 2});
-    for (auto [tag, level, hidden] : std::initializer_list<std::tuple<const char*, int, bool>>{
-             {"A0", 0, false}, {"A1", 1, false}, {"A2", 2, false}, {"A3", 3, false}, {"A4", 4, false}, {"H1", 1, true}}) {
+    for (auto [tag, level, hidden] : std::initializer_list<std::tuple<const char*, int, bool>>{{"A0", 0, false},
+                                                                                               {"A1", 1, false},
+                                                                                               {"A2", 2, false},
+                                                                                               {"A3", 3, false},
+                                                                                               {"A4", 4, false},
+                                                                                               {"H1", 1, true}}) {
         mgr.AddWeaponAttachment({.attachmentTag = tag, .weaponTag = "SMG", .level = level, .hidden = hidden});
     }
     const WeaponType& w = *mgr.allWeaponTypes[0];
@@ -109,7 +114,8 @@ TEST_F(Building, MaxStatsCombineTheWeaponAndItsUpgradesOnly) {
 }
 
 TEST_F(Building, ConsumablesWithoutIdsTakeTheRunningNumber) {
-    for (const char* id : {"a", "b", "c"}) mgr.AddConsumable({.effect = ConsumedEffect::Health, .iconName = "first", .analyticsId = id});
+    for (const char* id : {"a", "b", "c"})
+        mgr.AddConsumable({.effect = ConsumedEffect::Health, .iconName = "first", .analyticsId = id});
     mgr.AddConsumable({.effect = ConsumedEffect::Health, .hidden = true});
     mgr.AddConsumable({.effect = ConsumedEffect::Health, .buttonLocalisationKey = "second", .iconName = "second"});
     mgr.AddConsumable({.effect = ConsumedEffect::Stamina, .buttonLocalisationKey = "S", .iconName = "s"});
@@ -128,11 +134,15 @@ TEST_F(Building, ConsumablesWithoutIdsTakeTheRunningNumber) {
 }
 
 TEST_F(Building, FloorRewardsNestAndKeepGoldUnlessAPositiveOneIsGiven) {
-    EXPECT_TRUE(mgr.AddFloorReward({.districtNumber = 1, .towerNumber = 1, .floorNumber = 1, .districtCompleteGold = 40, .towerCompleteGold = 5}));
-    EXPECT_TRUE(mgr.AddFloorReward({.districtNumber = 1, .towerNumber = 1, .floorNumber = 2, .districtCompleteGold = 0, .towerCompleteGold = -1}));
+    EXPECT_TRUE(mgr.AddFloorReward(
+        {.districtNumber = 1, .towerNumber = 1, .floorNumber = 1, .districtCompleteGold = 40, .towerCompleteGold = 5}));
+    EXPECT_TRUE(mgr.AddFloorReward(
+        {.districtNumber = 1, .towerNumber = 1, .floorNumber = 2, .districtCompleteGold = 0, .towerCompleteGold = -1}));
     EXPECT_TRUE(mgr.AddFloorReward({.districtNumber = 1, .towerNumber = 2, .floorNumber = 1, .towerCompleteGold = -3}));
-    EXPECT_TRUE(mgr.AddFloorReward({.districtNumber = 2, .towerNumber = 1, .floorNumber = 1, .districtCompleteGold = -7}));
-    EXPECT_TRUE(mgr.AddFloorReward({.districtNumber = 1, .towerNumber = 1, .floorNumber = 2, .cashMultiplier = 3, .districtCompleteGold = 60}));
+    EXPECT_TRUE(
+        mgr.AddFloorReward({.districtNumber = 2, .towerNumber = 1, .floorNumber = 1, .districtCompleteGold = -7}));
+    EXPECT_TRUE(mgr.AddFloorReward(
+        {.districtNumber = 1, .towerNumber = 1, .floorNumber = 2, .cashMultiplier = 3, .districtCompleteGold = 60}));
     ASSERT_TRUE(mgr.FloorRewardsData);
     const auto& districts = mgr.FloorRewardsData->AllFloorRewardDatas;
     ASSERT_EQ(districts.size(), 2u);
@@ -202,11 +212,20 @@ TEST_F(Building, GoalRewardsTakeTheFirstThatApplies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bonus << c.cash << c.gold << c.item << c.points);
         mgr.Clear();
-        mgr.AddObjectiveItem({.reference = "O", .descriptionKey = "D", .bonusMultiplier = c.bonus, .cash = c.cash,
-                              .gold = c.gold, .item = c.item, .points = c.points});
+        mgr.AddObjectiveItem({.reference = "O",
+                              .descriptionKey = "D",
+                              .bonusMultiplier = c.bonus,
+                              .cash = c.cash,
+                              .gold = c.gold,
+                              .item = c.item,
+                              .points = c.points});
         mgr.AddAchievementItem({.reference = "A", .descriptionKey = "D", .item = c.item, .points = c.points});
-        mgr.AddChallengeItem({.reference = "C", .descriptionKey = "D", .bonusMultiplier = c.bonus, .cash = c.cash,
-                              .gold = c.gold, .item = c.item});
+        mgr.AddChallengeItem({.reference = "C",
+                              .descriptionKey = "D",
+                              .bonusMultiplier = c.bonus,
+                              .cash = c.cash,
+                              .gold = c.gold,
+                              .item = c.item});
         ASSERT_EQ(mgr.allObjectiveItems.size(), 1u);
         EXPECT_EQ(mgr.allObjectiveItems[0]->reward.type, c.objective_type);
         EXPECT_EQ(mgr.allObjectiveItems[0]->reward.rewardValue, c.objective_value);
@@ -221,9 +240,19 @@ TEST_F(Building, GoalRewardsTakeTheFirstThatApplies) {
     EXPECT_TRUE(mgr.allObjectiveItems.empty());
     EXPECT_TRUE(mgr.allChallengeItems.empty());
 
-    mgr.AddChallengeItem({.name = "N", .reference = "R", .descriptionKey = "D", .used = true, .order = 3, .category = "K",
-                          .successesRequired = 4, .timeLimit = 60, .acceptTypes = "Kill", .negateTypes = "Evade",
-                          .specificTags = "Thug", .allowedAttacks = "Kick", .negateAttacks = "Punch"});
+    mgr.AddChallengeItem({.name = "N",
+                          .reference = "R",
+                          .descriptionKey = "D",
+                          .used = true,
+                          .order = 3,
+                          .category = "K",
+                          .successesRequired = 4,
+                          .timeLimit = 60,
+                          .acceptTypes = "Kill",
+                          .negateTypes = "Evade",
+                          .specificTags = "Thug",
+                          .allowedAttacks = "Kick",
+                          .negateAttacks = "Punch"});
     const ChallengeItem& item = *mgr.allChallengeItems[0];
     EXPECT_EQ(item.Name, "N");
     EXPECT_TRUE(item.Used);
@@ -241,8 +270,14 @@ TEST_F(Building, DojoKeepsTheFirstPartAndFinalisingSortsAndChecksSequences) {
     mgr.AddDojoItem({.isAttack = true, .skillLevel = 2, .skillPart = 1, .analyticsId = "a21"});
     mgr.AddDojoItem({.isAttack = true, .skillLevel = 2, .skillPart = 0, .multiplier = 1.5f, .analyticsId = "a20"});
     mgr.AddDojoItem({.isAttack = true, .skillLevel = 2, .skillPart = 0, .multiplier = 9, .analyticsId = "again"});
-    mgr.AddDojoItem({.isAttack = true, .skillLevel = 1, .skillPart = 1, .coinPrice = 7, .goldPrice = 8,
-                     .progressBarRatio = 0.5f, .analyticsId = "a11", .displayValue = 3});
+    mgr.AddDojoItem({.isAttack = true,
+                     .skillLevel = 1,
+                     .skillPart = 1,
+                     .coinPrice = 7,
+                     .goldPrice = 8,
+                     .progressBarRatio = 0.5f,
+                     .analyticsId = "a11",
+                     .displayValue = 3});
     mgr.FinaliseDojoItems();
     EXPECT_EQ(warnings(), 0u);
     const auto& items = mgr.allDojoSkillDatas;
@@ -272,22 +307,60 @@ TEST_F(Building, DojoKeepsTheFirstPartAndFinalisingSortsAndChecksSequences) {
 }
 
 TEST_F(Building, RecommendedGearDerivesNamesAndFiguresAtTheWeaponLevel) {
-    mgr.AddDojoItem({.isAttack = true, .skillLevel = 1, .skillPart = 1, .multiplier = 1.1f, .analyticsId = "atk", .displayValue = 10});
-    mgr.AddDojoItem({.isAttack = false, .skillLevel = 1, .skillPart = 1, .multiplier = 1.2f, .analyticsId = "def", .displayValue = 20});
-    mgr.AddWeapon({.tag = "SMG", .localisationKey = "K1", .stats = WeaponStats(8, 0, 0, 0), .analyticsId = "s1", .recommendedGearIcon = "rg_smg"});
-    mgr.AddWeaponUpgrade({.weaponTag = "SMG", .level = 2, .localisationKey = "K2", .stats = WeaponStats(12, 0, 0, 0),
-                          .analyticsId = "s2", .recommendedGearIcon = "rg_smg_2"});
-    mgr.AddWeaponAttachment({.attachmentTag = "GRIP", .weaponTag = "SMG", .level = 1, .localisationKey = "KG",
-                             .analyticsId = "g", .recommendedGearIcon = "rg_grip"});
-    mgr.AddWeaponAttachment({.attachmentTag = "SCOPE", .weaponTag = "SMG", .level = 2, .localisationKey = "KS",
-                             .analyticsId = "sc", .recommendedGearIcon = "rg_scope"});
-    mgr.AddGearItem({.itemTag = "VEST", .localisationKey = "KV", .gearType = qs::GearType::Clothing, .analyticsId = "v",
+    mgr.AddDojoItem({.isAttack = true,
+                     .skillLevel = 1,
+                     .skillPart = 1,
+                     .multiplier = 1.1f,
+                     .analyticsId = "atk",
+                     .displayValue = 10});
+    mgr.AddDojoItem({.isAttack = false,
+                     .skillLevel = 1,
+                     .skillPart = 1,
+                     .multiplier = 1.2f,
+                     .analyticsId = "def",
+                     .displayValue = 20});
+    mgr.AddWeapon({.tag = "SMG",
+                   .localisationKey = "K1",
+                   .stats = WeaponStats(8, 0, 0, 0),
+                   .analyticsId = "s1",
+                   .recommendedGearIcon = "rg_smg"});
+    mgr.AddWeaponUpgrade({.weaponTag = "SMG",
+                          .level = 2,
+                          .localisationKey = "K2",
+                          .stats = WeaponStats(12, 0, 0, 0),
+                          .analyticsId = "s2",
+                          .recommendedGearIcon = "rg_smg_2"});
+    mgr.AddWeaponAttachment({.attachmentTag = "GRIP",
+                             .weaponTag = "SMG",
+                             .level = 1,
+                             .localisationKey = "KG",
+                             .analyticsId = "g",
+                             .recommendedGearIcon = "rg_grip"});
+    mgr.AddWeaponAttachment({.attachmentTag = "SCOPE",
+                             .weaponTag = "SMG",
+                             .level = 2,
+                             .localisationKey = "KS",
+                             .analyticsId = "sc",
+                             .recommendedGearIcon = "rg_scope"});
+    mgr.AddGearItem({.itemTag = "VEST",
+                     .localisationKey = "KV",
+                     .gearType = qs::GearType::Clothing,
+                     .analyticsId = "v",
                      .recommendedGearIcon = "rg_vest"});
 
-    mgr.AddRecommendedGear({.district = 1, .tower = 1, .floor = 1, .attackPartId = "atk", .defencePartId = "def",
-                            .weaponTag = "smg", .weaponLevel = 2, .attachmentTags = {"SCOPE", "GRIP"}, .vestTag = "VEST"});
-    mgr.AddRecommendedGear({.district = 1, .tower = 1, .floor = 2, .weaponTag = "SMG", .weaponLevel = 0, .attachmentTags = {"GRIP"}});
-    mgr.AddRecommendedGear({.district = 1, .tower = 1, .floor = 3, .weaponTag = "NONE", .weaponLevel = 2, .attachmentTags = {"GRIP"}});
+    mgr.AddRecommendedGear({.district = 1,
+                            .tower = 1,
+                            .floor = 1,
+                            .attackPartId = "atk",
+                            .defencePartId = "def",
+                            .weaponTag = "smg",
+                            .weaponLevel = 2,
+                            .attachmentTags = {"SCOPE", "GRIP"},
+                            .vestTag = "VEST"});
+    mgr.AddRecommendedGear(
+        {.district = 1, .tower = 1, .floor = 2, .weaponTag = "SMG", .weaponLevel = 0, .attachmentTags = {"GRIP"}});
+    mgr.AddRecommendedGear(
+        {.district = 1, .tower = 1, .floor = 3, .weaponTag = "NONE", .weaponLevel = 2, .attachmentTags = {"GRIP"}});
     mgr.AddRecommendedGear({.district = 1, .tower = 1, .floor = 1, .weaponTag = "SMG", .weaponLevel = 1});
     EXPECT_EQ(warnings(), 0u);
 

@@ -15,10 +15,13 @@ std::map<std::string, std::string> files(const EconomySetup& setup) {
         R"({"name": "CustomisationMapData", "components": [{"type": "catalogue.CustomisationMapData"}]})";
     f["resources/SingletonBehaviourManager.json"] =
         R"({"name": "SingletonBehaviourManager", "components": [{"type": "core.SingletonBehaviourManager"},
-            {"type": "levels.LevelManager", "fields": {"Districts": )" + setup.districts + "}}]}";
+            {"type": "levels.LevelManager", "fields": {"Districts": )" +
+        setup.districts + "}}]}";
     std::string roots;
-    if (setup.catalogue) roots += R"({"$template": "CustomisationCentralStandalone", "name": "CustomisationCentralStandalone"},)";
-    if (setup.profile) roots += R"({"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]},)";
+    if (setup.catalogue)
+        roots += R"({"$template": "CustomisationCentralStandalone", "name": "CustomisationCentralStandalone"},)";
+    if (setup.profile)
+        roots += R"({"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]},)";
     roots += R"({"$template": "CustomisationMapData", "name": "CustomisationMapData"})";
     f["scenes/EconomyScene.json"] = R"({"roots": [)" + roots + setup.extraRoots + "]}";
     f["scenes/MainMenu.json"] = R"({"roots": [{"name": "Menu"}]})";

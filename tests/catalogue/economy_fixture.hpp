@@ -11,9 +11,9 @@
 namespace economy_test {
 
 struct EconomySetup {
-    std::map<std::string, std::string> tables;  // source field -> table JSON
+    std::map<std::string, std::string> tables;        // source field -> table JSON
     std::string districts = R"([{"Towers": [{}]}])";  // the level manager's Districts
-    bool profile = false;  // a profile object in the scene
+    bool profile = false;                             // a profile object in the scene
     bool catalogue = true;
     std::string extraRoots;  // JSON of more roots, each starting with ","
 };

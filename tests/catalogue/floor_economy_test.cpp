@@ -16,11 +16,11 @@
 namespace {
 
 using namespace qs::catalogue;
+using economy_test::EconomySetup;
+using economy_test::table;
 using qs::CustomisationMapData;
 using qs::CustomisationMgr;
 using qs::FloorRewards;
-using economy_test::EconomySetup;
-using economy_test::table;
 
 size_t warnings(eng::Sim& sim, std::string_view text) {
     size_t n = 0;
@@ -41,10 +41,18 @@ FloorRewards::FloorRewardData Reward(int floor, float cash, int failure = 1, int
 struct Formulas : ::testing::Test {
     Formulas() {
         catalogue_test::register_types();
-        mgr.AddRewardsBase({.bountyBase = 100, .zeroStarBase = 10, .oneStarBase = 20, .twoStarBase = 40, .threeStarBase = 80});
-        mgr.AddFloorReward({.districtNumber = 1, .towerNumber = 1, .floorNumber = 1, .cashMultiplier = 1.5f,
-                            .zeroStarMultiplier = 0.55f, .oneStarMultiplier = 1, .twoStarMultiplier = 1,
-                            .threeStarMultiplier = 1.01f, .failureDivisor = 3, .replayDivisor = 2});
+        mgr.AddRewardsBase(
+            {.bountyBase = 100, .zeroStarBase = 10, .oneStarBase = 20, .twoStarBase = 40, .threeStarBase = 80});
+        mgr.AddFloorReward({.districtNumber = 1,
+                            .towerNumber = 1,
+                            .floorNumber = 1,
+                            .cashMultiplier = 1.5f,
+                            .zeroStarMultiplier = 0.55f,
+                            .oneStarMultiplier = 1,
+                            .twoStarMultiplier = 1,
+                            .threeStarMultiplier = 1.01f,
+                            .failureDivisor = 3,
+                            .replayDivisor = 2});
     }
     eng::Sim sim;
     CustomisationMgr mgr;
@@ -107,9 +115,14 @@ TEST_F(Formulas, RewardEntryByPositionElseByScan) {
 }
 
 TEST_F(Formulas, CatalogueLookupsOfTheEconomy) {
-    mgr.AddConsumable({.effect = ConsumedEffect::Ammo, .slot = "Ammo_SMG", .shopTags = {"OneShot", "Endless"}, .analyticsId = "ammo1"});
-    mgr.AddConsumable({.effect = ConsumedEffect::Ammo, .slot = "Ammo_SMG", .shopTags = {"Endless"}, .analyticsId = "ammo2"});
-    mgr.AddConsumable({.effect = ConsumedEffect::Health, .slot = "Health", .shopTags = {"OneShot"}, .analyticsId = "hp"});
+    mgr.AddConsumable({.effect = ConsumedEffect::Ammo,
+                       .slot = "Ammo_SMG",
+                       .shopTags = {"OneShot", "Endless"},
+                       .analyticsId = "ammo1"});
+    mgr.AddConsumable(
+        {.effect = ConsumedEffect::Ammo, .slot = "Ammo_SMG", .shopTags = {"Endless"}, .analyticsId = "ammo2"});
+    mgr.AddConsumable(
+        {.effect = ConsumedEffect::Health, .slot = "Health", .shopTags = {"OneShot"}, .analyticsId = "hp"});
     mgr.AddConsumable({.effect = ConsumedEffect::Modifer_Time, .shopTags = {"Tattoos"}, .analyticsId = "time"});
     List<ConsumableGroup> oneShot = mgr.FindAllOneShotConsumables();
     ASSERT_EQ(oneShot.size(), 1u);  // Ammo and the group with nothing for the shop are left out
@@ -141,7 +154,8 @@ TEST_F(Formulas, CatalogueLookupsOfTheEconomy) {
     mgr.AddFloorRating({.district = 1, .tower = 1, .floor = 1, .floorCompleteXP = 5});
     auto extra = std::make_shared<TowerRatingData>();
     extra->towerNumber = 1;
-    extra->floorRatingDatas.push_back(std::make_shared<FloorRatingData>(FloorRatingData{.floorNumber = 2, .floorCompleteXP = 9}));
+    extra->floorRatingDatas.push_back(
+        std::make_shared<FloorRatingData>(FloorRatingData{.floorNumber = 2, .floorCompleteXP = 9}));
     mgr.allDistrictRatingDatas[0]->towerRatingDatas.push_back(extra);
     EXPECT_EQ(mgr.GetFloorCompleteXP(1, 1, 1), 5);
     EXPECT_EQ(mgr.GetFloorCompleteXP(1, 1, 2), 9);
@@ -157,7 +171,8 @@ TEST_F(Formulas, CatalogueLookupsOfTheEconomy) {
     district->district = 1;
     auto tower = std::make_shared<TowerRecommendedGear>();
     tower->tower = 1;
-    for (int floor : {1, 2}) tower->floorGears.push_back(std::make_shared<RecommendedGear>(RecommendedGear{.floor = floor}));
+    for (int floor : {1, 2})
+        tower->floorGears.push_back(std::make_shared<RecommendedGear>(RecommendedGear{.floor = floor}));
     district->towerGears.push_back(tower);
     mgr.allRecommendedGearTypes.push_back(district);
     EXPECT_EQ(mgr.GetRecommendedGear(1, 1, 1), first);
@@ -182,7 +197,8 @@ EconomySetup MapSetup() {
             {"district": 1, "tower": 1, "floor": 5, "floorCompleteXP": 50},
             {"district": 1, "tower": 1, "floor": 6},
             {"district": 1, "tower": 2, "floor": 1})")},
-        {"recommendedGear", table("RecommendedGear", R"({"district": 1, "tower": 1, "floor": 1, "attackPartId": "atk"})")},
+        {"recommendedGear",
+         table("RecommendedGear", R"({"district": 1, "tower": 1, "floor": 1, "attackPartId": "atk"})")},
         {"starUnlocks", table("StarUnlock", R"({"district": 1, "tower": 1, "starsRequired": 30},
                                               {"district": 1, "tower": 2, "starsRequired": 9})")},
         {"revivePrices", table("RevivePrice", R"({"purchasesMade": 0, "price": 5, "analyticsId": "r0"},
@@ -287,7 +303,7 @@ TEST(MapData, OneMapBuiltOnceAndNotAfterTuning) {
     catalogue_test::install_tuning({{"st_6", "goldPrice", "50"}, {"r0", "price", "70"}});
     std::shared_ptr<ConsumableGroup> stamina;
     ASSERT_TRUE(catalogue_test::catalogue().FindConsumableGroup(stamina, ConsumedEffect::Stamina));
-    EXPECT_EQ(stamina->consumables[2]->goldPrice, 50);  // the catalogue took the tuning
+    EXPECT_EQ(stamina->consumables[2]->goldPrice, 50);       // the catalogue took the tuning
     EXPECT_EQ(first->GetTenStaminaPrice()->GetAmount(), 5);  // the map did not
 
     // A later scene brings its own copy, which goes; the first map stays as built.
@@ -320,7 +336,8 @@ TEST(MapData, AmmunitionFollowsTheEquippedWeaponsUpgrades) {
     s.profile = true;
     s.tables = {
         {"weapons", table("Weapon", R"({"tag": "SMG", "analyticsId": "smg"})")},
-        {"weaponUpgrades", table("WeaponUpgrade", R"({"weaponTag": "SMG", "level": 4}, {"weaponTag": "SMG", "level": 5})")},
+        {"weaponUpgrades",
+         table("WeaponUpgrade", R"({"weaponTag": "SMG", "level": 4}, {"weaponTag": "SMG", "level": 5})")},
         {"ammoItems", table("AmmoItem", R"({"weaponName": "SMG", "level": 1, "coinPrice": 3, "analyticsId": "a1"},
                                            {"weaponName": "SMG", "level": 4, "coinPrice": 6, "analyticsId": "a4"},
                                            {"weaponName": "SMG", "level": 2, "coinPrice": 8, "analyticsId": "a2"},
@@ -338,9 +355,9 @@ TEST(MapData, AmmunitionFollowsTheEquippedWeaponsUpgrades) {
     ASSERT_TRUE(profile->EquipWeapon("SMG", 0));
     ASSERT_NE(profile->GetEquippedWeaponResource(), nullptr);
 
-    EXPECT_EQ(map->GetSingleAmmoCost("smg", 0), 3);    // index 0: ammunition level 1
-    EXPECT_EQ(map->GetSingleAmmoCost("SMG", 1), 6);    // index 1: upgrade 0's level 4
-    EXPECT_EQ(map->GetSingleAmmoCost("SMG", 7), 9);    // beyond the upgrades: itself
+    EXPECT_EQ(map->GetSingleAmmoCost("smg", 0), 3);  // index 0: ammunition level 1
+    EXPECT_EQ(map->GetSingleAmmoCost("SMG", 1), 6);  // index 1: upgrade 0's level 4
+    EXPECT_EQ(map->GetSingleAmmoCost("SMG", 7), 9);  // beyond the upgrades: itself
     EXPECT_EQ(map->GetSingleAmmoSwrveID("SMG", 1), "a4");
     EXPECT_EQ(map->GetCurrentAmmoRefillCost("SMG", 1, 2, 10), 48);
     EXPECT_EQ(map->GetCurrentAmmoRefillCost("SMG", 3, 0, 10), -1);
@@ -436,7 +453,8 @@ TEST(LevelServices, LegacyFloorRecordsTakeTheirStarsFromTheMap) {
     const int scores[] = {250, 50, 900};
     for (int f = 0; f < 3; ++f) {
         P::UnlockFloor(0, 0, 0, f);
-        ASSERT_TRUE(P::SetFloorCompletionData(0, 0, 0, f, P::FloorCompletionData(10, scores[f], false, false, f == 1 ? 3 : 0)));
+        ASSERT_TRUE(
+            P::SetFloorCompletionData(0, 0, 0, f, P::FloorCompletionData(10, scores[f], false, false, f == 1 ? 3 : 0)));
     }
     P::UpgradeLegacySaveData();
     EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 0)->NumStars, 2);

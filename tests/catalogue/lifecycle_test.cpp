@@ -53,10 +53,9 @@ TEST(CatalogueCreation, TuningReachesShopItemsButNotAccessoriesBundlesPacksRatin
     auto sim = make_sim(shipped_files());
     qs::AbTestContainer::ResourceValues table;
     for (const std::string& id : ids) {
-        table[id] = {{"coinPrice", "777"},      {"goldPrice", "778"},       {"starPrice", "779"},
-                     {"purchaseXPBonus", "7.5"}, {"stats.firePower", "70"},  {"Price", "1"},
-                     {"StarPrice", "71"},        {"greatTimeCutoff", "1.5"}, {"floorCompleteXP", "72"},
-                     {"price", "73"}};
+        table[id] = {{"coinPrice", "777"},      {"goldPrice", "778"}, {"starPrice", "779"}, {"purchaseXPBonus", "7.5"},
+                     {"stats.firePower", "70"}, {"Price", "1"},       {"StarPrice", "71"},  {"greatTimeCutoff", "1.5"},
+                     {"floorCompleteXP", "72"}, {"price", "73"}};
     }
     qs::SwrveAnalyticsProvider::AbTestContainer()->GetABTestDifferences(table, {}, "");
     int loaded = 0;
@@ -274,7 +273,8 @@ TEST(CatalogueTables, AFaultyTableNamesItsFileAndPathAndNothingLoads) {
         const char* table;
         const char* pointer;
     } cases[] = {
-        {"weapons", R"({"type": "catalogue.WeaponTable", "fields": {"rows": [{"tag": "A"}, {"tga": "B"}]}})", "/fields/rows/1"},
+        {"weapons", R"({"type": "catalogue.WeaponTable", "fields": {"rows": [{"tag": "A"}, {"tga": "B"}]}})",
+         "/fields/rows/1"},
         {"weapons", R"({"type": "catalogue.WeaponTable", "fields": {"rows": [{"tag": 5}]}})", "/fields/rows/0/tag"},
         {"weapons", R"({"type": "catalogue.NoSuchTable", "fields": {"rows": []}})", "/type"},
         {"gearItems", R"({"type": "catalogue.GearItemTable", "fields": {"rows": [{"gearType": "Hats"}]}})",

@@ -26,17 +26,33 @@ protected:
         mgr.AddGearItem({.itemTag = "SHARED", .defence = 3, .gearType = qs::GearType::Clothing, .analyticsId = "vest"});
         mgr.AddGearItem({.itemTag = "SHARED", .gearType = qs::GearType::Accessories, .analyticsId = "acc"});
         mgr.AddGearItem({.itemTag = "TAT", .gearType = qs::GearType::Tattoos});
-        mgr.AddConsumable({.effect = ConsumedEffect::Health, .slot = "Health", .lifetimeFloors = -1, .analyticsId = "hp"});
-        mgr.AddConsumable({.effect = ConsumedEffect::Modifer_Cooldown, .slot = "Modifier_Cooldown_SMG", .weaponName = "smg",
-                           .modifierValue = 2, .lifetimeFloors = 3, .analyticsId = "SU_WPN_COOLDOWN"});
-        mgr.AddConsumable({.effect = ConsumedEffect::Modifer_Cooldown, .weaponName = "SMG", .lifetimeFloors = 3,
+        mgr.AddConsumable(
+            {.effect = ConsumedEffect::Health, .slot = "Health", .lifetimeFloors = -1, .analyticsId = "hp"});
+        mgr.AddConsumable({.effect = ConsumedEffect::Modifer_Cooldown,
+                           .slot = "Modifier_Cooldown_SMG",
+                           .weaponName = "smg",
+                           .modifierValue = 2,
+                           .lifetimeFloors = 3,
+                           .analyticsId = "SU_WPN_COOLDOWN"});
+        mgr.AddConsumable({.effect = ConsumedEffect::Modifer_Cooldown,
+                           .weaponName = "SMG",
+                           .lifetimeFloors = 3,
                            .analyticsId = "WeaponCooldown"});
-        mgr.AddConsumable({.effect = ConsumedEffect::Ammo, .slot = "Ammo_SMG", .shopTags = {"Tattoos", "OneShot"},
+        mgr.AddConsumable({.effect = ConsumedEffect::Ammo,
+                           .slot = "Ammo_SMG",
+                           .shopTags = {"Tattoos", "OneShot"},
                            .analyticsId = "ammo_perk"});
-        mgr.AddConsumable({.effect = ConsumedEffect::Multipler_Attack, .shopTags = {"OneShot"}, .analyticsId = "oneshot"});
-        mgr.AddDojoItem({.isAttack = true, .skillLevel = 1, .skillPart = 1, .multiplier = 1.5f, .analyticsId = "a11", .displayValue = 7});
+        mgr.AddConsumable(
+            {.effect = ConsumedEffect::Multipler_Attack, .shopTags = {"OneShot"}, .analyticsId = "oneshot"});
+        mgr.AddDojoItem({.isAttack = true,
+                         .skillLevel = 1,
+                         .skillPart = 1,
+                         .multiplier = 1.5f,
+                         .analyticsId = "a11",
+                         .displayValue = 7});
         mgr.AddDojoItem({.isAttack = true, .skillLevel = 3, .skillPart = 0, .multiplier = 2.5f, .analyticsId = "a30"});
-        mgr.AddDojoItem({.isAttack = false, .skillLevel = 1, .skillPart = 1, .multiplier = -0.5f, .analyticsId = "d11"});
+        mgr.AddDojoItem(
+            {.isAttack = false, .skillLevel = 1, .skillPart = 1, .multiplier = -0.5f, .analyticsId = "d11"});
         mgr.AddGiftItem({.analyticsId = "g0"});
         mgr.AddStarUnlockData({.district = 1, .tower = 2, .starsRequired = 9});
     }
@@ -93,8 +109,13 @@ TEST_F(Lookups, WeaponTagsFindTheFirstOfTheirCurrentListAfterARefill) {
         std::string_view tag;
         const char* found;  // null: a miss
     } cases[] = {
-        {"long_weapon_name", "first"}, {"LONG_WEAPON_NAMe", "first"}, {"Long_Weapon_Nam", nullptr},
-        {"a@", "at"}, {"a`", "grave"}, {"SMG", "smg"}, {"Pistol", nullptr},
+        {"long_weapon_name", "first"},
+        {"LONG_WEAPON_NAMe", "first"},
+        {"Long_Weapon_Nam", nullptr},
+        {"a@", "at"},
+        {"a`", "grave"},
+        {"SMG", "smg"},
+        {"Pistol", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -240,7 +261,10 @@ TEST(LetterCase, OnlyAsciiLettersFold) {
     } cases[] = {
         {"weapon_tag_199", "WEAPON_TAG_199", true},
         {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true},
-        {"@[\\]^_abcdefgh", "`{|}~\x7f" "ABCDEFGH", false},
+        {"@[\\]^_abcdefgh",
+         "`{|}~\x7f"
+         "ABCDEFGH",
+         false},
         {"12345678@", "12345678`", false},  // differ by the case bit, but no letters
         {"aaaaaaa[", "AAAAAAA{", false},
         {"\xc1\xc1\xc1\xc1\xc1\xc1\xc1\xc1", "\xe1\xe1\xe1\xe1\xe1\xe1\xe1\xe1", false},  // not ASCII

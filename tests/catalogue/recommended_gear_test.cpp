@@ -17,10 +17,10 @@
 
 namespace {
 
+using economy_test::table;
 using qs::CustomisationPlayer;
 using qs::FrontendMenuBridge;
 using qs::RecommendedGearProvider;
-using economy_test::table;
 
 economy_test::EconomySetup GearSetup(bool bridge) {
     economy_test::EconomySetup s;
@@ -39,7 +39,8 @@ economy_test::EconomySetup GearSetup(bool bridge) {
                                            "displayValue": 5, "analyticsId": "def_1"})")},
         {"gearItems", table("GearItem", R"({"itemTag": "VEST_0", "gearType": "Clothing"},
                                           {"itemTag": "VEST_B", "gearType": "Clothing", "analyticsId": "vest_b"})")},
-        {"floorRatings", table("FloorRating", R"({"district": 1, "tower": 1, "floor": 1}, {"district": 1, "tower": 1, "floor": 2})")},
+        {"floorRatings",
+         table("FloorRating", R"({"district": 1, "tower": 1, "floor": 1}, {"district": 1, "tower": 1, "floor": 2})")},
         {"recommendedGear", table("RecommendedGear", R"(
             {"district": 1, "tower": 1, "floor": 1, "weaponTag": "SMG", "weaponLevel": 2,
              "attachmentTags": ["GRIP", "SCOPE"], "vestTag": "VEST_LVL_0", "attackPartId": "atk_1"},
@@ -122,7 +123,7 @@ TEST_F(Recommended, WeaponOrBetter) {
 TEST_F(Recommended, PromptDecisionWalksTheAttachments) {
     Start();
     Equip("SMG", 1);
-    EXPECT_EQ(provider->NumItems(), 3);  // weapon and two attachments; no dojo parts, no vest
+    EXPECT_EQ(provider->NumItems(), 3);        // weapon and two attachments; no dojo parts, no vest
     EXPECT_FALSE(provider->ShouldShowVest());  // "VEST_LVL_0"
     EXPECT_TRUE(provider->HasVest());
     EXPECT_FALSE(provider->ShouldShowAttack());  // display value 0, multiplier 1.5
@@ -300,7 +301,8 @@ TEST_F(Recommended, VestAndDefencePresses) {
 
 TEST(EquippedGearComponents, ActOnceThenSwitchOff) {
     economy_test::EconomySetup s = GearSetup(false);
-    s.tables["weapons"] = table("Weapon", R"({"tag": "SMG", "frontendModelName": "smg_menu", "analyticsId": "wpn_smg"})");
+    s.tables["weapons"] =
+        table("Weapon", R"({"tag": "SMG", "frontendModelName": "smg_menu", "analyticsId": "wpn_smg"})");
     s.tables.erase("weaponUpgrades");
     s.tables.erase("weaponAttachments");
     s.tables.erase("recommendedGear");
@@ -326,8 +328,12 @@ TEST(EquippedGearComponents, ActOnceThenSwitchOff) {
         c->characterToUpdate = who;
         return o;
     };
-    struct Gear { using type = qs::UpdatePlayerEquippedGear; };
-    struct Weapon { using type = qs::UpdatePlayerEquippedWeapon; };
+    struct Gear {
+        using type = qs::UpdatePlayerEquippedGear;
+    };
+    struct Weapon {
+        using type = qs::UpdatePlayerEquippedWeapon;
+    };
     eng::Object* gear = add("Gear", Gear{}, qs::WhatToDo::Assemble, qs::CharacterToUpdate::InGame);
     eng::Object* weapon = add("Weapon", Weapon{}, qs::WhatToDo::Unload, qs::CharacterToUpdate::Frontend);
     sim->step();
@@ -338,7 +344,8 @@ TEST(EquippedGearComponents, ActOnceThenSwitchOff) {
 
 TEST(EquippedGearComponents, EachChoiceRunsItsStepsOnItsCharacter) {
     economy_test::EconomySetup s = GearSetup(false);
-    s.tables["gearItems"] = table("GearItem", R"({"itemTag": "VEST_0", "gearType": "Clothing", "inGameMeshName": "vest_plain"})");
+    s.tables["gearItems"] =
+        table("GearItem", R"({"itemTag": "VEST_0", "gearType": "Clothing", "inGameMeshName": "vest_plain"})");
     s.tables.erase("recommendedGear");
     auto sim = economy_test::start(s);
     CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();

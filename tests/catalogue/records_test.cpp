@@ -57,7 +57,8 @@ const SlotCase kSlots[] = {
     {"Multiplier_Defense_Triggered", E::Multiplier_Defense_Triggered, ""},
 };
 
-const char* const kUnknownSlots[] = {"Stamina", "ammo_PISTOL", "Multipler_XP", "Modifer_Time", "health", "", "Modifier_Cooldown"};
+const char* const kUnknownSlots[] = {"Stamina", "ammo_PISTOL",      "Multipler_XP", "Modifer_Time", "health",
+                                     "",        "Modifier_Cooldown"};
 
 TEST(SlotNames, EveryKnownNameGivesItsEffectAndWeapon) {
     for (const SlotCase& c : kSlots) {
@@ -79,7 +80,8 @@ TEST(SlotNames, UnknownNamesLogTheExactLineAndGiveBonusCash) {
         EXPECT_EQ(weapon, "");
         ASSERT_EQ(log.records().size(), 1u);
         EXPECT_EQ(log.records()[0].level, eng::LogLevel::Error);
-        EXPECT_EQ(log.records()[0].text, std::string("No idea what a consumable item with slot  \"") + slot + "\" means");
+        EXPECT_EQ(log.records()[0].text,
+                  std::string("No idea what a consumable item with slot  \"") + slot + "\" means");
     }
 }
 
@@ -155,8 +157,8 @@ WeaponType two_level_weapon() {
     auto a0 = std::make_shared<WeaponAttachment>("GRIP", "ATT_GRIP", 1, 2, 3, "icon", "model", 0, false, false,
                                                  "fx_grip", WeaponStats(0, 1, 0, 0), "att_grip", "rg", false);
     w.attachments.push_back(a0);
-    w.patterns.push_back(std::make_shared<WeaponPattern>("DESERT", "PAT", "b", "s", "ig", "fe", 0, 0, 0, 0, false,
-                                                         false, "pat_desert"));
+    w.patterns.push_back(
+        std::make_shared<WeaponPattern>("DESERT", "PAT", "b", "s", "ig", "fe", 0, 0, 0, 0, false, false, "pat_desert"));
     auto u = std::make_shared<WeaponUpgrade>();
     u->level = 2;
     u->localisationKey = "WPN_SMG_2";
@@ -169,7 +171,8 @@ WeaponType two_level_weapon() {
     u->attachments.push_back(std::make_shared<WeaponAttachment>("SCOPE", "ATT_SCOPE", 0, 0, 0, "", "", 0, false, false,
                                                                 "fx_scope", WeaponStats(3, 0, 0, 0), "att_scope", "",
                                                                 false));
-    u->patterns.push_back(std::make_shared<WeaponPattern>("TIGER", "PAT", "", "", "", "", 0, 0, 0, 0, false, false, ""));
+    u->patterns.push_back(
+        std::make_shared<WeaponPattern>("TIGER", "PAT", "", "", "", "", 0, 0, 0, 0, false, false, ""));
     w.upgrades.push_back(u);
     return w;
 }
@@ -258,10 +261,8 @@ TEST(Gifts, CategoryTextsSetWhatEachCategoryCarries) {
         const char* specific;
         int amount;
     } cases[] = {
-        {"Perk", GiftCategory::Perk, "perk_x", 0},
-        {"Gold", GiftCategory::Gold, "", 7},
-        {"Cash", GiftCategory::Cash, "", 7},
-        {"Other", GiftCategory::Cash, "", 0},
+        {"Perk", GiftCategory::Perk, "perk_x", 0}, {"Gold", GiftCategory::Gold, "", 7},
+        {"Cash", GiftCategory::Cash, "", 7},       {"Other", GiftCategory::Cash, "", 0},
         {"perk", GiftCategory::Cash, "", 0},
     };
     for (const Case& c : cases) {

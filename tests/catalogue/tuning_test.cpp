@@ -125,7 +125,11 @@ TEST(TuningReaders, AcceptOnlyTheLanguageNeutralGrammar) {
         {"2147483647", 2147483647.0, 2147483647, {}},
         {"-2147483648", -2147483648.0, -2147483647 - 1, {}},
         {"2147483648", 2147483648.0, {}, {}},
-        {"\xc2\xa0" "1", {}, {}, {}},  // a no-break space is no blank
+        {"\xc2\xa0"
+         "1",
+         {},
+         {},
+         {}},  // a no-break space is no blank
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -15,11 +15,11 @@
 namespace {
 
 using namespace qs::catalogue;
+using economy_test::table;
 using qs::CustomisationMgr;
 using qs::CustomisationPlayer;
 using qs::GameplayEvent;
 using qs::GearType;
-using economy_test::table;
 
 TEST(ValuePackPrice, PlainAndCurrencyReadings) {
     struct Case {
@@ -28,10 +28,23 @@ TEST(ValuePackPrice, PlainAndCurrencyReadings) {
         float number;
     };
     const Case cases[] = {
-        {"1,000", 1000, 999999}, {"1e3", 999999, 1000},  {" 12.5 ", 12.5, 12.5},     {"(5)", -5, 999999},
-        {"5-", -5, 999999},      {"\xc2\xa4" "3", 3, 999999}, {"abc", 999999, 999999}, {"", 999999, 999999},
-        {"-2.25", -2.25, -2.25}, {"3 \xc2\xa4", 999999, 999999}, {"1,2,3", 123, 999999}, {",5", 999999, 999999},
-        {"(-5)", 999999, 999999}, {"1e99", 999999, 999999}, {"99999999999999999999999999999999", 999999, 1e32f},
+        {"1,000", 1000, 999999},
+        {"1e3", 999999, 1000},
+        {" 12.5 ", 12.5, 12.5},
+        {"(5)", -5, 999999},
+        {"5-", -5, 999999},
+        {"\xc2\xa4"
+         "3",
+         3, 999999},
+        {"abc", 999999, 999999},
+        {"", 999999, 999999},
+        {"-2.25", -2.25, -2.25},
+        {"3 \xc2\xa4", 999999, 999999},
+        {"1,2,3", 123, 999999},
+        {",5", 999999, 999999},
+        {"(-5)", 999999, 999999},
+        {"1e99", 999999, 999999},
+        {"99999999999999999999999999999999", 999999, 1e32f},
     };
     for (const Case& c : cases) {
         ValuePack pack;
@@ -56,8 +69,8 @@ struct Contents : ::testing::Test {
         mgr.AddGearItem({.itemTag = "TAT", .gearType = GearType::Tattoos, .analyticsId = "tat"});
     }
     ValuePack Pack(std::vector<std::string> ids) {
-        return ValuePack(mgr, "n", "d", "i", qs::CurrencyType::Gold, "10", 0, false, std::move(ids), 0, 0, "pack", "", "",
-                         "", "");
+        return ValuePack(mgr, "n", "d", "i", qs::CurrencyType::Gold, "10", 0, false, std::move(ids), 0, 0, "pack", "",
+                         "", "", "");
     }
     eng::Sim sim;
     CustomisationMgr mgr;
@@ -90,7 +103,8 @@ economy_test::EconomySetup GrantSetup() {
     economy_test::EconomySetup s;
     s.profile = true;
     s.tables = {
-        {"weapons", table("Weapon", R"({"tag": "SMG", "analyticsId": "wpn_smg"}, {"tag": "RPG", "analyticsId": "wpn_rpg"})")},
+        {"weapons",
+         table("Weapon", R"({"tag": "SMG", "analyticsId": "wpn_smg"}, {"tag": "RPG", "analyticsId": "wpn_rpg"})")},
         {"weaponUpgrades", table("WeaponUpgrade", R"({"weaponTag": "SMG", "level": 2, "analyticsId": "wpn_smg_2"})")},
         {"weaponAttachments", table("WeaponAttachment", R"(
             {"attachmentTag": "GRIP", "weaponTag": "SMG", "level": 2, "purchaseXPBonus": 0.1, "analyticsId": "att_grip"},
@@ -120,7 +134,8 @@ struct Granting : ::testing::Test {
         profile = CustomisationPlayer::GetPersistentInstance();
         eng::Object* packs = sim->world().find("Packs");
         buyer = packs->get<qs::ValuePackBuyer>();
-        buyer->weaponEquipper = eng::Ref<qs::FrontendCharacterWeaponEquipper>(packs->get<qs::FrontendCharacterWeaponEquipper>());
+        buyer->weaponEquipper =
+            eng::Ref<qs::FrontendCharacterWeaponEquipper>(packs->get<qs::FrontendCharacterWeaponEquipper>());
         qs::EventDistributor::Instance()->RegisterDelegate([this](qs::GameplayEventPtr e) {
             if (e->type != GameplayEvent::Type::Purchase) return;
             const auto* thing = std::any_cast<GameplayEvent::PurchasedThing>(&e->additionalInfo);
@@ -194,7 +209,8 @@ TEST_F(Granting, PatternsWithoutAttachmentsAndEmptyMoney) {
     // Both earnings are reported, with 0.
     std::vector<std::string> earned;
     for (size_t i = before; i < sent.size(); ++i)
-        if (sent[i].name.starts_with("currency_given.")) earned.push_back(sent[i].name + "=" + sent[i].attributes.at(1).second);
+        if (sent[i].name.starts_with("currency_given."))
+            earned.push_back(sent[i].name + "=" + sent[i].attributes.at(1).second);
     EXPECT_EQ(earned, (std::vector<std::string>{"currency_given.Cash=0", "currency_given.Gold=0"}));
     EXPECT_EQ(Bought(), (std::vector<std::pair<int, int>>{{kWeapon, 0}}));
     EXPECT_TRUE(profile->IsWeaponPatternEquipped("SMG", 0, "PLAIN"));

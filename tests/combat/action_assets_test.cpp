@@ -15,30 +15,29 @@
 #include "combat/combat_animation.hpp"
 #include "combat/combat_effects.hpp"
 #include "combat/combat_reactions.hpp"
+#include "combat/evade_controller.hpp"
 #include "combat/player_block.hpp"
+#include "combat/player_controller.hpp"
+#include "combat/player_state.hpp"
 #include "core/action_assets.hpp"
 #include "core/condition_assets.hpp"
+#include "core/effects_table.hpp"
 #include "core/rv_extensions.hpp"
 #include "core/scene_helpers.hpp"
 #include "core/state_process.hpp"
-#include "core/effects_table.hpp"
-#include "combat/evade_controller.hpp"
-#include "levels/audio_cue.hpp"
-#include "combat/player_controller.hpp"
-#include "combat/player_state.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/enemy_controller_context.hpp"
-#include "frontend/register.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/render/renderers.hpp"
+#include "frontend/register.hpp"
 #include "goals/register.hpp"
 #include "goals/tutorial_manager.hpp"
+#include "levels/audio_cue.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/register.hpp"
 #include "tests/combat/combat_fixture.hpp"
 
 namespace combat_test {
-
 
 namespace {
 
@@ -159,7 +158,8 @@ TEST_F(ActionAssets, TargetWithinDistanceDefaultsHoldOnlyAtOne) {
         eng::Vec3 at;
         bool expected;
     };
-    for (const Case& c : {Case{{1, 0, 0}, true}, Case{{0, 1, 0}, true}, Case{{0.99f, 0, 0}, false}, Case{{1.01f, 0, 0}, false}}) {
+    for (const Case& c :
+         {Case{{1, 0, 0}, true}, Case{{0, 1, 0}, true}, Case{{0.99f, 0, 0}, false}, Case{{1.01f, 0, 0}, false}}) {
         player->set_position(c.at);
         EXPECT_EQ(near->IsValid(a.ref()), c.expected) << c.at.x << "," << c.at.y;
     }
@@ -349,8 +349,9 @@ TEST_F(ActionAssets, VictimFacingItsAttacker) {
         bool expected;
     };
     // The victim stands at x 2.
-    for (const Case& c : {Case{2, qs::Facing::Left, true}, Case{2, qs::Facing::Right, false}, Case{5, qs::Facing::Right, true},
-                          Case{5, qs::Facing::Left, false}, Case{0, qs::Facing::Undecided, false}}) {
+    for (const Case& c :
+         {Case{2, qs::Facing::Left, true}, Case{2, qs::Facing::Right, false}, Case{5, qs::Facing::Right, true},
+          Case{5, qs::Facing::Left, false}, Case{0, qs::Facing::Undecided, false}}) {
         a.object->set_position({c.attacker_x, 0, 0});
         f->CurrentFacing = c.victim;
         facing->Away = false;
@@ -954,7 +955,8 @@ TEST_F(ActionAssets, AnnouncementsToTheEnemyTheEvaderAndTheVictim) {
     auto playing = [](const eng::Object& o) {
         std::string out;
         for (eng::Component* c : o.components())
-            if (auto* src = dynamic_cast<eng::AudioSource*>(c); src && src->is_playing() && src->clip) out += src->clip->name;
+            if (auto* src = dynamic_cast<eng::AudioSource*>(c); src && src->is_playing() && src->clip)
+                out += src->clip->name;
         return out;
     };
     auto* effect = asset<qs::AttackerEffectOnVictim>();
@@ -1001,7 +1003,8 @@ TEST_F(ActionAssets, SmallActionsOnAttackerVictimAndObject) {
     auto* cue = asset<qs::AudioCue>();
     cue->Clips.emplace_back(scream);
     auto* death = v.object->add<qs::CombatDeathEffects>();
-    death->EffectsPlayer = eng::Ref<qs::CombatEffects>(qs::RVExtensions::GetOrCreateComponent<qs::CombatEffects>(*v.object));
+    death->EffectsPlayer =
+        eng::Ref<qs::CombatEffects>(qs::RVExtensions::GetOrCreateComponent<qs::CombatEffects>(*v.object));
     death->DeathCue = cue;
     const auto playing = [scream](const eng::Object& o) {
         int n = 0;

@@ -51,7 +51,7 @@ struct MonitorRig {
 
 TEST(BodyMonitor, PullsThePlayerAwayFromTheLevelsOuterSide) {
     MonitorRig rig(0.5f);
-    ASSERT_EQ(rig.monitor->Player(), rig.player);  // it existed when the level started
+    ASSERT_EQ(rig.monitor->Player(), rig.player);   // it existed when the level started
     ASSERT_NE(rig.monitor->PlayerTags(), nullptr);  // and was given a tag component
     rig.sim->step();
     EXPECT_NEAR(rig.x(), 1.4645f, 1e-4);
@@ -97,8 +97,14 @@ TEST(BodyMonitor, LeavesThePlayerAloneWhenToldTo) {
              o->fired = true;
              qs::HUDServiceLocator::SetStarPanelContainer(o);
          }},
-        {"same sides", [](MonitorRig& r) { r.level->CurrentLevelSides.CurrentSectionSides = {{5, 0, 0}, {5, 0, 0}}; }},
-        {"one side", [](MonitorRig& r) { r.level->CurrentLevelSides.CurrentSectionSides = {{0, 0, 0}}; }},
+        {"same sides",
+         [](MonitorRig& r) {
+             r.level->CurrentLevelSides.CurrentSectionSides = {{5, 0, 0}, {5, 0, 0}};
+         }},
+        {"one side",
+         [](MonitorRig& r) {
+             r.level->CurrentLevelSides.CurrentSectionSides = {{0, 0, 0}};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -205,9 +211,14 @@ TEST(PlayerListeners, SpawnedAtOnceThenOnEveryStartAndDestroyedInOrder) {
     // Outlives the engine: the level-ended listener is still registered when the last player goes at teardown.
     std::vector<std::string> seen;
     auto sim = input_test::make_sim();
-    PlayerController::PlayerHandler on_spawn = [&](PlayerController* p) { seen.push_back("spawned " + p->object().name()); };
-    PlayerController::PlayerHandler on_destroy = [&](PlayerController* p) { seen.push_back("destroyed " + p->object().name()); };
-    PlayerController::AddLevelEndedListener([&](PlayerController* p) { seen.push_back("ended " + p->object().name()); });
+    PlayerController::PlayerHandler on_spawn = [&](PlayerController* p) {
+        seen.push_back("spawned " + p->object().name());
+    };
+    PlayerController::PlayerHandler on_destroy = [&](PlayerController* p) {
+        seen.push_back("destroyed " + p->object().name());
+    };
+    PlayerController::AddLevelEndedListener(
+        [&](PlayerController* p) { seen.push_back("ended " + p->object().name()); });
     auto* first = sim->world().create_object("One")->add<PlayerController>();
     sim->step();
     PlayerController::AddLocalPlayerListener(on_spawn, on_destroy);
@@ -220,7 +231,8 @@ TEST(PlayerListeners, SpawnedAtOnceThenOnEveryStartAndDestroyedInOrder) {
     EXPECT_EQ(PlayerController::LocalPlayer(), second);
     sim->world().destroy_now(&second->object());
     EXPECT_EQ(PlayerController::LocalPlayer(), nullptr);
-    EXPECT_EQ(seen, (std::vector<std::string>{"spawned One", "spawned Two", "destroyed One", "ended One", "destroyed Two", "ended Two"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"spawned One", "spawned Two", "destroyed One", "ended One",
+                                              "destroyed Two", "ended Two"}));
 
     PlayerController::RemoveLocalPlayerListener(on_spawn, on_destroy);
     sim->world().create_object("Three")->add<PlayerController>();

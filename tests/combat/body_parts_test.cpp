@@ -124,7 +124,8 @@ struct SocketRig {
 
     SocketRig() {
         auto* params = eng::make_asset<qs::CharacterSocketsParameters>();
-        params->Sockets = {{right_hand, "Hand_R", {0, 0, 0.5f}, {0, 90, 0}}, {left_hand, "Hand_L", {}, {}}, {head, "Head", {}, {}}};
+        params->Sockets = {
+            {right_hand, "Hand_R", {0, 0, 0.5f}, {0, 90, 0}}, {left_hand, "Hand_L", {}, {}}, {head, "Head", {}, {}}};
         eng::World& w = sim->world();
         body = w.create_object("Fighter");
         eng::Object* arm = w.create_object("Arm_R", body);
@@ -132,7 +133,8 @@ struct SocketRig {
         w.create_object("Hand_L", body)->set_active(false);  // only active descendants count
         arm->set_local_position({1, 2, 0});
         body->set_position({10, 0, 0});
-        sockets = static_cast<qs::CharacterSockets*>(body->add_component_raw(*eng::type_of<qs::CharacterSockets>(), true));
+        sockets =
+            static_cast<qs::CharacterSockets*>(body->add_component_raw(*eng::type_of<qs::CharacterSockets>(), true));
         sockets->m_Parameters = params;
         w.awaken(body);
     }

@@ -337,7 +337,7 @@ TEST_F(DelayedReactions, CounterHitsFromTheOwnVictimWaitForTheWindowToClose) {
     a.controller->RequestReaction(stranger);
     EXPECT_EQ(a.reactions->CurrentReaction(), stranger);
 
-    sim->steps(14);  // 0.52 s
+    sim->steps(14);                                      // 0.52 s
     EXPECT_EQ(a.reactions->CurrentReaction(), nullptr);  // the stranger's short one ended
     EXPECT_EQ(a.controller->DelayedReaction(), second);
     sim->steps(7);  // 0.63 s

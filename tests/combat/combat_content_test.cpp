@@ -31,7 +31,8 @@ TEST(ShippedCategories, PunchesKicksAndWeaponsAreToldApart) {
         p->TagsNew.push_back(content->asset<qs::AttackTag>(std::string("tags/attack/") + c.tag));
         ASSERT_TRUE(p->TagsNew.back());
         qs::CombatAttack attack(p, {}, {});
-        for (C other : {C::Punch, C::Kick, C::Weapon}) EXPECT_EQ(categories->IsTagCategory(other, attack), other == c.category);
+        for (C other : {C::Punch, C::Kick, C::Weapon})
+            EXPECT_EQ(categories->IsTagCategory(other, attack), other == c.category);
         EXPECT_EQ(categories->GetKickDirection(attack), c.direction);
     }
 }

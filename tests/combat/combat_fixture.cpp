@@ -32,7 +32,8 @@ qs::ActionRoutine ParkAction::Run(qs::CombatContext context) {
 void EventLog::listen() {
     qs::EventDistributor* bus = qs::EventDistributor::Instance();
     ASSERT_NE(bus, nullptr);
-    bus->RegisterDelegate(qs::EventDistributor::OnEventRecieveDel([this](qs::GameplayEventPtr e) { events.push_back(e); }));
+    bus->RegisterDelegate(
+        qs::EventDistributor::OnEventRecieveDel([this](qs::GameplayEventPtr e) { events.push_back(e); }));
 }
 
 std::vector<int> EventLog::types() const {

@@ -160,8 +160,8 @@ TEST_F(Reactions, ALivingFightersSoundsStopButADeadOnesPlayOn) {
         source->play();
         if (dead) f.health->Kill();
         auto attack = attack_on(b, make_attack(), f.ref());
-        f.controller->PerformReaction(
-            std::make_shared<qs::CombatReaction>(make_reaction(1, 0), attack->Share(attack->AddContact(f.ref(), nullptr))));
+        f.controller->PerformReaction(std::make_shared<qs::CombatReaction>(
+            make_reaction(1, 0), attack->Share(attack->AddContact(f.ref(), nullptr))));
         EXPECT_EQ(source->is_playing(), dead);
     }
 }

@@ -33,8 +33,8 @@ TEST(AttackSelection, AListOffersWhatFitsHeightAndDirection) {
         bool fits_mid_forward;
     };
     const std::vector<Row> rows = {
-        {H::Mid, D::Forward, true},      {H::Unknown, D::Forward, true}, {H::Mid, D::Unknown, true},
-        {H::Unknown, D::Unknown, true},  {H::High, D::Forward, false},   {H::Mid, D::InBetween, false},
+        {H::Mid, D::Forward, true},     {H::Unknown, D::Forward, true}, {H::Mid, D::Unknown, true},
+        {H::Unknown, D::Unknown, true}, {H::High, D::Forward, false},   {H::Mid, D::InBetween, false},
         {H::Low, D::Backward, false},
     };
     auto* list = eng::make_asset<qs::AttackList>();
@@ -117,7 +117,8 @@ TEST(AttackSelection, TheQuestionCarriesAProbeFromAttackerToVictim) {
 // Authored assets
 
 TEST(AttackAssets, NewAssetsHaveTheirDefaults) {
-    auto sim = make_sim({{"assets/attacks/plain.json", R"({"type":"combat.AttackParameters","fields":{"Strikes":[{}]}})"}});
+    auto sim =
+        make_sim({{"assets/attacks/plain.json", R"({"type":"combat.AttackParameters","fields":{"Strikes":[{}]}})"}});
     ASSERT_NE(sim->content(), nullptr);
     auto* p = sim->content()->asset<qs::AttackParameters>("attacks/plain");
     ASSERT_NE(p, nullptr);
@@ -134,13 +135,15 @@ TEST(AttackAssets, NewAssetsHaveTheirDefaults) {
 
 TEST(AttackAssets, ReferencesLoadAsTheirInterfaces) {
     auto sim = make_sim({
-        {"assets/attacks/jab.json", R"({"type":"combat.AttackParameters","fields":{"TagsNew":[{"$asset":"tags/Jab"}]}})"},
+        {"assets/attacks/jab.json",
+         R"({"type":"combat.AttackParameters","fields":{"TagsNew":[{"$asset":"tags/Jab"}]}})"},
         {"assets/attacks/list.json", R"({"type":"combat.AttackList","fields":{"Attacks":[{"$asset":"attacks/jab"}]}})"},
         {"assets/conditions/yes.json", R"({"type":"combat_test.FlagCondition","fields":{"value":true}})"},
         {"assets/attacks/pick.json", R"({"type":"combat.AttackSelector_Conditional","fields":{"Attacks":[
             {"Condition":{"$asset":"conditions/yes"},"Attack":{"$asset":"attacks/list"}}]}})"},
         {"assets/reactions/hit.json", R"({"type":"combat.ReactionParameters","fields":{"BreakoutTime":0.3}})"},
-        {"assets/reactions/pick.json", R"({"type":"combat.ReactionParametersSelector_PriorityList","fields":{"Reactions":[
+        {"assets/reactions/pick.json",
+         R"({"type":"combat.ReactionParametersSelector_PriorityList","fields":{"Reactions":[
             {"Reaction":{"$asset":"reactions/hit"}}]}})"},
     });
     ASSERT_NE(sim->content(), nullptr);
@@ -169,10 +172,11 @@ TEST(AttackAssets, TheLoaderRefusesBadDesignerData) {
         {"a tag where a reaction belongs", "assets/reactions/pick.json",
          R"({"type":"combat.ReactionParametersSelector_PriorityList","fields":{"Reactions":[{"Reaction":{"$asset":"tags/Jab"}}]}})",
          "assets/reactions/pick.json:/fields/Reactions/0/Reaction"},
-        {"an unknown field", "assets/attacks/typo.json",
-         R"({"type":"combat.AttackParameters","fields":{"Damgae":3}})", "assets/attacks/typo.json:/fields/Damgae"},
+        {"an unknown field", "assets/attacks/typo.json", R"({"type":"combat.AttackParameters","fields":{"Damgae":3}})",
+         "assets/attacks/typo.json:/fields/Damgae"},
         {"an enum outside its values", "assets/attacks/high.json",
-         R"({"type":"combat.AttackParameters","fields":{"Height":"Overhead"}})", "assets/attacks/high.json:/fields/Height"},
+         R"({"type":"combat.AttackParameters","fields":{"Height":"Overhead"}})",
+         "assets/attacks/high.json:/fields/Height"},
         {"a kick direction outside its values", "resources/InputCategory.json",
          R"({"type":"combat.InputCategory","fields":{"analyticsTagCategories":[{"kickDirection":"Sideways"}]}})",
          "resources/InputCategory.json:/fields/analyticsTagCategories/0/kickDirection"},

@@ -16,8 +16,12 @@ namespace {
 class ListSelector final : public qs::TargetSelector {
 public:
     std::vector<eng::Ref<eng::Object>> list;
-    void Targets(qs::Facing, std::vector<eng::Ref<eng::Object>>& out) override { out.insert(out.end(), list.begin(), list.end()); }
-    eng::Ref<eng::Object> PrimaryTarget(qs::Facing) override { return list.empty() ? eng::Ref<eng::Object>() : list[0]; }
+    void Targets(qs::Facing, std::vector<eng::Ref<eng::Object>>& out) override {
+        out.insert(out.end(), list.begin(), list.end());
+    }
+    eng::Ref<eng::Object> PrimaryTarget(qs::Facing) override {
+        return list.empty() ? eng::Ref<eng::Object>() : list[0];
+    }
 };
 
 struct Reports {
@@ -39,7 +43,8 @@ protected:
     qs::CombatAttackPtr strike_at(std::vector<eng::Object*> targets, qs::AttackParameters* p) {
         auto selector = std::make_shared<ListSelector>();
         for (eng::Object* t : targets) selector->list.push_back(t->ref());
-        auto attack = std::make_shared<qs::CombatAttack>(p, a.ref(), selector->PrimaryTarget(qs::Facing::Right), selector);
+        auto attack =
+            std::make_shared<qs::CombatAttack>(p, a.ref(), selector->PrimaryTarget(qs::Facing::Right), selector);
         a.controller->RequestAttack(attack);
         return attack;
     }
@@ -55,8 +60,8 @@ TEST_F(Strikes, ReachIsMeasuredAlongXAlone) {
         bool contacted;
     };
     const std::vector<Case> cases = {
-        {{1.29f, 0, 0}, 1.3f, true},   {{1.29f, 7, -9}, 1.3f, true}, {{-1.29f, 0, 4}, 1.3f, true},
-        {{1.3f, 0, 0}, 1.3f, false},   {{50, 0, 0}, 0, true},        {{-50, 3, 3}, -1, true},
+        {{1.29f, 0, 0}, 1.3f, true}, {{1.29f, 7, -9}, 1.3f, true}, {{-1.29f, 0, 4}, 1.3f, true},
+        {{1.3f, 0, 0}, 1.3f, false}, {{50, 0, 0}, 0, true},        {{-50, 3, 3}, -1, true},
         {{2, 0, 0}, 1.3f, false},
     };
     for (const Case& c : cases) {
@@ -84,7 +89,8 @@ TEST_F(Strikes, MultiTargetingDecidesWhetherOneStrikeReachesSeveral) {
         // struck, and then the untagged second victim refuses the third.
         SCOPED_TRACE(c.what);
         std::vector<eng::Object*> targets;
-        for (int i = 0; i < 3; ++i) targets.push_back(make_target(sim->world(), "T", 0.3f * float(i + 1), i == c.tagged));
+        for (int i = 0; i < 3; ++i)
+            targets.push_back(make_target(sim->world(), "T", 0.3f * float(i + 1), i == c.tagged));
         qs::AttackParameters* p = make_attack({0.1f});
         p->Strikes[0].AllowMultiTarget = c.allow;
         auto attack = strike_at(targets, p);

@@ -11,9 +11,11 @@ namespace {
 std::string host(const ComboSetup& s) {
     std::string fields;
     if (s.factory) fields += R"("inputFactory": {"$asset": "combos/factory"})";
-    if (s.category) fields += std::string(fields.empty() ? "" : ", ") + R"("inputCategory": {"$asset": "InputCategory"})";
+    if (s.category)
+        fields += std::string(fields.empty() ? "" : ", ") + R"("inputCategory": {"$asset": "InputCategory"})";
     return R"({"name": "SingletonBehaviourManager", "components": [{"type": "core.SingletonBehaviourManager"},
-      {"type": "combat.InputRecognitionManager", "fields": {)" + fields + "}}]}";
+      {"type": "combat.InputRecognitionManager", "fields": {)" +
+           fields + "}}]}";
 }
 }  // namespace
 
@@ -32,7 +34,8 @@ std::unique_ptr<eng::Sim> make_sim(const ComboSetup& setup) {
          R"({"type": "catalogue.CatalogueSource", "fields": {"combos": {"$asset": "catalogue/t/combos"}}})"},
         {"templates/CustomisationCentralStandalone.json", R"({"name": "CustomisationCentralStandalone",
           "components": [{"type": "catalogue.CustomisationMgr", "fields": {"source": {"$asset": "catalogue/t/source"}}}]})"},
-        {"scenes/Level.json", R"({"roots": [{"$template": "CustomisationCentralStandalone", "name": "CustomisationCentralStandalone"}]})"},
+        {"scenes/Level.json",
+         R"({"roots": [{"$template": "CustomisationCentralStandalone", "name": "CustomisationCentralStandalone"}]})"},
     });
 }
 

@@ -46,7 +46,8 @@ TEST_F(ComboParts, FactoryJoinsReferencesKeepsFirstMappingsAndBuildsSteps) {
     EXPECT_EQ(f->TagToReferenceDict().at(combat_test::tag("Jab")), "jab");
 
     auto* instructions = eng::make_asset<InputInstruction>();
-    instructions->allInstructions = {{.reference = "kick", .result = Height::Low}, {.reference = "kick", .result = Height::High}};
+    instructions->allInstructions = {{.reference = "kick", .result = Height::Low},
+                                     {.reference = "kick", .result = Height::High}};
     f->instructionFactory = instructions;
     struct Case {
         std::vector<std::string> tags, facings;
@@ -54,7 +55,9 @@ TEST_F(ComboParts, FactoryJoinsReferencesKeepsFirstMappingsAndBuildsSteps) {
     };
     const Case cases[] = {
         {{" kick ", "punch"}, {"Right", "Left"}, {{"kick", Facing::Right}, {"punch", Facing::Left}}},
-        {{"kick", "nothing", "", "punch"}, {"Right", "Right", "Right", "Right"}, {{"kick", Facing::Right}, {"punch", Facing::Right}}},
+        {{"kick", "nothing", "", "punch"},
+         {"Right", "Right", "Right", "Right"},
+         {{"kick", Facing::Right}, {"punch", Facing::Right}}},
         {{"kick", "kick", "kick"}, {"Right", "Left", "Up"}, {{"kick", Facing::Right}, {"kick", Facing::Left}}},
         {{"kick", "punch", "kick"}, {"Left"}, {{"kick", Facing::Left}}},  // a short facing list
         {{"kick"}, {"right"}, {}},
@@ -79,7 +82,7 @@ TEST_F(ComboParts, FollowsReadsWholeNumbersAndWarnsOncePerCombo) {
         bool warns;
     };
     const Case cases[] = {
-        {"1|2|x", {1, 2}, true}, {"", {}, false}, {" +3 | -4 ", {3, -4}, false},
+        {"1|2|x", {1, 2}, true}, {"", {}, false},   {" +3 | -4 ", {3, -4}, false},
         {"5", {5}, false},       {"a|b", {}, true}, {"1||2", {1, 2}, true},
     };
     for (const Case& c : cases) {
@@ -95,7 +98,8 @@ TEST_F(ComboParts, FollowsReadsWholeNumbersAndWarnsOncePerCombo) {
 TEST_F(ComboParts, CategoriesAndInstructionsTakeTheFirstMatchByIdentity) {
     auto* cat = eng::make_asset<qs::InputCategory>();
     using C = qs::InputCategory::TagCategory;
-    cat->tagCategories = {{C::Punch, {combat_test::tag("Jab")}}, {C::Punch, {combat_test::tag("Cross")}},
+    cat->tagCategories = {{C::Punch, {combat_test::tag("Jab")}},
+                          {C::Punch, {combat_test::tag("Cross")}},
                           {C::Kick, {combat_test::tag("BackKick")}}};
     cat->analyticsTagCategories = {{qs::NumKicksExecuted::KickDirection::FloorNE, {combat_test::tag("BackKick")}}};
     ASSERT_NE(cat->GetTagCategory(C::Punch), nullptr);
@@ -154,7 +158,8 @@ StepWidget make_step(eng::World& w, size_t slots) {
 TEST_F(ComboParts, SwipeIconsTurnToTheirDirection) {
     const std::pair<int, float> cases[] = {{0, -270}, {1, -315}, {2, 0},    {3, -45}, {4, -90},
                                            {5, -135}, {6, -180}, {7, -225}, {8, 0},   {-1, 0}};
-    for (const auto& [dir, deg] : cases) EXPECT_FLOAT_EQ(qs::InstructionRenderer::GetRotation(qs::SwipeType(dir)), deg) << dir;
+    for (const auto& [dir, deg] : cases)
+        EXPECT_FLOAT_EQ(qs::InstructionRenderer::GetRotation(qs::SwipeType(dir)), deg) << dir;
 }
 
 TEST_F(ComboParts, AnInstructionShowsItsStepsAndHeightChangesShiftByTheBox) {
@@ -163,7 +168,8 @@ TEST_F(ComboParts, AnInstructionShowsItsStepsAndHeightChangesShiftByTheBox) {
     for (auto* s : w.icons) EXPECT_FALSE(s->enabled());  // hidden before any instruction
 
     using T = InputInstruction::InputType;
-    InputInstruction::Instruction tapThenDown{.reference = "x", .steps = {{T::Tap}, {T::Swipe, qs::SwipeType::Down}, {T::Tap}}};
+    InputInstruction::Instruction tapThenDown{.reference = "x",
+                                              .steps = {{T::Tap}, {T::Swipe, qs::SwipeType::Down}, {T::Tap}}};
     w.r->SetInstruction(&tapThenDown, false, 100);  // no change required: the Down swipe is left out
     sim->step();
     EXPECT_TRUE(w.icons[0]->enabled());
@@ -183,7 +189,8 @@ TEST_F(ComboParts, AnInstructionShowsItsStepsAndHeightChangesShiftByTheBox) {
         sim->step();
         EXPECT_TRUE(w.icons[1]->enabled());
         EXPECT_EQ(w.icons[1]->sprite_name(), "swipe");
-        EXPECT_FLOAT_EQ(w.icons[1]->object().local_euler().z, qs::InstructionRenderer::GetRotation(c.dir) + (c.dir == qs::SwipeType::Up ? 360 : 0));
+        EXPECT_FLOAT_EQ(w.icons[1]->object().local_euler().z,
+                        qs::InstructionRenderer::GetRotation(c.dir) + (c.dir == qs::SwipeType::Up ? 360 : 0));
         EXPECT_TRUE(w.markers[1]->enabled());
         EXPECT_EQ(w.markers[1]->sprite_name(), c.marker);
         EXPECT_FALSE(w.markers[0]->enabled());
@@ -227,17 +234,25 @@ TEST(ComboGuide, LaysOutOneWidgetPerStepAndFollowsThePlayersHeight) {
     using T = InputInstruction::InputType;
     auto* ins = eng::make_asset<InputInstruction>();
     ins->allInstructions = {
-        {.reference = "duck", .steps = {{T::Swipe, qs::SwipeType::Down}}, .modifierRequired = Height::Normal, .result = Height::Low},
-        {.reference = "rise", .steps = {{T::Swipe, qs::SwipeType::Up}}, .modifierRequired = Height::Normal, .result = Height::Normal},
+        {.reference = "duck",
+         .steps = {{T::Swipe, qs::SwipeType::Down}},
+         .modifierRequired = Height::Normal,
+         .result = Height::Low},
+        {.reference = "rise",
+         .steps = {{T::Swipe, qs::SwipeType::Up}},
+         .modifierRequired = Height::Normal,
+         .result = Height::Normal},
     };
     auto definition = std::make_shared<qs::catalogue::ComboDefinition>();
     definition->fancyNameLocalisationKey = "C_GUIDE";
     // duck: Unset before it, so a change; rise: Low before it, a change; none: no instruction,
     // the height stays Normal.
-    auto combo = std::make_shared<qs::Combo>(definition, std::vector<qs::InputAttack>{
-        {.name = "duck", .instruction = &ins->allInstructions[0]},
-        {.name = "rise", .instruction = &ins->allInstructions[1]},
-        {.name = "none"}}, nullptr);
+    auto combo = std::make_shared<qs::Combo>(
+        definition,
+        std::vector<qs::InputAttack>{{.name = "duck", .instruction = &ins->allInstructions[0]},
+                                     {.name = "rise", .instruction = &ins->allInstructions[1]},
+                                     {.name = "none"}},
+        nullptr);
 
     eng::Object* guide = world.create_object("Guide");
     auto* r = guide->add<qs::ComboRenderer>();

@@ -216,7 +216,9 @@ TEST_F(Recognition, OnlyTheLongestCompletedComboIsScoredAndAllRestart) {
 }
 
 TEST_F(Recognition, ACompletedComboRestartedByAMissKeepsItsPlaceButIsNotScored) {
-    start({.combos = R"({"id": 1, "rewardType": "Score", "attackTags": ["jab", "cross"], "attackFacings": ["Right", "Right"]})"});
+    start(
+        {.combos =
+             R"({"id": 1, "rewardType": "Score", "attackTags": ["jab", "cross"], "attackFacings": ["Right", "Right"]})"});
     land("Jab");
     land("Cross");
     ASSERT_EQ(mgr->completedCombos.size(), 1u);
@@ -246,7 +248,8 @@ TEST_F(Recognition, MissesRestartAnAttackCountsOnceAndUnknownTagsAreIgnored) {
     EXPECT_EQ(c.Progress, 1);
     // Payloads without a contact, or a contact without an attack, and other event types.
     mgr->RecieveEvent(std::make_shared<qs::GameplayEvent>(qs::GameplayEvent::Type::Attack));
-    mgr->RecieveEvent(std::make_shared<qs::GameplayEvent>(qs::GameplayEvent::Type::Kill, std::any(qs::CombatContactPtr())));
+    mgr->RecieveEvent(
+        std::make_shared<qs::GameplayEvent>(qs::GameplayEvent::Type::Kill, std::any(qs::CombatContactPtr())));
     qs::CombatContact loose(nullptr, {}, nullptr, {});
     mgr->RecieveEvent(std::make_shared<qs::GameplayEvent>(
         qs::GameplayEvent::Type::Attack, std::any(qs::CombatContactPtr(std::shared_ptr<void>(), &loose))));
@@ -263,7 +266,8 @@ TEST_F(Recognition, ANewAttackMadeWhereAFreedOneLayIsAnotherAttack) {
     auto in_storage = [] {
         qs::AttackParameters* p = combat_test::make_attack();
         p->TagsNew.push_back(combat_test::tag("Jab"));
-        qs::CombatAttackPtr a(new (storage) qs::CombatAttack(p, {}, {}), [](qs::CombatAttack* x) { x->~CombatAttack(); });
+        qs::CombatAttackPtr a(new (storage) qs::CombatAttack(p, {}, {}),
+                              [](qs::CombatAttack* x) { x->~CombatAttack(); });
         a->AddContact({}, nullptr).Impacted = true;
         return a;
     };
@@ -302,7 +306,9 @@ TEST_F(Recognition, ScoringWaitsUntilTheDeadlineIsStrictlyBehindAndHappensOnce) 
 }
 
 TEST_F(Recognition, AComboWhoseStepsAllDroppedCompletesButIsNeverScored) {
-    start({.combos = R"({"id": 1, "rewardType": "Score", "attackTags": ["jab", "nothing"], "attackFacings": ["Up", "Right"]})"});
+    start(
+        {.combos =
+             R"({"id": 1, "rewardType": "Score", "attackTags": ["jab", "nothing"], "attackFacings": ["Up", "Right"]})"});
     ASSERT_TRUE(combo(1).Inputs.empty());
     land("Jab");
     EXPECT_EQ(mgr->completedCombos.size(), 1u);

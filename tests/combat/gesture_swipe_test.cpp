@@ -15,9 +15,11 @@ using Strings = std::vector<std::string>;
 // Eight 45-degree sectors centred on the eight directions, as the game ships them.
 std::vector<SwipeSetting> eight_sectors() {
     return {
-        {SwipeType::Right, 337.5f, 360},   {SwipeType::Right, 0, 22.5f},      {SwipeType::UpRight, 22.5f, 67.5f},
-        {SwipeType::Up, 67.5f, 112.5f},    {SwipeType::UpLeft, 112.5f, 157.5f}, {SwipeType::Left, 157.5f, 202.5f},
-        {SwipeType::DownLeft, 202.5f, 247.5f}, {SwipeType::Down, 247.5f, 292.5f}, {SwipeType::DownRight, 292.5f, 337.5f},
+        {SwipeType::Right, 337.5f, 360},        {SwipeType::Right, 0, 22.5f},
+        {SwipeType::UpRight, 22.5f, 67.5f},     {SwipeType::Up, 67.5f, 112.5f},
+        {SwipeType::UpLeft, 112.5f, 157.5f},    {SwipeType::Left, 157.5f, 202.5f},
+        {SwipeType::DownLeft, 202.5f, 247.5f},  {SwipeType::Down, 247.5f, 292.5f},
+        {SwipeType::DownRight, 292.5f, 337.5f},
     };
 }
 

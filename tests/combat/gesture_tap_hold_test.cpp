@@ -5,9 +5,9 @@
 
 #include "combat/circle_detector.hpp"
 #include "combat/hold_detector.hpp"
+#include "combat/tap_detector.hpp"
 #include "engine/content/content.hpp"
 #include "engine/platform/platform.hpp"
-#include "combat/tap_detector.hpp"
 #include "tests/combat/input_fixture.hpp"
 
 namespace {
@@ -188,8 +188,10 @@ public:
 };
 
 TEST(GestureCircle, RaisedOnceWhenTheRecogniserSeesACircle) {
-    auto sim = make_sim({.extra = {{"assets/input/circles.json",
-                                    R"({"type":"combat.GestureSet","fields":{"Glyphs":[{"Name":"Circle","Points":[[0,1],[1,0],[0,-1],[-1,0]]}]}})"}}});
+    auto sim = make_sim(
+        {.extra = {
+             {"assets/input/circles.json",
+              R"({"type":"combat.GestureSet","fields":{"Glyphs":[{"Name":"Circle","Points":[[0,1],[1,0],[0,-1],[-1,0]]}]}})"}}});
     FifthPointCircle recogniser;
     eng::platform().gestures = &recogniser;
     auto* detector = sim->world().create_object("Circles")->add<qs::CircleGestureDetector>();

@@ -16,13 +16,14 @@
 #include "combat/register.hpp"
 #include "combat/rv_input.hpp"
 #include "core/register.hpp"
-#include "levels/register.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/types/types.hpp"
+#include "levels/register.hpp"
 
 namespace input_test {
 
-inline const char* kHost = R"({"name":"SingletonBehaviourManager","components":[{"type":"core.SingletonBehaviourManager"}]})";
+inline const char* kHost =
+    R"({"name":"SingletonBehaviourManager","components":[{"type":"core.SingletonBehaviourManager"}]})";
 
 struct SimSetup {
     int w = 1000, h = 800;

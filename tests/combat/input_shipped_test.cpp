@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/register_types.hpp"
 #include "combat/character_position_monitor.hpp"
 #include "combat/input_facade.hpp"
 #include "combat/swipe_detector.hpp"
-#include "app/register_types.hpp"
 #include "engine/content/content.hpp"
 #include "tests/combat/input_fixture.hpp"
 
@@ -40,9 +40,9 @@ TEST(InputShipped, TheHostCarriesTheSwipeSectorsAndTheMonitorsTags) {
     EXPECT_FLOAT_EQ(d->SwipeMinLengthBeforeRelease, 0.1f);
     d->TouchStartPosition = {0, 0};
     const std::pair<eng::Vec2, qs::SwipeType> cases[] = {
-        {{1, 0.1f}, qs::SwipeType::Right},    {{1, -0.1f}, qs::SwipeType::Right}, {{1, 1}, qs::SwipeType::UpRight},
-        {{0, 1}, qs::SwipeType::Up},          {{-1, 1}, qs::SwipeType::UpLeft},   {{-1, 0}, qs::SwipeType::Left},
-        {{-1, -1}, qs::SwipeType::DownLeft},  {{0, -1}, qs::SwipeType::Down},     {{1, -1}, qs::SwipeType::DownRight},
+        {{1, 0.1f}, qs::SwipeType::Right},   {{1, -0.1f}, qs::SwipeType::Right}, {{1, 1}, qs::SwipeType::UpRight},
+        {{0, 1}, qs::SwipeType::Up},         {{-1, 1}, qs::SwipeType::UpLeft},   {{-1, 0}, qs::SwipeType::Left},
+        {{-1, -1}, qs::SwipeType::DownLeft}, {{0, -1}, qs::SwipeType::Down},     {{1, -1}, qs::SwipeType::DownRight},
     };
     for (const auto& [end, want] : cases) EXPECT_EQ(d->GetSwipeType(end), want) << end.x << "," << end.y;
 
@@ -70,7 +70,8 @@ TEST(InputShipped, ContentErrorsNameTheFileAndThePath) {
     std::vector<eng::ContentError> errors;
     auto content = eng::Content::from_files(
         {{"project.json", R"({"first_scene":"S"})"},
-         {"scenes/S.json", R"({"roots":[{"name":"Input","components":[{"type":"combat.SwipeDetector","fields":{"Swipes":[{"SwipeType":"Sideways"}]}}]}]})"}},
+         {"scenes/S.json",
+          R"({"roots":[{"name":"Input","components":[{"type":"combat.SwipeDetector","fields":{"Swipes":[{"SwipeType":"Sideways"}]}}]}]})"}},
         errors);
     EXPECT_EQ(content, nullptr);
     ASSERT_FALSE(errors.empty());

@@ -154,10 +154,12 @@ TEST_F(LevelMoveActions, LauncherCallbacksAreCalled) {
     context->ReleaseProjectile = [&] { calls.push_back("release"); };
     context->SpawnProjectile = [&] { calls.push_back("spawn"); };
     context->DestroyProjectile = [&] { calls.push_back("destroy"); };
-    std::vector<qs::ProjectileLauncherActionInterface*> actions{
-        eng::make_asset<qs::NotifyProjectileCompletedAttack>(), eng::make_asset<qs::NotifyProjectileReadyToLaunch>(),
-        eng::make_asset<qs::NotifyProjectileLauncherFinished>(), eng::make_asset<qs::ReleaseProjectile>(),
-        eng::make_asset<qs::SpawnProjectile>(),           eng::make_asset<qs::DestroyProjectile>()};
+    std::vector<qs::ProjectileLauncherActionInterface*> actions{eng::make_asset<qs::NotifyProjectileCompletedAttack>(),
+                                                                eng::make_asset<qs::NotifyProjectileReadyToLaunch>(),
+                                                                eng::make_asset<qs::NotifyProjectileLauncherFinished>(),
+                                                                eng::make_asset<qs::ReleaseProjectile>(),
+                                                                eng::make_asset<qs::SpawnProjectile>(),
+                                                                eng::make_asset<qs::DestroyProjectile>()};
     for (auto* a : actions) runner->ScheduleAction<qs::ProjectileLauncherContextPtr>(0, a, context);
     EXPECT_THAT(calls, ::testing::ElementsAre("completed", "ready", "finished", "release", "spawn", "destroy"));
 }
@@ -180,8 +182,7 @@ TEST_F(LevelMoveActions, SkillEvadeWindowTurnsAnEvadedMissIntoASkillEvade) {
 
 class SpawnPrefabTest : public LevelMoveActions {
 protected:
-    SpawnPrefabTest()
-        : LevelMoveActions({{"resources/Spark.json", R"({"name":"Spark","components":[]})"}}) {}
+    SpawnPrefabTest() : LevelMoveActions({{"resources/Spark.json", R"({"name":"Spark","components":[]})"}}) {}
     qs::SpawnPrefab* spawner() {
         auto* s = sim->world().create_object("Spawner")->add<qs::SpawnPrefab>();
         s->spawnPrefab = eng::TemplateRef(eng::Resources::bound()->resource_template("Spark"));

@@ -54,7 +54,8 @@ std::map<std::string, std::string> arena_files() {
             {"type":"combat.CombatController"},
             {"type":"arena.DummyReceiver","fields":{"Reaction":{"$asset":"reactions/hit"}}}]}]})";
     };
-    const char* strike = R"("Direction":"Forward","Damage":10,"Strikes":[{"Time":0.25}],"TagsNew":[{"$asset":"tags/Jab"}])";
+    const char* strike =
+        R"("Direction":"Forward","Damage":10,"Strikes":[{"Time":0.25}],"TagsNew":[{"$asset":"tags/Jab"}])";
     return player_files({
         {"assets/clips/hit.json", R"({"type":"eng.AnimationClip","fields":{"length":0.5}})"},
         {"assets/clips/windup.json", R"({"type":"eng.AnimationClip","fields":{"length":0.4}})"},
@@ -62,10 +63,12 @@ std::map<std::string, std::string> arena_files() {
          R"({"type":"combat.ReactionParameters","fields":{"AnimationToPlay":{"$asset":"clips/hit"}}})"},
         {"assets/attacks/punch.json", std::string(R"({"type":"combat.AttackParameters","fields":{)") + strike + "}}"},
         {"assets/attacks/windup_punch.json",
-         std::string(R"({"type":"combat.AttackWithWindupParameters","fields":{"WindupAnimation":{"$asset":"clips/windup"},)") +
+         std::string(
+             R"({"type":"combat.AttackWithWindupParameters","fields":{"WindupAnimation":{"$asset":"clips/windup"},)") +
              strike + "}}"},
         // The selectors offer an attack only for the direction it is made in.
-        {"assets/attacks/taps.json", R"({"type":"combat.AttackList","fields":{"Attacks":[{"$asset":"attacks/punch"}]}})"},
+        {"assets/attacks/taps.json",
+         R"({"type":"combat.AttackList","fields":{"Attacks":[{"$asset":"attacks/punch"}]}})"},
         {"assets/attacks/windup_taps.json",
          R"({"type":"combat.AttackList","fields":{"Attacks":[{"$asset":"attacks/windup_punch"}]}})"},
         {"assets/states/normal.json",

@@ -94,7 +94,8 @@ TEST(PlayerController, DamageTokensFollowEachSetUp) {
         float damage, punch, kick;
         bool punchToken, kickToken;
     };
-    const Row rows[] = {{1.0f, 1.5f, 1.0f, true, false}, {1.0f, 1.0f, 2.0f, false, true}, {3.0f, 0.5f, 1.0f, false, false}};
+    const Row rows[] = {
+        {1.0f, 1.5f, 1.0f, true, false}, {1.0f, 1.0f, 2.0f, false, true}, {3.0f, 0.5f, 1.0f, false, false}};
     const qs::DamageToken* previousGeneral = nullptr;
     for (const Row& r : rows) {
         qs::PlayerInitializationData data;
@@ -261,7 +262,8 @@ TEST(PlayerController, OwnImpactsCancelTheHeldReactionAndReachTheLevelNextFrame)
     // A killing gun attack of no category counts the kill but no hit.
     qs::AttackParameters* untagged = make_attack({0.0f});
     untagged->Damage = 500;
-    auto kill = std::make_shared<qs::CombatAttack>(untagged, p.object->ref(), enemy.ref(), p.controller->TargetSelector);
+    auto kill =
+        std::make_shared<qs::CombatAttack>(untagged, p.object->ref(), enemy.ref(), p.controller->TargetSelector);
     kill->WasGun = true;
     p.combat->PerformAttack(kill);
     sim->steps(3);
@@ -359,8 +361,7 @@ TEST_F(RegenCase, AClockSetBackTakesNothingAndStillStoresTheTime) {
     start(std::nullopt, 100, 100);
     saved->SetCurrentHealth(50);
     const eng::DateTime before = eng::Engine::current().wall().utc_now();
-    sim->engine().set_wall_clock(
-        eng::WallClock::simulated(before.add_seconds(-3600), 0, sim->engine().clock()));
+    sim->engine().set_wall_clock(eng::WallClock::simulated(before.add_seconds(-3600), 0, sim->engine().clock()));
     sim->step();
     EXPECT_NEAR(saved->CurrentHealth(), 50, 0.01f);
     const std::string stored = sim->prefs().get_string(qs::PlayerHealthRegen::LastRegenTimeKey);

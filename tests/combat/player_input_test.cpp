@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "combat/player_input.hpp"
+#include "engine/render/camera.hpp"
 #include "goals/challenge_mgr.hpp"
 #include "goals/tutorial_manager.hpp"
-#include "engine/render/camera.hpp"
 #include "tests/combat/player_fixture.hpp"
 
 namespace {
@@ -163,7 +163,7 @@ TEST_F(Gestures, TargetsSwitchHalfASecondAfterTheLastTap) {
     input->OnTapDetected({1000, 100});
     sim->steps(30);  // 0.766 s: past the first tap's half second
     EXPECT_EQ(s.MostRecentLockedTarget.get(), a.object);
-    sim->steps(4);   // 0.828 s
+    sim->steps(4);  // 0.828 s
     EXPECT_EQ(s.MostRecentLockedTarget.get(), b.object);
 
     // A search that yields nothing restarts nothing, but the tap is still announced.

@@ -27,7 +27,8 @@ std::vector<eng::Object*> targets(qs::PlayerTargetSelectorMultitarget& s, qs::Fa
 TEST(PlayerTargeting, LocksTheNearestAndSwitchesToTheNextWithinReach) {
     auto sim = make_sim();
     Player p = make_player(sim->world());
-    Fighter a = make_enemy(sim->world(), "A", 1), b = make_enemy(sim->world(), "B", 3), c = make_enemy(sim->world(), "C", 6);
+    Fighter a = make_enemy(sim->world(), "A", 1), b = make_enemy(sim->world(), "B", 3),
+            c = make_enemy(sim->world(), "C", 6);
     auto& s = p.selector();
     EXPECT_EQ(s.PrimaryTarget(qs::Facing::Right).get(), a.object);
     s.SwitchTargets();
@@ -196,7 +197,8 @@ TEST_F(Receiving, IgnoredStrikesDoNothing) {
     p.object->get<qs::WeaponSelectionMode>()->SetActive(false);
     p.receiver->SetIgnoreAllStrike(true);
     auto ignoring = strike(10);
-    for (const auto& [what, c] : {std::pair{"cinematic", during}, {"weapon selection", selecting}, {"ignoring all", ignoring}})
+    for (const auto& [what, c] :
+         {std::pair{"cinematic", during}, {"weapon selection", selecting}, {"ignoring all", ignoring}})
         EXPECT_FALSE(c->Impacted) << what;
     EXPECT_EQ(p.health->CurrentHealth(), 100);
     EXPECT_EQ(received, 0);

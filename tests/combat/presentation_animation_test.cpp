@@ -65,8 +65,8 @@ TEST_F(CombatClips, PreparingTurnsToTheFacingAndRewindsTheClipOnTheCombatLayer) 
         eng::Vec3 forward;
     };
     const eng::Vec3 start = eng::Quat::angle_axis(30, eng::Vec3::up()) * eng::Vec3{0, 0, 1};
-    for (Case c : {Case{qs::Facing::Right, {1, 0, 0}}, Case{qs::Facing::Left, {-1, 0, 0}},
-                   Case{qs::Facing::Undecided, start}}) {
+    for (Case c :
+         {Case{qs::Facing::Right, {1, 0, 0}}, Case{qs::Facing::Left, {-1, 0, 0}}, Case{qs::Facing::Undecided, start}}) {
         fighter->set_rotation(eng::Quat::angle_axis(30, eng::Vec3::up()));
         facing->CurrentFacing = c.facing;
         anim->PlayCombatAnimation(punch);

@@ -31,9 +31,7 @@ protected:
         enemy_controller = enemy.object->add<qs::EnemyController>();
         sim->step();
     }
-    void Build() {
-        trigger = qs::CombatCameraEffectsTrigger::Create(pipe, roll, tracking, pan, params);
-    }
+    void Build() { trigger = qs::CombatCameraEffectsTrigger::Create(pipe, roll, tracking, pan, params); }
     // One landed strike of the player with these parameters on the victim.
     void Land(qs::AttackParameters* p, eng::Object* victim) {
         auto attack = std::make_shared<qs::CombatAttack>(p, player.ref(), victim->ref());

@@ -15,7 +15,8 @@ std::unique_ptr<eng::Sim> make_sim(std::map<std::string, std::string> extra) {
     qs::register_goals_types();
     std::map<std::string, std::string> files{
         {"project.json", R"({"first_scene":"Empty","tags":["Enemy","Player","MainCamera"],"layers":["Default"]})"},
-        {"templates/fx/Spark.json", R"({"name":"Spark","components":[{"type":"eng.ParticleSystem","fields":{"looping":false,"duration":1}}],
+        {"templates/fx/Spark.json",
+         R"({"name":"Spark","components":[{"type":"eng.ParticleSystem","fields":{"looping":false,"duration":1}}],
             "children":[{"name":"Embers","components":[{"type":"eng.ParticleSystem","fields":{"looping":false,"duration":1}}]}]})"},
         {"templates/fx/Trail.json", R"({"name":"Trail","components":[{"type":"eng.TrailRenderer"}]})"},
         {"templates/fx/Plain.json", R"({"name":"Plain","transform":{"euler":[0,90,0]}})"},

@@ -38,7 +38,9 @@ protected:
         auto attack = std::make_shared<qs::CombatAttack>(combat_test::make_attack({0.1f}), enemy.ref(), player.ref());
         return attack->Share(attack->AddContact(player.ref(), nullptr));
     }
-    void Strike(const qs::CombatContactPtr& c) { controller->object().get<qs::PlayerStrikeReceiver>()->StrikeRecieved.raise(c); }
+    void Strike(const qs::CombatContactPtr& c) {
+        controller->object().get<qs::PlayerStrikeReceiver>()->StrikeRecieved.raise(c);
+    }
     int steps() { return qs::AICoordinator::Instance()->PermissionSteps(); }
 
     std::unique_ptr<eng::Sim> sim;

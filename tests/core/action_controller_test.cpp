@@ -9,12 +9,12 @@
 namespace action_test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using qs::ActionRoutine;
 using qs::GameObjectContext;
 using qs::WaitForFinish;
 using qs::WaitForFinishOr;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 ActionRoutine instant(std::string name) {
     note(name + ":run");
@@ -143,8 +143,8 @@ TEST_F(ActionRunner, FinishingAllResumesAParkedActionOnceAndNeverStepsATimedOne)
     EXPECT_THAT(take_journal(), ElementsAre("parked:run", "waiting:run"));
 
     controller->FinishAllActions(true);
-    EXPECT_THAT(take_journal(), ElementsAre("parked:after interrupted", "parked:finish interrupted",
-                                            "waiting:finish interrupted"));
+    EXPECT_THAT(take_journal(),
+                ElementsAre("parked:after interrupted", "parked:finish interrupted", "waiting:finish interrupted"));
     EXPECT_EQ(running(), 0u);
     EXPECT_EQ(routines(), 0u);
     step(200);
@@ -215,9 +215,9 @@ TEST_F(ActionRunner, AnActionThatFinishesItsOwnControllerGetsExactlyOneFinish) {
     auto* other = action("other", [](ScriptedAction* a, GameObjectContext) { return parks(a->name); });
     schedule(0, other);
     schedule(0, self);
-    EXPECT_THAT(take_journal(), ElementsAre("other:run", "self:run", "other:after interrupted",
-                                            "other:finish interrupted", "self:finish interrupted",
-                                            "self:goes on to its end"));
+    EXPECT_THAT(take_journal(),
+                ElementsAre("other:run", "self:run", "other:after interrupted", "other:finish interrupted",
+                            "self:finish interrupted", "self:goes on to its end"));
     EXPECT_THAT(self->finishes, ElementsAre(true));
     EXPECT_EQ(running(), 0u);
     step(3);
@@ -266,7 +266,7 @@ TEST_F(ActionRunner, CombatEntriesAreTakenAsCombatInterfaces) {
     combat_no->value = false;
 
     std::vector<qs::ScheduledCombatAction> entries(4);
-    entries[0].Action = hit;  // runs
+    entries[0].Action = hit;            // runs
     entries[1].Action = object_action;  // the wrong kind of action: skipped
     entries[2].Action = hit;
     entries[2].Condition = flag(false);  // the wrong kind of condition: absent, so it runs
@@ -336,13 +336,14 @@ TEST_F(ActionRunner, DeactivationStopsRoutinesWithoutFinishAndKeepsParkedActions
     EXPECT_EQ(running(), 2u);
 
     controller->FinishAllActions(true);
-    EXPECT_THAT(take_journal(), ElementsAre("parked:after interrupted", "parked:finish interrupted",
-                                            "ticking:finish interrupted"));
+    EXPECT_THAT(take_journal(),
+                ElementsAre("parked:after interrupted", "parked:finish interrupted", "ticking:finish interrupted"));
     EXPECT_EQ(running(), 0u);
 
     // Deactivated from inside its own last step: that run is stopped, so its end is no Finish.
     eng::Object* o = owner;
-    auto* quitter = action("quitter", [o](ScriptedAction* a, GameObjectContext) { return deactivates_own_object(a->name, o); });
+    auto* quitter =
+        action("quitter", [o](ScriptedAction* a, GameObjectContext) { return deactivates_own_object(a->name, o); });
     schedule(0, quitter);
     step();
     EXPECT_THAT(take_journal(), ElementsAre("quitter:run", "quitter:ends"));

@@ -9,10 +9,10 @@
 namespace action_test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using qs::ActionRoutine;
 using qs::GameObjectContext;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 struct Triggers {
     bool flag = false;
@@ -57,8 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WaitCase{"NextFrameAsNothing", [](Triggers&) { return qs::ActionWait(); }, 1, 0, {}},
         WaitCase{"ScaledSeconds", [](Triggers&) { return qs::ActionWait(eng::seconds(0.5)); }, 0.5, 63, {}},
-        WaitCase{"RealSecondsIgnoreAStoppedClock", [](Triggers&) { return qs::ActionWait(eng::real_seconds(0.25)); }, 0,
-                 15, {}},
+        WaitCase{"RealSecondsIgnoreAStoppedClock",
+                 [](Triggers&) { return qs::ActionWait(eng::real_seconds(0.25)); },
+                 0,
+                 15,
+                 {}},
         WaitCase{"Until",
                  [](Triggers& t) {
                      bool* flag = &t.flag;
@@ -68,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"AsyncOp", [](Triggers& t) { return qs::ActionWait(eng::AnyWait(t.op)); }, 1, 5,
                  [](Triggers& t) { t.op.complete(); }},
         WaitCase{"EndOfFrame", [](Triggers&) { return qs::ActionWait(eng::end_of_frame()); }, 1, 0, {}},
-        WaitCase{"FixedStepAtTheFirstFixedStep", [](Triggers&) { return qs::ActionWait(eng::fixed_step()); }, 1, 1, {}}),
+        WaitCase{
+            "FixedStepAtTheFirstFixedStep", [](Triggers&) { return qs::ActionWait(eng::fixed_step()); }, 1, 1, {}}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 // A signal resumes its waiters inside fire(), so it has its own test.

@@ -69,11 +69,11 @@ TEST(QualityChooser, FirstFittingMemoryThresholdWinsWhateverTheOrder) {
     const std::vector<Case> cases{
         {"Unlisted", 1500, kFalling, 2},
         {"Unlisted", 2500, kFalling, 3},
-        {"", 1500, kFalling, 2},                            // no model: memory decides
+        {"", 1500, kFalling, 2},                                // no model: memory decides
         {"Unlisted", 1500, {{0, 0}, {1000, 2}, {2000, 3}}, 0},  // rising order: always the first
-        {"Unlisted", -1, kFalling, 4},                      // unknown memory: default kept
-        {"Unlisted", 500, {{1000, 2}}, 4},                  // nothing fits
-        {"Unlisted", 1500, {{1000, -1}, {0, 1}}, 4},        // a negative level changes nothing
+        {"Unlisted", -1, kFalling, 4},                          // unknown memory: default kept
+        {"Unlisted", 500, {{1000, 2}}, 4},                      // nothing fits
+        {"Unlisted", 1500, {{1000, -1}, {0, 1}}, 4},            // a negative level changes nothing
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -136,7 +136,8 @@ TEST(DeviceSpecificObject, CopiesTheFirstFittingTemplateUnderItself) {
     eng::Object* holder = sim->world().create_object("Holder");
     holder->set_position({1, 2, 3});
     auto* dso = holder->add<qs::DeviceSpecificObject>();
-    dso->deviceSpecificPrefab = {{3, eng::TemplateRef(high)}, {0, eng::TemplateRef(nullptr)}, {1, eng::TemplateRef(low)}};
+    dso->deviceSpecificPrefab = {
+        {3, eng::TemplateRef(high)}, {0, eng::TemplateRef(nullptr)}, {1, eng::TemplateRef(low)}};
     int called = 0;
     dso->dsoInstantiated = [&called] { ++called; };
     sim->step();
@@ -222,7 +223,7 @@ TEST(BuildPublisherSettings, AmazonUrlSplitsAtTheLastApiWithTextOnBothSides) {
         {"https://h/api/x/api/", base + "/api/x/api/"},  // the last "/api/" has nothing after it
         {"https://h/api/a/api/b", base + "/api/b"},      // greedy host part: the last one
         {"https://h/x", "https://h/x"},
-        {"https:///api/x", "https:///api/x"},             // nothing between scheme and "/api/"
+        {"https:///api/x", "https:///api/x"},  // nothing between scheme and "/api/"
         {"https://h/api/", "https://h/api/"},
         {"ftp://h/api/x", "ftp://h/api/x"},
         {"https://h/api/x\n", "https://h/api/x\n"},
@@ -282,7 +283,8 @@ TEST(QuorvixSDK_BridgeTrigger, TriggersAfterItsDelayOfRealTimeAndResetsWhenDisab
     trigger->set_enabled(true);
     sim->step();
     EXPECT_FALSE(trigger->triggered);
-    EXPECT_EQ(qs::QuorvixTerms::urlForEULA() + qs::QuorvixTerms::urlForTOS() + qs::QuorvixTerms::urlForPrivacyPolicy(), "");
+    EXPECT_EQ(qs::QuorvixTerms::urlForEULA() + qs::QuorvixTerms::urlForTOS() + qs::QuorvixTerms::urlForPrivacyPolicy(),
+              "");
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST(BootTest, TheShippedChainReachesTheTitleScreen) {
     std::vector<std::string> loads;
     for (const auto& r : sim->log())
         if (r.text.starts_with("scene \"")) loads.push_back(r.text);
-    EXPECT_EQ(loads, (std::vector<std::string>{"scene \"Boot\" loaded (single)", "scene \"TermsAndConditions\" loaded (single)",
+    EXPECT_EQ(loads, (std::vector<std::string>{"scene \"Boot\" loaded (single)",
+                                               "scene \"TermsAndConditions\" loaded (single)",
                                                "scene \"TitleScreen\" loaded (single)"}));
     EXPECT_NE(qs::CustomisationPlayer::GetPersistentInstance(), nullptr);
     // Sim device: 2048 MB gives quality 3, shader detail 400, 60 frames a second.
@@ -157,7 +158,9 @@ TEST(KeysTest, BackAndMenuKeysPauseResumeAndBroadcast) {
     menu->add<qs::PauseMenuKeycodeDetector>();
     menu->add<qs::SmartBackKeycodeDetector>();
     sim->step();
-    auto events = [&](std::string_view name) { return std::count(fsm->history().begin(), fsm->history().end(), "event:" + std::string(name)); };
+    auto events = [&](std::string_view name) {
+        return std::count(fsm->history().begin(), fsm->history().end(), "event:" + std::string(name));
+    };
 
     sim->key("menu");
     sim->step();

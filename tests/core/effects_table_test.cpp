@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "combat/combat_effects.hpp"
 #include "analytics/register.hpp"
+#include "combat/combat_effects.hpp"
 #include "combat/register.hpp"
 #include "core/effects_table.hpp"
 #include "core/register.hpp"

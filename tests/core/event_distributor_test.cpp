@@ -36,7 +36,9 @@ struct Receiver : eng::Behaviour {
         }
         if (throws) throw std::runtime_error("receiver failed");
     }
-    EventDistributor::OnEventRecieveDel del() { return EventDistributor::OnEventRecieveDel::bind(this, &Receiver::OnEvent); }
+    EventDistributor::OnEventRecieveDel del() {
+        return EventDistributor::OnEventRecieveDel::bind(this, &Receiver::OnEvent);
+    }
 };
 
 // Sends its batch from its update, once.
@@ -223,7 +225,7 @@ TEST(GameplayEvent, DistributeToAllCodes) {
     const struct {
         int code;
         bool all;
-    } cases[] = {{16, true}, {17, true},  {18, true},  {22, true},  {15, false},
+    } cases[] = {{16, true},  {17, true},  {18, true},  {22, true},  {15, false},
                  {19, false}, {21, false}, {23, false}, {-1, false}, {46, false}};
     for (const auto& c : cases) {
         GameplayEvent e(static_cast<Type>(c.code));

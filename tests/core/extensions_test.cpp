@@ -10,8 +10,8 @@
 #include "core/lerpers.hpp"
 #include "core/noise.hpp"
 #include "core/ramp_length_scale.hpp"
-#include "core/rv_extensions.hpp"
 #include "core/rv_country.hpp"
+#include "core/rv_extensions.hpp"
 #include "core/rv_maths.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/register.hpp"
@@ -43,9 +43,7 @@ protected:
         return o->add<eng::Camera>();
     }
     // The world point at viewport (vx, vy) at distance d in front of the main camera.
-    static Vec3 at_viewport(float vx, float vy, float d) {
-        return eng::Camera::main()->viewport_to_world({vx, vy, d});
-    }
+    static Vec3 at_viewport(float vx, float vy, float d) { return eng::Camera::main()->viewport_to_world({vx, vy, d}); }
 };
 
 TEST_F(ExtensionsTest, OnScreenCountsEdgesAndNeedsTheCameraInFront) {
@@ -81,8 +79,8 @@ TEST_F(ExtensionsTest, OnScreenEnemyCountUsesSkinBoundsElsePosition) {
         ai->AllEnemies.emplace_back(e);
         return o;
     };
-    enemy("Plain", {0, 0, 10});          // no skin: its position is on screen
-    enemy("Off", {100, 0, 10});          // no skin, off screen
+    enemy("Plain", {0, 0, 10});  // no skin: its position is on screen
+    enemy("Off", {100, 0, 10});  // no skin, off screen
     eng::Object* skinned = enemy("Skinned", {100, 0, 10});
     // Its skin sits under a child and reaches back onto the screen.
     eng::Object* body = sim.world().create_object("Body", skinned);
@@ -127,7 +125,8 @@ TEST_F(ExtensionsTest, ListHelpers) {
     EXPECT_EQ(opts[3], 9);
 
     int sum = 0;
-    X::ForEachIf(v, [](int x) { return x > 1; }, [&](int x) { sum += x; });
+    X::ForEachIf(
+        v, [](int x) { return x > 1; }, [&](int x) { sum += x; });
     EXPECT_EQ(sum, 3);
 }
 
@@ -327,7 +326,8 @@ TEST_F(ExtensionsTest, InterfaceLookupsSeeActiveObjectsAndScanLazily) {
     X::EnsureComponentExists<Marked>(*own);
     EXPECT_EQ(X::GetInterfaceComponents<Marker>(*a).size(), 1u);
     int n = 0;
-    X::ForEachComponent<Marked>(*a, [&](Marked*, int step) { n += step; }, 5);
+    X::ForEachComponent<Marked>(
+        *a, [&](Marked*, int step) { n += step; }, 5);
     EXPECT_EQ(n, 5);
 }
 
@@ -359,7 +359,8 @@ TEST_F(ExtensionsTest, AnimationHelpersSkipMissingPartsQuietlyButOne) {
     clip->name = "Punch";
     clip->length = 2;
     X::AddAnimation(nullptr, clip, 0, false);
-    EXPECT_EQ(sim.log().back().text, "[QS-DIAG] AddAnimation skipped: object=null clip=Punch hasAnimationComponent=False");
+    EXPECT_EQ(sim.log().back().text,
+              "[QS-DIAG] AddAnimation skipped: object=null clip=Punch hasAnimationComponent=False");
 
     X::PlayAnimation(bob, clip, 1, 0, PlayMode::StopSameLayer, false);
     eng::AnimationState* s = anim->state("Punch");

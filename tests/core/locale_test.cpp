@@ -21,8 +21,9 @@ TEST(LocaleManager, KnownCountriesKeepTheirCulture) {
         const char *language, *country, *culture;
         RVCountry expected;
     };
-    for (const Case& c : {Case{"en", "GB", "en-GB", RVCountry::UK}, Case{"fr", "CA", "fr-CA", RVCountry::Canada},
-                          Case{"en", "CY", "el-GR", RVCountry::Cyprus}, Case{"de", "AT", "de-AT", RVCountry::Austria}}) {
+    for (const Case& c :
+         {Case{"en", "GB", "en-GB", RVCountry::UK}, Case{"fr", "CA", "fr-CA", RVCountry::Canada},
+          Case{"en", "CY", "el-GR", RVCountry::Cyprus}, Case{"de", "AT", "de-AT", RVCountry::Austria}}) {
         eng::Sim sim({.locale = std::string(c.language) + "_" + c.country + ".UTF-8"});
         EXPECT_EQ(LM::CurrentCulture().name(), c.culture) << c.language << "_" << c.country;
         EXPECT_EQ(LM::CurrentCountry(), c.expected) << c.language << "_" << c.country;
@@ -127,9 +128,10 @@ TEST(LocaleManager, PricesRoundExactlyHalfAwayFromZero) {
         const char* shown;
     };
     // 1.005 and 2.675 are below their midpoints as doubles; exactly they are midpoints.
-    for (const Case& c : {Case{1.005_m, "$1.01"}, Case{2.675_m, "$2.68"}, Case{0.125_m, "$0.13"},
-                          Case{-0.125_m, "-$0.13"}, Case{0.004_m, "$0.00"}, Case{1234567890123.45_m, "$1,234,567,890,123.45"},
-                          Case{12345678901234567.895_m, "$12,345,678,901,234,567.90"}}) {
+    for (const Case& c :
+         {Case{1.005_m, "$1.01"}, Case{2.675_m, "$2.68"}, Case{0.125_m, "$0.13"}, Case{-0.125_m, "-$0.13"},
+          Case{0.004_m, "$0.00"}, Case{1234567890123.45_m, "$1,234,567,890,123.45"},
+          Case{12345678901234567.895_m, "$12,345,678,901,234,567.90"}}) {
         EXPECT_EQ(LM::MakeCurrencyString(c.amount), c.shown) << c.amount.to_string();
     }
     std::optional<eng::Culture> jp = eng::Culture::get("ja-JP");

@@ -35,9 +35,14 @@ TEST(LanguageFiles, KeyValueLines) {
         const char *text, *key, *value;
     };
     for (const Case& c : {Case{"Greeting = Hi/n   there", "Greeting", "Hi\nthere"}, Case{"a=b=c", "a", "b=c"},
-                          Case{"\t\tIndented\t= yes ", "Indented", "yes"}, Case{"\xEF\xBB\xBF" "Bom=kept", "Bom", "kept"},
+                          Case{"\t\tIndented\t= yes ", "Indented", "yes"},
+                          Case{"\xEF\xBB\xBF"
+                               "Bom=kept",
+                               "Bom", "kept"},
                           Case{"Bytes=\xff\xfe/nend", "Bytes", "\xff\xfe\nend"}, Case{"K=a/n/n b/", "K", "a\n\nb/"},
-                          Case{"\x01\x02" "X=1\r\r", "X", "1"}}) {
+                          Case{"\x01\x02"
+                               "X=1\r\r",
+                               "X", "1"}}) {
         LocalisedTable t = kv(c.text);
         ASSERT_EQ(t.size(), 1u) << c.text;
         EXPECT_EQ(t.at(c.key), c.value) << c.text;
@@ -72,10 +77,10 @@ TEST(LanguageFiles, XmlSheets) {
         const char* text;
         size_t entries;
     };
-    for (const Case& c : {Case{"<Key>A</Key><English>a</English><Key>B</Key><English", 1},
-                          Case{"<Key>A</Key><English>never closed", 0}, Case{"<English>no key</English>", 0},
-                          Case{"<Key></Key><English>empty key</English>", 0}, Case{"<<<>>>", 0}, Case{"", 0},
-                          Case{"<Key>A</Key><English/>x<English>y</English>", 1}}) {
+    for (const Case& c :
+         {Case{"<Key>A</Key><English>a</English><Key>B</Key><English", 1}, Case{"<Key>A</Key><English>never closed", 0},
+          Case{"<English>no key</English>", 0}, Case{"<Key></Key><English>empty key</English>", 0}, Case{"<<<>>>", 0},
+          Case{"", 0}, Case{"<Key>A</Key><English/>x<English>y</English>", 1}}) {
         LocalisedTable d;
         EXPECT_EQ(LF::ReadXmlSheet(c.text, "English", d), c.entries) << c.text;
     }
@@ -101,7 +106,8 @@ std::map<std::string, std::string> files() {
         {"Language":"French","URL":"https://example.org/fr"},
         {"Language":"English","URL":"https://example.org/en"},
         {"Language":"English","URL":"https://example.org/en-later"}]}}]}]})";
-    f["resources/Localization/English.txt"] = "Title=Hello\nGreeting = Hi/n   there\nFloor=Floor {0} of {1}\nCoins={0} {{coin}} {";
+    f["resources/Localization/English.txt"] =
+        "Title=Hello\nGreeting = Hi/n   there\nFloor=Floor {0} of {1}\nCoins={0} {{coin}} {";
     f["resources/Localization/German.txt"] = "Title=Hallo";
     f["resources/Spanish.txt"] = "Title=Hola";
     f["resources/Sheets/First.txt"] = "<Key>A</Key><English>First A</English><French>Premier A</French>";
@@ -128,7 +134,8 @@ protected:
     }
 
     // A Localization filled as a loader fills one, then woken.
-    Localization* make(std::vector<std::string> languages, std::vector<std::string> sheets = {}, const char* name = "Localization") {
+    Localization* make(std::vector<std::string> languages, std::vector<std::string> sheets = {},
+                       const char* name = "Localization") {
         eng::Object* o = sim().world().create_object(name);
         auto* l = static_cast<Localization*>(o->add_component_raw(*eng::type_of<Localization>(), true));
         for (const std::string& p : languages) l->languages.push_back(text(p));
@@ -256,11 +263,11 @@ TEST(FormatLocalised, PlaceholdersBracesAndStrayText) {
     struct Case {
         const char *pattern, *out;
     };
-    for (const Case& c : {Case{"Floor {0} of {1}", "Floor 3 of 10"}, Case{"{5} {{x}} {", "{5} {x} {"},
-                          Case{"{1}{0}{1}", "10310"}, Case{"{", "{"}, Case{"}", "}"}, Case{"{0", "{0"},
-                          Case{"{00}", "3"}, Case{"{-1}", "{-1}"}, Case{"{ 0}", "{ 0}"}, Case{"{0:N2}", "{0:N2}"},
-                          Case{"{99999999999999999999999}", "{99999999999999999999999}"}, Case{"{{0}}", "{0}"},
-                          Case{"}}}", "}}"}}) {
+    for (const Case& c :
+         {Case{"Floor {0} of {1}", "Floor 3 of 10"}, Case{"{5} {{x}} {", "{5} {x} {"}, Case{"{1}{0}{1}", "10310"},
+          Case{"{", "{"}, Case{"}", "}"}, Case{"{0", "{0"}, Case{"{00}", "3"}, Case{"{-1}", "{-1}"},
+          Case{"{ 0}", "{ 0}"}, Case{"{0:N2}", "{0:N2}"},
+          Case{"{99999999999999999999999}", "{99999999999999999999999}"}, Case{"{{0}}", "{0}"}, Case{"}}}", "}}"}}) {
         EXPECT_EQ(FormatLocalised(c.pattern, subs), c.out) << c.pattern;
     }
     EXPECT_EQ(FormatLocalised("{0}", {}), "{0}");
@@ -293,7 +300,8 @@ TEST_F(LocalizationTest, StateActionsFetchAndPushTexts) {
     live.everyFrame = true;
     auto& push = m->add_action<PushLocalisedStringToUILabel>("Show");
     push.localisationTag = eng::fsm::Param<std::string>(std::string("Floor"));
-    push.substrings = {eng::fsm::Param<std::string>::variable("floor"), eng::fsm::Param<std::string>(std::string("10"))};
+    push.substrings = {eng::fsm::Param<std::string>::variable("floor"),
+                       eng::fsm::Param<std::string>(std::string("10"))};
     push.storeLabel = eng::fsm::Target::at("Label");
     push.everyFrame = true;
     auto& icon = m->add_action<PushSpriteToUISprite>("Show");

@@ -142,11 +142,10 @@ TEST_F(PoolTest, PopAndCreateNew) {
 
 TEST_F(PoolTest, TemplatesOfOneNameShareAPool) {
     std::vector<eng::ContentError> errors;
-    auto other = eng::Content::from_files(
-        {{"project.json", R"({"first_scene":"S"})"},
-         {"scenes/S.json", R"({"roots":[]})"},
-         {"templates/fx/hit.json", R"({"name":"OtherHit"})"}},
-        errors);
+    auto other = eng::Content::from_files({{"project.json", R"({"first_scene":"S"})"},
+                                           {"scenes/S.json", R"({"roots":[]})"},
+                                           {"templates/fx/hit.json", R"({"name":"OtherHit"})"}},
+                                          errors);
     ASSERT_NE(other, nullptr);
     const eng::Template* other_hit = other->find_template("fx/hit");
     ASSERT_NE(other_hit, nullptr);

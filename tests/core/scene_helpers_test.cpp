@@ -279,10 +279,12 @@ TEST_F(SceneHelpers, CameraShakesOnlyForThePlayer) {
     eng::Object* player = make("Hero");
     player->set_tag("Player");
 
-    world().send_message(volume, "OnTriggerEnter", eng::Value(eng::Ref<eng::Component>(enemy->add<eng::BoxCollider>())));
+    world().send_message(volume, "OnTriggerEnter",
+                         eng::Value(eng::Ref<eng::Component>(enemy->add<eng::BoxCollider>())));
     EXPECT_FALSE(shake->Shaking());
     EXPECT_FALSE(sim_->logged("HELLO"));
-    world().send_message(volume, "OnTriggerEnter", eng::Value(eng::Ref<eng::Component>(player->add<eng::BoxCollider>())));
+    world().send_message(volume, "OnTriggerEnter",
+                         eng::Value(eng::Ref<eng::Component>(player->add<eng::BoxCollider>())));
     EXPECT_TRUE(sim_->logged("HELLO"));
     EXPECT_TRUE(sim_->logged("Shake"));
     EXPECT_TRUE(shake->Shaking());

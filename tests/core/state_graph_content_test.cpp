@@ -98,7 +98,8 @@ TEST(StateGraphContent, DesignerMistakesAreNamedWithTheirFileAndPlace) {
     load_errors.clear();
     EXPECT_EQ(eng::Content::from_files(f, load_errors), nullptr);
     ASSERT_FALSE(load_errors.empty());
-    EXPECT_THAT(load_errors[0].text(), HasSubstr("assets/enemy/bad_event.json:/fields/Transitions/0/Event: wrong kind"));
+    EXPECT_THAT(load_errors[0].text(),
+                HasSubstr("assets/enemy/bad_event.json:/fields/Transitions/0/Event: wrong kind"));
 }
 
 TEST(StateGraphContent, EveryShippedGraphPassesItsChecks) {

@@ -25,7 +25,8 @@ TEST_F(MachineTest, AnUpdateThatTakesNoTransitionAllocatesNothing) {
     ranged->MaximumRange = 6;
     auto* both = eng::make_asset<qs::StateProcess_MultipleProcessesParameters>();
     both->Processes.push_back({eng::AssetRef<eng::Asset>(ranged), true});
-    both->Processes.push_back({eng::AssetRef<eng::Asset>(eng::make_asset<qs::StateProcess_FaceProjectileTargetParameters>()), false});
+    both->Processes.push_back(
+        {eng::AssetRef<eng::Asset>(eng::make_asset<qs::StateProcess_FaceProjectileTargetParameters>()), false});
 
     auto* aiming = named<qs::StateParameters>("states/aiming");
     aiming->Process = eng::AssetRef<eng::Asset>(both);

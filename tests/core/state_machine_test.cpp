@@ -7,10 +7,10 @@
 namespace sm_test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using qs::RVStateMachine::StateEventWrapper;
 using qs::RVStateMachine::StateMachineError;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 constexpr float kFrame = 1.0f / 64;
 
@@ -153,8 +153,8 @@ TEST_F(MachineTest, ProcessesGetTheEventThatStartedThemAndAReportInsideStartChan
 
     EXPECT_TRUE(m.ChangeState(b, go));
     EXPECT_EQ(m.CurrentState(), c);  // before ChangeState returned
-    EXPECT_THAT(take_journal(), ElementsAre("A:start none", "A:interrupt", "B:start custom", "B:interrupt",
-                                            "C:start Finished"));
+    EXPECT_THAT(take_journal(),
+                ElementsAre("A:start none", "A:interrupt", "B:start custom", "B:interrupt", "C:start Finished"));
     EXPECT_EQ(process_of(c)->Last()->started_event, "Finished");
 }
 

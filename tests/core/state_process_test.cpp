@@ -9,11 +9,11 @@
 namespace sm_test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using qs::RVStateMachine::StateEventWrapper;
 using qs::RVStateMachine::StateMachineError;
 using qs::RVStateMachine::StateProcessFactory;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 constexpr float kFrame = 1.0f / 64;
 

@@ -25,8 +25,8 @@ TEST(TimelineAllocations, UpdatesWithNothingDueAllocateNothing) {
     {
         eng::AllocationCounter counter;
         for (int i = 0; i < 1000; ++i) {
-        tl.Update(1.0f / 64);
-        empty.Update(1.0f / 64);
+            tl.Update(1.0f / 64);
+            empty.Update(1.0f / 64);
         }
         allocations = counter.count();
     }

@@ -12,11 +12,11 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using qs::RVCommand;
 using qs::RVTimeline;
 using qs::RVTimelineEvent;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class Note : public RVCommand {
 public:
@@ -59,7 +59,8 @@ TEST_F(Timeline, EqualTimesRunInSchedulingOrderAndALargeStepRunsAllDueInTimeOrde
     RVTimeline other;
     std::vector<std::string> log;
     for (float t : {0.3f, 0.1f, 0.2f, 0.1f})
-        other.ScheduleEvent(std::make_shared<RVTimelineEvent>(t, std::make_shared<Note>(&log, std::to_string(t).substr(0, 3))));
+        other.ScheduleEvent(
+            std::make_shared<RVTimelineEvent>(t, std::make_shared<Note>(&log, std::to_string(t).substr(0, 3))));
     other.Update(10.0f);
     EXPECT_THAT(log, ElementsAre("0.1", "0.1", "0.2", "0.3"));
     EXPECT_THAT(other.PendingEvents, IsEmpty());

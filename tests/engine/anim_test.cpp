@@ -19,8 +19,9 @@ public:
     std::vector<Value> effects;
     int hits = 0;
     static void describe(TypeBuilder<EventProbe>& b) {
-        b.method("AnimEvent_PlayEffect", [](EventProbe& p, const Value& v) { p.effects.push_back(v); })
-            .method("AnimEvent_Hit", [](EventProbe& p) { ++p.hits; });
+        b.method("AnimEvent_PlayEffect", [](EventProbe& p, const Value& v) {
+             p.effects.push_back(v);
+         }).method("AnimEvent_Hit", [](EventProbe& p) { ++p.hits; });
     }
 };
 
@@ -65,7 +66,7 @@ TEST_F(AnimTest, OnceStopsAtItsLengthAndLoopKeepsGoing) {
 
     EXPECT_TRUE(a->is_playing("idle"));
     EXPECT_FLOAT_EQ(a->state("idle")->normalized_time(), 2);  // two loops done
-    EXPECT_TRUE(a->is_playing("pose"));                          // clamp holds its end
+    EXPECT_TRUE(a->is_playing("pose"));                       // clamp holds its end
     EXPECT_FLOAT_EQ(a->state("pose")->time(), 1);
 
     // play() stops the others of its layer, or of every layer.
@@ -115,7 +116,7 @@ TEST_F(AnimTest, EventsFireOncePerPassWithTheirArgument) {
     a->play("punch");
     run(sim.world(), 1);
     EXPECT_EQ(probe->hits, 1);  // the event at 0 fires on the first step
-    run(sim.world(), 18);        // 19/64 < 0.3
+    run(sim.world(), 18);       // 19/64 < 0.3
     EXPECT_TRUE(probe->effects.empty());
     run(sim.world(), 1);  // 20/64 > 0.3
     ASSERT_EQ(probe->effects.size(), 1u);

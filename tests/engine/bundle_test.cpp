@@ -7,8 +7,8 @@
 #include "engine/net/fake_http.hpp"
 #include "engine/platform/register_devices.hpp"
 #include "engine/render/material.hpp"
-#include "engine/types/engine_types.hpp"
 #include "engine/testkit/sim.hpp"
+#include "engine/types/engine_types.hpp"
 
 namespace {
 
@@ -52,9 +52,10 @@ TEST_F(BundleTest, ParseReadsAssetsBytesAndTexts) {
     EXPECT_EQ(b->load("Missing"), nullptr);
     EXPECT_EQ(b->load<TextAsset>("chars/HeroBody"), nullptr);  // another kind
 
-    for (const char* bad : {"", "[]", "{\"bundle\":1,\"assets\":{}}", "{\"bundle\":\"x\",\"assets\":{\"a\":{\"bytes\":\"@@@@\"}}}",
-                            "{\"bundle\":\"x\",\"assets\":{\"../up\":{\"text\":\"t\"}}}",
-                            "{\"bundle\":\"x\",\"assets\":{\"a\":{\"type\":\"NoSuchType\"}}}"}) {
+    for (const char* bad :
+         {"", "[]", "{\"bundle\":1,\"assets\":{}}", "{\"bundle\":\"x\",\"assets\":{\"a\":{\"bytes\":\"@@@@\"}}}",
+          "{\"bundle\":\"x\",\"assets\":{\"../up\":{\"text\":\"t\"}}}",
+          "{\"bundle\":\"x\",\"assets\":{\"a\":{\"type\":\"NoSuchType\"}}}"}) {
         std::string e;
         std::string s = bad;
         EXPECT_FALSE(Bundle::parse(std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size()), e)) << bad;

@@ -40,8 +40,8 @@ TEST(ContentCheck, NamedAndInlineAssetsAreChecked) {
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].text(), "assets/bad.json:/fields/low: low is above high");
 
-    auto inline_ = load({{"assets/outer.json",
-                          R"({"type":"cc.Range","fields":{"next":{"$type":"cc.Range","fields":{"low":9}}}})"}});
+    auto inline_ = load(
+        {{"assets/outer.json", R"({"type":"cc.Range","fields":{"next":{"$type":"cc.Range","fields":{"low":9}}}})"}});
     ASSERT_EQ(inline_.size(), 1u);
     EXPECT_EQ(inline_[0].text(), "assets/outer.json:/fields/next/fields/low: low is above high");
 

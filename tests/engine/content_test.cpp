@@ -29,7 +29,8 @@ TEST_F(ContentTest, ReadsEveryFieldKind) {
             "ramp": {"keys": [{"time": 2, "value": 8}, {"time": 0, "value": 4, "out": "inf"}], "post": "Loop"}
           }
         })")
-        .write("assets/enemies/boss.json", R"({"type": "ct.Boss", "fields": {"hp": 900, "phase": 3, "mode": 2, "traits": 5}})")
+        .write("assets/enemies/boss.json",
+               R"({"type": "ct.Boss", "fields": {"hp": 900, "phase": 3, "mode": 2, "traits": 5}})")
         .write("resources/lore/intro.txt", "Once upon a time\n");
     auto c = dir.open_ok();
     ASSERT_TRUE(c);
@@ -79,14 +80,15 @@ TEST_F(ContentTest, ReadsEveryFieldKind) {
     EXPECT_FLOAT_EQ(g->ramp.keys[0].time, 0);  // sorted by time
     EXPECT_EQ(g->ramp.post_wrap, CurveWrap::Loop);
     EXPECT_EQ(g->ramp.pre_wrap, CurveWrap::Clamp);
-    EXPECT_FLOAT_EQ(g->ramp.evaluate(1), 4);  // the infinite tangent holds the first value
+    EXPECT_FLOAT_EQ(g->ramp.evaluate(1), 4);     // the infinite tangent holds the first value
     EXPECT_FLOAT_EQ(g->ramp.evaluate(2.5f), 4);  // looped
     // A curve left out keeps its default.
     EXPECT_FLOAT_EQ(boss->ramp.evaluate(0.5f), 0.5f);
 }
 
 TEST_F(ContentTest, MissingFieldsKeepDefaults) {
-    dir.basics().write("assets/plain.json", R"({"type": "ct.Stats", "fields": {"hp": 3}})")
+    dir.basics()
+        .write("assets/plain.json", R"({"type": "ct.Stats", "fields": {"hp": 3}})")
         .write("assets/bare.json", R"({"type": "Stats"})");
     auto c = dir.open_ok();
     ASSERT_TRUE(c);
@@ -105,7 +107,8 @@ TEST_F(ContentTest, MissingFieldsKeepDefaults) {
 
 TEST_F(ContentTest, CyclicGraphKeepsIdentity) {
     dir.basics()
-        .write("assets/a.json", R"({"type": "ct.Stats", "fields": {"next": {"$asset": "b"}, "friends": [{"$asset": "a"}]}})")
+        .write("assets/a.json",
+               R"({"type": "ct.Stats", "fields": {"next": {"$asset": "b"}, "friends": [{"$asset": "a"}]}})")
         .write("assets/b.json", R"({"type": "ct.Stats", "fields": {"next": {"$asset": "c"}}})")
         .write("assets/c.json", R"({"type": "ct.Stats", "fields": {"next": {"$asset": "a"}}})");
     auto c = dir.open_ok();
@@ -142,9 +145,7 @@ TEST_F(ContentTest, EachErrorNamesFileAndPointer) {
         {"inline asset of another kind",
          {{"assets/a.json", R"({"type":"ct.Stats","fields":{"friends":[{"$type":"ct.Other"}]}})"}},
          "assets/a.json:/fields/friends/0/$type: wrong kind: ct.Other is not a ct.Stats"},
-        {"unknown type",
-         {{"assets/a.json", R"({"type":"ct.Nope"})"}},
-         "assets/a.json:/type: unknown type \"ct.Nope\""},
+        {"unknown type", {{"assets/a.json", R"({"type":"ct.Nope"})"}}, "assets/a.json:/type: unknown type \"ct.Nope\""},
         {"component type as asset",
          {{"assets/a.json", R"({"type":"ct.Label"})"}},
          "assets/a.json:/type: wrong kind: ct.Label is not an asset type"},
@@ -192,7 +193,8 @@ TEST_F(ContentTest, EachErrorNamesFileAndPointer) {
          "assets/a.json:/fields/a~1b~0c: unknown field \"a/b~c\" of ct.Stats"},
         {"object reference in an asset",
          {{"assets/a.json", R"({"type":"ct.Stats","fields":{"next":{"$obj":"X"}}})"}},
-         "assets/a.json:/fields/next: wrong kind: expected {\"$asset\":id} or {\"$type\":..,\"fields\":..} for ct.Stats, "
+         "assets/a.json:/fields/next: wrong kind: expected {\"$asset\":id} or {\"$type\":..,\"fields\":..} for "
+         "ct.Stats, "
          "got object"},
         {"invalid JSON",
          {{"assets/a.json", "{\"type\": \"ct.Stats\",\n  \"fields\": {]}"}},
@@ -297,8 +299,11 @@ TEST_F(ContentTest, FolderReading) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message, "not a content folder");
     // Version-control and editor leftovers are not content; unknown folders are ignored.
-    dir.basics().write(".git/assets/x.json", "garbage").write("assets/.swap.json", "garbage")
-        .write("notes/readme.json", "garbage").write("assets/ok.json", R"({"type":"ct.Other"})");
+    dir.basics()
+        .write(".git/assets/x.json", "garbage")
+        .write("assets/.swap.json", "garbage")
+        .write("notes/readme.json", "garbage")
+        .write("assets/ok.json", R"({"type":"ct.Other"})");
     auto c = dir.open_ok();
     ASSERT_TRUE(c);
     EXPECT_EQ(c->asset_ids(), (std::vector<std::string>{"ok"}));

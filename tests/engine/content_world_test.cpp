@@ -155,7 +155,7 @@ TEST_F(ContentWorldTest, InstantiatedLiveObjectRemapsInnerReferencesOnly) {
     EXPECT_EQ(clink->path[0].get(), outside);
     EXPECT_EQ(clink->path[1].get(), copy);
     EXPECT_FALSE(clink->path[2]);
-    EXPECT_EQ(clink->untouched, 5);  // undescribed state is not copied
+    EXPECT_EQ(clink->untouched, 5);       // undescribed state is not copied
     EXPECT_EQ(link->target.get(), hand);  // the source is unchanged
 
     // A copy placed under its own source copies the tree as it was.

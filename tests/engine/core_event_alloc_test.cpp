@@ -7,7 +7,6 @@
 #include "engine/core/delegate.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 
-
 namespace eng {
 namespace {
 

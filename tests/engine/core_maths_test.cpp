@@ -10,8 +10,8 @@ constexpr float kTol = 1e-4f;
 ::testing::AssertionResult near(Vec3 a, Vec3 b, float tol = kTol) {
     if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                         << ", " << b.z << ")";
 }
 
 // Same rotation (q and -q included).
@@ -110,7 +110,8 @@ TEST(Maths, EulerOrderIsZThenXThenY) {
         {{90, 0, 90}, Vec3::up(), Vec3::left()},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(near(Quat::from_euler(c.euler) * c.in, c.want)) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+        EXPECT_TRUE(near(Quat::from_euler(c.euler) * c.in, c.want))
+            << c.euler.x << "," << c.euler.y << "," << c.euler.z;
 }
 
 TEST(Maths, EulerRoundTrip) {
@@ -183,8 +184,8 @@ TEST(Maths, LookAndFromToRotation) {
     struct Case {
         Vec3 forward, up;
     } cases[] = {
-        {{1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}}, {{1, 2, 3}, {0, 1, 0}},
-        {{0, 1, 1}, {0, 1, 0}},  {{0, 0, 1}, {1, 0, 0}},  {{-2, -1, 0.5f}, {0, 0, 1}},
+        {{1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}}, {{1, 2, 3}, {0, 1, 0}},
+        {{0, 1, 1}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 0}},  {{-2, -1, 0.5f}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
         Quat q = Quat::look_rotation(c.forward, c.up);
@@ -383,12 +384,18 @@ TEST(Maths, AnimationCurveEvaluation) {
         const AnimationCurve* curve;
         float time, want;
     } cases[] = {
-        {"linear at first key", &lin, 0, 0},      {"linear at last key", &lin, 2, 10},
-        {"linear between", &lin, 0.5f, 2.5f},     {"linear clamps before", &lin, -3, 0},
-        {"linear clamps after", &lin, 9, 10},     {"ease at start", &ease, 0, 0},
-        {"ease at middle", &ease, 0.5f, 0.5f},    {"ease slow out", &ease, 0.25f, 0.15625f},
-        {"ease slow in", &ease, 0.75f, 0.84375f}, {"constant", &flat, 0.3f, 7},
-        {"peak at key", &peak, 1, 1},             {"peak rising", &peak, 0.5f, 0.75f},
+        {"linear at first key", &lin, 0, 0},
+        {"linear at last key", &lin, 2, 10},
+        {"linear between", &lin, 0.5f, 2.5f},
+        {"linear clamps before", &lin, -3, 0},
+        {"linear clamps after", &lin, 9, 10},
+        {"ease at start", &ease, 0, 0},
+        {"ease at middle", &ease, 0.5f, 0.5f},
+        {"ease slow out", &ease, 0.25f, 0.15625f},
+        {"ease slow in", &ease, 0.75f, 0.84375f},
+        {"constant", &flat, 0.3f, 7},
+        {"peak at key", &peak, 1, 1},
+        {"peak rising", &peak, 0.5f, 0.75f},
         {"peak falling", &peak, 1.5f, 0.75f},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.curve->evaluate(c.time), c.want, 1e-5f) << c.what;

@@ -89,7 +89,6 @@ TEST(Random, FloatRangesAreInclusive) {
     EXPECT_GE(swapped, 1.0f);
     EXPECT_LE(swapped, 2.0f);
 
-
     // An all-zero state would yield zeros forever; restoring one repairs it.
     Random stuck(0);
     stuck.set_state({{0, 0, 0, 0}});

@@ -10,7 +10,8 @@ namespace {
 
 std::vector<uint8_t> from_hex(std::string_view hex) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(uint8_t(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(uint8_t(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
@@ -95,8 +96,8 @@ TEST(CryptoBase64, StandardAlphabetAndPadding) {
 
 TEST(CryptoBase64, StrictDecoderThrowsFormatErrorNotCipherError) {
     using namespace std::string_literals;
-    const std::string bad[] = {"abc", "ab=c", "YW Jj", "YW*j", "=YWJ", "YWJj=", "Y===", "====",
-                               "YW J", "YW\nJ", "Zm9v-_==", "Zg=\0"s, "Zm9\xc3"};
+    const std::string bad[] = {"abc",  "ab=c", "YW Jj", "YW*j",     "=YWJ",   "YWJj=",  "Y===",
+                               "====", "YW J", "YW\nJ", "Zm9v-_==", "Zg=\0"s, "Zm9\xc3"};
     for (const std::string& text : bad) {
         try {
             base64_decode(text);

@@ -74,9 +74,8 @@ TEST(FakesTest, BillingAnswersItsScriptInOrderAtPumps) {
                 events.push_back("purchase " + product + " " + std::to_string(int(o)));
                 if (o == BillingOutcome::Success) bought = p;
             },
-        .consumed = [&](const BillingPurchase& p, bool ok, const std::string&) {
-            events.push_back("consume " + p.product + (ok ? " ok" : " failed"));
-        },
+        .consumed = [&](const BillingPurchase& p, bool ok,
+                        const std::string&) { events.push_back("consume " + p.product + (ok ? " ok" : " failed")); },
     });
 
     billing.initialise("key");
@@ -127,14 +126,15 @@ TEST(FakesTest, SocialSdkIsLoggedOutByDefaultAndFollowsItsScripts) {
     EXPECT_EQ(social.permissions().size(), 2u);
 
     social.script_graph("me", {SocialResult{SocialStatus::Ok, {}, R"({"id":"42"})", {}}});
-    social.script_graph("me/picture", {SocialResult{SocialStatus::Ok, {}, {}, Image::blank(2, 2, Image::Format::RGB24)}});
+    social.script_graph("me/picture",
+                        {SocialResult{SocialStatus::Ok, {}, {}, Image::blank(2, 2, Image::Format::RGB24)}});
     social.graph_get("me?fields=id", note("graph"));
     social.graph_get("me/picture?type=square", note("graph"));
     social.graph_get("other", note("graph"));
     social.feed("http://x", "n", "c", "d", "p", note("feed"));
     social.pump();
-    EXPECT_EQ(seen, (std::vector<std::string>{"login:1:login cancelled", "login:2:network", "login:0:",
-                                              "graph:0:{\"id\":\"42\"}", "graph:0::picture",
+    EXPECT_EQ(seen, (std::vector<std::string>{"login:1:login cancelled", "login:2:network",
+                                              "login:0:", "graph:0:{\"id\":\"42\"}", "graph:0::picture",
                                               "graph:2:no answer for graph path other", "feed:0:"}));
     social.logout();
     EXPECT_FALSE(social.logged_in());
@@ -157,8 +157,8 @@ TEST(FakesTest, RecordedAndUnavailableServices) {
         f.review.show("Rate us", "Please", [&](ReviewOutcome got) { outcomes.push_back(got); });
     }
     f.pump();
-    EXPECT_EQ(outcomes, (std::vector<ReviewOutcome>{ReviewOutcome::GoToStore, ReviewOutcome::RemindLater,
-                                                    ReviewOutcome::Never}));
+    EXPECT_EQ(outcomes,
+              (std::vector<ReviewOutcome>{ReviewOutcome::GoToStore, ReviewOutcome::RemindLater, ReviewOutcome::Never}));
 
     EXPECT_FALSE(f.composer.can_send_mail());
     EXPECT_FALSE(f.composer.mail("a@b", "s", "b"));

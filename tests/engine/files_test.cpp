@@ -47,7 +47,9 @@ TEST_F(FilesTest, CsvWritesQuotedUtf8LinesAndFlushesOnClose) {
         ASSERT_TRUE(csv.is_open());
         EXPECT_TRUE(csv.write_row({"name", "score", "note"}));
         EXPECT_TRUE(csv.write_row({"M\u00fcller", "12", "said \"hi\", left"}));
-        std::vector<std::string> row = {"two\nlines", "", "bad\xff" "byte"};
+        std::vector<std::string> row = {"two\nlines", "",
+                                        "bad\xff"
+                                        "byte"};
         EXPECT_TRUE(csv.write_row(row));
         EXPECT_TRUE(csv.close());
         EXPECT_FALSE(csv.write_row({"late"}));
@@ -59,7 +61,10 @@ TEST_F(FilesTest, CsvWritesQuotedUtf8LinesAndFlushesOnClose) {
               "\"two\nlines\",,bad\uFFFDbyte\n");
 
     // Append mode adds to the end; the destructor closes and flushes.
-    { eng::CsvWriter more(p, true); more.write_row({"x"}); }
+    {
+        eng::CsvWriter more(p, true);
+        more.write_row({"x"});
+    }
     EXPECT_EQ(slurp(p).substr(slurp(p).size() - 2), "x\n");
 }
 

@@ -60,8 +60,7 @@ protected:
 };
 
 TEST_F(FsmActionsTest, ScreenMachineLoadsFromContentWithGameActionsAndVariables) {
-    Sim sim({.files = {{"project.json", kProject},
-                       {"scenes/Menu.json", scene_with_machine(R"({
+    Sim sim({.files = {{"project.json", kProject}, {"scenes/Menu.json", scene_with_machine(R"({
           "name":"Screen","start":"Idle",
           "variables":[{"name":"count","type":"Int","int":0},
                        {"name":"door","type":"Object","object":{"$obj":"Door"}},
@@ -315,7 +314,8 @@ TEST_F(FsmActionsTest, UnknownActionTypeIsALoadErrorAndActionsAppearInTheSchema)
     std::vector<ContentError> errors;
     auto content = Content::from_files(
         {{"project.json", kProject},
-         {"scenes/Menu.json", scene_with_machine(R"({"start":"A","states":[{"name":"A","actions":[{"$type":"fsm.Teleport"}]}]})")}},
+         {"scenes/Menu.json",
+          scene_with_machine(R"({"start":"A","states":[{"name":"A","actions":[{"$type":"fsm.Teleport"}]}]})")}},
         errors);
     EXPECT_EQ(content, nullptr);
     ASSERT_EQ(errors.size(), 1u);
@@ -323,7 +323,8 @@ TEST_F(FsmActionsTest, UnknownActionTypeIsALoadErrorAndActionsAppearInTheSchema)
     EXPECT_EQ(errors[0].pointer, "/roots/0/components/1/fields/states/0/actions/0/$type");
 
     std::string schema = schema_json();
-    for (const char* name : {"\"fsm.Fsm\"", "\"fsm.SendEvent\"", "\"fsm.Wait\"", "\"fsmtest.Tally\"", "\"fsm.LoadScene\""})
+    for (const char* name :
+         {"\"fsm.Fsm\"", "\"fsm.SendEvent\"", "\"fsm.Wait\"", "\"fsmtest.Tally\"", "\"fsm.LoadScene\""})
         EXPECT_NE(schema.find(name), std::string::npos) << name;
 }
 
@@ -332,7 +333,8 @@ TEST_F(FsmActionsTest, BadGraphReferencesAreLoadErrorsWithPointers) {
     auto content = Content::from_files(
         {{"project.json", kProject},
          {"scenes/Menu.json",
-          scene_with_machine(R"({"start":"Idle","states":[{"name":"Idle","transitions":[{"event":"Go","to":"Missing"}]}]})")}},
+          scene_with_machine(
+              R"({"start":"Idle","states":[{"name":"Idle","transitions":[{"event":"Go","to":"Missing"}]}]})")}},
         errors);
     EXPECT_EQ(content, nullptr);
     ASSERT_EQ(errors.size(), 1u);
@@ -344,8 +346,7 @@ TEST_F(FsmActionsTest, BadGraphReferencesAreLoadErrorsWithPointers) {
 }  // namespace
 
 TEST_F(FsmActionsTest, ActionFieldsTakeBareLiterals) {
-    Sim sim({.files = {{"project.json", kProject},
-                       {"scenes/Menu.json", scene_with_machine(R"({
+    Sim sim({.files = {{"project.json", kProject}, {"scenes/Menu.json", scene_with_machine(R"({
           "name":"Screen","start":"Idle",
           "variables":[{"name":"n","type":"Int","int":0},{"name":"f","type":"Float","float":0},
                        {"name":"b","type":"Bool","bool":false}],
@@ -385,9 +386,9 @@ TEST_F(FsmActionsTest, ActionFieldsTakeBareLiterals) {
         std::vector<ContentError> errors;
         auto content = Content::from_files(
             {{"project.json", kProject},
-             {"scenes/Menu.json",
-              scene_with_machine(std::string(R"({"variables":[{"name":"n","type":"Int","int":0}],
-                 "states":[{"name":"Idle","actions":[)") + c.action + "]}]}")}},
+             {"scenes/Menu.json", scene_with_machine(std::string(R"({"variables":[{"name":"n","type":"Int","int":0}],
+                 "states":[{"name":"Idle","actions":[)") +
+                                                     c.action + "]}]}")}},
             errors);
         EXPECT_EQ(content, nullptr) << c.action;
         ASSERT_EQ(errors.size(), 1u) << c.action;
@@ -397,8 +398,7 @@ TEST_F(FsmActionsTest, ActionFieldsTakeBareLiterals) {
 }
 
 TEST_F(FsmActionsTest, CompactFormKeysVariablesAndTransitionsAndErrorsPointAtTheKeys) {
-    Sim sim({.files = {{"project.json", kProject},
-                       {"scenes/Menu.json", scene_with_machine(R"({
+    Sim sim({.files = {{"project.json", kProject}, {"scenes/Menu.json", scene_with_machine(R"({
           "name":"Screen","start":"Idle",
           "variables":{"count":{"int":0},"door":{"object":{"$obj":"Door"}},"label":{"string":"hi"}},
           "global":{"Android_Back_Pressed":"Back"},
@@ -437,12 +437,11 @@ TEST_F(FsmActionsTest, CompactFormKeysVariablesAndTransitionsAndErrorsPointAtThe
              {R"({"variables":{"flag":{"bool":true}},"states":[{"name":"Idle","actions":[
                   {"$type":"fsm.Wait","fields":{"seconds":{"$var":"flag"}}}]}]})",
               "/states/0/actions/0/fields/seconds/$var", "variable \"flag\" is Bool, not Float"},
-             {R"({"states":[{"name":"Idle","transitions":{"Go":3}}]})", "/states/0/transitions/Go",
-              "expected string"},
+             {R"({"states":[{"name":"Idle","transitions":{"Go":3}}]})", "/states/0/transitions/Go", "expected string"},
          }) {
         std::vector<ContentError> errors;
-        auto content = Content::from_files({{"project.json", kProject}, {"scenes/Menu.json", scene_with_machine(c.fields)}},
-                                           errors);
+        auto content = Content::from_files(
+            {{"project.json", kProject}, {"scenes/Menu.json", scene_with_machine(c.fields)}}, errors);
         EXPECT_EQ(content, nullptr) << c.fields;
         ASSERT_EQ(errors.size(), 1u) << c.fields;
         EXPECT_EQ(errors[0].pointer, std::string("/roots/0/components/1/fields") + c.pointer) << c.fields;

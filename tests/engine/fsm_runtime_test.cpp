@@ -127,8 +127,8 @@ TEST_F(FsmRuntimeTest, UnknownEventsAreIgnoredAndGlobalTransitionsWorkFromAnySta
     m->send_event("Android_Back_Pressed");
     EXPECT_EQ(m->current_state(), "Back");
     m->send_event("Android_Back_Pressed");
-    EXPECT_EQ(m->history(), (Lines{"enter:Idle", "event:Open", "enter:Shop", "event:Android_Back_Pressed",
-                                   "enter:Back", "event:Android_Back_Pressed", "enter:Back"}));
+    EXPECT_EQ(m->history(), (Lines{"enter:Idle", "event:Open", "enter:Shop", "event:Android_Back_Pressed", "enter:Back",
+                                   "event:Android_Back_Pressed", "enter:Back"}));
 }
 
 TEST_F(FsmRuntimeTest, EventsBeforeTheStartWaitForTheStartStateEntry) {

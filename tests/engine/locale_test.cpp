@@ -47,7 +47,7 @@ TEST(LocaleFormat, CulturesFormatNumbersAndCurrency) {
         {"en-US", 5, "D2", "05"},
         {"en-US", -5, "D3", "-005"},
         {"en-US", 123, "D2", "123"},
-        {"en-US", 2.5, "N0", "3"},   // midpoints away from zero
+        {"en-US", 2.5, "N0", "3"},  // midpoints away from zero
         {"en-US", -2.5, "N0", "-3"},
         {"en-US", 0.125, "F2", "0.13"},
         {"ja-JP", 1234, "C", "\uffe51,234"},  // the yen has no decimals
@@ -167,8 +167,15 @@ TEST(LocaleRoundTrip, ShortestTextReadsBackExactly) {
     EXPECT_EQ(eng::round_trip(-3.25f), "-3.25");
     EXPECT_EQ(eng::round_trip(std::numeric_limits<float>::infinity()), "Infinity");
     // Every text is exact for a spread of awkward values, tiny and huge ones included.
-    const float values[] = {1.0f / 3, 16777217.0f, 1e-38f, 3.4e38f, -0.0f, 123456.789f, 1e-7f,
-                            std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()};
+    const float values[] = {1.0f / 3,
+                            16777217.0f,
+                            1e-38f,
+                            3.4e38f,
+                            -0.0f,
+                            123456.789f,
+                            1e-7f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max()};
     for (float v : values) {
         std::string text = eng::round_trip(v);
         EXPECT_EQ(text.find_first_of("eE,"), std::string::npos) << text;
@@ -187,8 +194,8 @@ TEST(LocaleRoundTrip, WholeValuesWriteWhatTheGeneralSearchWrites) {
         char buf[64];
         return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr);
     };
-    std::vector<float> values = {-0.0f, 0.0f, 16777215.0f, 16777216.0f, 16777218.0f, -16777215.0f, -16777216.0f,
-                                 2147483648.0f, 0.5f, -1.5f};
+    std::vector<float> values = {-0.0f,        0.0f,         16777215.0f,   16777216.0f, 16777218.0f,
+                                 -16777215.0f, -16777216.0f, 2147483648.0f, 0.5f,        -1.5f};
     for (int i = -3000; i <= 3000; ++i) values.push_back(float(i));
     for (float f = 8388000.0f; f < 8389000.0f; f += 1) values.push_back(f);
     for (float v : values) {
@@ -228,6 +235,7 @@ TEST(LocaleRoundTrip, StrictParserRefusesEverythingElse) {
     EXPECT_EQ(eng::parse_round_trip("+2.5"), 2.5f);
     EXPECT_EQ(eng::parse_round_trip(".5"), 0.5f);
     EXPECT_EQ(eng::parse_round_trip("1e3"), 1000.0f);
-    for (const char* bad : {"", " 1", "1 ", "1,5", "0x10", "inf", "nan", "1e", "--1", ".", "-", "1.2.3", "1e400", "12a"})
+    for (const char* bad :
+         {"", " 1", "1 ", "1,5", "0x10", "inf", "nan", "1e", "--1", ".", "-", "1.2.3", "1e400", "12a"})
         EXPECT_FALSE(eng::parse_round_trip(bad)) << bad;
 }

@@ -12,15 +12,17 @@ TEST(LocaleUtf8, KeepsWellFormedTextAndReplacesEachBadSubpart) {
         {"", ""},
         {"plain", "plain"},
         {"\u00e9\u20ac\U0001F600\0x"s, "\u00e9\u20ac\U0001F600\0x"s},
-        {"a\xFF" "b", "a" + fffd + "b"},
-        {"\xC0\xAF", fffd + fffd},                 // overlong "/" is two bad bytes
-        {"\xE0\x80\x80", fffd + fffd + fffd},      // overlong three-byte form
-        {"\xED\xA0\x80", fffd + fffd + fffd},      // a surrogate
+        {"a\xFF"
+         "b",
+         "a" + fffd + "b"},
+        {"\xC0\xAF", fffd + fffd},                        // overlong "/" is two bad bytes
+        {"\xE0\x80\x80", fffd + fffd + fffd},             // overlong three-byte form
+        {"\xED\xA0\x80", fffd + fffd + fffd},             // a surrogate
         {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // past U+10FFFF
-        {"\xE2\x82", fffd},                        // truncated at the end: one subpart
+        {"\xE2\x82", fffd},                               // truncated at the end: one subpart
         {"\xE2\x82x", fffd + "x"},
         {"\xF0\x9F\x98", fffd},
-        {"\x80\x80", fffd + fffd},                 // stray continuation bytes
+        {"\x80\x80", fffd + fffd},  // stray continuation bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.in));

@@ -33,8 +33,9 @@ struct Received {
 };
 
 std::string response(int status, std::string_view reason, std::string_view body, std::string_view extra = {}) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n" + std::string(extra) + "\r\n" + std::string(body);
+    return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" + std::string(extra) +
+           "\r\n" + std::string(body);
 }
 
 // Serves one connection at a time. The handler returns the raw reply, or "" to stall (the
@@ -65,7 +66,9 @@ public:
         close(listen_fd_);
     }
 
-    std::string url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
+    std::string url(std::string_view path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    }
     std::vector<Received> received() {
         std::lock_guard lock(mutex_);
         return received_;
@@ -167,8 +170,7 @@ std::string route(const Received& r) {
     if (r.target == "/loop") return response(302, "Found", "", "Location: /loop\r\n");
     if (r.target == "/stall") return "";
     if (r.target == "/big") return response(200, "OK", std::string(4096, 'x'));
-    if (r.target == "/big-unsized")
-        return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(4096, 'y');
+    if (r.target == "/big-unsized") return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(4096, 'y');
     if (r.target == "/bad-utf8") return response(200, "OK", "ok\xff\xfe");
     if (r.target == "/png") {
         eng::Image img = eng::Image::blank(4, 3, eng::Image::Format::RGB24);
@@ -192,7 +194,9 @@ protected:
         ASSERT_TRUE(r->done()) << r->url();
     }
 
-    static bool starts_with_digit(const std::string& s) { return !s.empty() && std::isdigit(static_cast<unsigned char>(s[0])); }
+    static bool starts_with_digit(const std::string& s) {
+        return !s.empty() && std::isdigit(static_cast<unsigned char>(s[0]));
+    }
 
     LoopbackServer server{route};
 };
@@ -215,7 +219,8 @@ TEST_F(NetCurl, GetsText) {
 TEST_F(NetCurl, PostsBodyAndHeadersVerbatim) {
     CurlHttp http;
     std::vector<uint8_t> body = {'{', '"', 'a', '"', ':', 1, 0, 255, '}'};
-    Headers headers = {{"X-Auth-Prov", "fb"}, {"X-Auth-ID", ""}, {"X-Auth-SKey", "s3cr=t/+"}, {"Content-Type", "application/json"}};
+    Headers headers = {
+        {"X-Auth-Prov", "fb"}, {"X-Auth-ID", ""}, {"X-Auth-SKey", "s3cr=t/+"}, {"Content-Type", "application/json"}};
     RequestPtr r = http.post(server.url("/echo?x=1"), body, headers);
     finish(http, r);
     EXPECT_EQ(r->error(), "");

@@ -59,7 +59,8 @@ TEST_F(NetFake, SuccessCarriesBodyHeadersAndAnEmptyError) {
 TEST_F(NetFake, RecordsEveryRequestInOrderWithHeadersAndBody) {
     http.on_prefix("", "https://svc.test/", FakeResponse::text(200, "ok"));
     auto a = http.get("https://svc.test/a", {{"X-Auth-Prov", "fb"}, {"X-Auth-ID", ""}});
-    auto b = http.post("https://svc.test/b", std::vector<uint8_t>{0, 1, 255}, {{"Content-Type", "application/octet-stream"}});
+    auto b = http.post("https://svc.test/b", std::vector<uint8_t>{0, 1, 255},
+                       {{"Content-Type", "application/octet-stream"}});
     auto c = http.get("https://svc.test/c");
     ASSERT_EQ(http.requests().size(), 3u);
     const auto& rec = http.requests();
@@ -158,7 +159,7 @@ TEST_F(NetFake, CancelledAndAbandonedRequestsNeverComplete) {
     http.pump();
     EXPECT_TRUE(kept->done());
     EXPECT_EQ(cancelled->status(), 0);  // the answer did not overwrite the cancellation
-    kept->cancel();                      // too late: nothing changes
+    kept->cancel();                     // too late: nothing changes
     EXPECT_FALSE(kept->failed());
 }
 

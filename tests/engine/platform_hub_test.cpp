@@ -17,7 +17,8 @@ const char* kProject = R"({
 })";
 
 TEST(PlatformHub, ProjectSettingsReachTheEngine) {
-    eng::Sim sim({.files = {{"project.json", kProject}, {"scenes/S.json", R"({"roots": []})"}}, .locale = "de_AT.UTF-8"});
+    eng::Sim sim(
+        {.files = {{"project.json", kProject}, {"scenes/S.json", R"({"roots": []})"}}, .locale = "de_AT.UTF-8"});
     eng::Platform& p = sim.platform();
     EXPECT_EQ(p.quality.count(), 3);
     EXPECT_EQ(p.quality.level_name(), "Medium");
@@ -58,7 +59,8 @@ TEST(PlatformHub, BadSettingsAreContentErrorsWithPointers) {
     };
     for (const Case& c : cases) {
         std::vector<eng::ContentError> errors;
-        auto content = eng::Content::from_files({{"project.json", c.project}, {"scenes/S.json", R"({"roots": []})"}}, errors);
+        auto content =
+            eng::Content::from_files({{"project.json", c.project}, {"scenes/S.json", R"({"roots": []})"}}, errors);
         EXPECT_EQ(content, nullptr) << c.project;
         ASSERT_FALSE(errors.empty()) << c.project;
         EXPECT_NE(errors[0].text().find(c.pointer), std::string::npos) << errors[0].text();

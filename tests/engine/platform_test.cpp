@@ -37,9 +37,7 @@ TEST(PlatformDevice, MemoryFromFileAndMachine) {
     int fd = mkstemp(tmpl);
     ASSERT_GE(fd, 0);
     close(fd);
-    {
-        std::ofstream(tmpl) << "MemTotal:        2048000 kB\n";
-    }
+    { std::ofstream(tmpl) << "MemTotal:        2048000 kB\n"; }
     EXPECT_EQ(read_memory_mb(tmpl), 2000);
     Device d = Device::from_machine("Linux desktop", tmpl);
     EXPECT_EQ(d.model(), "Linux desktop");
@@ -193,8 +191,8 @@ TEST(PlatformQuality, TableFromProjectSettings) {
     EXPECT_EQ(q.level(), 1);
     EXPECT_EQ(Quality::from_json(nlohmann::json::parse(R"({"levels":["A","B"],"default":1})")).level(), 1);
     EXPECT_EQ(Quality::from_json(nlohmann::json::parse(R"({"levels":["A"]})")).level(), 0);
-    for (const char* bad : {R"([])", R"({"levels":[]})", R"({"levels":["A",3]})", R"({"levels":["A",""]})",
-                            R"({"levels":["A"],"default":1})", R"({"levels":["A"],"default":"B"})",
-                            R"({"levels":["A"],"default":true})"})
+    for (const char* bad :
+         {R"([])", R"({"levels":[]})", R"({"levels":["A",3]})", R"({"levels":["A",""]})",
+          R"({"levels":["A"],"default":1})", R"({"levels":["A"],"default":"B"})", R"({"levels":["A"],"default":true})"})
         EXPECT_THROW(Quality::from_json(nlohmann::json::parse(bad)), std::invalid_argument) << bad;
 }

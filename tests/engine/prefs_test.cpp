@@ -347,18 +347,22 @@ INSTANTIATE_TEST_SUITE_P(
                     write_file(db, bytes.substr(0, bytes.size() / 2));
                 }},
         BadFile{"ForeignSqlite",
-                [](const fs::path& db) { make_sqlite(db, "CREATE TABLE scores (v INTEGER); INSERT INTO scores VALUES (1);"); }},
+                [](const fs::path& db) {
+                    make_sqlite(db, "CREATE TABLE scores (v INTEGER); INSERT INTO scores VALUES (1);");
+                }},
         BadFile{"WrongSchema",
                 [](const fs::path& db) { make_sqlite(db, "CREATE TABLE prefs (key TEXT, value TEXT);"); }},
         BadFile{"UnknownKind",
                 [](const fs::path& db) {
-                    make_sqlite(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
-                                    "INSERT INTO prefs VALUES ('x', 9, 1);");
+                    make_sqlite(db,
+                                "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+                                "INSERT INTO prefs VALUES ('x', 9, 1);");
                 }},
         BadFile{"IntOutOfRange",
                 [](const fs::path& db) {
-                    make_sqlite(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
-                                    "INSERT INTO prefs VALUES ('x', 1, 4294967296);");
+                    make_sqlite(db,
+                                "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+                                "INSERT INTO prefs VALUES ('x', 1, 4294967296);");
                 }}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
@@ -474,17 +478,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec); },
                     [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_all); }},
         // The journal cannot be created when its name is taken by a folder; this fails for root too.
-        SaveFailure{"JournalBlocked", false,
-                    [](const fs::path& dir) {
-                        fs::create_directory(dir / (std::string(SqlitePrefs::kFileName) + "-journal"));
-                    },
-                    [](const fs::path& dir) {
-                        fs::remove(dir / (std::string(SqlitePrefs::kFileName) + "-journal"));
-                    }},
+        SaveFailure{
+            "JournalBlocked", false,
+            [](const fs::path& dir) { fs::create_directory(dir / (std::string(SqlitePrefs::kFileName) + "-journal")); },
+            [](const fs::path& dir) { fs::remove(dir / (std::string(SqlitePrefs::kFileName) + "-journal")); }},
         // The save waits its short while, gives up and keeps the connection for the next one.
-        SaveFailure{"HeldByAnotherConnection", false,
-                    [](const fs::path& dir) { save_blocker() = std::make_unique<LockHolder>(dir / SqlitePrefs::kFileName); },
-                    [](const fs::path&) { save_blocker().reset(); }}),
+        SaveFailure{
+            "HeldByAnotherConnection", false,
+            [](const fs::path& dir) { save_blocker() = std::make_unique<LockHolder>(dir / SqlitePrefs::kFileName); },
+            [](const fs::path&) { save_blocker().reset(); }}),
     [](const ::testing::TestParamInfo<SaveFailure>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -626,7 +628,8 @@ TEST_P(PrefsOpenFault, AFileThatCouldNotBeReadIsNeverWrittenOver) {
     EXPECT_FALSE(p.save());
     EXPECT_FALSE(p.save());
     EXPECT_EQ(error_lines(log).size(), 4u);
-    EXPECT_NE(error_lines(log).back().find("not saving " + db().string()), std::string::npos) << error_lines(log).back();
+    EXPECT_NE(error_lines(log).back().find("not saving " + db().string()), std::string::npos)
+        << error_lines(log).back();
     EXPECT_EQ(read_file(db()), original);
     EXPECT_EQ(p.get_string("owner"), "us");
     for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -722,28 +725,28 @@ TEST_P(PrefsMidRunChange, ASaveNeverWipesWhatThisRunDidNotRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, PrefsMidRunChange,
-    ::testing::Values(
-        MidRunChange{"Removed", [](const fs::path& dir) { fs::remove(dir / SqlitePrefs::kFileName); }, false},
-        MidRunChange{"ReplacedByAnotherFile",
-                     [](const fs::path& dir) {
-                         fs::create_directory(dir / "other");
-                         make_prefs_file(dir / "other", "them");
-                         fs::rename(dir / "other" / SqlitePrefs::kFileName, dir / SqlitePrefs::kFileName);
-                     },
-                     true},
-        MidRunChange{"ReplacedByGarbage",
-                     [](const fs::path& dir) {
-                         write_file(dir / "garbage", "not a database");
-                         fs::rename(dir / "garbage", dir / SqlitePrefs::kFileName);
-                     },
-                     true},
-        MidRunChange{"RewrittenByAnotherProcess",
-                     [](const fs::path& dir) {
-                         SqlitePrefs other(dir, fixed_stamp);
-                         other.set_string("owner", "them");
-                         ASSERT_TRUE(other.save());
-                     },
-                     true}),
+    ::testing::Values(MidRunChange{"Removed", [](const fs::path& dir) { fs::remove(dir / SqlitePrefs::kFileName); },
+                                   false},
+                      MidRunChange{"ReplacedByAnotherFile",
+                                   [](const fs::path& dir) {
+                                       fs::create_directory(dir / "other");
+                                       make_prefs_file(dir / "other", "them");
+                                       fs::rename(dir / "other" / SqlitePrefs::kFileName, dir / SqlitePrefs::kFileName);
+                                   },
+                                   true},
+                      MidRunChange{"ReplacedByGarbage",
+                                   [](const fs::path& dir) {
+                                       write_file(dir / "garbage", "not a database");
+                                       fs::rename(dir / "garbage", dir / SqlitePrefs::kFileName);
+                                   },
+                                   true},
+                      MidRunChange{"RewrittenByAnotherProcess",
+                                   [](const fs::path& dir) {
+                                       SqlitePrefs other(dir, fixed_stamp);
+                                       other.set_string("owner", "them");
+                                       ASSERT_TRUE(other.save());
+                                   },
+                                   true}),
     [](const ::testing::TestParamInfo<MidRunChange>& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsDir, AFileReadOnlyWhenOpenedIsSavedOnceItIsWritable) {

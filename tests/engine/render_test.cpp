@@ -234,14 +234,40 @@ TEST_F(RenderTest, MeshBuilderChecksCountsAndIndices) {
     std::vector<float> short_uv = {0, 0, 1, 0};
     std::vector<BoneWeight> two_weights(2);
     std::vector<Case> cases = {
-        {"index beyond the vertices", [&](RawMesh& r) { r.indices = bad_idx; r.submeshes = {{0, 3}}; }, "beyond"},
-        {"slice past the end", [](RawMesh& r) { r.submeshes = {{4, 3}}; }, "outside"},
-        {"negative slice", [](RawMesh& r) { r.submeshes = {{-1, 2}}; }, "outside"},
-        {"short stream", [&](RawMesh& r) { r.uvs = {short_uv, 2}; }, "short"},
-        {"narrow stream", [&](RawMesh& r) { r.normals = {pos, 2}; }, "narrower"},
+        {"index beyond the vertices",
+         [&](RawMesh& r) {
+             r.indices = bad_idx;
+             r.submeshes = {{0, 3}};
+         },
+         "beyond"},
+        {"slice past the end",
+         [](RawMesh& r) {
+             r.submeshes = {{4, 3}};
+         },
+         "outside"},
+        {"negative slice",
+         [](RawMesh& r) {
+             r.submeshes = {{-1, 2}};
+         },
+         "outside"},
+        {"short stream",
+         [&](RawMesh& r) {
+             r.uvs = {short_uv, 2};
+         },
+         "short"},
+        {"narrow stream",
+         [&](RawMesh& r) {
+             r.normals = {pos, 2};
+         },
+         "narrower"},
         {"weights for some vertices", [&](RawMesh& r) { r.bone_weights = two_weights; }, "bone weights"},
         {"negative vertex count", [](RawMesh& r) { r.vertex_count = -1; }, "negative"},
-        {"more vertices than positions", [](RawMesh& r) { r.vertex_count = 4; r.submeshes.clear(); }, "short"},
+        {"more vertices than positions",
+         [](RawMesh& r) {
+             r.vertex_count = 4;
+             r.submeshes.clear();
+         },
+         "short"},
     };
     for (const Case& c : cases) {
         RawMesh r = raw;

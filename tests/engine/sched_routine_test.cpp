@@ -160,8 +160,8 @@ TEST_F(Routines, StoppingAllFromInsideOneIsSafe) {
     Probe* p = probe();
     start_routine(*p, ticker("other", 5));
     start_routine(*p, stop_all_then_wait(p));
-    EXPECT_THAT(take_journal(), ElementsAre("other:0", "stopper:stop", "other:frame-gone",
-                                            "stopper:goes-on-until-it-suspends"));
+    EXPECT_THAT(take_journal(),
+                ElementsAre("other:0", "stopper:stop", "other:frame-gone", "stopper:goes-on-until-it-suspends"));
     EXPECT_EQ(routine_count(*p), 0u);
     step(3);
     auto j = take_journal();
@@ -174,8 +174,8 @@ TEST_F(Routines, DestroyingItsOwnObjectFreesItAfterItSuspends) {
     start_routine(*p, destroy_own_object(p));
     take_journal();
     step();
-    EXPECT_THAT(take_journal(), ElementsAre("p:update", "p:disable", "p:destroy", "destroyer:after-destroy",
-                                            "destroyer:frame-gone"));
+    EXPECT_THAT(take_journal(),
+                ElementsAre("p:update", "p:disable", "p:destroy", "destroyer:after-destroy", "destroyer:frame-gone"));
     step(2);
     EXPECT_THAT(take_journal(), IsEmpty());
 }
@@ -186,8 +186,8 @@ TEST_F(Routines, DestroyingTheComponentDestroysWaitingFrames) {
     take_journal();
     world().destroy(p);
     step();
-    EXPECT_THAT(take_journal(), ElementsAre("p:start", "p:update", "r:1", "p:late", "p:disable", "p:destroy",
-                                            "r:frame-gone"));
+    EXPECT_THAT(take_journal(),
+                ElementsAre("p:start", "p:update", "r:1", "p:late", "p:disable", "p:destroy", "r:frame-gone"));
 }
 
 TEST_F(Routines, SignalResumesItsWaiterBeforeFireReturns) {

@@ -42,18 +42,12 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
         int line;
     };
     const Case cases[] = {
-        {"jump 3\n", 1},
-        {"wait\n", 1},
-        {"wait -1\n", 1},
-        {"wait 1s\n", 1},
-        {"wait nan\n", 1},
-        {"# ok\nwait 1\ntouch down 0 1\n", 3},
-        {"touch sideways 0\n", 1},
-        {"touch up 12\n", 1},
-        {"touch up 0 5\n", 1},
-        {"click\n", 1},
-        {"key F13\n", 1},
-        {"expect-log\n", 1},
+        {"jump 3\n", 1},           {"wait\n", 1},
+        {"wait -1\n", 1},          {"wait 1s\n", 1},
+        {"wait nan\n", 1},         {"# ok\nwait 1\ntouch down 0 1\n", 3},
+        {"touch sideways 0\n", 1}, {"touch up 12\n", 1},
+        {"touch up 0 5\n", 1},     {"click\n", 1},
+        {"key F13\n", 1},          {"expect-log\n", 1},
         {"quit now\n", 1},
     };
     for (const Case& c : cases) {
@@ -80,9 +74,15 @@ TEST(Options, ParsesAndRejects) {
     EXPECT_EQ(eng::resolve_data_dir(o), "/tmp/x");
     EXPECT_DOUBLE_EQ(*o.prefs_wait, 0.25);
 
-    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--screen", "720"}, {"--screen", "0x5"},
-             {"--fixed-step", "0"}, {"--seconds", "abc"}, {"--prefs-wait", "-1"}, {"--prefs-wait"}}) {
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--bogus"},
+                                                                              {"--frames"},
+                                                                              {"--frames", "-1"},
+                                                                              {"--screen", "720"},
+                                                                              {"--screen", "0x5"},
+                                                                              {"--fixed-step", "0"},
+                                                                              {"--seconds", "abc"},
+                                                                              {"--prefs-wait", "-1"},
+                                                                              {"--prefs-wait"}}) {
         eng::AppOptions x;
         EXPECT_NE(eng::parse_options(bad, x), "") << bad[0];
     }

@@ -15,7 +15,9 @@ enum class Stance { Idle = 0, Guard = 1, Stagger = 4 };
 struct Knockback {
     float force = 2.5f;
     Vec2 dir{1, 0};
-    static void describe(TypeBuilder<Knockback>& b) { b.field("force", &Knockback::force).field("dir", &Knockback::dir); }
+    static void describe(TypeBuilder<Knockback>& b) {
+        b.field("force", &Knockback::force).field("dir", &Knockback::dir);
+    }
 };
 
 class Hit : public Asset {
@@ -100,13 +102,10 @@ TEST_F(TypesTest, FindTypeRules) {
         const TypeInfo* want;
     };
     const Case cases[] = {
-        {"beta.Label", type_of<LabelB>()},   // exact qualified
-        {"Label", type_of<LabelBare>()},     // exact qualified beats an earlier short name
-        {"Mover", type_of<Mover>()},         // short name
-        {"test.Mover", type_of<Mover>()},
-        {"Stance", type_of<Stance>()},
-        {"Nothing", nullptr},
-        {"test.", nullptr},
+        {"beta.Label", type_of<LabelB>()},  // exact qualified
+        {"Label", type_of<LabelBare>()},    // exact qualified beats an earlier short name
+        {"Mover", type_of<Mover>()},        // short name
+        {"test.Mover", type_of<Mover>()},  {"Stance", type_of<Stance>()}, {"Nothing", nullptr}, {"test.", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(find_type(c.query), c.want) << c.query;
     // Without the bare one, the first registered short name wins.
@@ -246,7 +245,9 @@ TEST_F(TypesTest, CopyFieldsCopiesDescribedStateOnly) {
 struct Linked {
     Ref<Object> target;
     std::vector<Ref<Component>> others;
-    static void describe(TypeBuilder<Linked>& b) { b.field("target", &Linked::target).field("others", &Linked::others); }
+    static void describe(TypeBuilder<Linked>& b) {
+        b.field("target", &Linked::target).field("others", &Linked::others);
+    }
 };
 
 class Holder : public Component {

@@ -43,12 +43,12 @@ TEST_F(UiTest, LabelKeepsMarkupShowsPlainTextAndMarksChanges) {
     };
     for (const Case& c : std::initializer_list<Case>{
              {"[00ff00]go[-]", "go"},
-             {"[FF00]short[-]", "[FF00]short"},      // five hex digits is no tag
-             {"[GG0000]bad", "[GG0000]bad"},         // not hex
-             {"[FF0000", "[FF0000"},                 // unclosed
-             {"a[-", "a[-"},                          // cut-off end tag
-             {"[FF0000][00FF00]x[-][-]y", "xy"},      // nested
-             {"[b]bold[/b]", "[b]bold[/b]"},          // other brackets stay
+             {"[FF00]short[-]", "[FF00]short"},   // five hex digits is no tag
+             {"[GG0000]bad", "[GG0000]bad"},      // not hex
+             {"[FF0000", "[FF0000"},              // unclosed
+             {"a[-", "a[-"},                      // cut-off end tag
+             {"[FF0000][00FF00]x[-][-]y", "xy"},  // nested
+             {"[b]bold[/b]", "[b]bold[/b]"},      // other brackets stay
          })
         EXPECT_EQ(Label::strip_markup(c.in), c.shown) << c.in;
 }
@@ -127,7 +127,8 @@ TEST_F(UiTest, GridLaysOutChildrenWithAndWithoutInactiveOnes) {
     grid->hide_inactive = false;
     grid->reposition_now = true;
     sim.step();
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(kids[size_t(i)]->local_position(), (Vec3{200.0f * float(i), 0, float(i)})) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(kids[size_t(i)]->local_position(), (Vec3{200.0f * float(i), 0, float(i)})) << i;
     EXPECT_FALSE(grid->reposition_now);
     EXPECT_GE(raised, 2);
 

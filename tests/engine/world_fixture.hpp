@@ -72,7 +72,8 @@ public:
             .method("Tick", &Probe::tick)
             .method("Boom", &Probe::boom);
         for (int i = 0; i < 5; ++i) {
-            b.method("InvokeTrigger_" + std::to_string(i), [i](Probe& p) { note(p.label + ":InvokeTrigger_" + std::to_string(i)); });
+            b.method("InvokeTrigger_" + std::to_string(i),
+                     [i](Probe& p) { note(p.label + ":InvokeTrigger_" + std::to_string(i)); });
         }
     }
 };

@@ -19,8 +19,8 @@ TEST_F(Lifecycle, HooksRunInsideAddThenStartBeforeFirstUpdateInPriorityOrder) {
 
     step();
     // Starts in creation order, then updates and late hooks by priority, then creation order.
-    EXPECT_THAT(take_journal(), ElementsAre("late:start", "early:start", "early:update", "late:update", "early:late",
-                                            "late:late"));
+    EXPECT_THAT(take_journal(),
+                ElementsAre("late:start", "early:start", "early:update", "late:update", "early:late", "late:late"));
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {

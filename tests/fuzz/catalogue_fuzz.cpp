@@ -72,15 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(static_cast<int>(effect) >= 0 && static_cast<int>(effect) < qs::catalogue::kConsumedEffectCount);
     check(weapon.empty() || (text.size() > weapon.size() && text.substr(text.size() - weapon.size()) == weapon));
     if (!weapon.empty())
-        check(effect == qs::catalogue::ConsumedEffect::Ammo || effect == qs::catalogue::ConsumedEffect::Modifer_Cooldown);
+        check(effect == qs::catalogue::ConsumedEffect::Ammo ||
+              effect == qs::catalogue::ConsumedEffect::Modifer_Cooldown);
 
     // Value-pack prices: always a finite number, 999999 for what does not read; a plain number
     // reads the same both ways, and a currency reading never takes an exponent.
     const float price_float = qs::catalogue::ValuePack::ReadPriceFloat(text);
     const double price_decimal = qs::catalogue::ValuePack::ReadPriceDecimal(text);
     check(std::isfinite(price_float) && std::isfinite(price_decimal));
-    if (auto f = qs::tuning::ReadFloat(text)) check(price_float == *f);
-    else check(price_float == 999999.0f);
+    if (auto f = qs::tuning::ReadFloat(text))
+        check(price_float == *f);
+    else
+        check(price_float == 999999.0f);
     static const std::regex plain(R"([+-]?[0-9]{1,12}(\.[0-9]{1,3})?)");
     if (t.find('\0') == std::string::npos && std::regex_match(t, plain))
         check(price_decimal == std::strtod(t.c_str(), nullptr));

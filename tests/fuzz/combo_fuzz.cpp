@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             auto d = std::make_shared<qs::catalogue::ComboDefinition>();
             d->id = in.next() % 4;
             for (int k = 0, steps = in.next() % 6; k < steps; ++k) d->attackTags.push_back(kTexts[in.next() % 7]);
-            for (int k = 0, facings = in.next() % 6; k < facings; ++k) d->attackFacings.push_back(kFacings[in.next() % 5]);
+            for (int k = 0, facings = in.next() % 6; k < facings; ++k)
+                d->attackFacings.push_back(kFacings[in.next() % 5]);
             for (int k = 0, chars = in.next() % 6; k < chars; ++k) d->follows.push_back(char(in.next()));
             d->rewardType = kRewards[in.next() % 3];
             d->rewardAmount = in.next();
@@ -107,21 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     }
                     last->AddContact({}, nullptr).Impacted = !(op & 32);
                     const auto type = (op & 64) ? qs::GameplayEvent::Type::Kill : qs::GameplayEvent::Type::Attack;
-                    m->RecieveEvent(std::make_shared<qs::GameplayEvent>(type, std::any(last->Share(last->Contacts.back())), 0));
+                    m->RecieveEvent(
+                        std::make_shared<qs::GameplayEvent>(type, std::any(last->Share(last->Contacts.back())), 0));
                     break;
                 }
                 case 3:
                     if (qs::LevelManager* level = qs::LevelManager::Instance()) level->LevelExit.raise();
                     break;
-                case 4:
-                    m->RestartAllCombos();
-                    break;
-                case 5:
-                    m->RecieveEvent(std::make_shared<qs::GameplayEvent>(qs::GameplayEvent::Type(op >> 3)));
-                    break;
-                default:
-                    engine.frame(double(in.next()) / 64.0);
-                    break;
+                case 4: m->RestartAllCombos(); break;
+                case 5: m->RecieveEvent(std::make_shared<qs::GameplayEvent>(qs::GameplayEvent::Type(op >> 3))); break;
+                default: engine.frame(double(in.next()) / 64.0); break;
             }
             check(*m);
         }

@@ -19,7 +19,9 @@ enum class Tier { Low = 0, High = 3 };
 struct Span {
     float from = 0, to = 1;
     std::vector<int> marks;
-    static void describe(TypeBuilder<Span>& b) { b.field("from", &Span::from).field("to", &Span::to).field("marks", &Span::marks); }
+    static void describe(TypeBuilder<Span>& b) {
+        b.field("from", &Span::from).field("to", &Span::to).field("marks", &Span::marks);
+    }
 };
 
 class Item : public Asset {
@@ -101,7 +103,8 @@ const std::map<std::string, std::string>& base_files() {
     static const std::map<std::string, std::string> files = {
         {"project.json", R"({"first_scene":"Boot","tags":["Player"],"layers":["Default","UI"]})"},
         {"assets/a.json", R"({"type":"fz.Item","fields":{"next":{"$asset":"a"}}})"},
-        {"templates/t.json", R"({"name":"T","components":[{"type":"fz.Tag"},{"type":"fz.Wire","fields":{"tag":{"$obj":"."}}}],
+        {"templates/t.json",
+         R"({"name":"T","components":[{"type":"fz.Tag"},{"type":"fz.Wire","fields":{"tag":{"$obj":"."}}}],
                                  "children":[{"name":"C"}]})"},
         {"resources/n.txt", "notes"},
         {"scenes/Boot.json", R"({"roots":[{"name":"Boot"}]})"},

@@ -51,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::Object* o = w.create_object("Input");
     o->add<qs::InputFacade>();
     auto* swipe = o->add<qs::SwipeDetector>();
-    swipe->Swipes = {{qs::SwipeType::Right, 0, 90}, {qs::SwipeType::Up, 90, 180}, {qs::SwipeType::Left, 180, 270},
+    swipe->Swipes = {{qs::SwipeType::Right, 0, 90},
+                     {qs::SwipeType::Up, 90, 180},
+                     {qs::SwipeType::Left, 180, 270},
                      {qs::SwipeType::Down, 270, 360}};
     auto* tap = o->add<qs::TapDetector>();
     o->add<qs::HoldDetector>();

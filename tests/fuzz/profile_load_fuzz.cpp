@@ -106,7 +106,8 @@ struct Expected {
 };
 
 // `t` is scratch room for the tokens, kept from one call to the next.
-Expected ExpectedReading(const std::string& written, size_t notSaved, int highestWave, std::vector<std::string_view>& t) {
+Expected ExpectedReading(const std::string& written, size_t notSaved, int highestWave,
+                         std::vector<std::string_view>& t) {
     qs::SaveTokens::Split(written, '|', t);
     if (notSaved > 0) {
         if (t.size() < notSaved + 12) Fail("the text is shorter than its records", written);
@@ -220,7 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0: stored = rest; break;
         case 1: stored = "Encrypted|" + rest; break;
         default:
-            stored = "Encrypted|" + qs::SaveLoadEncryption::Encrypt(rest, CustomisationPlayer::c_superSecretKey(), true);
+            stored =
+                "Encrypted|" + qs::SaveLoadEncryption::Encrypt(rest, CustomisationPlayer::c_superSecretKey(), true);
             break;
     }
 
@@ -247,7 +249,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     Expected first, again;
     const std::string second = readBack(p->BuildSaveString(), true, first);
-    if (first.settled && second != first.text) Fail("the written text does not read back to itself", first.text, second);
+    if (first.settled && second != first.text)
+        Fail("the written text does not read back to itself", first.text, second);
     const std::string third = readBack(second, false, again);
     if (third != again.text) Fail("the settled text does not read back to itself", again.text, third);
 

@@ -63,7 +63,8 @@ struct LevelUpScene {
     explicit LevelUpScene(bool withQueue) {
         ps.profile().playerXPState = std::make_shared<qs::profile::PlayerXPState>(table());
         ps.sim().world().create_object("Button_LevelUp");
-        if (withQueue) queue = ps.sim().world().create_object("NotificationQueue")->add<qs::FrontendNotificationQueue>();
+        if (withQueue)
+            queue = ps.sim().world().create_object("NotificationQueue")->add<qs::FrontendNotificationQueue>();
     }
     int queued_lines() const {
         int n = 0;
@@ -192,7 +193,8 @@ void add_dojo(qs::CustomisationMgr& c, SkillType type, int level, std::string le
         prop->skillPart = part;
         prop->multiplier = 1.0f + 0.1f * float(level * 3 + part);
         prop->displayValue = displays[size_t(part)];
-        prop->swrveID = "L" + std::to_string(level) + "P" + std::to_string(part) + (type == SkillType::Attack ? "A" : "D");
+        prop->swrveID =
+            "L" + std::to_string(level) + "P" + std::to_string(part) + (type == SkillType::Attack ? "A" : "D");
         item->proportions.push_back(prop);
     }
     c.allDojoSkillDatas.push_back(item);

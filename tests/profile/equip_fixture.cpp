@@ -118,7 +118,8 @@ std::shared_ptr<CP::MultiplierUpgrade> mult(qs::profile::MultiplierToWhat what, 
     return m;
 }
 
-std::shared_ptr<CP::ModifierUpgrade> mod(qs::profile::ModifierToWhat what, int value, qs::profile::UpgradeBase::Mode mode) {
+std::shared_ptr<CP::ModifierUpgrade> mod(qs::profile::ModifierToWhat what, int value,
+                                         qs::profile::UpgradeBase::Mode mode) {
     auto m = std::make_shared<CP::ModifierUpgrade>();
     m->toWhat = what;
     m->modifier = value;

@@ -37,8 +37,8 @@ struct EquipSim {
     void attachment(const std::string& weapon, const std::string& tag, int level, WeaponStats stats,
                     const std::string& effectTable = "", const std::string& model = "");
     void pattern(const std::string& weapon, const std::string& tag, int level, const std::string& skin = "");
-    void gear(const std::string& tag, qs::GearType type, const std::string& part, int durability = 0,
-              int shield = 0, float defence = 1, const std::string& mesh = "", int slots = 0,
+    void gear(const std::string& tag, qs::GearType type, const std::string& part, int durability = 0, int shield = 0,
+              float defence = 1, const std::string& mesh = "", int slots = 0,
               std::vector<std::string> defaultPerks = {});
     Perk perk(qs::catalogue::ConsumableRow row);
 
@@ -47,8 +47,9 @@ struct EquipSim {
 };
 
 // A perk holder for the profile's lists.
-std::shared_ptr<CP::TemporaryUpgrade> temp(std::shared_ptr<CP::BaseUpgrade> upgrade, int count = 1,
-                                           CP::TemporaryUpgrade::LimitedBy by = CP::TemporaryUpgrade::LimitedBy::Floors);
+std::shared_ptr<CP::TemporaryUpgrade> temp(
+    std::shared_ptr<CP::BaseUpgrade> upgrade, int count = 1,
+    CP::TemporaryUpgrade::LimitedBy by = CP::TemporaryUpgrade::LimitedBy::Floors);
 std::shared_ptr<CP::TimeBasedUpgrade> timed(std::shared_ptr<CP::BaseUpgrade> upgrade, eng::DateTime expires);
 std::shared_ptr<CP::MultiplierUpgrade> mult(qs::profile::MultiplierToWhat what, float value,
                                             qs::profile::UpgradeBase::Mode mode = qs::profile::UpgradeBase::Mode::Both);

@@ -138,7 +138,8 @@ TEST(ProfileGear, VestFiguresArmourAndCategories) {
     const struct {
         const char* name;
         const char* category;
-    } categories[] = {{"heavyHero_vest_01-00", "vest"}, {"a_b", "a"}, {"a_b_c", "b"}, {"ab", ""}, {"a_b_c_d", ""}, {"", ""}};
+    } categories[] = {
+        {"heavyHero_vest_01-00", "vest"}, {"a_b", "a"}, {"a_b_c", "b"}, {"ab", ""}, {"a_b_c_d", ""}, {"", ""}};
     for (const auto& c : categories) EXPECT_EQ(CP::GetCategory(c.name), c.category) << c.name;
 }
 
@@ -281,7 +282,8 @@ TEST(ProfileGear, PlayerSetUpRecordOwnAndFixed) {
     ASSERT_TRUE(p.AcceptBoughtGear("V3", GearType::Clothing, "Chest", 3, 50));
     p.dojoSkills->attackMultiplier = 1.25f;
     p.dojoSkills->defenseMultiplier = 0.5f;
-    p.temporaryUpgradeLoadout = {temp(mult(MultiplierToWhat::AttackPower, 2)), temp(mult(MultiplierToWhat::Defence, 0.8f)),
+    p.temporaryUpgradeLoadout = {temp(mult(MultiplierToWhat::AttackPower, 2)),
+                                 temp(mult(MultiplierToWhat::Defence, 0.8f)),
                                  temp(mult(MultiplierToWhat::PunchPower, 1.5f))};
     p.temporaryUpgrades.push_back(temp(mod(qs::profile::ModifierToWhat::ExtraLevelTime, 30)));
 

@@ -27,13 +27,9 @@ TEST(OwnedWeapon, LevelsReadFromTheirText) {
         const char* text;
         L levels;
     } cases[] = {
-        {"2", {{2, 1}}},
-        {"2-7^3-0", {{2, 7}, {3, 0}}},
-        {"", {}},
-        {"x-1^4-2", {{4, 2}}},
-        {"0--1", {{0, -1}}},  // an unlimited level reads back
-        {"1-5-9^-^7-", {{1, 5}}},
-        {"0-4^0-9^1-2", {{0, 4}, {1, 2}}},  // an index owned twice keeps its first piece
+        {"2", {{2, 1}}},          {"2-7^3-0", {{2, 7}, {3, 0}}},     {"", {}}, {"x-1^4-2", {{4, 2}}},
+        {"0--1", {{0, -1}}},                                          // an unlimited level reads back
+        {"1-5-9^-^7-", {{1, 5}}}, {"0-4^0-9^1-2", {{0, 4}, {1, 2}}},  // an index owned twice keeps its first piece
     };
     for (const auto& c : cases) {
         OwnedWeapon w("RPG", c.text, 0, "", "");
@@ -138,8 +134,9 @@ TEST(OwnedTattoo, PerksReadIntoCatalogueSlots) {
     // A slot outside the tattoo, a perk the catalogue lacks, one cut short, one whose minutes
     // do not read: all dropped.
     const std::string date = save_test::kNowText;
-    for (std::string bad : {"TattooPerks^TattooBuff^5^" + date + "^1^PRK_X", "TattooPerks^TattooBuff^0^" + date + "^1^NOPE",
-                            "TattooPerks^TattooBuff^0^" + date + "^1", "TattooPerks^TattooBuff^0^" + date + "^x^PRK_X"}) {
+    for (std::string bad :
+         {"TattooPerks^TattooBuff^5^" + date + "^1^PRK_X", "TattooPerks^TattooBuff^0^" + date + "^1^NOPE",
+          "TattooPerks^TattooBuff^0^" + date + "^1", "TattooPerks^TattooBuff^0^" + date + "^x^PRK_X"}) {
         OwnedTattooItem u;
         u.uniqueTag = "T1";
         u.LoadTattoo(bad);

@@ -95,7 +95,8 @@ TEST(ProfilePerkFigures, EachFigureReadsItsOwnListAndMatch) {
         {"vending discount: first of the loadout", [&] { return p.GetVendingPricesDiscount(); }, 0, 0.2f},
         {"score multiplier reset: first of the loadout", [&] { return p.GetMultiplierModifier(); }, 1, 3},
         {"gun targets: first of the loadout", [&] { return float(p.GetWeaponTargetCountModifier()); }, 0, 2},
-        {"shop gun targets: first of all temporary perks", [&] { return float(p.GetDisplayWeaponTargetCountModifier()); }, 0, 7},
+        {"shop gun targets: first of all temporary perks",
+         [&] { return float(p.GetDisplayWeaponTargetCountModifier()); }, 0, 7},
         {"revive price: first of the loadout", [&] { return float(p.GetRevivePriceModifier()); }, 0, 4},
         {"weapon durability: first of the worn tattoo", [&] { return p.GetDurabilityMultiplier(); }, 1, 1.5f},
         {"tattoo money: last of the worn tattoo", [&] { return p.GetCashEndModifier(); }, 0, 20},
@@ -108,18 +109,25 @@ TEST(ProfilePerkFigures, EachFigureReadsItsOwnListAndMatch) {
         temp(mod(ModifierToWhat::WeaponTargetCount, 7)), temp(mult(MultiplierToWhat::PunchPower, 9)),
         temp(mult(MultiplierToWhat::Durability, 9)), temp(mod(ModifierToWhat::Cash, 9))};
     p.temporaryUpgrades.assign(std::begin(not_in_play), std::end(not_in_play));
-    p.timeBasedUpgrades = {timed(mult(MultiplierToWhat::KickPower, 9), kFar), timed(mult(MultiplierToWhat::Durability, 9), kFar)};
+    p.timeBasedUpgrades = {timed(mult(MultiplierToWhat::KickPower, 9), kFar),
+                           timed(mult(MultiplierToWhat::Durability, 9), kFar)};
     p.permanentUpgrades = {mult(MultiplierToWhat::ThugPower, 9)};
-    p.temporaryUpgradeLoadout = {temp(mult(MultiplierToWhat::PunchPower, 1.3f)), temp(mult(MultiplierToWhat::PunchPower, 1.6f)),
-                                 temp(mult(MultiplierToWhat::KickPower, 1.4f)),  temp(mult(MultiplierToWhat::ThugPower, 2)),
+    p.temporaryUpgradeLoadout = {temp(mult(MultiplierToWhat::PunchPower, 1.3f)),
+                                 temp(mult(MultiplierToWhat::PunchPower, 1.6f)),
+                                 temp(mult(MultiplierToWhat::KickPower, 1.4f)),
+                                 temp(mult(MultiplierToWhat::ThugPower, 2)),
                                  temp(mult(MultiplierToWhat::CashBagDropRate, 1.1f)),
                                  temp(mult(MultiplierToWhat::CashBagDropRate, 1.9f)),
                                  temp(mult(MultiplierToWhat::VendingPrices, 0.2f)),
                                  temp(mult(MultiplierToWhat::VendingPrices, 0.5f)),
-                                 temp(mod(ModifierToWhat::Multiplier, 3)),        temp(mod(ModifierToWhat::Multiplier, 5)),
-                                 temp(mod(ModifierToWhat::WeaponTargetCount, 2)), temp(mod(ModifierToWhat::WeaponTargetCount, 5)),
-                                 temp(mod(ModifierToWhat::RevivePrice, 4)),       temp(mod(ModifierToWhat::RevivePrice, 6)),
-                                 temp(mult(MultiplierToWhat::Durability, 9)),     temp(mod(ModifierToWhat::Cash, 9))};
+                                 temp(mod(ModifierToWhat::Multiplier, 3)),
+                                 temp(mod(ModifierToWhat::Multiplier, 5)),
+                                 temp(mod(ModifierToWhat::WeaponTargetCount, 2)),
+                                 temp(mod(ModifierToWhat::WeaponTargetCount, 5)),
+                                 temp(mod(ModifierToWhat::RevivePrice, 4)),
+                                 temp(mod(ModifierToWhat::RevivePrice, 6)),
+                                 temp(mult(MultiplierToWhat::Durability, 9)),
+                                 temp(mod(ModifierToWhat::Cash, 9))};
     auto tattoo = wear_tattoo(p, "TAT", 4);
     tattoo->ApplyPerk(timed(mult(MultiplierToWhat::Durability, 1.5f), kFar), 0);
     tattoo->ApplyPerk(timed(mod(ModifierToWhat::Cash, 10), kFar), 1);

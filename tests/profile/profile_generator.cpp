@@ -21,8 +21,12 @@ struct Gen {
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     bool Bool() { return Int(0, 1) == 1; }
     template <class T>
-    const T& Pick(const std::vector<T>& v) { return v[size_t(Int(0, int(v.size()) - 1))]; }
-    eng::DateTime Date() { return eng::DateTime::from_ymdhms(Int(2014, 2030), Int(1, 12), Int(1, 28), Int(0, 23), Int(0, 59), Int(0, 59)); }
+    const T& Pick(const std::vector<T>& v) {
+        return v[size_t(Int(0, int(v.size()) - 1))];
+    }
+    eng::DateTime Date() {
+        return eng::DateTime::from_ymdhms(Int(2014, 2030), Int(1, 12), Int(1, 28), Int(0, 23), Int(0, 59), Int(0, 59));
+    }
     float Number() { return float(Int(0, 4000)) / 8.0f; }  // exact in binary: 12.5, 0, 1440
 };
 
@@ -120,12 +124,14 @@ void GenerateProfile(CustomisationPlayer& p, uint32_t seed) {
         for (int k = g.Int(0, 2); k > 0; --k)
             list->push_back(std::make_shared<CP::EquippedThing>(g.Bool() ? "CAP" : "T1", g.Pick(parts)));
     for (int k = g.Int(0, 2); k > 0; --k)
-        set.weaponCooldowns.push_back(std::make_shared<CP::WeaponCooldown>(g.Bool() ? "RPG" : "Shotgun", g.Int(0, 3), g.Number()));
+        set.weaponCooldowns.push_back(
+            std::make_shared<CP::WeaponCooldown>(g.Bool() ? "RPG" : "Shotgun", g.Int(0, 3), g.Number()));
     if (!set.ownedWeapons.empty() && g.Bool()) {
         const auto& weapon = *set.ownedWeapons.front();
         set.equippedWeapon->weaponTag = weapon.uniqueTag;
         set.equippedWeapon->level = weapon.levels.front()->index;
-        set.weaponCooldowns.push_back(std::make_shared<CP::WeaponCooldown>(weapon.uniqueTag, set.equippedWeapon->level, g.Number()));
+        set.weaponCooldowns.push_back(
+            std::make_shared<CP::WeaponCooldown>(weapon.uniqueTag, set.equippedWeapon->level, g.Number()));
         for (const auto& c : set.weaponCooldowns)
             if (c->Equals(weapon.uniqueTag, set.equippedWeapon->level)) {
                 set.equippedWeapon->weaponCooldown = c;
@@ -184,33 +190,39 @@ std::string DumpSavedFields(CustomisationPlayer& p) {
                              l->equippedPatternTag, fmt::join(l->ownedPatterns, ","), a));
         }
     }
-    for (const auto& c : set.ownedClothing) line(fmt::format("clothes {} {} {}", c->uniqueTag, c->charges, c->shieldProtection));
+    for (const auto& c : set.ownedClothing)
+        line(fmt::format("clothes {} {} {}", c->uniqueTag, c->charges, c->shieldProtection));
     for (const auto& c : set.ownedAccessories) line("accessory " + c->uniqueTag);
     for (const auto& t : set.ownedTattoos) {
         line(fmt::format("tattoo {} slots {}", t->uniqueTag, t->Slots()));
         for (int s = 0; s < t->Slots(); ++s)
             if (auto u = t->GetUpgradeAtIndex(s))
-                line(fmt::format(" slot {} {} {} {}", s, Date(u->expireTime), u->originalMinutes, UpgradeText(u->upgrade.get())));
+                line(fmt::format(" slot {} {} {} {}", s, Date(u->expireTime), u->originalMinutes,
+                                 UpgradeText(u->upgrade.get())));
     }
     for (const auto& u : p.permanentUpgrades) line("permanent " + UpgradeText(u.get()));
     for (const auto& t : p.temporaryUpgrades)
-        line(fmt::format("temporary {} {} {} {}", int(t->howLimited), t->numOfLimit, t->originalLimit, UpgradeText(t->upgrade.get())));
+        line(fmt::format("temporary {} {} {} {}", int(t->howLimited), t->numOfLimit, t->originalLimit,
+                         UpgradeText(t->upgrade.get())));
     for (const auto& t : p.timeBasedUpgrades)
         line(fmt::format("timed {} {} {}", Date(t->expireTime), t->originalMinutes, UpgradeText(t->upgrade.get())));
     for (const auto& e : set.equippedAccessories) line("worn accessory " + e->uniqueTag + " " + e->bodyPart);
     for (const auto& e : set.equippedTattoos) line("worn tattoo " + e->uniqueTag + " " + e->bodyPart);
     for (const auto& e : set.equippedClothing) line("worn clothes " + e->uniqueTag + " " + e->bodyPart);
-    line(fmt::format("equipped '{}' {} cooldown {}", set.equippedWeapon->weaponTag, set.equippedWeapon->level,
-                     set.equippedWeapon->weaponCooldown ? set.equippedWeapon->weaponCooldown->cooldownRemaining : -1.0f));
-    for (const auto& c : set.weaponCooldowns) line(fmt::format("cooldown {} {} {}", c->weaponTag, c->level, c->cooldownRemaining));
+    line(fmt::format(
+        "equipped '{}' {} cooldown {}", set.equippedWeapon->weaponTag, set.equippedWeapon->level,
+        set.equippedWeapon->weaponCooldown ? set.equippedWeapon->weaponCooldown->cooldownRemaining : -1.0f));
+    for (const auto& c : set.weaponCooldowns)
+        line(fmt::format("cooldown {} {} {}", c->weaponTag, c->level, c->cooldownRemaining));
     const auto& d = *p.dojoSkills;
     line(fmt::format("dojo {} {} {} {}", d.attackLevel, d.attackPart, d.defenseLevel, d.defensePart));
     line(fmt::format("lock {} twenty {}", p.isLevelHealthLocked, p.hasCompletedFirstTwentyMinutes));
     const auto& e = *p.endlessSaveData;
     line(fmt::format("endless {} {} {} {} {} {} {} {} {} {} {} {}", e.HighestWaveReached, e.LastHighestWaveReached,
-                     Date(e.TimeHighestWaveReached), e.SessionsSinceHighestWaveReached, Date(e.TimeLastEndlessPerkBought),
-                     e.SessionsSinceLastEndlessPerkBought, Date(e.LastEndlessPlayTime), e.HighestRank,
-                     e.WeeklyHighestWaveReached, e.WeeklyHighestEnemiesKilled, e.WeeklyPerksUsed, Date(e.WeeklySubmitTimestamp)));
+                     Date(e.TimeHighestWaveReached), e.SessionsSinceHighestWaveReached,
+                     Date(e.TimeLastEndlessPerkBought), e.SessionsSinceLastEndlessPerkBought,
+                     Date(e.LastEndlessPlayTime), e.HighestRank, e.WeeklyHighestWaveReached,
+                     e.WeeklyHighestEnemiesKilled, e.WeeklyPerksUsed, Date(e.WeeklySubmitTimestamp)));
     line(fmt::format("found {}", fmt::join(p.foundUpgrades, ",")));
     const auto& r = *p.reimbursementSaveData;
     line(fmt::format("refunds {} {} {} {} {}", r.HasRecievedVestReimbursement, r.HasRecievedPermanentPerkReimbursement,
@@ -224,9 +236,9 @@ std::string OldVersionSaveString(CustomisationPlayer& p, int version) {
     using namespace qs::SaveText;
     using Limit = CP::TemporaryUpgrade::LimitedBy;
     auto& set = p.GetAuthoritativeEquipmentSet();
-    std::string out = fmt::format("Version|{}|TimeStamp|{}|Coins|{}|Gold|{}|XP|{}|RatedApp|{}", version,
-                                  Date(qs::UtcNow()), p.currentCoins, p.currentGold, p.playerXPState->GetXPRaw(),
-                                  int(p.playerAppRateState));
+    std::string out =
+        fmt::format("Version|{}|TimeStamp|{}|Coins|{}|Gold|{}|XP|{}|RatedApp|{}", version, Date(qs::UtcNow()),
+                    p.currentCoins, p.currentGold, p.playerXPState->GetXPRaw(), int(p.playerAppRateState));
     for (const auto& w : set.ownedWeapons)
         out += fmt::format("|Weapon|{}|{}|0|{}|{}", w->uniqueTag, w->GetOwnedLevelsStr(), w->GetPatternsSaveStr(),
                            w->GetAttachmentsSaveStr());

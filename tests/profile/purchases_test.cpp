@@ -145,8 +145,8 @@ TEST(ProfilePurchases, PermanentVendingExtraTimeAndAmmoPoolPerks) {
     const Perk pool = s.perk(of(ConsumedEffect::Modifier_Ammo_Pool, "POOL_F", 3, 1));
 
     ASSERT_TRUE(accept(p, floors));
-    p.timeBasedUpgrades.push_back(equip_test::timed(mult(qs::profile::MultiplierToWhat::XP, 3.0f),
-                                                    qs::UtcNow().add_seconds(60)));
+    p.timeBasedUpgrades.push_back(
+        equip_test::timed(mult(qs::profile::MultiplierToWhat::XP, 3.0f), qs::UtcNow().add_seconds(60)));
     ASSERT_TRUE(accept(p, forever));
     EXPECT_TRUE(p.temporaryUpgrades.empty());
     EXPECT_TRUE(p.timeBasedUpgrades.empty());
@@ -305,11 +305,16 @@ TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
     ASSERT_EQ(AnalyticsSubmitter::Submitted().size(), before + 1);
     const qs::AnalyticsEvent& e = AnalyticsSubmitter::Submitted().back();
     EXPECT_EQ(e.name, "EndlessModeRedeemMysteryItem");
-    const std::vector<std::pair<std::string, std::string>> attributes = {
-        {"sessionId", "S42"},          {"itemId", "FOUND_F"},       {"district", "2"},
-        {"tower", "3"},                {"floor", "4"},              {"isEndless", "false"},
-        {"collectedMissionTime", "100"}, {"collectedEndlessTime", "7"}, {"redeemedMissionTime", "160"},
-        {"redeemedEndlessTime", "50"}};
+    const std::vector<std::pair<std::string, std::string>> attributes = {{"sessionId", "S42"},
+                                                                         {"itemId", "FOUND_F"},
+                                                                         {"district", "2"},
+                                                                         {"tower", "3"},
+                                                                         {"floor", "4"},
+                                                                         {"isEndless", "false"},
+                                                                         {"collectedMissionTime", "100"},
+                                                                         {"collectedEndlessTime", "7"},
+                                                                         {"redeemedMissionTime", "160"},
+                                                                         {"redeemedEndlessTime", "50"}};
     EXPECT_EQ(e.attributes, attributes);
     ASSERT_EQ(AnalyticsSubmitter::PerksCollected().size(), 1u);  // the redeemed record left
     EXPECT_EQ(AnalyticsSubmitter::PerksCollected()[0].perkId, "FOUND_T");

@@ -50,9 +50,14 @@ TEST(RefundsTest, PriceTablesAndEndlessLevels) {
         const char* tag;
         int coins, gold;
     };
-    for (Case c : {Case{"PRK_HEAD_START_4", 0, 10}, {"PRK_HEAD_START_1", 0, 1}, {"PRK_BAG_CONTENTS_4", 5000, 2},
-                   {"PRK_SAVE_ME", 2500, 0}, {"PRK_PUNCH_ENDLESS_X", 0, 0}, {"PRK_KICK_ENDLESS_99999999999", 0, 0},
-                   {"__PRK_HEAD_START__3", 0, 3}, {"NOT_A_PERK", 0, 0}}) {
+    for (Case c : {Case{"PRK_HEAD_START_4", 0, 10},
+                   {"PRK_HEAD_START_1", 0, 1},
+                   {"PRK_BAG_CONTENTS_4", 5000, 2},
+                   {"PRK_SAVE_ME", 2500, 0},
+                   {"PRK_PUNCH_ENDLESS_X", 0, 0},
+                   {"PRK_KICK_ENDLESS_99999999999", 0, 0},
+                   {"__PRK_HEAD_START__3", 0, 3},
+                   {"NOT_A_PERK", 0, 0}}) {
         r.ResetOutstanding();
         r.RefundEndlessPerk(p, c.tag);
         EXPECT_EQ(r.CoinsOutstanding, c.coins) << c.tag;
@@ -89,8 +94,9 @@ TEST(RefundsTest, PriceTablesAndEndlessLevels) {
 
 TEST(RefundsTest, LoadsRefundWithdrawnPermanentPerksAndOldVests) {
     {
-        SaveSim s("Version|13|Gold|1|PermanentBuff|SU_XP_BONUS|PermanentBuff|SU_WPN_DUR|"
-                  "HasRecievedVestReimbursement|True");
+        SaveSim s(
+            "Version|13|Gold|1|PermanentBuff|SU_XP_BONUS|PermanentBuff|SU_WPN_DUR|"
+            "HasRecievedVestReimbursement|True");
         qs::CustomisationPlayer& p = s.profile();
         EXPECT_TRUE(p.permanentUpgrades.empty());
         EXPECT_EQ(p.currentGold, 12);
@@ -106,9 +112,11 @@ TEST(RefundsTest, LoadsRefundWithdrawnPermanentPerksAndOldVests) {
 
 TEST(RefundsTest, OutstandingAmountsArePaidOnceAccepted) {
     const std::string perks = std::string("TattooPerks^TattooBuff^0^") + "12/31/2026 00:00:00" + "^5^PRK_REFUND";
-    SaveSim s("Version|13|HasRecievedPermanentPerkReimbursement|True|HasRecievedVestReimbursement|True|"
-              "EndlessHighestWave|35|DojoSkills|2^0^1^0|Weapon|RPG|0-3|0|||"
-              "TemporaryBuff|Floors|1|1|PRK_REFUND|FoundUpgrade|PRK_REFUND|Tattoo|T1|" + perks);
+    SaveSim s(
+        "Version|13|HasRecievedPermanentPerkReimbursement|True|HasRecievedVestReimbursement|True|"
+        "EndlessHighestWave|35|DojoSkills|2^0^1^0|Weapon|RPG|0-3|0|||"
+        "TemporaryBuff|Floors|1|1|PRK_REFUND|FoundUpgrade|PRK_REFUND|Tattoo|T1|" +
+        perks);
     qs::CustomisationPlayer& p = s.profile();
     auto& r = *p.reimbursementSaveData;
     // The refundable perk has no price of its own; only endless progress is owed.
@@ -145,7 +153,8 @@ TEST(RefundsTest, OutstandingAmountsArePaidOnceAccepted) {
             EXPECT_EQ(tattoo->GetSlotsFilled(), 0);
         }
     EXPECT_EQ(tattoosSeen, 1);
-    EXPECT_TRUE(r.temporaryUpgradesToRemove.empty() && r.foundUpgradesToRemove.empty() && r.tattooUpgradesToRemove.empty());
+    EXPECT_TRUE(r.temporaryUpgradesToRemove.empty() && r.foundUpgradesToRemove.empty() &&
+                r.tattooUpgradesToRemove.empty());
     EXPECT_TRUE(r.HasRecievedEndlessPerkReimbursement && r.HasRecievedEndlessTattooPerkReimbursement &&
                 r.HasRecievedEndlessProgressReimbursement);
     p.ForceSave();

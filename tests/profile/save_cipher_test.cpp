@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KnownRow{"OneBlock", "Coins|15", {0}, "6d5SzL4pX9bL3p5Ip0kZxg=="},
                       KnownRow{"ZeroPad", "Version|13|Coins|1500", {0}, "jCeU+E6d4/iPleAO9EHf9IuS3iXab6Ki"},
                       KnownRow{"OtherPad", "Version|13|Coins|1500", {0xde, 0xad}, "jCeU+E6d4/iPleAO9EHf9AXwBQUXE1S2"},
-                      KnownRow{"NonAscii", "Gold|12|\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x9C\x93", {0},
+                      KnownRow{"NonAscii",
+                               "Gold|12|\xC3\x9Cn\xC3\xAF"
+                               "c\xC3\xB8"
+                               "d\xC3\xA9 \xE2\x9C\x93",
+                               {0},
                                "uD7ghNYfui+Stf3rswhJYrKl0A7W+yO3"}),
     [](const ::testing::TestParamInfo<KnownRow>& info) { return std::string(info.param.name); });
 
@@ -104,16 +108,15 @@ TEST_P(SaveCipherBad, ReportsTheFailureWithoutThrowing) {
     EXPECT_EQ(r.text, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SaveCipherBad,
-    ::testing::Values(BadRow{"NotBase64", "abc", kPass, Status::FormatError},
-                      BadRow{"NotWholeBlocks", "AAAAAAAAAAAAAAAA", kPass, Status::CipherError},
-                      BadRow{"PadCountZero", "nngFelMKEtM=", kPass, Status::CipherError},
-                      BadRow{"PadCountNine", "dYbIChhO7zs=", kPass, Status::CipherError},
-                      BadRow{"NoBytes", "", kPass, Status::CipherError},
-                      BadRow{"WrongPassPhrase", "jCeU+E6d4/iPleAO9EHf9IuS3iXab6Ki", kPass.substr(0, kPass.size() - 1),
-                             Status::CipherError}),
-    [](const ::testing::TestParamInfo<BadRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, SaveCipherBad,
+                         ::testing::Values(BadRow{"NotBase64", "abc", kPass, Status::FormatError},
+                                           BadRow{"NotWholeBlocks", "AAAAAAAAAAAAAAAA", kPass, Status::CipherError},
+                                           BadRow{"PadCountZero", "nngFelMKEtM=", kPass, Status::CipherError},
+                                           BadRow{"PadCountNine", "dYbIChhO7zs=", kPass, Status::CipherError},
+                                           BadRow{"NoBytes", "", kPass, Status::CipherError},
+                                           BadRow{"WrongPassPhrase", "jCeU+E6d4/iPleAO9EHf9IuS3iXab6Ki",
+                                                  kPass.substr(0, kPass.size() - 1), Status::CipherError}),
+                         [](const ::testing::TestParamInfo<BadRow>& info) { return std::string(info.param.name); });
 
 TEST(SaveCipher, IllFormedUtf8BecomesReplacementCharacters) {
     for (bool hashing : {true, false}) {

@@ -94,12 +94,12 @@ TEST(HealthRecordTest, VersionOneTextIsReadAndClamped) {
         const char* text;
         float max, current;
     };
-    for (Case c : {Case{"Ver|1|MaxHealth|120|CurrentHealth|80", 120, 80},
-                   Case{"Ver|1|MaxHealth|120|CurrentHealth|500", 120, 120},
-                   Case{"Ver|1|MaxHealth|120|CurrentHealth|-4", 120, 0},
-                   Case{"Ver|1|MaxHealth|nan|CurrentHealth|80", -1, -1},  // the walk ends
-                   Case{"Ver|1|Other|1|CurrentHealth|80", -1, -1},
-                   Case{"Ver|2|MaxHealth|120", 100, 100}}) {  // not version 1: legacy keys, then defaults
+    for (Case c :
+         {Case{"Ver|1|MaxHealth|120|CurrentHealth|80", 120, 80},
+          Case{"Ver|1|MaxHealth|120|CurrentHealth|500", 120, 120}, Case{"Ver|1|MaxHealth|120|CurrentHealth|-4", 120, 0},
+          Case{"Ver|1|MaxHealth|nan|CurrentHealth|80", -1, -1},  // the walk ends
+          Case{"Ver|1|Other|1|CurrentHealth|80", -1, -1},
+          Case{"Ver|2|MaxHealth|120", 100, 100}}) {  // not version 1: legacy keys, then defaults
         auto sim = coordinator_sim({{"PlayerSaveData", c.text}});
         PlayerSaveData record;
         int changed = 0;

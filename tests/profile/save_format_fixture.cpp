@@ -74,9 +74,7 @@ std::map<std::string, std::string> files(const SaveSimOptions& options) {
     };
 }
 
-void register_types() {
-    register_game_types();
-}
+void register_types() { register_game_types(); }
 
 SaveSim::SaveSim(SaveSimOptions options) {
     register_types();

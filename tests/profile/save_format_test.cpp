@@ -33,16 +33,18 @@ TEST(SaveWriter, WritesTheWholeTextOfADefaultProfile) {
 
     const std::string d = kNowText;
     EXPECT_EQ(p.BuildSaveString(),
-              "Version|13|TimeStamp|" + d + "|Coins|1500|Gold|12|XP|3400|RatedApp|2|Weapon|RPG|0-10^1-25|0|E0^^E1^||"
-              "Clothes|VEST_LVL_1^3|ClothesWorn|VEST_LVL_1|Chest|DojoSkills|1^0^1^0|LevelHealthLock|False|"
-              "FirstTwentyMinutes|False|EndlessHighestWave|0|LastHighestWaveReached|-1|TimeHighestWaveReached|" + d +
-              "|SessionsSinceHighestWaveReached|0|TimeLastEndlessPerkBought|" + d +
-              "|SessionsSinceLastEndlessPerkBought|0|LastEndlessPlayTime|" + d +
-              "|EndlessHighestRank|0|WeeklyHighestWaveReached|0|WeeklyHighestEnemiesKilled|0|WeeklyPerksUsed|0|"
-              "WeeklySubmitTimestamp|" + d +
-              "|HasRecievedVestReimbursement|True|HasRecievedPermanentPerkReimbursement|False|"
-              "HasRecievedEndlessTattooPerkReimbursement|False|HasRecievedEndlessPerkReimbursement|False|"
-              "HasRecievedEndlessProgressReimbursement|False|ValuePacksBought|");
+              "Version|13|TimeStamp|" + d +
+                  "|Coins|1500|Gold|12|XP|3400|RatedApp|2|Weapon|RPG|0-10^1-25|0|E0^^E1^||"
+                  "Clothes|VEST_LVL_1^3|ClothesWorn|VEST_LVL_1|Chest|DojoSkills|1^0^1^0|LevelHealthLock|False|"
+                  "FirstTwentyMinutes|False|EndlessHighestWave|0|LastHighestWaveReached|-1|TimeHighestWaveReached|" +
+                  d + "|SessionsSinceHighestWaveReached|0|TimeLastEndlessPerkBought|" + d +
+                  "|SessionsSinceLastEndlessPerkBought|0|LastEndlessPlayTime|" + d +
+                  "|EndlessHighestRank|0|WeeklyHighestWaveReached|0|WeeklyHighestEnemiesKilled|0|WeeklyPerksUsed|0|"
+                  "WeeklySubmitTimestamp|" +
+                  d +
+                  "|HasRecievedVestReimbursement|True|HasRecievedPermanentPerkReimbursement|False|"
+                  "HasRecievedEndlessTattooPerkReimbursement|False|HasRecievedEndlessPerkReimbursement|False|"
+                  "HasRecievedEndlessProgressReimbursement|False|ValuePacksBought|");
 }
 
 TEST(SaveWriter, LeavesOutARecordThatCouldNotBeReadBack) {
@@ -273,9 +275,10 @@ TEST(SaveLoad, PerksWithoutANewStyleTextAreWrittenAsNotSaved) {
 }
 
 TEST(SaveLoad, ValueFormsAndTheirFallbacks) {
-    SaveSim s(V13("Clothes|VEST_LVL_1|Clothes|VEST_LVL_2^x|WeaponCooldown|RPG|1|12.5|WeaponCooldown|RPG|2|abc|"
-                  "EndlessHighestWave|30|LastHighestWaveReached|-1|LastEndlessPlayTime|never|"
-                  "WeeklySubmitTimestamp|13/40/2026 00:00:00|DojoSkills|2^0^1|LevelHealthLock|TRUE"));
+    SaveSim s(
+        V13("Clothes|VEST_LVL_1|Clothes|VEST_LVL_2^x|WeaponCooldown|RPG|1|12.5|WeaponCooldown|RPG|2|abc|"
+            "EndlessHighestWave|30|LastHighestWaveReached|-1|LastEndlessPlayTime|never|"
+            "WeeklySubmitTimestamp|13/40/2026 00:00:00|DojoSkills|2^0^1|LevelHealthLock|TRUE"));
     CP& p = s.profile();
     auto& set = p.GetAuthoritativeEquipmentSet();
     ASSERT_EQ(set.ownedClothing.size(), 2u);
@@ -345,8 +348,9 @@ TEST(SaveLoad, PostLoadRefundFlags) {
         EXPECT_TRUE(s.profile().reimbursementSaveData->HasRecievedPermanentPerkReimbursement);
     }
     {
-        SaveSim s(V13("HasRecievedPermanentPerkReimbursement|True|TemporaryBuff|Floors|1|1|PRK_REFUND|"
-                      "TemporaryBuff|Floors|1|1|XP_15|FoundUpgrade|PRK_REFUND|FoundUpgrade|XP_15"));
+        SaveSim s(
+            V13("HasRecievedPermanentPerkReimbursement|True|TemporaryBuff|Floors|1|1|PRK_REFUND|"
+                "TemporaryBuff|Floors|1|1|XP_15|FoundUpgrade|PRK_REFUND|FoundUpgrade|XP_15"));
         CP& p = s.profile();
         auto& r = *p.reimbursementSaveData;
         ASSERT_EQ(r.temporaryUpgradesToRemove.size(), 1u);

@@ -61,7 +61,8 @@ TEST(SaveRoundTrip, DISABLED_WriteFuzzSeeds) {
         for (uint32_t seed = 1; seed <= 8; ++seed) {
             SaveSim s;
             save_test::GenerateProfile(s.profile(), 100 * uint32_t(version) + seed);
-            std::ofstream(dir / ("v" + std::to_string(version) + "_generated_" + std::to_string(seed)), std::ios::binary)
+            std::ofstream(dir / ("v" + std::to_string(version) + "_generated_" + std::to_string(seed)),
+                          std::ios::binary)
                 << char(seed % 3) << save_test::OldVersionSaveString(s.profile(), version);
         }
     }

@@ -16,10 +16,21 @@ TEST(SaveText, IntegersReadTheirFormOnly) {
         std::optional<int32_t> value;
     };
     const Row rows[] = {
-        {" 7 ", 7},       {"+5", 5},           {"-12", -12},         {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN}, {"7a", std::nullopt}, {"2147483648", std::nullopt}, {"", std::nullopt},
-        {"+", std::nullopt}, {"1.5", std::nullopt}, {"1 2", std::nullopt},
-        {"0012", 12},     {"999999999", 999999999}, {"4294967296", std::nullopt}, {"12 ", 12},
+        {" 7 ", 7},
+        {"+5", 5},
+        {"-12", -12},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"7a", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1 2", std::nullopt},
+        {"0012", 12},
+        {"999999999", 999999999},
+        {"4294967296", std::nullopt},
+        {"12 ", 12},
     };
     for (const Row& r : rows) EXPECT_EQ(st::ReadInt(r.text), r.value) << '"' << r.text << '"';
     EXPECT_EQ(st::Int(-3), "-3");

@@ -58,10 +58,9 @@ TEST(Upgrades, SamePerkAndSupersedingCompareKindTargetAndValue) {
 }
 
 TEST(Upgrades, UsedUpKindsAreNeitherSavedNorTagged) {
-    std::vector<std::shared_ptr<BaseUpgrade>> kinds = {std::make_shared<AmmoBox>(), std::make_shared<HealthUpgrade>(),
-                                                       std::make_shared<ShieldRefillUpgrade>(),
-                                                       std::make_shared<StaminaUpgrade>(),
-                                                       std::make_shared<WeaponChangeUpgrade>()};
+    std::vector<std::shared_ptr<BaseUpgrade>> kinds = {
+        std::make_shared<AmmoBox>(), std::make_shared<HealthUpgrade>(), std::make_shared<ShieldRefillUpgrade>(),
+        std::make_shared<StaminaUpgrade>(), std::make_shared<WeaponChangeUpgrade>()};
     for (const auto& k : kinds) {
         k->uniqueID = "SOME_TAG";
         EXPECT_FALSE(k->IsSaved());
@@ -81,7 +80,8 @@ TEST(Upgrades, ParseUpgradeReadsOldStyleTexts) {
     EXPECT_FALSE(xp->IsEndlessOnly);
     EXPECT_EQ(xp->uniqueID, "XP_15");  // the first catalogue XP consumable of exactly 1.5
 
-    auto endless = std::dynamic_pointer_cast<MultiplierUpgrade>(UpgradeBase::ParseUpgrade("Multiplier^XP^1.5^icon^True"));
+    auto endless =
+        std::dynamic_pointer_cast<MultiplierUpgrade>(UpgradeBase::ParseUpgrade("Multiplier^XP^1.5^icon^True"));
     ASSERT_TRUE(endless);
     EXPECT_TRUE(endless->IsEndlessOnly);
 
@@ -95,13 +95,15 @@ TEST(Upgrades, ParseUpgradeReadsOldStyleTexts) {
     EXPECT_EQ(unknown->toWhat, MultiplierToWhat::AttackPower);
     EXPECT_EQ(unknown->uniqueID, "");  // no attack consumable of 2
 
-    auto cooldown = std::dynamic_pointer_cast<WeaponCooldownUpgrade>(UpgradeBase::ParseUpgrade("WeaponCooldown^RPG^5^icon_cd"));
+    auto cooldown =
+        std::dynamic_pointer_cast<WeaponCooldownUpgrade>(UpgradeBase::ParseUpgrade("WeaponCooldown^RPG^5^icon_cd"));
     ASSERT_TRUE(cooldown);
     EXPECT_EQ(cooldown->weaponName, "RPG");
     EXPECT_EQ(cooldown->timeReduction, 5);
     EXPECT_EQ(cooldown->hudIconName, "icon_cd");
 
-    auto modifier = std::dynamic_pointer_cast<ModifierUpgrade>(UpgradeBase::ParseUpgrade("Modifier^ExtraLevelTime^30^t^True"));
+    auto modifier =
+        std::dynamic_pointer_cast<ModifierUpgrade>(UpgradeBase::ParseUpgrade("Modifier^ExtraLevelTime^30^t^True"));
     ASSERT_TRUE(modifier);
     EXPECT_EQ(modifier->modifier, 30);
     EXPECT_EQ(modifier->uniqueID, "TIME_30");
@@ -152,7 +154,8 @@ TEST(Upgrades, ParseUpgradeWithUIDRebuildsFromTheCatalogue) {
     EXPECT_EQ(xp->hudIconName, "icon_xp");
     EXPECT_EQ(xp->uniqueID, "XP_15");
 
-    auto cd = std::dynamic_pointer_cast<WeaponCooldownUpgrade>(UpgradeBase::ParseUpgradeWithUID("WeaponCooldown^RPG^5^i"));
+    auto cd =
+        std::dynamic_pointer_cast<WeaponCooldownUpgrade>(UpgradeBase::ParseUpgradeWithUID("WeaponCooldown^RPG^5^i"));
     ASSERT_TRUE(cd);
     EXPECT_EQ(cd->uniqueID, "SU_WPN_COOLDOWN");
     EXPECT_EQ(cd->weaponName, "RPG");
@@ -188,8 +191,9 @@ TEST(Upgrades, TranslateBuildsEachKindFromAConsumable) {
         std::vector<std::string> tags;
         UpgradeBase::Mode mode;
     };
-    for (const ModeRow& row : {ModeRow{{"Tower", "Endless"}, UpgradeBase::Mode::Both}, ModeRow{{}, UpgradeBase::Mode::Both},
-                               ModeRow{{"Endless"}, UpgradeBase::Mode::Endless}, ModeRow{{"Tower"}, UpgradeBase::Mode::Tower}}) {
+    for (const ModeRow& row :
+         {ModeRow{{"Tower", "Endless"}, UpgradeBase::Mode::Both}, ModeRow{{}, UpgradeBase::Mode::Both},
+          ModeRow{{"Endless"}, UpgradeBase::Mode::Endless}, ModeRow{{"Tower"}, UpgradeBase::Mode::Tower}}) {
         ConsumableType c = consumable(row.tags);
         auto u = Translate(E::Multipler_XP, &c);
         ASSERT_TRUE(u);

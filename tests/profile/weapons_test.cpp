@@ -50,7 +50,7 @@ TEST(ProfileWeapons, BoughtAmmunitionIsCappedOrUnlimitedAndAnyMeansTheEquippedLe
 
     ASSERT_TRUE(p.AcceptWeaponLevel("GUN", 0, "", 7, true));
     ASSERT_TRUE(p.AcceptWeaponLevel("GUN", 1, "", 2, true));  // equips level 1
-    EXPECT_FALSE(p.ApplyBoughtAmmo("GUN", 3, 5, 10));          // a level not owned
+    EXPECT_FALSE(p.ApplyBoughtAmmo("GUN", 3, 5, 10));         // a level not owned
 
     p.isSaveDirty = false;
     EXPECT_TRUE(p.ApplyBoughtAmmo("gun", 0, 5, 10));
