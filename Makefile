@@ -8,7 +8,7 @@ ARGS         ?=
 
 CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all setup configure build run test bench test-asan fuzz clean
+.PHONY: all setup configure build run test bench test-asan fuzz format check-format clean
 
 all: build
 
@@ -43,6 +43,13 @@ fuzz: setup
 	  CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DQS_FUZZ=ON -DQS_BENCH=OFF; fi
 	cmake --build $(BUILD_FUZZ) -j$(NPROC) --target fuzz_all
 	bash scripts/fuzz $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
+# The style is pinned by .clang-format and clang-format 14, so every machine formats alike.
+format: setup
+	git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format-14 -i
+
+check-format: setup
+	git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format-14 --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
