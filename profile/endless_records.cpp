@@ -110,19 +110,33 @@ void ReimbursementSaveData::ResetOutstanding() {
     GoldOutstanding = 0;
 }
 
-ReimbursementSaveData::ReimbursementSaveData() {
-    vestPricesIn11 = {{"VEST_LVL_0", {0, 0}},    {"VEST_LVL_1", {1500, -1}},  {"VEST_LVL_2", {3000, 3}},
-                      {"VEST_LVL_3", {5000, 8}}, {"VEST_LVL_4", {10000, 25}}, {"VEST_LVL_5", {-1, 40}}};
-    permanentPerkPricesIn13 = {{"SU_WPN_DUR", {0, 3}},         {"SU_XP_BONUS", {0, 8}},
-                               {"SU_WPN_COOLDOWN", {0, 12}},   {"SU_CBO_CASH_BONUS", {0, 12}},
-                               {"SU_TAT_CASH_BONUS", {0, 20}}, {"SU_FLR_CASH_BONUS", {0, 25}}};
-    tattooPerkPricesIn13 = {{"TTO_BAG_RATE", {-1, 3}}, {"TTO_VENDING_PRICES", {-1, 4}}, {"TTO_THUG_POWER", {-1, 4}}};
-    endlessPerkPricesIn13 = {
+const ReimbursementSaveData::PriceTable& ReimbursementSaveData::vestPricesIn11() {
+    static const PriceTable table = {{"VEST_LVL_0", {0, 0}},    {"VEST_LVL_1", {1500, -1}},  {"VEST_LVL_2", {3000, 3}},
+                                     {"VEST_LVL_3", {5000, 8}}, {"VEST_LVL_4", {10000, 25}}, {"VEST_LVL_5", {-1, 40}}};
+    return table;
+}
+
+const ReimbursementSaveData::PriceTable& ReimbursementSaveData::permanentPerkPricesIn13() {
+    static const PriceTable table = {{"SU_WPN_DUR", {0, 3}},         {"SU_XP_BONUS", {0, 8}},
+                                     {"SU_WPN_COOLDOWN", {0, 12}},   {"SU_CBO_CASH_BONUS", {0, 12}},
+                                     {"SU_TAT_CASH_BONUS", {0, 20}}, {"SU_FLR_CASH_BONUS", {0, 25}}};
+    return table;
+}
+
+const ReimbursementSaveData::PriceTable& ReimbursementSaveData::tattooPerkPricesIn13() {
+    static const PriceTable table = {
+        {"TTO_BAG_RATE", {-1, 3}}, {"TTO_VENDING_PRICES", {-1, 4}}, {"TTO_THUG_POWER", {-1, 4}}};
+    return table;
+}
+
+const ReimbursementSaveData::PriceTable& ReimbursementSaveData::endlessPerkPricesIn13() {
+    static const PriceTable table = {
         {"PRK_HEAD_START_1", {-1, 1}},    {"PRK_HEAD_START_2", {-1, 2}},       {"PRK_HEAD_START_3", {-1, 3}},
         {"PRK_HEAD_START_4", {-1, 4}},    {"PRK_BAG_CONTENTS_2", {2000, -1}},  {"PRK_BAG_CONTENTS_3", {3000, -1}},
         {"PRK_BAG_CONTENTS_4", {-1, 2}},  {"PRK_PUNCH_ENDLESS_2", {2000, -1}}, {"PRK_PUNCH_ENDLESS_3", {3000, -1}},
         {"PRK_PUNCH_ENDLESS_4", {-1, 1}}, {"PRK_KICK_ENDLESS_2", {2000, -1}},  {"PRK_KICK_ENDLESS_3", {3000, -1}},
         {"PRK_KICK_ENDLESS_4", {-1, 1}},  {"PRK_SAVE_ME", {2500, -1}}};
+    return table;
 }
 
 namespace {
@@ -139,7 +153,7 @@ void owe(int& outstanding, int amount) { outstanding = profile::SaturatingAdd(ou
 }  // namespace
 
 void ReimbursementSaveData::RefundVest(CustomisationPlayer& player, std::string_view uniqueTag) {
-    const PricePair* price = find_price(vestPricesIn11, uniqueTag);
+    const PricePair* price = find_price(vestPricesIn11(), uniqueTag);
     if (!price) return;
     if (price->goldPrice == -1)
         player.AddCoinEarned(price->coinPrice);
@@ -148,13 +162,13 @@ void ReimbursementSaveData::RefundVest(CustomisationPlayer& player, std::string_
 }
 
 void ReimbursementSaveData::RefundPermanentPerk(CustomisationPlayer& player, std::string_view uniqueTag) {
-    const PricePair* price = find_price(permanentPerkPricesIn13, uniqueTag);
+    const PricePair* price = find_price(permanentPerkPricesIn13(), uniqueTag);
     if (!price || price->goldPrice == -1) return;
     player.AddGoldEarned(price->goldPrice);
 }
 
 void ReimbursementSaveData::RefundTattooPerk(CustomisationPlayer&, std::string_view uniqueTag) {
-    const PricePair* price = find_price(tattooPerkPricesIn13, uniqueTag);
+    const PricePair* price = find_price(tattooPerkPricesIn13(), uniqueTag);
     if (!price) return;
     if (price->goldPrice == -1)
         owe(CoinsOutstanding, price->coinPrice);
@@ -163,7 +177,7 @@ void ReimbursementSaveData::RefundTattooPerk(CustomisationPlayer&, std::string_v
 }
 
 void ReimbursementSaveData::RefundIndividualEndlessPerk(CustomisationPlayer&, std::string_view uniqueTag) {
-    const PricePair* price = find_price(endlessPerkPricesIn13, uniqueTag);
+    const PricePair* price = find_price(endlessPerkPricesIn13(), uniqueTag);
     if (!price) return;
     if (price->goldPrice == -1)
         owe(CoinsOutstanding, price->coinPrice);
@@ -190,7 +204,7 @@ void ReimbursementSaveData::RefundEndlessPerk(CustomisationPlayer& player, std::
                 stem += parts[i];
             }
             // Only levels the table prices are looked at, so a huge level costs no long walk.
-            for (const auto& [tag, price] : endlessPerkPricesIn13) {
+            for (const auto& [tag, price] : endlessPerkPricesIn13()) {
                 (void)price;
                 if (tag.size() <= stem.size() + 1 || tag.compare(0, stem.size(), stem) != 0 || tag[stem.size()] != '_')
                     continue;

@@ -65,13 +65,12 @@ public:
         int goldPrice = -1;
     };
     using PriceTable = std::map<std::string, PricePair, std::less<>>;
-    // Prices of withdrawn items as they stood in the versions that sold them.
-    PriceTable vestPricesIn11;
-    PriceTable permanentPerkPricesIn13;
-    PriceTable tattooPerkPricesIn13;
-    PriceTable endlessPerkPricesIn13;
-
-    ReimbursementSaveData();
+    // Prices of withdrawn items as they stood in the versions that sold them. They never change,
+    // so every profile shares one copy, built on first use, rather than building its own.
+    static const PriceTable& vestPricesIn11();
+    static const PriceTable& permanentPerkPricesIn13();
+    static const PriceTable& tattooPerkPricesIn13();
+    static const PriceTable& endlessPerkPricesIn13();
 
     struct TattooUpgrade {
         std::string tattooID;

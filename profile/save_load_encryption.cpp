@@ -1,6 +1,7 @@
 #include "profile/save_load_encryption.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "core/build_settings.hpp"
 #include "engine/crypto/crypto.hpp"
@@ -37,8 +38,19 @@ std::span<const uint8_t> two_key(const std::vector<uint8_t>& key) {
 SaveLoadEncryption::CryptoProvider SaveLoadEncryption::CreateCryptoProvider(std::string_view key, bool useHashing) {
     CryptoProvider p;
     if (useHashing) {
-        crypto::Md5Digest digest = crypto::md5(key);
-        p.key.assign(digest.begin(), digest.end());
+        // Every save and load hashes the same pass phrase; the last one's digest is kept.
+        struct LastDigest {
+            std::string key;
+            crypto::Md5Digest digest{};
+            bool set = false;
+        };
+        thread_local LastDigest last;
+        if (!last.set || last.key != key) {
+            last.digest = crypto::md5(key);
+            last.key.assign(key);
+            last.set = true;
+        }
+        p.key.assign(last.digest.begin(), last.digest.end());
     } else {
         p.key.assign(key.begin(), key.end());
     }
