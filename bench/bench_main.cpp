@@ -1,6 +1,7 @@
 // Runs every benchmark, then checks the registered ratio rules against the measured times.
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -17,10 +18,16 @@ std::vector<RatioRule>& rules_storage() {
     static std::vector<RatioRule> rules;
     return rules;
 }
+
+// The macro spells names as the formatter left them ("BM_X / 4"); run names hold no blanks.
+std::string without_blanks(std::string text) {
+    std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
+    return text;
+}
 }  // namespace
 
 void add_ratio(std::string name, std::string baseline, double max_ratio) {
-    rules_storage().push_back({std::move(name), std::move(baseline), max_ratio});
+    rules_storage().push_back({without_blanks(std::move(name)), without_blanks(std::move(baseline)), max_ratio});
 }
 
 const std::vector<RatioRule>& ratio_rules() { return rules_storage(); }
