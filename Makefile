@@ -5,7 +5,12 @@ BUILD_SAN    := build-san
 FUZZ_SECONDS ?= 30
 ARGS         ?=
 
-CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Debug information of the plain build, fixed when its folder is first configured: full (-g) for
+# debugging locally; CI builds line tables only (-g1), which compile the libraries in two thirds
+# of the time.
+PLAIN_DEBUG  ?= -g
+
+CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(PLAIN_DEBUG) -DNDEBUG"
 
 .PHONY: all setup configure build run test bench test-asan fuzz format check-format clean
 
