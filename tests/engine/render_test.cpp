@@ -366,6 +366,15 @@ TEST_F(RenderTest, TextureFormatsAndRawData) {
     Texture2D dxt(6, 6, TextureFormat::DXT1);
     EXPECT_EQ(dxt.data_size(), 4u * 8u);  // 2 x 2 blocks of 8 bytes
 
+    // Past the largest decodable side a mip chain's byte total would wrap; the side is clamped.
+    sim.expect_error("texture of 2147483647x1 is larger than 16384 a side");
+    Texture2D wide(INT_MAX, 1, TextureFormat::Alpha8, true);
+    EXPECT_EQ(wide.width(), kMaxImageSide);
+    EXPECT_EQ(wide.mip_count(), 15);
+    EXPECT_EQ(wide.raw_data().size(), wide.data_size());
+    wide.set_pixel(kMaxImageSide - 1, 0, Color{0, 0, 0, 1});
+    EXPECT_EQ(wide.get_pixel(kMaxImageSide - 1, 0).a, 1.0f);
+
     sim.expect_error("needs 340");
     std::vector<uint8_t> bytes(339, 7);
     EXPECT_FALSE(t.load_raw_data(bytes));
