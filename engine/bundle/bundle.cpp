@@ -10,6 +10,7 @@
 #include "engine/content/content.hpp"
 #include "engine/core/log.hpp"
 #include "engine/crypto/crypto.hpp"
+#include "engine/json/reader.hpp"
 #include "engine/world/engine.hpp"
 
 namespace eng {
@@ -64,11 +65,12 @@ bool write_file(const std::filesystem::path& p, const std::vector<uint8_t>& byte
 Bundle::~Bundle() = default;
 
 std::unique_ptr<Bundle> Bundle::parse(std::span<const uint8_t> bytes, std::string& error) {
-    json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not JSON";
-        return nullptr;
-    }
+    // A bundle comes from anywhere, and its assets are serialised again and read as content
+    // below, recursively: the depth is bounded here, before any of that.
+    std::optional<json> parsed =
+        parse_json(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+    if (!parsed) return nullptr;
+    json& doc = *parsed;
     if (!doc.is_object() || !doc.contains("bundle") || !doc["bundle"].is_string() || !doc.contains("assets") ||
         !doc["assets"].is_object()) {
         error = "expected {\"bundle\":name,\"assets\":{...}}";

@@ -1,5 +1,6 @@
 #include "engine/content/content.hpp"
 
+#include "engine/json/reader.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/material.hpp"
 #include "engine/world/engine.hpp"
@@ -275,15 +276,11 @@ private:
 };
 
 std::optional<json> ContentLoader::parse(const std::string& file, const std::string& text) {
-    try {
-        return json::parse(text, nullptr, true, true);
-    } catch (const json::exception& e) {
-        std::string what = e.what();
-        if (size_t close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            what = what.substr(close + 2);
-        error(file, "", "invalid JSON: " + what);
-        return std::nullopt;
-    }
+    // The loader below walks a document recursively, and bundles hand it downloaded assets.
+    std::string why;
+    std::optional<json> doc = parse_json(text, why, kDesignerJsonLimits);
+    if (!doc) error(file, "", why);
+    return doc;
 }
 
 void ContentLoader::read_project(const std::string& file, const json& doc) {

@@ -1,9 +1,9 @@
 #include "engine/render/material.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <deque>
+#include <optional>
 
+#include "engine/json/reader.hpp"
 #include "engine/world/engine.hpp"
 
 namespace eng {
@@ -74,11 +74,13 @@ Shader* Shader::declare(std::string name, std::vector<std::string> properties, b
 std::vector<std::string> Shader::read_list(std::string_view project_json, bool declare_them) {
     using json = nlohmann::json;
     std::vector<std::string> problems;
-    json doc = json::parse(project_json.begin(), project_json.end(), nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object()) {
-        problems.push_back("project settings are not a JSON object");
+    std::string why;
+    std::optional<json> parsed = parse_json(project_json, why, kDesignerJsonLimits);
+    if (!parsed || !parsed->is_object()) {
+        problems.push_back("project settings are not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
         return problems;
     }
+    const json& doc = *parsed;
     auto it = doc.find("shaders");
     if (it == doc.end()) return problems;
     if (!it->is_array()) {

@@ -8,9 +8,9 @@ namespace eng {
 
 namespace {
 
-// Checks a stream and reads `used` components per vertex into out (through put).
-template <class Put>
-bool read_stream(const RawStream& s, int vertex_count, int used, const char* what, std::string& error, Put put) {
+// Whether a stream holds `used` components for every vertex. The counts come from packed data,
+// so this runs before anything is sized from them.
+bool check_stream(const RawStream& s, int vertex_count, int used, const char* what, std::string& error) {
     if (s.stride == 0) return true;
     if (s.stride < 0) {
         error = fmt::format("{} stream has a negative stride {}", what, s.stride);
@@ -20,14 +20,21 @@ bool read_stream(const RawStream& s, int vertex_count, int used, const char* wha
         error = fmt::format("{} stream stride {} is narrower than its {} components", what, s.stride, used);
         return false;
     }
-    size_t need = size_t(vertex_count) * size_t(s.stride);
-    if (s.floats.size() < need) {
+    if (uint64_t(s.floats.size()) / uint64_t(s.stride) < uint64_t(vertex_count)) {
         error = fmt::format("{} stream is short: {} floats for {} vertices of stride {}", what, s.floats.size(),
                             vertex_count, s.stride);
         return false;
     }
-    for (int v = 0; v < vertex_count; ++v) put(v, s.floats.data() + size_t(v) * size_t(s.stride));
     return true;
+}
+
+template <class T, class Make>
+std::vector<T> read_stream(const RawStream& s, int vertex_count, Make make) {
+    std::vector<T> out;
+    if (s.stride == 0) return out;
+    out.reserve(size_t(vertex_count));
+    for (int v = 0; v < vertex_count; ++v) out.push_back(make(s.floats.data() + size_t(v) * size_t(s.stride)));
+    return out;
 }
 
 }  // namespace
@@ -42,35 +49,12 @@ std::unique_ptr<Mesh> Mesh::build(const RawMesh& raw, std::string& error) {
         error = "vertices without a position stream";
         return nullptr;
     }
-    auto mesh = std::make_unique<Mesh>();
-    mesh->name = raw.name;
-    std::vector<Vec3> pos(static_cast<size_t>(n));
-    std::vector<Vec3> nor;
-    std::vector<Vec2> uv;
-    std::vector<Vec4> tan;
-    if (!read_stream(raw.positions, n, 3, "position", error, [&](int v, const float* f) {
-            pos[size_t(v)] = {f[0], f[1], f[2]};
-        }))
+    // Everything is checked against the data behind it before the first allocation, so a count
+    // the data cannot back costs nothing.
+    if (!check_stream(raw.positions, n, 3, "position", error) || !check_stream(raw.normals, n, 3, "normal", error) ||
+        !check_stream(raw.uvs, n, 2, "texture coordinate", error) ||
+        !check_stream(raw.tangents, n, 3, "tangent", error))
         return nullptr;
-    if (raw.normals.stride) nor.resize(size_t(n));
-    if (!read_stream(raw.normals, n, 3, "normal", error, [&](int v, const float* f) {
-            nor[size_t(v)] = {f[0], f[1], f[2]};
-        }))
-        return nullptr;
-    if (raw.uvs.stride) uv.resize(size_t(n));
-    if (!read_stream(raw.uvs, n, 2, "texture coordinate", error, [&](int v, const float* f) {
-            uv[size_t(v)] = {f[0], f[1]};
-        }))
-        return nullptr;
-    if (raw.tangents.stride) tan.resize(size_t(n));
-    const bool has_w = raw.tangents.stride >= 4;
-    if (!read_stream(raw.tangents, n, 3, "tangent", error, [&](int v, const float* f) {
-            tan[size_t(v)] = {f[0], f[1], f[2], has_w ? f[3] : 1.0f};
-        }))
-        return nullptr;
-
-    std::vector<std::vector<uint32_t>> subs;
-    subs.reserve(raw.submeshes.size());
     for (size_t s = 0; s < raw.submeshes.size(); ++s) {
         auto [start, count] = raw.submeshes[s];
         if (start < 0 || count < 0 || size_t(start) > raw.indices.size() ||
@@ -79,15 +63,12 @@ std::unique_ptr<Mesh> Mesh::build(const RawMesh& raw, std::string& error) {
                                 raw.indices.size());
             return nullptr;
         }
-        std::vector<uint32_t> list(raw.indices.begin() + start, raw.indices.begin() + start + count);
-        for (uint32_t i : list)
+        for (uint32_t i : raw.indices.subspan(size_t(start), size_t(count)))
             if (i >= uint32_t(n)) {
                 error = fmt::format("sub-mesh {} index {} is beyond the {} vertices", s, i, n);
                 return nullptr;
             }
-        subs.push_back(std::move(list));
     }
-
     if (!raw.bone_weights.empty()) {
         if (raw.bone_weights.size() != size_t(n)) {
             error = fmt::format("{} bone weights for {} vertices", raw.bone_weights.size(), n);
@@ -101,14 +82,24 @@ std::unique_ptr<Mesh> Mesh::build(const RawMesh& raw, std::string& error) {
                     return nullptr;
                 }
             }
-        mesh->weights_.assign(raw.bone_weights.begin(), raw.bone_weights.end());
     }
+
+    auto mesh = std::make_unique<Mesh>();
+    mesh->name = raw.name;
+    mesh->vertices_ = read_stream<Vec3>(raw.positions, n, [](const float* f) { return Vec3{f[0], f[1], f[2]}; });
+    mesh->normals_ = read_stream<Vec3>(raw.normals, n, [](const float* f) { return Vec3{f[0], f[1], f[2]}; });
+    mesh->uv_ = read_stream<Vec2>(raw.uvs, n, [](const float* f) { return Vec2{f[0], f[1]}; });
+    const bool has_w = raw.tangents.stride >= 4;
+    mesh->tangents_ = read_stream<Vec4>(raw.tangents, n, [has_w](const float* f) {
+        return Vec4{f[0], f[1], f[2], has_w ? f[3] : 1.0f};
+    });
+    mesh->submeshes_.reserve(raw.submeshes.size());
+    for (auto [start, count] : raw.submeshes) {
+        auto slice = raw.indices.subspan(size_t(start), size_t(count));
+        mesh->submeshes_.emplace_back(slice.begin(), slice.end());
+    }
+    mesh->weights_.assign(raw.bone_weights.begin(), raw.bone_weights.end());
     mesh->bind_poses_.assign(raw.bind_poses.begin(), raw.bind_poses.end());
-    mesh->vertices_ = std::move(pos);
-    mesh->normals_ = std::move(nor);
-    mesh->uv_ = std::move(uv);
-    mesh->tangents_ = std::move(tan);
-    mesh->submeshes_ = std::move(subs);
     mesh->recalculate_bounds();
     return mesh;
 }

@@ -66,8 +66,12 @@ size_t mip_level_size(TextureFormat format, int w, int h) {
 }
 
 Texture2D::Texture2D(int w, int h, TextureFormat format, bool mip_chain) {
-    width_ = std::max(1, w);
-    height_ = std::max(1, h);
+    // Beyond the largest side a decoded image may have, a mip chain's byte total would no longer
+    // fit in 64 bits, and a wrapped total would leave the pixels outside the buffer.
+    if (w > kMaxImageSide || h > kMaxImageSide)
+        Log::error(fmt::format("texture of {}x{} is larger than {} a side; clamped", w, h, kMaxImageSide));
+    width_ = std::clamp(w, 1, kMaxImageSide);
+    height_ = std::clamp(h, 1, kMaxImageSide);
     format_ = info_of(format) ? format : TextureFormat::RGBA32;
     mips_ = mip_chain ? mip_levels_for(width_, height_) : 1;
     data_.assign(data_size(), 0);

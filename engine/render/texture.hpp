@@ -66,7 +66,8 @@ protected:
 class Texture2D : public Texture {
 public:
     Texture2D() = default;
-    // A blank (zeroed) texture; sizes below 1 become 1. An unknown format reads as RGBA32.
+    // A blank (zeroed) texture; sizes below 1 become 1, sizes above kMaxImageSide become that
+    // (with an error line). An unknown format reads as RGBA32.
     Texture2D(int w, int h, TextureFormat format = TextureFormat::RGBA32, bool mip_chain = false);
 
     TextureFormat format() const { return format_; }

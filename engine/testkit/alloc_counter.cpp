@@ -6,16 +6,24 @@
 namespace {
 thread_local bool t_counting = false;
 thread_local std::size_t t_allocations = 0;
+thread_local std::size_t t_bytes = 0;
+
+// Counted as asked, before malloc can refuse, so a request too large to serve still shows.
+void count(std::size_t n) {
+    if (!t_counting) return;
+    ++t_allocations;
+    t_bytes += n;
+}
 
 void* counted_alloc(std::size_t n) {
-    if (t_counting) ++t_allocations;
+    count(n);
     void* p = std::malloc(n ? n : 1);
     if (!p) throw std::bad_alloc();
     return p;
 }
 
 void* counted_aligned(std::size_t n, std::align_val_t a) {
-    if (t_counting) ++t_allocations;
+    count(n);
     std::size_t align = static_cast<std::size_t>(a);
     void* p = std::aligned_alloc(align, (n + align - 1) / align * align);
     if (!p) throw std::bad_alloc();
@@ -25,9 +33,12 @@ void* counted_aligned(std::size_t n, std::align_val_t a) {
 
 namespace eng {
 
-AllocationCounter::AllocationCounter() : start_(t_allocations), was_counting_(t_counting) { t_counting = true; }
+AllocationCounter::AllocationCounter() : start_(t_allocations), start_bytes_(t_bytes), was_counting_(t_counting) {
+    t_counting = true;
+}
 AllocationCounter::~AllocationCounter() { t_counting = was_counting_; }
 size_t AllocationCounter::count() const { return t_allocations - start_; }
+size_t AllocationCounter::bytes() const { return t_bytes - start_bytes_; }
 
 }  // namespace eng
 

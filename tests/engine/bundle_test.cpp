@@ -21,9 +21,34 @@ const char* kHeroBundle = R"({"bundle":"hero","assets":{
         "textures":[{"name":"_MainTex","texture":null}]}},
     "Hero.Alt":{"type":"eng.Material","fields":{"name":"alt"}}}})";
 
+// A record as deep as its content: each knot is an object holding a list of knots.
+struct Knot {
+    std::vector<Knot> inner;
+    static void describe(TypeBuilder<Knot>& b) { b.field("inner", &Knot::inner); }
+};
+
+class Rope : public Asset {
+public:
+    Knot knot;
+    static void describe(TypeBuilder<Rope>& b) { b.field("knot", &Rope::knot); }
+};
+
+// A bundle of one rope whose asset nests `knots` knots: 2 levels for the asset and its fields,
+// then 2 a knot (its object and its list).
+std::string rope_bundle(int knots) {
+    std::string s = R"({"bundle":"rope","assets":{"Rope":{"type":"test.Rope","fields":{"knot":)";
+    for (int i = 0; i < knots; ++i) s += i + 1 < knots ? R"({"inner":[)" : R"({"inner":[]})";
+    for (int i = 1; i < knots; ++i) s += "]}";
+    return s + "}}}}";
+}
+
 class BundleTest : public ::testing::Test {
 protected:
-    void SetUp() override { register_device_types(); }
+    void SetUp() override {
+        register_device_types();
+        register_type<Knot>("test.Knot");
+        register_type<Rope>("test.Rope");
+    }
 
     // Runs the HTTP pump, then the cache's, as the frame does.
     void pump(net::FakeHttp& http, BundleCache& cache) {
@@ -158,6 +183,36 @@ TEST_F(BundleTest, FileUrlsAreReadDirectlyAndUnloadingEndsLoads) {
     auto missing = cache.fetch("file://" + (sim.data_dir() / "nope.bundle").string(), 1);
     pump(http, cache);
     EXPECT_TRUE(missing->failed());
+}
+
+TEST_F(BundleTest, NestingIsBoundedBeforeTheBundleIsRead) {
+    Sim sim;
+    net::FakeHttp http;
+    BundleCache cache(http, sim.data_dir());
+
+    // 60 levels in the asset, 62 in the file: under the limit, and read as deep as written.
+    http.on("GET", "https://cdn.example/rope", net::FakeResponse::text(200, rope_bundle(29)));
+    auto rope = cache.fetch("https://cdn.example/rope", 1);
+    pump(http, cache);
+    ASSERT_TRUE(rope->bundle());
+    auto* asset = rope->bundle()->load<Rope>("Rope");
+    ASSERT_NE(asset, nullptr);
+    int knots = 1;
+    for (const Knot* k = &asset->knot; !k->inner.empty(); k = &k->inner.front()) ++knots;
+    EXPECT_EQ(knots, 29);
+
+    // 100,000 arrays inside a real asset's field: a 200 KB file, far under the download cap.
+    std::string deep = R"({"bundle":"deep","assets":{"Rope":{"type":"test.Rope","fields":{"knot":{"inner":)";
+    deep += std::string(100'000, '[') + std::string(100'000, ']') + "}}}}}";
+    http.on("GET", "https://cdn.example/deep", net::FakeResponse::text(200, deep));
+    sim.clear_log();
+    auto op = cache.fetch("https://cdn.example/deep", 1);
+    pump(http, cache);
+    ASSERT_TRUE(op->done());
+    EXPECT_FALSE(op->failed());
+    EXPECT_EQ(op->bundle(), nullptr);
+    ASSERT_EQ(sim.log().size(), 1u);
+    EXPECT_NE(sim.log()[0].text.find("nesting deeper than 64 levels"), std::string::npos) << sim.log()[0].text;
 }
 
 TEST_F(BundleTest, AttachedCacheCompletesInsideTheFrame) {

@@ -2,6 +2,7 @@
 // the post-process pass.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "engine/platform/register_devices.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderers.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 
 namespace {
@@ -284,6 +286,71 @@ TEST_F(RenderTest, MeshBuilderChecksCountsAndIndices) {
     EXPECT_EQ(mesh->triangles(0), (std::vector<uint32_t>{0, 1, 2}));
 }
 
+// A count comes with the packed data, and nothing is sized from it before the data is seen to
+// back it: a refused mesh costs its error line and nothing more.
+TEST_F(RenderTest, MeshCountsTheDataCannotBackAllocateNothing) {
+    std::vector<float> nine(9, 1.0f);
+    std::vector<float> six(6, 1.0f);
+    std::vector<BoneWeight> three_weights(3);
+    struct Case {
+        const char* what;
+        int vertex_count;
+        std::function<void(RawMesh&)> streams;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"every position", INT_MAX,
+         [&](RawMesh& r) {
+             r.positions = {nine, 3};
+         },
+         "position stream is short"},
+        {"400 million positions", 400'000'000,
+         [&](RawMesh& r) {
+             r.positions = {nine, 3};
+         },
+         "short"},
+        {"a wide stride", INT_MAX,
+         [&](RawMesh& r) {
+             r.positions = {nine, INT_MAX};
+         },
+         "short"},
+        {"one past the positions", 4,
+         [&](RawMesh& r) {
+             r.positions = {nine, 3};
+         },
+         "short"},
+        {"short tangents after full streams", 3,
+         [&](RawMesh& r) {
+             r.positions = {nine, 3};
+             r.normals = {nine, 3};
+             r.uvs = {six, 2};
+             r.tangents = {six, 3};
+         },
+         "tangent stream is short"},
+        {"weights for more vertices than there are", 2,
+         [&](RawMesh& r) {
+             r.positions = {nine, 3};
+             r.bone_weights = three_weights;
+         },
+         "3 bone weights for 2 vertices"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawMesh raw;
+        raw.vertex_count = c.vertex_count;
+        c.streams(raw);
+        std::string e;
+        size_t asked = 0;
+        {
+            AllocationCounter counter;
+            EXPECT_FALSE(Mesh::build(raw, e));
+            asked = counter.bytes();
+        }
+        EXPECT_NE(e.find(c.reason), std::string::npos) << e;
+        EXPECT_LE(asked, e.capacity() + 1) << e;
+    }
+}
+
 TEST_F(RenderTest, TextureFormatsAndRawData) {
     EXPECT_TRUE(format_supported(TextureFormat::RGBA32));
     EXPECT_TRUE(format_supported(TextureFormat::DXT5));
@@ -298,6 +365,15 @@ TEST_F(RenderTest, TextureFormatsAndRawData) {
     EXPECT_EQ(t.data_size(), size_t(4 * (64 + 16 + 4 + 1)));
     Texture2D dxt(6, 6, TextureFormat::DXT1);
     EXPECT_EQ(dxt.data_size(), 4u * 8u);  // 2 x 2 blocks of 8 bytes
+
+    // Past the largest decodable side a mip chain's byte total would wrap; the side is clamped.
+    sim.expect_error("texture of 2147483647x1 is larger than 16384 a side");
+    Texture2D wide(INT_MAX, 1, TextureFormat::Alpha8, true);
+    EXPECT_EQ(wide.width(), kMaxImageSide);
+    EXPECT_EQ(wide.mip_count(), 15);
+    EXPECT_EQ(wide.raw_data().size(), wide.data_size());
+    wide.set_pixel(kMaxImageSide - 1, 0, Color{0, 0, 0, 1});
+    EXPECT_EQ(wide.get_pixel(kMaxImageSide - 1, 0).a, 1.0f);
 
     sim.expect_error("needs 340");
     std::vector<uint8_t> bytes(339, 7);

@@ -40,7 +40,9 @@ struct Reader {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reader r{data, size};
     eng::RawMesh raw;
-    raw.vertex_count = r.i32() % 4096;
+    // Any count, INT_MAX too: the streams that follow are only as long as the data, and the
+    // builder must refuse a count they cannot back before it sizes anything from it.
+    raw.vertex_count = r.i32();
     int strides[4];
     for (int& s : strides) s = r.i32() % 8;
     int submeshes = r.i32() % 8;
