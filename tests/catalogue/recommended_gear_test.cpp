@@ -61,7 +61,7 @@ struct Recommended : ::testing::Test {
         ASSERT_TRUE(profile && provider && levels);
         // The presses load the main menu; the provider is read again after it.
         sim->world().mark_persistent(&provider->object());
-        if (visited) levels->SetLastVisitedFloorForTower(0, 0, 0);
+        if (visited) levels->SetLastVisitedLevelData("Tower1", 0, false);
     }
     void Equip(const char* tag, int level) {
         if (!profile->IsWeaponUpgradeOwned(tag, level)) {
@@ -84,7 +84,7 @@ TEST_F(Recommended, CachedPerFloorLastVisited) {
     qs::CustomisationMapData::GetPersistentInstance()->GetFloorData(1, 1, 1)->recommendedGear =
         std::make_shared<qs::catalogue::RecommendedGear>();
     EXPECT_EQ(provider->CurrentRecommendedGear(), first);  // the same floor reads the cache
-    levels->SetLastVisitedFloorForTower(0, 0, 1);
+    levels->SetLastVisitedLevelData("Tower1", 1, false);
     EXPECT_EQ(provider->WeaponID(), "RPG");
     EXPECT_EQ(provider->CurrentFloor, 1);
 }
@@ -152,7 +152,7 @@ TEST_F(Recommended, PromptDecisionWalksTheAttachments) {
 
 TEST_F(Recommended, DojoPartsCompareMultipliersAndVestsDurability) {
     Start();
-    levels->SetLastVisitedFloorForTower(0, 0, 1);
+    levels->SetLastVisitedLevelData("Tower1", 1, false);
     Equip("RPG", 0);
     auto g = provider->CurrentRecommendedGear();
     EXPECT_TRUE(provider->ShouldShowDefense());
@@ -240,22 +240,21 @@ void ExpectNothingRecommended(RecommendedGearProvider* provider) {
 
 TEST_F(Recommended, NothingRecommended) {
     Start();
-    levels->SetLastVisitedFloorForTower(0, 0, 5);  // a floor without a recommendation
+    levels->SetLastVisitedLevelData("Tower1", 5, false);  // a floor without a recommendation
     Equip("RPG", 0);
     ExpectNothingRecommended(provider);
 }
 
-TEST_F(Recommended, NothingRecommendedBeforeAVisitOrWithoutAMap) {
+TEST_F(Recommended, BeforeAVisitTheFirstFloorAndWithoutAMapNothing) {
     Start(true, false);
     Equip("RPG", 0);
-    {
-        SCOPED_TRACE("no level visited in a tower");
-        ExpectNothingRecommended(provider);
-    }
+    // The last visited record starts as floor (0, 0, 0).
+    ASSERT_NE(provider->CurrentRecommendedGear(), nullptr);
+    EXPECT_EQ(provider->WeaponID(), "SMG");
     sim->world().destroy(&qs::CustomisationMapData::GetPersistentInstance()->object());
     sim->step();
     ASSERT_EQ(qs::CustomisationMapData::GetPersistentInstance(), nullptr);
-    levels->SetLastVisitedFloorForTower(0, 0, 0);
+    levels->SetLastVisitedLevelData("Tower1", 1, false);  // another floor: the cache is not read
     {
         SCOPED_TRACE("no map economy");
         ExpectNothingRecommended(provider);
@@ -266,7 +265,7 @@ TEST_F(Recommended, NothingRecommendedBeforeAVisitOrWithoutAMap) {
 
 TEST_F(Recommended, VestAndDefencePresses) {
     Start();
-    levels->SetLastVisitedFloorForTower(0, 0, 1);  // RPG at level 1, vest VEST_B, defence part def_1
+    levels->SetLastVisitedLevelData("Tower1", 1, false);  // RPG at level 1, vest VEST_B, defence part def_1
     FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge();
     ASSERT_NE(bridge, nullptr);
     sim->world().mark_persistent(&bridge->object());
