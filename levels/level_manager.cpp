@@ -3,6 +3,7 @@
 #include "core/rv_chronomatic.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
+#include "engine/world/engine.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/player_save_data.hpp"
 
@@ -23,7 +24,15 @@ void LevelManager::on_create() {
     historicalLevelDataContainer_->SetLatestCompletedLevel(-1, -1, -1);
     SaveData::LoadLevelProgression();
     if (!floorReplayCount) floorReplayCount.emplace();
+    // The floor timer's state is read (and written) before the manager first starts.
+    levelTime.Init();
     chronoComponent = eng::Ref<RVChronomaticComponent>(object().get<RVChronomaticComponent>());
+    eng::Ref<LevelManager> self(this);
+    sceneLoadedId_ = world().engine().add_scene_loaded([self](const std::string& scene, eng::LoadMode mode) {
+        // Additive loads add scenery to the floor in play; they start nothing.
+        if (mode != eng::LoadMode::Single) return;
+        if (LevelManager* manager = self.get()) manager->OnSceneLoaded(scene);
+    });
 }
 
 LevelData* LevelManager::GetLevelData() const {
@@ -48,8 +57,17 @@ bool LevelManager::GetCurrentSectionSides(std::vector<eng::Vec3>& out) const {
 }
 
 void LevelManager::describe(eng::TypeBuilder<LevelManager>& b) {
-    b.property("PauseTimeinLevel", &LevelManager::PauseTimeinLevel,
-               [](LevelManager& m, bool paused) { m.SetPauseTimeinLevel(paused); });
+    b.field("MainMenuSceneName", &LevelManager::MainMenuSceneName)
+        .field("ArcadeModeSceneName", &LevelManager::ArcadeModeSceneName)
+        .field("LoadingSceneName", &LevelManager::LoadingSceneName)
+        .field("characterName", &LevelManager::characterName)
+        .field("endOfLevelSlomoScale", &LevelManager::endOfLevelSlomoScale)
+        .field("endOfLevelSlomoDuration", &LevelManager::endOfLevelSlomoDuration)
+        .field("revivedAdditionalTime", &LevelManager::revivedAdditionalTime)
+        .field("assetCountNeeded", &LevelManager::assetCountNeeded)
+        .field("CinematicObjectTag", &LevelManager::CinematicObjectTag)
+        .property("PauseTimeinLevel", &LevelManager::PauseTimeinLevel,
+                  [](LevelManager& m, bool paused) { m.SetPauseTimeinLevel(paused); });
 }
 
 }  // namespace qs

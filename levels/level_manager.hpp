@@ -17,10 +17,16 @@
 #include "engine/core/delegate.hpp"
 #include "engine/core/maths.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/sched/routine.hpp"
 #include "levels/current_level_data_container.hpp"
+#include "levels/level.hpp"
+#include "levels/level_flow.hpp"
+#include "levels/level_flow_factory.hpp"
 #include "levels/level_policy.hpp"
 #include "levels/level_records.hpp"
+#include "levels/level_time_component.hpp"
 #include "levels/level_types.hpp"
+#include "profile/character_names.hpp"
 
 namespace eng {
 template <class T>
@@ -32,6 +38,8 @@ namespace qs {
 class GameParameters;
 class DistrictParameters;
 class TowerParameters;
+class LevelParameters;
+class EnemyController;
 
 class LevelManager : public SingletonBehaviour<LevelManager> {
 public:
@@ -84,12 +92,86 @@ public:
     // ask without bringing a manager back to life.
     static LevelManager* InstanceIfExists();
 
-    // True while the level's own timer is paused (end of level, cinematic pauses, pause menu).
-    bool PauseTimeinLevel() const { return pauseTimeinLevel_; }
-    void SetPauseTimeinLevel(bool paused) { pauseTimeinLevel_ = paused; }
+    // The floor timer's paused state (a fresh counter stands paused). Pausing raises
+    // LevelPaused first.
+    bool PauseTimeinLevel() const { return levelTime.PauseTimeinLevel(); }
+    void SetPauseTimeinLevel(bool paused);
 
     Mode CurrentGameMode() const { return currentGameMode_; }
-    void SetCurrentGameMode(Mode mode) { currentGameMode_ = mode; }
+    // Unloads the profile's character, stores the mode, reports the switch; the profile learns
+    // of it at the next scene load.
+    void SetCurrentGameMode(Mode mode);
+
+    // ---- Loading (level_manager_loading.cpp) ------------------------------------------------
+    enum class EProgressionStatus : int {
+        JustStarted = 0,
+        CompletedFloor = 1,
+        CompletedTower = 2,
+        CompletedDistrict = 3,
+        JustFailed = 4,
+        PromptingEndless = 5,
+        PromptingEndlessPerks = 6,
+    };
+
+    std::string MainMenuSceneName = "MainMenu";
+    std::string ArcadeModeSceneName = "ArcadeMode";
+    std::string LoadingSceneName = "LoadingMap";
+    // The in-game character to load before a floor; none while its in-game name is empty.
+    CustomCharacterName characterName;
+    eng::Event<> OutroCinematicStarted;
+    eng::Event<> LevelPaused;
+    bool timesUp = false;
+    float endOfLevelSlomoScale = 0.1f;
+    float endOfLevelSlomoDuration = 3;
+    float revivedAdditionalTime = 10;
+    int assetCountNeeded = 2;
+    int assetLoaded = 0;
+    std::string CinematicObjectTag = "OutroCinematic";
+    int NumRevivesApplied = 0;
+    float originalTimeScale = 1;
+    EProgressionStatus progressionStatus = EProgressionStatus::JustStarted;
+
+    // Campaign: district, tower and floor by index (a floor without a scene stays on the tower);
+    // endless: the endless district's first tower, whatever the indices.
+    void LoadLevel(int districtIdx, int towerIdx, int floorIdx, bool isEndless);
+    void LoadEndlessMode() { LoadLevel(0, 0, 0, true); }
+    void LoadLatestLevel();
+    // Raises LevelRestarting, then LevelExit, then loads the floor just played.
+    void LoadLevelJustPlayed();
+    // False for an empty name, a negative index or the policy's refusal.
+    bool LoadLevelByIndex(std::string_view towerName, int floorIdx);
+    // Through the loading scene to a menu, the weapon's parts released, then the callback.
+    // The main and arcade menus need the front-end bridge and open on the character screen.
+    void LoadMainMenu(std::function<void()> callback);
+    void LoadArcadeMenu(std::function<void()> callback);
+    void LoadMainMenuForRecommendedGear(std::function<void()> callback);
+    void LoadMapScreen(std::function<void()> callback);
+    void ReturnToCharacterScreen();
+    void PromptEndlessMode() { progressionStatus = EProgressionStatus::PromptingEndless; }
+    void PromptEndlessModePerks() { progressionStatus = EProgressionStatus::PromptingEndlessPerks; }
+    EProgressionStatus ProgressionStatus() const { return progressionStatus; }
+
+    void RegisterCurrentLevelParameters(LevelParameters* parameters);
+    void RegisterLevelType(LevelType type);
+    void UnloadAssets();
+    void RegenerateGear();
+    void AllCustomCharacterLoaded(const std::string& element, bool succeeded);
+    void AllWeaponLoaded(const std::string& element, bool succeeded);
+    void AssetsLoaded();
+    void RegisterEnemyCallbacks(EnemyController* enemy);
+    void UnregisterEnemyCallbacks(EnemyController* enemy);
+    // Over the non-empty entries of the floor's flow list.
+    int CalculateTotalEnemiesInLevel() const;
+    int CalculateNumberOfWavesInLevel() const;
+
+    LevelTimeComponent& LevelTime() { return levelTime; }
+    // The running flow list of the floor; none before the manager starts.
+    Level* InternalLevel() const { return internalLevel_.get(); }
+    LevelFlowFactory* FlowFactory() const { return flowFactory_.get(); }
+    // The floor timer ran out.
+    void TimesUp() { timesUp = true; }
+    // The last flow of the floor finished.
+    void AllEnemyWaveCleared() { LevelCleared.raise(); }
 
     // The level's statistics collector, kept for the whole process.
     LevelAnalytics& Analytics() { return levelAnalytics_; }
@@ -190,11 +272,11 @@ public:
     LevelType CurrentLevelType() const { return m_CurrentLevelType; }
     void SetCurrentLevelType(LevelType type) { m_CurrentLevelType = type; }
     // ---- Towers and the main menu (level_manager_towers.cpp) ---------------------------------
-    // Without the menu bridge, nothing. Otherwise loads "MainMenu" and calls the callback (may
-    // be empty) once that scene has loaded; a newer request replaces a pending callback.
-    void LoadMainMenu(std::function<void()> callback);
 
     void on_create() override;
+    void on_start() override;
+    void on_update() override;
+    void on_destroy() override;
 
     static void describe(eng::TypeBuilder<LevelManager>& b);
 
@@ -211,11 +293,22 @@ private:
     bool wasPlayerHitThisLevel_ = false;
     LevelAnalytics levelAnalytics_;
 
-    bool pauseTimeinLevel_ = false;
     Mode currentGameMode_ = Mode::Story;
+    bool shouldTriggerModeSwitch = false;
+    LevelTimeComponent levelTime;
+    std::unique_ptr<Level> internalLevel_;
+    std::unique_ptr<LevelFlowFactory> flowFactory_;
+    FlowPlayIntroCinematicParameters* introParameters_ = nullptr;
+    int sceneLoadedId_ = 0;
 
-    std::function<void()> mainMenuLoaded_;
-    int mainMenuLoadedId_ = 0;
+    void CleanupPersistentData();
+    void OnSceneLoaded(const std::string& scene);
+    void LoadInAssetForLevel();
+    void CountLoadedAsset();
+    void LoadNextSubLevel();
+    void StartLevelFlowSystem();
+    eng::Routine LoadLevelRoutine(std::string sceneName, bool unloadAssets);
+    eng::Routine LoadMenuRoutine(std::string sceneName, bool unloadAssets, std::function<void()> callback);
 };
 
 }  // namespace qs

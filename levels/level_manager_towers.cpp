@@ -1,12 +1,8 @@
-// The level manager's lookups of districts, towers and display names, and the way back to the
-// main menu.
+// The level manager's lookups of districts, towers and display names.
 #include <string>
 
 #include "core/localization.hpp"
-#include "engine/core/ref.hpp"
 #include "engine/types/types.hpp"
-#include "engine/world/engine.hpp"
-#include "frontend/frontend_menu_bridge.hpp"
 #include "levels/campaign_assets.hpp"
 #include "levels/game_parameters.hpp"
 #include "levels/level_manager.hpp"
@@ -91,23 +87,6 @@ int LevelManager::GetCurrentFloorTimeTotal() const {
     if (!current || !current->currentDistrictParams || !current->currentTowerParams || !latest) return 0;
     return current->currentDistrictParams->GetTimeToCompleteFloor(current->currentTowerParams->TowerIndex,
                                                                   latest->FloorIndex, true);
-}
-
-void LevelManager::LoadMainMenu(std::function<void()> callback) {
-    if (!FrontendMenuBridge::GetPersistentMenuBridge()) return;
-    mainMenuLoaded_ = std::move(callback);
-    eng::Engine& engine = world().engine();
-    if (!mainMenuLoadedId_) {
-        eng::Ref<LevelManager> self(this);
-        mainMenuLoadedId_ = engine.add_scene_loaded([self](const std::string& scene, eng::LoadMode) {
-            LevelManager* manager = self.get();
-            if (!manager || scene != "MainMenu" || !manager->mainMenuLoaded_) return;
-            std::function<void()> done = std::move(manager->mainMenuLoaded_);
-            manager->mainMenuLoaded_ = nullptr;
-            done();
-        });
-    }
-    engine.load_scene("MainMenu");
 }
 
 }  // namespace qs

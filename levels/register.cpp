@@ -10,6 +10,8 @@
 #include "levels/game_parameters.hpp"
 #include "levels/level_helpers.hpp"
 #include "levels/level_manager.hpp"
+#include "levels/level_object_spawner.hpp"
+#include "levels/level_parameters.hpp"
 
 namespace qs {
 
@@ -26,6 +28,12 @@ void register_levels_types() {
     eng::register_type<DistrictParameters>("levels.DistrictParameters");
     eng::register_type<GameParameters>("levels.GameParameters");
     eng::register_type<PossiblePlayerStart>("levels.PossiblePlayerStart");
+    eng::register_type<FlowParameters>("levels.FlowParameters");
+    eng::register_type<FlowPlayIntroCinematicParameters>("levels.FlowPlayIntroCinematicParameters");
+    eng::register_type<LevelParameters>("levels.LevelParameters");
+    eng::register_type<LevelParametersHolder>("levels.LevelParametersHolder");
+    eng::register_type<CameraTransformBaseParameters>("levels.CameraTransformBaseParameters");
+    eng::register_type<LevelObjectSpawner>("levels.LevelObjectSpawner");
     eng::register_type<LevelManager>("levels.LevelManager");
     eng::register_enum<Mode>("levels.Mode", {{"Story", 0}, {"Arcade", 1}});
     eng::register_type<AudioManager>("levels.AudioManager");

@@ -42,6 +42,7 @@ std::map<std::string, std::string> files(const EconomySetup& setup) {
     roots += R"({"$template": "CustomisationMapData", "name": "CustomisationMapData"})";
     f["scenes/EconomyScene.json"] = R"({"roots": [)" + roots + setup.extraRoots + "]}";
     f["scenes/MainMenu.json"] = R"({"roots": [{"name": "Menu"}]})";
+    f["scenes/LoadingMap.json"] = R"({"roots": [{"name": "Loading"}]})";
     return f;
 }
 

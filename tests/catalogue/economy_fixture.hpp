@@ -23,7 +23,7 @@ struct EconomySetup {
     std::string extraRoots;  // JSON of more roots, each starting with ","
 };
 
-// The files, with the scene "EconomyScene" first and the scenes "MainMenu" and "Other".
+// The files, with the scene "EconomyScene" first and the scenes "LoadingMap" and "MainMenu".
 std::map<std::string, std::string> files(const EconomySetup& setup);
 
 // A started simulation on "EconomyScene".

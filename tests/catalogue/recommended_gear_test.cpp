@@ -52,6 +52,9 @@ economy_test::EconomySetup GearSetup(bool bridge) {
     return s;
 }
 
+// Frames a press takes to reach the main menu: through "LoadingMap", then the menu scene.
+constexpr int kToMenu = 8;
+
 struct Recommended : ::testing::Test {
     void Start(bool bridge = true, bool visited = true) {
         sim = economy_test::start(GearSetup(bridge));
@@ -189,21 +192,21 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     EXPECT_EQ(bridge->promptWeaponTag, "SMG");
     EXPECT_EQ(bridge->promptWeaponLevel, 1);
     EXPECT_EQ(bridge->promptAttachmentTag, "GRIP");
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
     EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Attachment);
 
     provider->PromptCurrentWeapon();
     EXPECT_EQ(sent.back().attributes[1].second, "0");
     EXPECT_EQ(sent.back().attributes[2].second, "wpn_smg_2");
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Weapon);
 
     const int shown = bridge->promptsShown;
     provider->PromptCurrentDojoAttack();  // the main menu, with no prompt after it
     EXPECT_EQ(sent.back().attributes[1].second, "2");
     EXPECT_EQ(sent.back().attributes[2].second, "atk_1");
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(bridge->promptsShown, shown);
 }
 
@@ -213,7 +216,7 @@ TEST_F(Recommended, WithoutABridgeOnlyTheEventIsSent) {
     provider->PromptCurrentVest();
     provider->PromptCurrentDojoDefense();
     EXPECT_EQ(qs::AnalyticsSubmitter::Submitted().size(), before + 2);
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
 }
 
@@ -259,7 +262,7 @@ TEST_F(Recommended, BeforeAVisitTheFirstFloorAndWithoutAMapNothing) {
         SCOPED_TRACE("no map economy");
         ExpectNothingRecommended(provider);
     }
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
 }
 
@@ -277,21 +280,21 @@ TEST_F(Recommended, VestAndDefencePresses) {
     EXPECT_EQ(sent.back().attributes[1].second, "4");
     EXPECT_EQ(sent.back().attributes[2].second, "vest_b");
     EXPECT_EQ(bridge->promptVestTag, "VEST_B");
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
     EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Vest);
 
     provider->PromptCurrentWeapon();
     EXPECT_EQ(bridge->promptWeaponTag, "RPG");
     EXPECT_EQ(bridge->promptWeaponLevel, 0);  // the plain weapon
-    sim->steps(3);
+    sim->steps(kToMenu);
 
     const int shown = bridge->promptsShown;
     ASSERT_TRUE(sim->load_scene_now("Other"));
     provider->PromptCurrentDojoDefense();  // the main menu again, with no prompt after it
     EXPECT_EQ(sent.back().attributes[1].second, "3");
     EXPECT_EQ(sent.back().attributes[2].second, "def_1");
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
     EXPECT_EQ(bridge->promptsShown, shown);
 }

@@ -17,9 +17,15 @@ std::string tower(const std::string& name, int index, const std::string& groups,
 }
 
 std::string floor_scene(const std::string& levelParam) {
-    (void)levelParam;
     return R"({"roots": [
+        {"name": "Level", "components": [
+            {"type": "levels.LevelParametersHolder", "fields": {"levelParam": )" +
+           levelParam + R"(}},
+            {"type": "levels.LevelObjectSpawner", "fields": {"playerPrefab": {"$template": "Player"},
+                "CameraPrefab": {"$template": "LevelCamera"}}}]},
         {"name": "PlayerStart", "transform": {"pos": [2, 0, 0]}, "components": [{"type": "combat.PlayerStart"}]},
+        {"name": "LeftStart", "transform": {"pos": [-6, 0, 0]}, "components": [{"type": "levels.PossiblePlayerStart"}]},
+        {"name": "RightStart", "transform": {"pos": [6, 0, 0]}, "components": [{"type": "levels.PossiblePlayerStart"}]},
         {"name": "Light", "components": [{"type": "eng.Light", "fields": {"type": "Directional"}}]}]})";
 }
 
@@ -41,7 +47,9 @@ std::map<std::string, std::string> files(const LevelSetup& setup) {
             "," + tower("TowerB", 1, "[]") + R"(]}}],
         "EndlessDistrict": {"$type": "levels.DistrictParameters", "fields": {"DistrictName": "Endless", "Index": 0,
             "TowerWithinDistrict": [)" +
-            tower("Endless Tower", 0, "[" + group("Large", R"(["EndlessFloor"])") + "]") + "]}}}}";
+            tower("EndlessTower", 0, "[" + group("Large", R"(["EndlessFloor"])") + "]") + "]}}}}";
+    f["templates/Player.json"] = R"({"name": "Player", "tag": "Player"})";
+    f["templates/LevelCamera.json"] = R"({"name": "LevelCamera", "tag": "MainCamera"})";
     const std::string plain = R"({"roots": [{"name": "Nothing"}]})";
     for (const char* scene : {"MainMenu", "LoadingMap", "TowerA", "EndlessTower", "ArcadeMode"})
         f[std::string("scenes/") + scene + ".json"] = plain;

@@ -27,7 +27,8 @@ std::unique_ptr<eng::Sim> start(const LevelSetup& setup = {});
 std::string tower(const std::string& name, int index, const std::string& groups, const std::string& times = "[]");
 std::string group(const std::string& size, const std::string& scenes);
 
-// A floor scene: the parameters holder (levelParam may be "null"), the spawner, PlayerStart
+// A floor scene: the parameters holder (levelParam may be "null"), the spawner of the
+// templates "Player" and "LevelCamera", PlayerStart at x 2, player-start markers at x -6 and 6,
 // and a directional light.
 std::string floor_scene(const std::string& levelParam = "null");
 

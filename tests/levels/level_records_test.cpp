@@ -168,7 +168,7 @@ TEST(LevelLookups, DistrictsTowersAndDisplayNames) {
     EXPECT_EQ(m.FindDistrictParameters(1), nullptr);  // the count
     EXPECT_EQ(m.FindTowerParameters(0, 2), nullptr);
     EXPECT_EQ(m.FindTowerParameters(0, -1), nullptr);
-    ASSERT_NE(m.FindEndlessTowerParameters("EndlessTower"), nullptr);
+    ASSERT_NE(m.FindEndlessTowerParameters("Endless Tower"), nullptr);
     EXPECT_EQ(m.FindEndlessTowerParameters("TowerA"), nullptr);
     EXPECT_EQ(m.GameParams()->TowerCount(), 2);
     EXPECT_EQ(m.GameParams()->AllTowers().size(), 2u);
