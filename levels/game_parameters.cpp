@@ -21,7 +21,9 @@ std::vector<const TowerParameters*> GameParameters::AllTowers() const {
 }
 
 void GameParameters::describe(eng::TypeBuilder<GameParameters>& b) {
-    b.field("Districts", &GameParameters::Districts).field("EndlessDistrict", &GameParameters::EndlessDistrict);
+    b.field("Districts", &GameParameters::Districts)
+        .field("HUDNumbers", &GameParameters::HUDNumbers)
+        .field("EndlessDistrict", &GameParameters::EndlessDistrict);
 }
 
 }  // namespace qs

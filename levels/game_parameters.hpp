@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content/asset.hpp"
+#include "hud/hud_numbers_binder.hpp"
 #include "levels/campaign_assets.hpp"
 
 namespace eng {
@@ -16,6 +17,7 @@ namespace qs {
 class GameParameters : public eng::Asset {
 public:
     std::vector<eng::AssetRef<DistrictParameters>> Districts;
+    eng::AssetRef<HUDNumbersBinderParameters> HUDNumbers;
     eng::AssetRef<DistrictParameters> EndlessDistrict;
 
     // The towers of every district together.

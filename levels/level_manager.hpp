@@ -18,6 +18,7 @@
 #include "engine/core/maths.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/sched/routine.hpp"
+#include "hud/hud_numbers_binder.hpp"
 #include "levels/current_level_data_container.hpp"
 #include "levels/level.hpp"
 #include "levels/level_flow.hpp"
@@ -168,6 +169,8 @@ public:
     // The running flow list of the floor; none before the manager starts.
     Level* InternalLevel() const { return internalLevel_.get(); }
     LevelFlowFactory* FlowFactory() const { return flowFactory_.get(); }
+    HUDNumbersBinder* NumbersBinder() const { return hudNumbersBinder_.get(); }
+    int GetWaveNumberFromBinder() const { return hudNumbersBinder_ ? hudNumbersBinder_->GetWaveNumber() : 0; }
     // The floor timer ran out.
     void TimesUp() { timesUp = true; }
     // The last flow of the floor finished.
@@ -298,6 +301,7 @@ private:
     LevelTimeComponent levelTime;
     std::unique_ptr<Level> internalLevel_;
     std::unique_ptr<LevelFlowFactory> flowFactory_;
+    std::unique_ptr<HUDNumbersBinder> hudNumbersBinder_;
     FlowPlayIntroCinematicParameters* introParameters_ = nullptr;
     int sceneLoadedId_ = 0;
 

@@ -6,6 +6,7 @@
 #include "analytics/switched_mode_event.hpp"
 #include "assets/custom_object_manager.hpp"
 #include "combat/combat_health.hpp"
+#include "combat/singleton_lookup.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/core/log.hpp"
@@ -14,6 +15,7 @@
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "goals/score_manager.hpp"
+#include "goals/tutorial_manager.hpp"
 #include "hud/hud_service_locator.hpp"
 #include "levels/audio_cue.hpp"
 #include "levels/campaign_assets.hpp"
@@ -23,6 +25,7 @@
 #include "levels/level_manager.hpp"
 #include "levels/level_parameters.hpp"
 #include "profile/customisation_player.hpp"
+#include "profile/stamina_bridge.hpp"
 
 namespace qs {
 
@@ -49,6 +52,13 @@ void LevelManager::on_start() {
         [self] {
             if (LevelManager* m = self.get()) m->WaveCompleted.raise();
         });
+    const GameParameters* params = GameParams();
+    hudNumbersBinder_ = std::make_unique<HUDNumbersBinder>(params ? params->HUDNumbers.get() : nullptr);
+    hudNumbersBinder_->Bind(*flowFactory_);
+    // Making the bridge here would start its stamina clock and saves before the profile asks.
+    if (StaminaBridge* stamina = ExistingInstance<StaminaBridge>()) hudNumbersBinder_->Bind(*stamina);
+    if (TutorialManager* tutorial = TutorialManager::Instance()) hudNumbersBinder_->Bind(*tutorial);
+    if (ScoreManager* score = ScoreManager::Instance()) score->Bind(*flowFactory_);
     internalLevel_ = std::make_unique<Level>(
         nullptr, std::make_shared<FlowRunner>(std::vector<FlowParameters*>{}, flowFactory_.get()));
 }
