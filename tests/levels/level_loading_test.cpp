@@ -229,7 +229,11 @@ TEST_F(Road, BothAssetsConfiguredAreWaitedForAndAFailureCounts) {
 }
 
 TEST_F(Road, EndlessPlaysTheEndlessTowerAtFloorZero) {
-    Start();
+    level_test::LevelSetup s;
+    s.files["assets/levels/EndlessFlows.json"] =
+        R"({"type": "levels.LevelParameters", "fields": {"Flows": [{"$type": "test.FlowA"}]}})";
+    s.files["scenes/EndlessFloor.json"] = level_test::floor_scene(R"({"$asset": "levels/EndlessFlows"})");
+    Start(s);
     m->LoadLevel(0, 0, 1, false);
     ASSERT_TRUE(StepUntilActive("FloorA2"));
     loaded.clear();
@@ -242,7 +246,10 @@ TEST_F(Road, EndlessPlaysTheEndlessTowerAtFloorZero) {
     EXPECT_EQ(m->CurrentLevelType(), LevelType::Endless);
     EXPECT_EQ(qs::AudioManager::Instance()->LastMusic(), qs::AudioManager::MusicClip::GamePlayEndless);
     EXPECT_EQ(m->CurrentContainer()->currentFloorIdx, 0);
-    EXPECT_EQ(Logged("StartLevelFlowSystem params=NULL"), 1);
+    // No intro step: the runner holds the authored list alone.
+    qs::FlowRunner& runner = *m->InternalLevel()->flowRunner;
+    ASSERT_EQ(runner.LevelFlows.size(), 1u);
+    EXPECT_EQ(runner.LevelFlows[0]->type().name, "FlowA");
     std::vector<eng::Vec3> sides;
     ASSERT_TRUE(m->GetLevelSides(sides));
     EXPECT_EQ(sides, (std::vector<eng::Vec3>{{-9, 0, 0}, {36, 0, 0}}));

@@ -155,7 +155,12 @@ TEST(LevelRecords, LatestLevelForms) {
 }
 
 TEST(LevelLookups, DistrictsTowersAndDisplayNames) {
-    auto sim = level_test::start();
+    level_test::LevelSetup s;
+    s.files["resources/English.txt"] = "FloorNumber = Floor {0}\nTowerBName = Tower B\n";
+    s.files["resources/SingletonBehaviourManager.json"] = R"({"name": "SingletonBehaviourManager", "components": [
+        {"type": "core.SingletonBehaviourManager"}, {"type": "core.Localization"}, {"type": "levels.LevelManager"},
+        {"type": "core.RVChronomaticComponent"}]})";
+    auto sim = level_test::start(s);
     LevelManager& m = *LevelManager::Instance();
     const qs::TowerParameters* towerA = m.FindTowerParameters(0, 0);
     ASSERT_NE(towerA, nullptr);
@@ -180,11 +185,11 @@ TEST(LevelLookups, DistrictsTowersAndDisplayNames) {
     EXPECT_FALSE(m.GetDistrictDisplayName(name, 3));
     EXPECT_EQ(name, "");
     EXPECT_TRUE(m.GetTowerDisplayName(name, 0, 1));
-    EXPECT_EQ(name, "TowerBName");  // no language loaded: the key itself
+    EXPECT_EQ(name, "Tower B");
     EXPECT_EQ(m.GetCurrentTowerDisplayName(), "");
 
     m.CurrentContainer()->currentFloorIdx = 2;
-    EXPECT_EQ(m.GetCurrentFloorDisplayName(), "FloorNumber");
+    EXPECT_EQ(m.GetCurrentFloorDisplayName(), "Floor 3");
 }
 
 TEST(LevelLookups, TowerFloorsSectionsAndTimes) {
