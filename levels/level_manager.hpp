@@ -1,6 +1,8 @@
 #pragma once
-// The persistent level manager: loads levels, runs their clock and tells the rest of the game
-// how a level ended. This is its least form; the level subsystem grows it in place.
+// The persistent director of play: turns a request for a floor into the loading, tower and floor
+// scenes, sets the floor up and runs its flows and timer, keeps the level records, the floor's
+// sides and sections, and raises the level events the rest of the game hears. The end of a
+// floor (success, failure, revive) is still in its least form.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -20,6 +20,7 @@
 #include "levels/level_policy_endless.hpp"
 #include "levels/level_policy_index_based.hpp"
 #include "levels/level_progression_data.hpp"
+#include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
 #include "tests/levels/level_fixture.hpp"
 
@@ -294,8 +295,11 @@ TEST_F(Road, ARestartAnnouncesItselfBeforeAnyLoad) {
     std::vector<std::string> events;
     m->LevelRestarting.add([&] { events.push_back("restarting after " + std::to_string(loaded.size())); });
     m->LevelExit.add([&] { events.push_back("exit after " + std::to_string(loaded.size())); });
+    m->timesUp = true;  // the floor before ran out of time
     m->LoadLevelJustPlayed();
     EXPECT_EQ(events, (std::vector<std::string>{"restarting after 0", "exit after 0"}));
+    ASSERT_TRUE(StepUntilActive("LoadingMap"));
+    EXPECT_FALSE(m->timesUp);  // every scene load clears it
     EXPECT_TRUE(StepUntilActive("FloorA3"));
 }
 
@@ -314,6 +318,15 @@ TEST_F(Road, TwoModeWritesSwitchTheProfileOnce) {
     EXPECT_EQ(sent[before].attributes[4], (std::pair<std::string, std::string>{"NewStyleGameMode", "Challenge"}));
     EXPECT_EQ(sent[before + 1].attributes[4].second, "Story");
     EXPECT_EQ(m->CurrentGameMode(), qs::Mode::Story);
+
+    // The profile learns of the switch at the next scene load, and only then.
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    sim->steps(3);
+    EXPECT_FALSE(profile->oneTimeInit);
+    m->LoadLevel(0, 0, 0, false);
+    ASSERT_TRUE(StepUntilActive("LoadingMap"));
+    EXPECT_TRUE(profile->oneTimeInit);
 }
 
 TEST_F(Road, AnOutroPanelHoldsTheLevelLoadButNotTheMenuLoad) {
