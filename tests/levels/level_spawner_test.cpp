@@ -1,6 +1,9 @@
 // The floor scene's spawner: player, camera and extra objects.
 #include <gtest/gtest.h>
 
+#include "combat/player_controller.hpp"
+#include "enemies/smart_bomb_controller.hpp"
+#include "engine/types/types.hpp"
 #include "tests/levels/level_fixture.hpp"
 
 namespace {
@@ -10,14 +13,19 @@ struct Spawned {
     std::vector<std::string> created;  // names of the roots in creation order, after the scene's own
 };
 
-// A scene holding only a spawner with the given fields, and optionally PlayerStart at (3, 0, 1).
-Spawned Spawn(const std::string& fields, bool playerStart) {
+// A scene holding only a spawner with the given fields, optionally PlayerStart at (3, 0, 1),
+// and optionally the profile, whose player template is a fighter.
+Spawned Spawn(const std::string& fields, bool playerStart, bool profile = false) {
     level_test::LevelSetup s;
     s.files["templates/Extra1.json"] = R"({"name": "Extra1"})";
     s.files["templates/Extra2.json"] = R"({"name": "Extra2"})";
-    s.files["templates/Player.json"] = R"({"name": "Player", "tag": "Player", "transform": {"pos": [0, 4, 5]}})";
+    s.files["templates/Player.json"] =
+        profile ? R"({"name": "Player", "tag": "Player", "components": [{"type": "combat.PlayerController"}]})"
+                : R"({"name": "Player", "tag": "Player", "transform": {"pos": [0, 4, 5]}})";
     std::string roots =
         R"({"name": "Spawner", "components": [{"type": "levels.LevelObjectSpawner", "fields": )" + fields + "}]}";
+    if (profile)
+        roots += R"(, {"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]})";
     if (playerStart)
         roots += R"(, {"name": "PlayerStart", "transform": {"pos": [3, 0, 1]},
                       "components": [{"type": "combat.PlayerStart"}]})";
@@ -45,6 +53,18 @@ TEST(LevelObjectSpawner, PlacesThePlayerAtItsStartFacingRight) {
     EXPECT_EQ(player->position(), (eng::Vec3{3, 0, 1}));
     ExpectFacingRight(*player);
     EXPECT_NE(s.sim->world().find("LevelCamera(Clone)"), nullptr);
+}
+
+TEST(LevelObjectSpawner, AFighterIsInitialisedFromTheProfile) {
+    Spawned s = Spawn(R"({"playerPrefab": {"$template": "Player"}})", true, true);
+    eng::Object* player = s.sim->world().find("Player(Clone)");
+    ASSERT_NE(player, nullptr);
+    auto* controller = player->get<qs::PlayerController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->hasInitialisedOnce);
+    EXPECT_NE(player->get<qs::SmartBombController>(), nullptr);  // made by the initialisation
+    EXPECT_EQ(player->position(), (eng::Vec3{3, 0, 1}));
+    ExpectFacingRight(*player);
 }
 
 TEST(LevelObjectSpawner, WithoutAStartThePlayerKeepsItsPlaceButStillFacesRight) {
