@@ -89,6 +89,24 @@ TEST(LevelRecords, HistoryStartsAsDefaultRecords) {
     EXPECT_EQ(m.LatestLevel(), CurrentLevelData(0, 1, 2, true));
 }
 
+TEST(LevelRecords, PausingGoesThroughTheFloorTimerAndIsAnnounced) {
+    auto sim = level_test::start();
+    LevelManager& m = *LevelManager::Instance();
+    EXPECT_TRUE(m.PauseTimeinLevel());  // a fresh counter stands paused
+    int paused = 0;
+    m.LevelPaused.add([&] {
+        ++paused;
+        EXPECT_FALSE(m.PauseTimeinLevel());  // raised before the pause
+    });
+    m.SetPauseTimeinLevel(false);
+    EXPECT_FALSE(m.PauseTimeinLevel());
+    EXPECT_EQ(paused, 0);
+    m.SetPauseTimeinLevel(true);
+    EXPECT_TRUE(m.PauseTimeinLevel());
+    EXPECT_TRUE(m.LevelTime().ActiveTimer()->IsPaused());
+    EXPECT_EQ(paused, 1);
+}
+
 TEST(LevelRecords, LastVisitedFloorsAndTheLastLevelPlayed) {
     auto sim = level_test::start();
     LevelManager& m = *LevelManager::Instance();
