@@ -1,4 +1,5 @@
 #include "analytics/analytics_submitter.hpp"
+#include "analytics/switched_mode_event.hpp"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ struct State {
     int convertedCashId = 0;
     int64_t gameSec = 0;
     bool startTutorialActive = false;
+    int enemiesKilled = 0;
 };
 State& state() { return eng::engine_local<State>(); }
 }  // namespace
@@ -58,6 +60,11 @@ void AnalyticsSubmitter::SubmitPerkRedeemed(std::string_view perkId) {
 void AnalyticsSubmitter::Submit(AnalyticsEvent event) { state().submitted.push_back(std::move(event)); }
 
 std::vector<AnalyticsEvent>& AnalyticsSubmitter::Submitted() { return state().submitted; }
+
+void AnalyticsSubmitter::Submit(const SwitchedModeAnalyticsEvent& event) { Submit(event.ToEvent()); }
+void AnalyticsSubmitter::OnEnemyDied(CombatHealth*) { ++state().enemiesKilled; }
+void AnalyticsSubmitter::ResetEnemiesKilled() { state().enemiesKilled = 0; }
+int& AnalyticsSubmitter::EnemiesKilled() { return state().enemiesKilled; }
 
 int& AnalyticsSubmitter::IAPPurchaseID() { return state().iapPurchaseId; }
 int& AnalyticsSubmitter::ConvertedGoldID() { return state().convertedGoldId; }

@@ -9,6 +9,9 @@
 
 namespace qs {
 
+class CombatHealth;
+class SwitchedModeAnalyticsEvent;
+
 // A perk collected in a level, with the play time totals at that moment.
 struct CollectedPerk {
     std::string perkId;
@@ -50,6 +53,12 @@ public:
     // Forgets the first record of that perk; nothing when there is none.
     static void SubmitPerkRedeemed(std::string_view perkId);
     static void Submit(AnalyticsEvent event);
+    static void Submit(const SwitchedModeAnalyticsEvent& event);
+    // Enemies killed in the level: an enemy's death counts one; the level manager resets the
+    // count when a floor starts.
+    static void OnEnemyDied(CombatHealth* health);
+    static void ResetEnemiesKilled();
+    static int& EnemiesKilled();
     static void Submit(const EndlessModeRedeemMysteryItemEvent& event) { Submit(event.ToEvent()); }
     // Everything submitted in this engine, oldest first.
     static std::vector<AnalyticsEvent>& Submitted();

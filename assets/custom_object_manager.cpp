@@ -34,12 +34,16 @@ void CustomObjectManager::ClearAllConfigFor(std::string_view objectName) {
     if (auto it = configured_.find(objectName); it != configured_.end()) configured_.erase(it);
 }
 
-void CustomObjectManager::LoadElementFor(std::string_view objectName) {
+void CustomObjectManager::LoadElementFor(std::string_view objectName, LoadedDelegate callback) {
     auto it = configured_.find(objectName);
-    if (it == configured_.end()) return;
+    if (it == configured_.end()) {
+        if (callback) callback(std::string(objectName), false);
+        return;
+    }
     auto l = loaded_.find(objectName);
     if (l == loaded_.end()) l = loaded_.emplace(std::string(objectName), Elements{}).first;
     for (const auto& [category, element] : it->second) l->second[category] = element;
+    if (callback) callback(std::string(objectName), true);
 }
 
 void CustomObjectManager::UnloadAllElementFor(std::string_view objectName) {

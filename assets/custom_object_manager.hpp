@@ -1,6 +1,7 @@
 #pragma once
 // The managers of the character's and the weapon's model parts. Least form: whether one exists,
 // whether its parts are ready, and a call back once they are.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,8 +34,10 @@ public:
     void ConfigureElementFor(std::string_view objectName, std::string_view category, std::string_view element);
     // Forgets the object's choices.
     void ClearAllConfigFor(std::string_view objectName);
-    // Marks the object's chosen elements loaded.
-    void LoadElementFor(std::string_view objectName);
+    // Marks the object's chosen elements loaded, then calls back (name, true); an object
+    // without configuration calls back at once with false.
+    using LoadedDelegate = std::function<void(const std::string&, bool)>;
+    void LoadElementFor(std::string_view objectName, LoadedDelegate callback = {});
     void UnloadAllElementFor(std::string_view objectName);
     void UnloadAllElementForCategory(std::string_view objectName, std::string_view category);
     // The object's choices (empty when none), and those loaded.

@@ -8,7 +8,7 @@ namespace qs {
 
 namespace {
 struct SharedEvents {
-    eng::Event<EnemyController*> started, stopped;
+    eng::Event<EnemyController*> started, stopped, spawned, destroyed;
 };
 }  // namespace
 
@@ -21,7 +21,15 @@ eng::Event<EnemyController*>& EnemyController::EnemyStoppedAttacking() {
 }
 
 EnemyController::EnemyController() = default;
+eng::Event<EnemyController*>& EnemyController::EnemySpawned() { return eng::engine_local<SharedEvents>().spawned; }
+
+eng::Event<EnemyController*>& EnemyController::EnemyDestroyed() { return eng::engine_local<SharedEvents>().destroyed; }
+
 EnemyController::~EnemyController() = default;
+
+void EnemyController::on_start() { EnemySpawned().raise(this); }
+
+void EnemyController::on_destroy() { EnemyDestroyed().raise(this); }
 
 void EnemyController::ChangeState(EnemyStateTag* newStateTag) {
     if (!newStateTag || newStateTag == currentStateTag || !EnemyParameters.get()) return;

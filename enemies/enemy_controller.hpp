@@ -58,6 +58,11 @@ public:
     // Shared by every enemy of the engine: an enemy started or stopped an attack run.
     static eng::Event<EnemyController*>& EnemyStartedAttacking();
     static eng::Event<EnemyController*>& EnemyStoppedAttacking();
+    // Shared by every enemy of the engine: an enemy started, an enemy's object went.
+    static eng::Event<EnemyController*>& EnemySpawned();
+    static eng::Event<EnemyController*>& EnemyDestroyed();
+    void on_start() override;
+    void on_destroy() override;
 
     // Raised by the attack-completed action: the enemy's attack run is over.
     eng::Event<> AttackCompleted;

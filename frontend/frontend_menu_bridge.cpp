@@ -19,7 +19,7 @@ void FrontendMenuBridge::LoadMenuThen(void (FrontendMenuBridge::*prompt)()) {
     if (!levels) return;
     // The bridge may be gone by the time the menu has loaded.
     eng::Ref<FrontendMenuBridge> self(this);
-    levels->LoadMainMenu([self, prompt] {
+    levels->LoadMainMenuForRecommendedGear([self, prompt] {
         if (FrontendMenuBridge* bridge = self.get()) (bridge->*prompt)();
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The scene router's persistent bridge, on the scene object "MenuBridge". Least form: it keeps
-// what a recommended-gear press asked to prompt, has the level manager load the main menu, and
-// once it has loaded records the prompt it made.
+// The scene router's persistent bridge, on the scene object "MenuBridge". Least form: the screen
+// the next menu opens on; what a recommended-gear press asked to prompt, having the level
+// manager load the main menu, and once it has loaded the prompt it made.
 #include <string>
 #include <string_view>
 
@@ -19,6 +19,25 @@ public:
     static constexpr std::string_view ObjectName = "MenuBridge";
 
     enum class PromptKind : int { None = 0, Weapon = 1, Vest = 2, Attachment = 3 };
+
+    // The screen the next menu scene opens on.
+    enum class StartingScreen : int {
+        Standard = 0,
+        Reward = 1,
+        Failure = 2,
+        EndlessComplete = 3,
+        Character = 4,
+        Perks = 5,
+        InGameMessaging = 6,
+        FailureTimeout = 7,
+        Other = 8,
+    };
+    StartingScreen whichSignal = StartingScreen::Standard;
+    bool signalSent = false;  // a request was made since the last scene load
+    void RequestCharacterScreen() {
+        whichSignal = StartingScreen::Character;
+        signalSent = true;
+    }
 
     // What to prompt once the main menu is up.
     std::string promptWeaponTag;

@@ -1,4 +1,5 @@
 #include "goals/score_manager.hpp"
+#include "levels/level_flow_factory.hpp"
 
 #include <any>
 #include <cmath>
@@ -7,6 +8,10 @@
 #include "engine/types/types.hpp"
 
 namespace qs {
+
+void ScoreManager::Bind(LevelFlowFactory& factory) {
+    factory.FlowConstructed.add(eng::Event<LevelFlow*>::Handler::bind(this, &ScoreManager::OnFlowConstructed));
+}
 
 void ScoreManager::AddScore(float points) {
     const float gain = m_CurrentMultiplier * points;

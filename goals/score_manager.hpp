@@ -13,8 +13,15 @@
 
 namespace qs {
 
+class LevelFlow;
+class LevelFlowFactory;
+
 class ScoreManager : public SingletonBehaviour<ScoreManager> {
 public:
+    // Hears of the steps the factory builds; the wave bonuses come with the wave flows.
+    void Bind(LevelFlowFactory& factory);
+    void OnFlowConstructed(LevelFlow*) {}
+
     std::shared_ptr<catalogue::List<catalogue::EnemyLoot>> KnownLootDrops;
     std::shared_ptr<catalogue::List<catalogue::ConsumableGroup>> KnownFreeItems;
 

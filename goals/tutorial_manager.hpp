@@ -56,7 +56,14 @@ public:
     void RecieveBadTutorialSwipe(SwipeType type);
     void RecieveBadTutorialTap(Facing facing);
 
+    // The HUD's wave number moved on. Until the stages use it, it is only kept.
+    void UpdateWaveNumber(int waveNumber) { waveNumber_ = waveNumber; }
+    int WaveNumber() const { return waveNumber_; }
+
     static void describe(eng::TypeBuilder<TutorialManager>& b);
+
+private:
+    int waveNumber_ = 0;
 };
 
 }  // namespace qs

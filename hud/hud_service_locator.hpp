@@ -10,6 +10,8 @@ public:
     virtual ~IPanelContainer() = default;
     // True once the level-end (outro) panel has been fired.
     virtual bool HasFiredOutroPanel() const = 0;
+    // True while the level-end panel is showing; a level load waits for it to close.
+    virtual bool IsOutroPanelActive() const { return false; }
 };
 
 class HUDServiceLocator {

@@ -2,9 +2,14 @@
 
 #include "engine/types/types.hpp"
 #include "hud/hud_combo_notifier.hpp"
+#include "hud/hud_numbers_binder.hpp"
 
 namespace qs {
 
-void register_hud_types() { eng::register_type<HUDComboNotifier>("hud.HUDComboNotifier"); }
+void register_hud_types() {
+    eng::register_type<HUDComboNotifier>("hud.HUDComboNotifier");
+    eng::register_type<HUDNumber>("hud.HUDNumber");
+    eng::register_type<HUDNumbersBinderParameters>("hud.HUDNumbersBinderParameters");
+}
 
 }  // namespace qs

@@ -56,9 +56,21 @@ public:
     int MusicOffRequests() const { return musicOffRequests_; }
     int SFXOffRequests() const { return sfxOffRequests_; }
 
+    // The music of the front end and of play.
+    enum class MusicClip : int { FrontEnd = 0, GamePlayNormal = 1, GamePlayEndless = 2 };
+    // Until sound is played the request is only recorded.
+    void PlayMusic(MusicClip clip) {
+        lastMusic_ = clip;
+        ++musicRequests_;
+    }
+    MusicClip LastMusic() const { return lastMusic_; }
+    int MusicRequests() const { return musicRequests_; }
+
     static void describe(eng::TypeBuilder<AudioManager>& b);
 
 private:
+    MusicClip lastMusic_ = MusicClip::FrontEnd;
+    int musicRequests_ = 0;
     int musicOffRequests_ = 0;
     int sfxOffRequests_ = 0;
 };

@@ -36,10 +36,25 @@ class CinematicMode;
 // levels/floor_rewards.hpp
 class FloorRewards;
 
+// levels/campaign_assets.hpp
+class FloorParameters;
+struct FloorData;
+class TowerParameters;
+class DistrictParameters;
+
+// levels/current_level_data_container.hpp
+class CurrentLevelDataContainer;
+
+// levels/game_parameters.hpp
+class GameParameters;
+
 // levels/level_manager.hpp
-struct TowerParameters;
-struct DistrictParameters;
 class LevelManager;
+
+// levels/level_records.hpp
+struct CurrentLevelData;
+class HistoricalLevelDataContainer;
+struct LevelData;
 
 // levels/level_progression_data.hpp
 class LevelProgressionData;

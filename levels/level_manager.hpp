@@ -1,20 +1,35 @@
 #pragma once
-// The persistent level manager: loads levels, runs their clock and tells the rest of the game
-// how a level ended. This is its least form; the level subsystem grows it in place.
+// The persistent director of play: turns a request for a floor into the loading, tower and floor
+// scenes, sets the floor up and runs its flows and timer, keeps the level records, the floor's
+// sides and sections, and raises the level events the rest of the game hears. The end of a
+// floor (success, failure, revive) is still in its least form.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "analytics/level_analytics.hpp"
 #include "combat/fwd.hpp"
+#include "core/fwd.hpp"
 #include "core/singleton.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/maths.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/sched/routine.hpp"
+#include "hud/hud_numbers_binder.hpp"
+#include "levels/current_level_data_container.hpp"
+#include "levels/level.hpp"
+#include "levels/level_flow.hpp"
+#include "levels/level_flow_factory.hpp"
+#include "levels/level_policy.hpp"
+#include "levels/level_records.hpp"
+#include "levels/level_time_component.hpp"
 #include "levels/level_types.hpp"
+#include "profile/character_names.hpp"
 
 namespace eng {
 template <class T>
@@ -23,16 +38,11 @@ class TypeBuilder;
 
 namespace qs {
 
-// A tower of the game parameters. It carries no figures yet: the map economy only asks
-// whether the tower exists. Its empty description makes it a record, as districts list towers.
-struct TowerParameters {
-    static void describe(eng::TypeBuilder<TowerParameters>&) {}
-};
-
-struct DistrictParameters {
-    std::vector<TowerParameters> Towers;
-    static void describe(eng::TypeBuilder<DistrictParameters>& b);
-};
+class GameParameters;
+class DistrictParameters;
+class TowerParameters;
+class LevelParameters;
+class EnemyController;
 
 class LevelManager : public SingletonBehaviour<LevelManager> {
 public:
@@ -52,32 +62,121 @@ public:
     eng::Event<> WaveStarted;
     eng::Event<> WaveCompleted;
 
-    // Side points (left, then right) of the level in play, as its scene data sets them.
-    struct LevelSides {
-        std::vector<eng::Vec3> CurrentSectionSides;  // the section the player is in
-        std::vector<eng::Vec3> OuterSides;           // the level's outer limits
-    };
-    LevelSides CurrentLevelSides;
+    // The floor's two side points (left, right) and true, when there is level data holding
+    // exactly two; otherwise `out` is emptied and false. `out` keeps its capacity, so a caller
+    // reusing it allocates nothing.
+    bool GetLevelSides(std::vector<eng::Vec3>& out) const;
+    // The current section's start and end, the same way.
+    bool GetCurrentSectionSides(std::vector<eng::Vec3>& out) const;
 
-    // The current section's two side points and true, when there are exactly two; otherwise
-    // `out` is emptied and false. `out` keeps its capacity, so a caller reusing it allocates
-    // nothing.
-    bool GetCurrentSectionSides(std::vector<eng::Vec3>& out) const {
-        return TwoSides(CurrentLevelSides.CurrentSectionSides, out);
-    }
-    // The level's two outer side points, the same way.
-    bool GetLevelSides(std::vector<eng::Vec3>& out) const { return TwoSides(CurrentLevelSides.OuterSides, out); }
+    // ---- Sides and sections (level_manager_sides.cpp) ----------------------------------------
+    // Raised whenever the current section ends.
+    eng::Event<> OnSectionEnded;
+    // The policy places the side points and starts the first section.
+    void SetupLevelSides();
+    // Left side (leftmost, 0, 0), right side (rightmost, 0, 0), then the first section.
+    void SetLevelSides(float leftmostX, float rightmostX);
+    // Raises OnSectionEnded, then moves on to the next section, or with `reset` to the first.
+    // Sections are not clamped: past the last one they continue beyond the right side.
+    void SetNextSection(bool reset);
+    void EndPreviousSection() { OnSectionEnded.raise(); }
+    eng::Vec3 GetSectionMiddle() const;
+    // Where the position lies between the sides, 0 (at or left of the left side) to 1.
+    float LevelSidePercentage(eng::Vec3 position) const;
+
+    // ---- Policy ---------------------------------------------------------------------------------
+    // Endless makes the endless policy, anything else the campaign's.
+    void AssignLevelPolicy(LevelType type);
+    LevelPolicy* CurrentPolicy() const { return currentPolicy.get(); }
+    // The policy's answer; false before any policy is assigned.
+    bool IsLoadLevelByIndexPossible(std::string_view towerName, int floorIdx);
 
     // The live manager, or null; unlike Instance() it never creates one, so teardown code can
     // ask without bringing a manager back to life.
     static LevelManager* InstanceIfExists();
 
-    // True while the level's own timer is paused (end of level, cinematic pauses, pause menu).
-    bool PauseTimeinLevel() const { return pauseTimeinLevel_; }
-    void SetPauseTimeinLevel(bool paused) { pauseTimeinLevel_ = paused; }
+    // The floor timer's paused state (a fresh counter stands paused). Pausing raises
+    // LevelPaused first.
+    bool PauseTimeinLevel() const { return levelTime.PauseTimeinLevel(); }
+    void SetPauseTimeinLevel(bool paused);
 
     Mode CurrentGameMode() const { return currentGameMode_; }
-    void SetCurrentGameMode(Mode mode) { currentGameMode_ = mode; }
+    // Unloads the profile's character, stores the mode, reports the switch; the profile learns
+    // of it at the next scene load.
+    void SetCurrentGameMode(Mode mode);
+
+    // ---- Loading (level_manager_loading.cpp) ------------------------------------------------
+    enum class EProgressionStatus : int {
+        JustStarted = 0,
+        CompletedFloor = 1,
+        CompletedTower = 2,
+        CompletedDistrict = 3,
+        JustFailed = 4,
+        PromptingEndless = 5,
+        PromptingEndlessPerks = 6,
+    };
+
+    std::string MainMenuSceneName = "MainMenu";
+    std::string ArcadeModeSceneName = "ArcadeMode";
+    std::string LoadingSceneName = "LoadingMap";
+    // The in-game character to load before a floor; none while its in-game name is empty.
+    CustomCharacterName characterName;
+    eng::Event<> OutroCinematicStarted;
+    eng::Event<> LevelPaused;
+    bool timesUp = false;
+    float endOfLevelSlomoScale = 0.1f;
+    float endOfLevelSlomoDuration = 3;
+    float revivedAdditionalTime = 10;
+    int assetCountNeeded = 2;
+    int assetLoaded = 0;
+    std::string CinematicObjectTag = "OutroCinematic";
+    int NumRevivesApplied = 0;
+    float originalTimeScale = 1;
+    EProgressionStatus progressionStatus = EProgressionStatus::JustStarted;
+
+    // Campaign: district, tower and floor by index (a floor without a scene stays on the tower);
+    // endless: the endless district's first tower, whatever the indices.
+    void LoadLevel(int districtIdx, int towerIdx, int floorIdx, bool isEndless);
+    void LoadEndlessMode() { LoadLevel(0, 0, 0, true); }
+    void LoadLatestLevel();
+    // Raises LevelRestarting, then LevelExit, then loads the floor just played.
+    void LoadLevelJustPlayed();
+    // False for an empty name, a negative index or the policy's refusal.
+    bool LoadLevelByIndex(std::string_view towerName, int floorIdx);
+    // Through the loading scene to a menu, the weapon's parts released, then the callback.
+    // The main and arcade menus need the front-end bridge and open on the character screen.
+    void LoadMainMenu(std::function<void()> callback);
+    void LoadArcadeMenu(std::function<void()> callback);
+    void LoadMainMenuForRecommendedGear(std::function<void()> callback);
+    void LoadMapScreen(std::function<void()> callback);
+    void ReturnToCharacterScreen();
+    void PromptEndlessMode() { progressionStatus = EProgressionStatus::PromptingEndless; }
+    void PromptEndlessModePerks() { progressionStatus = EProgressionStatus::PromptingEndlessPerks; }
+    EProgressionStatus ProgressionStatus() const { return progressionStatus; }
+
+    void RegisterCurrentLevelParameters(LevelParameters* parameters);
+    void RegisterLevelType(LevelType type);
+    void UnloadAssets();
+    void RegenerateGear();
+    void AllCustomCharacterLoaded(const std::string& element, bool succeeded);
+    void AllWeaponLoaded(const std::string& element, bool succeeded);
+    void AssetsLoaded();
+    void RegisterEnemyCallbacks(EnemyController* enemy);
+    void UnregisterEnemyCallbacks(EnemyController* enemy);
+    // Over the non-empty entries of the floor's flow list.
+    int CalculateTotalEnemiesInLevel() const;
+    int CalculateNumberOfWavesInLevel() const;
+
+    LevelTimeComponent& LevelTime() { return levelTime; }
+    // The running flow list of the floor; none before the manager starts.
+    Level* InternalLevel() const { return internalLevel_.get(); }
+    LevelFlowFactory* FlowFactory() const { return flowFactory_.get(); }
+    HUDNumbersBinder* NumbersBinder() const { return hudNumbersBinder_.get(); }
+    int GetWaveNumberFromBinder() const { return hudNumbersBinder_ ? hudNumbersBinder_->GetWaveNumber() : 0; }
+    // The floor timer ran out.
+    void TimesUp() { timesUp = true; }
+    // The last flow of the floor finished.
+    void AllEnemyWaveCleared() { LevelCleared.raise(); }
 
     // The level's statistics collector, kept for the whole process.
     LevelAnalytics& Analytics() { return levelAnalytics_; }
@@ -117,74 +216,105 @@ public:
     Outcome LevelOutcome() const { return outcome_; }
     bool FailedByTimeOut() const { return failedByTimeOut_; }
 
-    // ---- Level history (latest level, last completed, last visited per tower) ---------------
-    // Indices counted from 0.
-    struct CurrentLevelData {
-        int DistrictIndex = 0;
-        int TowerIndex = 0;
-        int FloorIndex = 0;
-        bool IsEndless = false;
-        bool operator==(const CurrentLevelData&) const = default;
-    };
-    // Raised when a new floor becomes the current level (district, tower, floor).
+    // ---- Level records (level_manager_records.cpp) -------------------------------------------
+    using CurrentLevelData = qs::CurrentLevelData;
+    // Raised when a latest level is set (district, tower, floor).
     eng::Event<int, int, int> LevelChanged;
 
-    // None until a latest level is set.
-    std::optional<CurrentLevelData> LatestLevel() const { return latestLevel_; }
-    std::optional<CurrentLevelData> LatestCompletedLevel() const { return latestCompletedLevel_; }
-    // Overwrites the latest level's four fields; nothing else.
-    void SetLatestLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless) {
-        latestLevel_ = CurrentLevelData{districtIdx, towerIdx, floorIdx, isEndless};
-    }
-    void SetLatestCompletedLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless) {
-        latestCompletedLevel_ = CurrentLevelData{districtIdx, towerIdx, floorIdx, isEndless};
-    }
-    // Records the floor as the last one visited in that tower, which becomes the last tower
-    // visited.
+    // The historical records; none before the manager wakes.
+    std::optional<CurrentLevelData> justPlayedLevel() const;
+    std::optional<CurrentLevelData> LatestLevel() const;
+    std::optional<CurrentLevelData> LatestCompletedLevel() const;
+    std::optional<CurrentLevelData> LastCompletedLevel() const;
+    std::optional<CurrentLevelData> LastTowerVisitedLevel() const;
+    // Overwrite the record's four fields in place.
+    void SetLatestLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless);
+    void SetLatestCompletedLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless);
+    void SetLastCompletedLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless);
+    // The floor the tower picker chose: endless gives (0, 0, 0) marked endless; otherwise the
+    // tower named by the scene and its district. An unknown name changes nothing.
+    void SetLastVisitedLevelData(std::string_view sceneName, int floorIdx, bool isEndless);
+    // Per tower, the floor last visited: -1 never, 0 for indices out of range. Setting one
+    // saves the last level played.
+    int GetLastVisitedFloorForTower(int district, int tower) const;
     void SetLastVisitedFloorForTower(int district, int tower, int floor);
-    std::optional<int> LastVisitedFloorForTower(int district, int tower) const;
-    // The level last visited in a tower (indices from 0); none before the first visit.
-    std::optional<CurrentLevelData> LastTowerVisitedLevel() const { return lastVisitedLevel_; }
     // Whether the latest (or last visited) floor is already completed in campaign progress.
     bool IsLatestLevelReplay() const;
     bool IsLastVisitedLevelReplay() const;
 
+    // Replay counts by global floor index (every floor of the earlier towers counted first).
+    // -1 for a missing district.
+    int GetFloorReplayIndex(int district, int tower, int floor) const;
+    void ReplayFloor(int district, int tower, int floor);
+    int GetFloorReplayCount(int district, int tower, int floor) const;
+    // The counts joined by ", "; "0" when there is no list.
+    std::string GetReplayFloor() const;
+    // Replaces the counts from such a text; empty pieces are skipped. A piece that is not a
+    // 32-bit integer leaves the list as it was.
+    void SetReplayFloor(std::string_view text);
+
+    qs::CurrentLevelDataContainer* CurrentContainer() const { return currentLevelDataContainer_.get(); }
+    qs::HistoricalLevelDataContainer* HistoricalContainer() const { return historicalLevelDataContainer_.get(); }
+    // The current container's level data; null before the manager wakes.
+    LevelData* GetLevelData() const;
+
+    // ---- Lookups (level_manager_towers.cpp) ---------------------------------------------------
+    const GameParameters* GameParams() const;
+    const DistrictParameters* FindDistrictParameters(int districtIdx) const;
+    const DistrictParameters* FindDistrictParameters(std::string_view towerName) const;
+    // Indices from 0; null for a negative or out-of-range index.
+    const TowerParameters* FindTowerParameters(int DistrictIndex, int TowerIndex) const;
+    // Names compared with every blank removed.
+    const TowerParameters* FindTowerParameters(std::string_view towerName) const;
+    const TowerParameters* FindEndlessTowerParameters(std::string_view towerName) const;
+    bool GetDistrictDisplayName(std::string& out, int districtIdx) const;
+    bool GetTowerDisplayName(std::string& out, int districtIdx, int towerIdx) const;
+    std::string GetCurrentTowerDisplayName() const;
+    // "FloorNumber" with the 1-based current floor.
+    std::string GetCurrentFloorDisplayName() const;
+    int GetCurrentFloorTimeTotal() const;
+
     LevelType CurrentLevelType() const { return m_CurrentLevelType; }
     void SetCurrentLevelType(LevelType type) { m_CurrentLevelType = type; }
     // ---- Towers and the main menu (level_manager_towers.cpp) ---------------------------------
-    // The game parameters' districts, designer-set.
-    std::vector<DistrictParameters> Districts;
-    // Indices from 0; null for a negative or out-of-range index.
-    const TowerParameters* FindTowerParameters(int DistrictIndex, int TowerIndex) const;
-    // Without the menu bridge, nothing. Otherwise loads "MainMenu" and calls the callback (may
-    // be empty) once that scene has loaded; a newer request replaces a pending callback.
-    void LoadMainMenu(std::function<void()> callback);
+
+    void on_create() override;
+    void on_start() override;
+    void on_update() override;
+    void on_destroy() override;
 
     static void describe(eng::TypeBuilder<LevelManager>& b);
 
 private:
-    std::optional<CurrentLevelData> latestLevel_;
-    std::optional<CurrentLevelData> latestCompletedLevel_;
-    std::optional<CurrentLevelData> lastVisitedLevel_;
-    std::map<std::pair<int, int>, int> lastVisitedFloors_;
+    std::unique_ptr<qs::HistoricalLevelDataContainer> historicalLevelDataContainer_;
+    std::unique_ptr<qs::CurrentLevelDataContainer> currentLevelDataContainer_;
+    std::optional<std::vector<int>> floorReplayCount;
+    std::unique_ptr<LevelPolicy> currentPolicy;
+    eng::Ref<RVChronomaticComponent> chronoComponent;
     LevelType m_CurrentLevelType = LevelType::Normal;
 
     Outcome outcome_ = Outcome::None;
     bool failedByTimeOut_ = false;
     bool wasPlayerHitThisLevel_ = false;
     LevelAnalytics levelAnalytics_;
-    static bool TwoSides(const std::vector<eng::Vec3>& sides, std::vector<eng::Vec3>& out) {
-        out.clear();
-        if (sides.size() != 2) return false;
-        out.assign(sides.begin(), sides.end());
-        return true;
-    }
 
-    bool pauseTimeinLevel_ = false;
     Mode currentGameMode_ = Mode::Story;
+    bool shouldTriggerModeSwitch = false;
+    LevelTimeComponent levelTime;
+    std::unique_ptr<Level> internalLevel_;
+    std::unique_ptr<LevelFlowFactory> flowFactory_;
+    std::unique_ptr<HUDNumbersBinder> hudNumbersBinder_;
+    FlowPlayIntroCinematicParameters* introParameters_ = nullptr;
+    int sceneLoadedId_ = 0;
 
-    std::function<void()> mainMenuLoaded_;
-    int mainMenuLoadedId_ = 0;
+    void CleanupPersistentData();
+    void OnSceneLoaded(const std::string& scene);
+    void LoadInAssetForLevel();
+    void CountLoadedAsset();
+    void LoadNextSubLevel();
+    void StartLevelFlowSystem();
+    eng::Routine LoadLevelRoutine(std::string sceneName, bool unloadAssets);
+    eng::Routine LoadMenuRoutine(std::string sceneName, bool unloadAssets, std::function<void()> callback);
 };
 
 }  // namespace qs

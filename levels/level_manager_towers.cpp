@@ -1,38 +1,92 @@
-// The level manager's game parameters and the way back to the main menu.
-#include "engine/core/ref.hpp"
+// The level manager's lookups of districts, towers and display names.
+#include <string>
+
+#include "core/localization.hpp"
 #include "engine/types/types.hpp"
-#include "engine/world/engine.hpp"
-#include "frontend/frontend_menu_bridge.hpp"
+#include "levels/campaign_assets.hpp"
+#include "levels/game_parameters.hpp"
 #include "levels/level_manager.hpp"
 
 namespace qs {
 
-void DistrictParameters::describe(eng::TypeBuilder<DistrictParameters>& b) {
-    b.field("Towers", &DistrictParameters::Towers);
+const GameParameters* LevelManager::GameParams() const {
+    return currentLevelDataContainer_ ? currentLevelDataContainer_->gameParams : nullptr;
+}
+
+const DistrictParameters* LevelManager::FindDistrictParameters(int districtIdx) const {
+    const GameParameters* params = GameParams();
+    if (!params || districtIdx < 0 || size_t(districtIdx) >= params->Districts.size()) return nullptr;
+    return params->Districts[size_t(districtIdx)].get();
+}
+
+const DistrictParameters* LevelManager::FindDistrictParameters(std::string_view towerName) const {
+    const GameParameters* params = GameParams();
+    if (!params || towerName.empty()) return nullptr;
+    for (const auto& district : params->Districts)
+        if (district && district->DoesTowerExist(towerName)) return district.get();
+    return nullptr;
 }
 
 const TowerParameters* LevelManager::FindTowerParameters(int DistrictIndex, int TowerIndex) const {
-    if (DistrictIndex < 0 || size_t(DistrictIndex) >= Districts.size()) return nullptr;
-    const std::vector<TowerParameters>& towers = Districts[size_t(DistrictIndex)].Towers;
-    if (TowerIndex < 0 || size_t(TowerIndex) >= towers.size()) return nullptr;
-    return &towers[size_t(TowerIndex)];
+    const DistrictParameters* district = FindDistrictParameters(DistrictIndex);
+    if (!district || TowerIndex < 0 || size_t(TowerIndex) >= district->TowerWithinDistrict.size()) return nullptr;
+    return district->TowerWithinDistrict[size_t(TowerIndex)].get();
 }
 
-void LevelManager::LoadMainMenu(std::function<void()> callback) {
-    if (!FrontendMenuBridge::GetPersistentMenuBridge()) return;
-    mainMenuLoaded_ = std::move(callback);
-    eng::Engine& engine = world().engine();
-    if (!mainMenuLoadedId_) {
-        eng::Ref<LevelManager> self(this);
-        mainMenuLoadedId_ = engine.add_scene_loaded([self](const std::string& scene, eng::LoadMode) {
-            LevelManager* manager = self.get();
-            if (!manager || scene != "MainMenu" || !manager->mainMenuLoaded_) return;
-            std::function<void()> done = std::move(manager->mainMenuLoaded_);
-            manager->mainMenuLoaded_ = nullptr;
-            done();
-        });
+const TowerParameters* LevelManager::FindTowerParameters(std::string_view towerName) const {
+    const GameParameters* params = GameParams();
+    if (!params || towerName.empty()) return nullptr;
+    for (const auto& district : params->Districts) {
+        if (!district) continue;
+        for (const auto& tower : district->TowerWithinDistrict)
+            if (tower && SameTowerName(tower->TowerName, towerName)) return tower.get();
     }
-    engine.load_scene("MainMenu");
+    return nullptr;
+}
+
+const TowerParameters* LevelManager::FindEndlessTowerParameters(std::string_view towerName) const {
+    const GameParameters* params = GameParams();
+    if (!params || !params->EndlessDistrict || towerName.empty()) return nullptr;
+    for (const auto& tower : params->EndlessDistrict->TowerWithinDistrict)
+        if (tower && SameTowerName(tower->TowerName, towerName)) return tower.get();
+    return nullptr;
+}
+
+bool LevelManager::GetDistrictDisplayName(std::string& out, int districtIdx) const {
+    const DistrictParameters* district = FindDistrictParameters(districtIdx);
+    out = district ? district->DisplayName() : std::string();
+    return district != nullptr;
+}
+
+bool LevelManager::GetTowerDisplayName(std::string& out, int districtIdx, int towerIdx) const {
+    const TowerParameters* tower = FindTowerParameters(districtIdx, towerIdx);
+    out = tower ? tower->TowerDisplayName() : std::string();
+    return tower != nullptr;
+}
+
+std::string LevelManager::GetCurrentTowerDisplayName() const {
+    const qs::CurrentLevelDataContainer* current = currentLevelDataContainer_.get();
+    if (!current || !current->currentTowerParams || !current->currentDistrictParams) return {};
+    std::string name;
+    GetTowerDisplayName(name, current->currentDistrictParams->Index, current->currentTowerParams->TowerIndex);
+    return name;
+}
+
+std::string LevelManager::GetCurrentFloorDisplayName() const {
+    const int floor = currentLevelDataContainer_ ? currentLevelDataContainer_->currentFloorIdx : -1;
+    std::string text = Localization::Localize("FloorNumber");
+    const std::string number = std::to_string(floor + 1);
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + number.size()))
+        text.replace(at, 3, number);
+    return text;
+}
+
+int LevelManager::GetCurrentFloorTimeTotal() const {
+    const qs::CurrentLevelDataContainer* current = currentLevelDataContainer_.get();
+    std::optional<CurrentLevelData> latest = LatestLevel();
+    if (!current || !current->currentDistrictParams || !current->currentTowerParams || !latest) return 0;
+    return current->currentDistrictParams->GetTimeToCompleteFloor(current->currentTowerParams->TowerIndex,
+                                                                  latest->FloorIndex, true);
 }
 
 }  // namespace qs

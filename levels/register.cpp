@@ -5,8 +5,13 @@
 #include "levels/barricade_bridge.hpp"
 #include "levels/camera_effects.hpp"
 #include "levels/camera_shake.hpp"
+#include "levels/campaign_assets.hpp"
 #include "levels/floor_rewards.hpp"
+#include "levels/game_parameters.hpp"
+#include "levels/level_helpers.hpp"
 #include "levels/level_manager.hpp"
+#include "levels/level_object_spawner.hpp"
+#include "levels/level_parameters.hpp"
 
 namespace qs {
 
@@ -16,8 +21,19 @@ void register_levels_types() {
     eng::register_type<FloorRewards::FloorLookupData>("levels.FloorLookupData");
     eng::register_type<FloorRewards::TowerLookupData>("levels.TowerLookupData");
     eng::register_type<FloorRewards>("levels.FloorRewards");
+    eng::register_enum<FloorSize>("levels.FloorSize", {{"Small", 0}, {"Medium", 1}, {"Large", 2}});
+    eng::register_type<FloorParameters>("levels.FloorParameters");
+    eng::register_type<FloorData>("levels.FloorData");
     eng::register_type<TowerParameters>("levels.TowerParameters");
     eng::register_type<DistrictParameters>("levels.DistrictParameters");
+    eng::register_type<GameParameters>("levels.GameParameters");
+    eng::register_type<PossiblePlayerStart>("levels.PossiblePlayerStart");
+    eng::register_type<FlowParameters>("levels.FlowParameters");
+    eng::register_type<FlowPlayIntroCinematicParameters>("levels.FlowPlayIntroCinematicParameters");
+    eng::register_type<LevelParameters>("levels.LevelParameters");
+    eng::register_type<LevelParametersHolder>("levels.LevelParametersHolder");
+    eng::register_type<CameraTransformBaseParameters>("levels.CameraTransformBaseParameters");
+    eng::register_type<LevelObjectSpawner>("levels.LevelObjectSpawner");
     eng::register_type<LevelManager>("levels.LevelManager");
     eng::register_enum<Mode>("levels.Mode", {{"Story", 0}, {"Arcade", 1}});
     eng::register_type<AudioManager>("levels.AudioManager");

@@ -6,4 +6,7 @@ namespace qs {
 // cues, camera effects, barricades) to the engine; call once, after the core types.
 void register_levels_types();
 
+// Adds the levels' script commands: "load-level D T F" plays that campaign floor.
+void register_levels_script_commands();
+
 }  // namespace qs

@@ -84,9 +84,10 @@ public:
     bool IntroMoviePlayed();
     void SetIntroMoviePlayed(bool played) { introMoviePlayed_ = played; }
 
-    void SaveLevelProgression();
-    void LoadLevelProgression();
-    void SaveLastLevelPlayed();
+    // These need no coordinator: the level manager calls them while it wakes, before one exists.
+    static void SaveLevelProgression();
+    static void LoadLevelProgression();
+    static void SaveLastLevelPlayed();
     void SaveIntroMoviePlayed();
     void SaveAudioSettings();
     void LoadIntroMoviePlayed();

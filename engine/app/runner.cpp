@@ -103,6 +103,13 @@ public:
                     if (!engine.world().find(c.text)) return fail(c, "no active object '" + c.text + "'");
                     break;
                 case ScriptCommand::Kind::Quit: quit_ = true; return true;
+                case ScriptCommand::Kind::Game: {
+                    const ScriptHandler* handler = find_script_command(c.text);
+                    std::string reason;
+                    if (!handler || !(*handler)(c.args, reason))
+                        return fail(c, c.text + " failed" + (reason.empty() ? "" : ": " + reason));
+                    break;
+                }
             }
         }
         return true;

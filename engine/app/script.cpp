@@ -2,9 +2,26 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <stdexcept>
 
 namespace eng {
 namespace {
+
+struct GameCommand {
+    std::vector<ScriptArgKind> kinds;
+    ScriptHandler handler;
+};
+std::map<std::string, GameCommand, std::less<>>& game_commands() {
+    static std::map<std::string, GameCommand, std::less<>> commands;
+    return commands;
+}
+
+bool is_builtin(std::string_view name) {
+    for (std::string_view b : {"wait", "touch", "click", "key", "expect-log", "expect-active", "quit"})
+        if (name == b) return true;
+    return false;
+}
 
 std::string_view trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -36,7 +53,25 @@ bool parse_finger(std::string_view word, int& out) {
     return ec == std::errc() && ptr == word.data() + word.size() && out >= 0 && out < 10;
 }
 
+bool parse_integer(std::string_view word, int& out) {
+    if (word.empty()) return false;
+    if (word.front() == '+') word.remove_prefix(1);
+    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return !word.empty() && ec == std::errc() && ptr == word.data() + word.size();
+}
+
 }  // namespace
+
+void register_script_command(std::string name, std::vector<ScriptArgKind> kinds, ScriptHandler handler) {
+    if (name.empty() || name.find_first_of(" \t#") != std::string::npos || is_builtin(name))
+        throw std::invalid_argument("a script command cannot be named '" + name + "'");
+    game_commands()[std::move(name)] = GameCommand{std::move(kinds), std::move(handler)};
+}
+
+const ScriptHandler* find_script_command(std::string_view name) {
+    auto it = game_commands().find(name);
+    return it == game_commands().end() ? nullptr : &it->second.handler;
+}
 
 bool is_known_key(std::string_view name) {
     if (name == "escape" || name == "menu" || name == "return" || name == "space") return true;
@@ -103,6 +138,21 @@ bool parse_script(std::string_view text, Script& out, ScriptError& error) {
         } else if (verb == "quit") {
             if (!rest.empty()) return fail("quit takes nothing");
             cmd.kind = ScriptCommand::Kind::Quit;
+        } else if (auto it = game_commands().find(verb); it != game_commands().end()) {
+            cmd.kind = ScriptCommand::Kind::Game;
+            cmd.text = std::string(verb);
+            for (ScriptArgKind kind : it->second.kinds) {
+                std::string_view word = next_word(rest);
+                ScriptArg arg;
+                if (kind == ScriptArgKind::Integer ? !parse_integer(word, arg.integer) : word.empty())
+                    return fail(std::string(verb) + " needs " + std::to_string(it->second.kinds.size()) +
+                                " arguments; '" + std::string(word) + "' is not " +
+                                (kind == ScriptArgKind::Integer ? "an integer" : "a word"));
+                arg.word = std::string(word);
+                cmd.args.push_back(std::move(arg));
+            }
+            if (!rest.empty())
+                return fail(std::string(verb) + " takes " + std::to_string(it->second.kinds.size()) + " arguments");
         } else {
             return fail("unknown command '" + std::string(verb) + "'");
         }

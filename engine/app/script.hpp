@@ -1,20 +1,37 @@
 #pragma once
 // Replay scripts: one command a line, '#' starts a comment. Commands between two waits
 // share a frame. The whole file is checked before anything runs.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
 
+// Commands the game adds, registered before a script is read: each argument is an integer
+// (32-bit, optional sign) or a word. A handler runs where the command stands in the script
+// and answers false, with a reason, to fail the run.
+enum class ScriptArgKind { Integer, Word };
+struct ScriptArg {
+    int integer = 0;
+    std::string word;
+};
+using ScriptHandler = std::function<bool(const std::vector<ScriptArg>& args, std::string& reason)>;
+// Throws std::invalid_argument for a name that is empty, holds a blank or '#', or is one of the
+// built-in commands. A second registration of a name replaces the first.
+void register_script_command(std::string name, std::vector<ScriptArgKind> kinds, ScriptHandler handler);
+// The handler of a registered command, or null.
+const ScriptHandler* find_script_command(std::string_view name);
+
 struct ScriptCommand {
-    enum class Kind { Wait, TouchDown, TouchMove, TouchUp, Click, Key, ExpectLog, ExpectActive, Quit };
+    enum class Kind { Wait, TouchDown, TouchMove, TouchUp, Click, Key, ExpectLog, ExpectActive, Quit, Game };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;  // Wait
-    int finger = 0;      // Touch*
-    float x = 0, y = 0;  // TouchDown, TouchMove
-    std::string text;    // Click / ExpectActive path, Key name, ExpectLog text
+    double seconds = 0;           // Wait
+    int finger = 0;               // Touch*
+    float x = 0, y = 0;           // TouchDown, TouchMove
+    std::string text;             // Click / ExpectActive path, Key name, ExpectLog text, Game command name
+    std::vector<ScriptArg> args;  // Game
 };
 
 struct ScriptError {

@@ -185,7 +185,7 @@ TEST_F(Formulas, CatalogueLookupsOfTheEconomy) {
 
 EconomySetup MapSetup() {
     EconomySetup s;
-    s.districts = R"([{"Towers": [{}]}])";  // district 1 has only tower 1
+    s.districts = economy_test::districts({{"Tower1"}});  // district 1 has only tower 1
     s.tables = {
         {"rewardsBase", table("RewardsBase", R"({"bountyBase": 100, "zeroStarBase": 10})")},
         {"floorRewards", table("FloorReward", R"(
@@ -422,7 +422,7 @@ TEST(MapData, TheShippedTemplatesBuildTogether) {
 
 TEST(LevelServices, TowerParametersByIndexAndTheMainMenuNeedsTheBridge) {
     EconomySetup s;
-    s.districts = R"([{"Towers": [{}, {}]}, {"Towers": []}])";
+    s.districts = economy_test::districts({{"A", "B"}, {}});
     auto sim = economy_test::start(s);
     qs::LevelManager* levels = qs::LevelManager::InstanceIfExists();
     ASSERT_NE(levels, nullptr);

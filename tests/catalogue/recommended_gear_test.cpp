@@ -52,6 +52,9 @@ economy_test::EconomySetup GearSetup(bool bridge) {
     return s;
 }
 
+// Frames a press takes to reach the main menu: through "LoadingMap", then the menu scene.
+constexpr int kToMenu = 8;
+
 struct Recommended : ::testing::Test {
     void Start(bool bridge = true, bool visited = true) {
         sim = economy_test::start(GearSetup(bridge));
@@ -61,7 +64,7 @@ struct Recommended : ::testing::Test {
         ASSERT_TRUE(profile && provider && levels);
         // The presses load the main menu; the provider is read again after it.
         sim->world().mark_persistent(&provider->object());
-        if (visited) levels->SetLastVisitedFloorForTower(0, 0, 0);
+        if (visited) levels->SetLastVisitedLevelData("Tower1", 0, false);
     }
     void Equip(const char* tag, int level) {
         if (!profile->IsWeaponUpgradeOwned(tag, level)) {
@@ -84,7 +87,7 @@ TEST_F(Recommended, CachedPerFloorLastVisited) {
     qs::CustomisationMapData::GetPersistentInstance()->GetFloorData(1, 1, 1)->recommendedGear =
         std::make_shared<qs::catalogue::RecommendedGear>();
     EXPECT_EQ(provider->CurrentRecommendedGear(), first);  // the same floor reads the cache
-    levels->SetLastVisitedFloorForTower(0, 0, 1);
+    levels->SetLastVisitedLevelData("Tower1", 1, false);
     EXPECT_EQ(provider->WeaponID(), "RPG");
     EXPECT_EQ(provider->CurrentFloor, 1);
 }
@@ -152,7 +155,7 @@ TEST_F(Recommended, PromptDecisionWalksTheAttachments) {
 
 TEST_F(Recommended, DojoPartsCompareMultipliersAndVestsDurability) {
     Start();
-    levels->SetLastVisitedFloorForTower(0, 0, 1);
+    levels->SetLastVisitedLevelData("Tower1", 1, false);
     Equip("RPG", 0);
     auto g = provider->CurrentRecommendedGear();
     EXPECT_TRUE(provider->ShouldShowDefense());
@@ -189,21 +192,21 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     EXPECT_EQ(bridge->promptWeaponTag, "SMG");
     EXPECT_EQ(bridge->promptWeaponLevel, 1);
     EXPECT_EQ(bridge->promptAttachmentTag, "GRIP");
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
     EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Attachment);
 
     provider->PromptCurrentWeapon();
     EXPECT_EQ(sent.back().attributes[1].second, "0");
     EXPECT_EQ(sent.back().attributes[2].second, "wpn_smg_2");
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Weapon);
 
     const int shown = bridge->promptsShown;
     provider->PromptCurrentDojoAttack();  // the main menu, with no prompt after it
     EXPECT_EQ(sent.back().attributes[1].second, "2");
     EXPECT_EQ(sent.back().attributes[2].second, "atk_1");
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(bridge->promptsShown, shown);
 }
 
@@ -213,7 +216,7 @@ TEST_F(Recommended, WithoutABridgeOnlyTheEventIsSent) {
     provider->PromptCurrentVest();
     provider->PromptCurrentDojoDefense();
     EXPECT_EQ(qs::AnalyticsSubmitter::Submitted().size(), before + 2);
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
 }
 
@@ -240,33 +243,32 @@ void ExpectNothingRecommended(RecommendedGearProvider* provider) {
 
 TEST_F(Recommended, NothingRecommended) {
     Start();
-    levels->SetLastVisitedFloorForTower(0, 0, 5);  // a floor without a recommendation
+    levels->SetLastVisitedLevelData("Tower1", 5, false);  // a floor without a recommendation
     Equip("RPG", 0);
     ExpectNothingRecommended(provider);
 }
 
-TEST_F(Recommended, NothingRecommendedBeforeAVisitOrWithoutAMap) {
+TEST_F(Recommended, BeforeAVisitTheFirstFloorAndWithoutAMapNothing) {
     Start(true, false);
     Equip("RPG", 0);
-    {
-        SCOPED_TRACE("no level visited in a tower");
-        ExpectNothingRecommended(provider);
-    }
+    // The last visited record starts as floor (0, 0, 0).
+    ASSERT_NE(provider->CurrentRecommendedGear(), nullptr);
+    EXPECT_EQ(provider->WeaponID(), "SMG");
     sim->world().destroy(&qs::CustomisationMapData::GetPersistentInstance()->object());
     sim->step();
     ASSERT_EQ(qs::CustomisationMapData::GetPersistentInstance(), nullptr);
-    levels->SetLastVisitedFloorForTower(0, 0, 0);
+    levels->SetLastVisitedLevelData("Tower1", 1, false);  // another floor: the cache is not read
     {
         SCOPED_TRACE("no map economy");
         ExpectNothingRecommended(provider);
     }
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
 }
 
 TEST_F(Recommended, VestAndDefencePresses) {
     Start();
-    levels->SetLastVisitedFloorForTower(0, 0, 1);  // RPG at level 1, vest VEST_B, defence part def_1
+    levels->SetLastVisitedLevelData("Tower1", 1, false);  // RPG at level 1, vest VEST_B, defence part def_1
     FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge();
     ASSERT_NE(bridge, nullptr);
     sim->world().mark_persistent(&bridge->object());
@@ -278,21 +280,21 @@ TEST_F(Recommended, VestAndDefencePresses) {
     EXPECT_EQ(sent.back().attributes[1].second, "4");
     EXPECT_EQ(sent.back().attributes[2].second, "vest_b");
     EXPECT_EQ(bridge->promptVestTag, "VEST_B");
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
     EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Vest);
 
     provider->PromptCurrentWeapon();
     EXPECT_EQ(bridge->promptWeaponTag, "RPG");
     EXPECT_EQ(bridge->promptWeaponLevel, 0);  // the plain weapon
-    sim->steps(3);
+    sim->steps(kToMenu);
 
     const int shown = bridge->promptsShown;
     ASSERT_TRUE(sim->load_scene_now("Other"));
     provider->PromptCurrentDojoDefense();  // the main menu again, with no prompt after it
     EXPECT_EQ(sent.back().attributes[1].second, "3");
     EXPECT_EQ(sent.back().attributes[2].second, "def_1");
-    sim->steps(3);
+    sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
     EXPECT_EQ(bridge->promptsShown, shown);
 }

@@ -32,8 +32,8 @@ struct MonitorRig {
         eng::register_type<Outro>("test.Outro");
         monitor = CharacterPositionMonitor::Instance();
         level = LevelManager::Instance();
-        level->CurrentLevelSides.CurrentSectionSides = {{0, 0, 0}, {20, 0, 0}};
-        level->CurrentLevelSides.OuterSides = {{0, 0, 0}, {40, 0, 0}};
+        level->GetLevelData()->CurrentSectionSides = {{0, 0, 0}, {20, 0, 0}};
+        level->GetLevelData()->LevelSides = {{0, 0, 0}, {40, 0, 0}};
         eng::Object* p = sim->world().create_object("Player");
         p->set_position({player_x, 0, 0});
         player = p->add<PlayerController>();
@@ -63,9 +63,9 @@ TEST(BodyMonitor, InnerSidesAndMissingOuterSidesKeepTheShorterDistance) {
     for (bool outer_missing : {false, true}) {
         SCOPED_TRACE(outer_missing);
         MonitorRig rig(0.5f);
-        rig.level->CurrentLevelSides.CurrentSectionSides = {{-3, 0, 0}, {20, 0, 0}};
-        rig.level->CurrentLevelSides.OuterSides = {{-10, 0, 0}, {40, 0, 0}};
-        if (outer_missing) rig.level->CurrentLevelSides.OuterSides.clear();
+        rig.level->GetLevelData()->CurrentSectionSides = {{-3, 0, 0}, {20, 0, 0}};
+        rig.level->GetLevelData()->LevelSides = {{-10, 0, 0}, {40, 0, 0}};
+        if (outer_missing) rig.level->GetLevelData()->LevelSides.clear();
         rig.player->object().set_position({-2.9f, 0, 0});
         rig.sim->steps(20);
         EXPECT_NEAR(rig.x(), -2.2f, 1e-4);
@@ -99,11 +99,11 @@ TEST(BodyMonitor, LeavesThePlayerAloneWhenToldTo) {
          }},
         {"same sides",
          [](MonitorRig& r) {
-             r.level->CurrentLevelSides.CurrentSectionSides = {{5, 0, 0}, {5, 0, 0}};
+             r.level->GetLevelData()->CurrentSectionSides = {{5, 0, 0}, {5, 0, 0}};
          }},
         {"one side",
          [](MonitorRig& r) {
-             r.level->CurrentLevelSides.CurrentSectionSides = {{0, 0, 0}};
+             r.level->GetLevelData()->CurrentSectionSides = {{0, 0, 0}};
          }},
     };
     for (const Case& c : cases) {

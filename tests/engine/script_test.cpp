@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/app/options.hpp"
 #include "engine/app/script.hpp"
 
@@ -57,6 +61,36 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
         EXPECT_EQ(error.line, c.line) << c.text;
         EXPECT_FALSE(error.reason.empty()) << c.text;
     }
+}
+
+TEST(Script, GameCommandsTakeTheirArgumentKindsAndRefuseReservedNames) {
+    std::vector<std::string> calls;
+    eng::register_script_command("test-move", {eng::ScriptArgKind::Integer, eng::ScriptArgKind::Word},
+                                 [&](const std::vector<eng::ScriptArg>& args, std::string&) {
+                                     calls.push_back(std::to_string(args[0].integer) + args[1].word);
+                                     return true;
+                                 });
+    eng::Script script;
+    eng::ScriptError error;
+    ASSERT_TRUE(eng::parse_script("wait 1\ntest-move -3 left\ntest-move +7 up\n", script, error)) << error.reason;
+    ASSERT_EQ(script.commands.size(), 3u);
+    EXPECT_EQ(script.commands[1].kind, Kind::Game);
+    EXPECT_EQ(script.commands[1].text, "test-move");
+    EXPECT_EQ(script.commands[1].args[0].integer, -3);
+    EXPECT_EQ(script.commands[2].args[0].integer, 7);
+    std::string reason;
+    ASSERT_TRUE((*eng::find_script_command("test-move"))(script.commands[1].args, reason));
+    EXPECT_EQ(calls, (std::vector<std::string>{"-3left"}));
+
+    for (const char* bad : {"test-move 1\n", "test-move x up\n", "test-move 1 up more\n", "test-move 99999999999 up\n",
+                            "test-move 1.5 up\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(eng::parse_script(std::string("wait 1\n") + bad, script, error));
+        EXPECT_EQ(error.line, 2);
+    }
+    for (const char* name : {"", "wait", "two words", "#x"})
+        EXPECT_THROW(eng::register_script_command(name, {}, {}), std::invalid_argument) << name;
+    EXPECT_EQ(eng::find_script_command("test-missing"), nullptr);
 }
 
 TEST(Options, ParsesAndRejects) {

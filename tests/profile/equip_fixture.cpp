@@ -1,6 +1,7 @@
 #include "tests/profile/equip_fixture.hpp"
 
 #include "app/register_types.hpp"
+#include "levels/level_manager.hpp"
 
 namespace equip_test {
 
@@ -27,6 +28,8 @@ EquipSim::EquipSim() {
     sim_->start();
     profile_ = CP::GetPersistentInstance();
     if (!profile_) ADD_FAILURE() << "no profile after start-up";
+    // Cooldowns run only while the floor timer does: these tests play as on a running floor.
+    if (qs::LevelManager* levels = qs::LevelManager::Instance()) levels->SetPauseTimeinLevel(false);
 }
 
 void EquipSim::weapon(const std::string& tag, WeaponStats stats, const std::string& effectTable) {

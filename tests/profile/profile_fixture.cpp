@@ -1,6 +1,7 @@
 #include "tests/profile/profile_fixture.hpp"
 
 #include "app/register_types.hpp"
+#include "levels/level_manager.hpp"
 
 namespace profile_test {
 
@@ -49,6 +50,9 @@ ProfileSim::ProfileSim(std::optional<std::string> stored, eng::DateTime utc) {
     sim_->start();
     profile_ = qs::CustomisationPlayer::GetPersistentInstance();
     if (!profile_) ADD_FAILURE() << "no profile after start-up";
+    // Cooldowns and countdowns run only while the floor timer does: these tests play as on a
+    // floor whose timer runs.
+    if (qs::LevelManager* levels = qs::LevelManager::Instance()) levels->SetPauseTimeinLevel(false);
 }
 
 std::unique_ptr<eng::Sim> bare_sim(eng::DateTime utc) {

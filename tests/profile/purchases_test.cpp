@@ -298,7 +298,7 @@ TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
 
     AnalyticsSubmitter::TotalMissionTimeSec() = 160;
     AnalyticsSubmitter::TotalEndlessModeTimeSec() = 50;
-    qs::LevelManager::Instance()->SetLastVisitedFloorForTower(1, 2, 3);
+    qs::LevelManager::Instance()->HistoricalContainer()->LastTowerVisitedLevel = qs::CurrentLevelData(1, 2, 3);
     const size_t before = AnalyticsSubmitter::Submitted().size();
     ASSERT_TRUE(accept(p, found));
     EXPECT_FALSE(p.HasFoundUpgrade(found.type));

@@ -34,7 +34,7 @@ TEST(SaveDataTest, NothingStoredGivesTheDefaults) {
     EXPECT_TRUE(qs::AudioManager::Instance()->Music);
     EXPECT_TRUE(qs::AudioManager::Instance()->SFX);
     EXPECT_EQ(sim->prefs().get_int("MusicSoundOn", -1), 1);
-    EXPECT_FALSE(qs::LevelManager::Instance()->LatestLevel().has_value());
+    EXPECT_EQ(qs::LevelManager::Instance()->LatestLevel(), qs::CurrentLevelData(0, 0, 0, false));
     PlayerSaveData* health = SaveData::GetPlayerSaveData();
     EXPECT_EQ(health->MaxHealth, 100);
     EXPECT_EQ(health->CurrentHealth(), 100);
@@ -52,18 +52,17 @@ TEST(SaveDataTest, StoredTextsAreReadStrictly) {
     for (Intro c : {Intro{"1|1", true}, {"1|7", true}, {"1|0", false}, {"2|1", false}, {"1", false}, {"x|1", false}})
         EXPECT_EQ(SaveData::ReadIntroMoviePlayed(c.text), c.played) << c.text;
 
-    auto sim = coordinator_sim({{"LastLevelPlayed", "2|0|5|True"}});
+    auto sim = coordinator_sim({{"LastLevelPlayed", "2|0|5|True"}, {"LevelProgressionData", "stored progress"}});
     SaveData::Instance()->IntroMoviePlayed();
     auto latest = qs::LevelManager::Instance()->LatestLevel();
     ASSERT_TRUE(latest);
     EXPECT_EQ(*latest, (qs::LevelManager::CurrentLevelData{2, 0, 5, false}));
-    EXPECT_EQ(qs::LevelManager::Instance()->LastVisitedFloorForTower(2, 0), 5);
+    EXPECT_EQ(qs::LevelManager::Instance()->GetLastVisitedFloorForTower(2, 0), 0);  // no such tower here
     int d = 0, t = 0, f = 0;
     for (const char* ignored : {"2|0|5", "a|0|5|True", "2|0|99999999999|True", ""})
         EXPECT_FALSE(SaveData::ReadLastLevelPlayed(ignored, d, t, f)) << ignored;
 
-    // Progress saved before anything read it is written back as it was stored.
-    sim->prefs().set_string("LevelProgressionData", "stored progress");
+    // Progress the manager read when it woke is written back as it was stored.
     SaveData::Instance()->SaveLevelProgression();
     EXPECT_EQ(sim->prefs().get_string("LevelProgressionData"), "stored progress");
 

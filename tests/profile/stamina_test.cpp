@@ -261,9 +261,9 @@ TEST(StaminaTest, RefillsHideTheFailPanelAndTheMapAsksAboutTheLastVisitedFloor) 
     // Before the first twenty minutes the map charges only for a floor already done.
     qs::LevelProgressionData::UnlockFloor(0, 0, 0, 2);
     qs::LevelProgressionData::SetFloorCompletionData(0, 0, 0, 2, {30, 100, false, false, 1});
-    s.levels().SetLastVisitedFloorForTower(0, 0, 3);
+    s.levels().HistoricalContainer()->LastTowerVisitedLevel = qs::CurrentLevelData(0, 0, 3);
     EXPECT_FALSE(s.bridge().ShouldTakeStaminaFromMap());
-    s.levels().SetLastVisitedFloorForTower(0, 0, 2);
+    s.levels().HistoricalContainer()->LastTowerVisitedLevel = qs::CurrentLevelData(0, 0, 2);
     EXPECT_TRUE(s.bridge().ShouldTakeStaminaFromMap());
     EXPECT_FALSE(s.bridge().ShouldTakeStamina());  // the latest level is not that floor
 }

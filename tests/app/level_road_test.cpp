@@ -1,0 +1,85 @@
+// A play request through the executable: the script command, the scenes of the road in order
+// and the floor's set-up, and a request the script checks before anything runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string output;
+};
+
+class LevelRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quellstar-road-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Outcome Play(const std::string& script) {
+        const std::string cmd = std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() +
+                                "' --fixed-step 0.015625 --strict --script '" + script + "' 2>&1";
+        Outcome r;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        if (!pipe) return r;
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
+        const int status = ::pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(LevelRoad, TheScriptedPlayWalksTheRoadInOrder) {
+    const Outcome r = Play(std::string(QS_SOURCE_DIR) + "/tests/app/scripts/load_level.txt");
+    ASSERT_EQ(r.code, 0) << r.output;
+    size_t at = 0;
+    for (const char* line :
+         {"scene \"TitleScreen\" loaded", "scene \"LoadingMap\" loaded", "scene \"Lighthouse\" loaded",
+          "scene \"Lighthouse_Floor2\" loaded", "StartLevelFlowSystem params=Lighthouse_Floor2 flows=0",
+          "[QS-DIAG-LVL] Level.LastFlowComplete called"}) {
+        SCOPED_TRACE(line);
+        const size_t found = r.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << r.output;
+        at = found;
+    }
+}
+
+TEST_F(LevelRoad, ArgumentsAreCheckedBeforeTheRunAndUnknownFloorsLoadNothing) {
+    const Outcome bad = Play(Write("short.txt", "wait 0.1\nload-level 0 0\n"));
+    EXPECT_EQ(bad.code, 4) << bad.output;
+    EXPECT_NE(bad.output.find("short.txt:2:"), std::string::npos) << bad.output;
+    EXPECT_EQ(bad.output.find("scene \"Boot\" loaded"), std::string::npos) << bad.output;
+
+    const Outcome word = Play(Write("word.txt", "load-level 0 x 1\n"));
+    EXPECT_EQ(word.code, 4) << word.output;
+    EXPECT_NE(word.output.find("word.txt:1:"), std::string::npos) << word.output;
+
+    const Outcome none = Play(Write("none.txt", "wait 3\nload-level 9 9 9\nwait 1\nquit\n"));
+    EXPECT_EQ(none.code, 0) << none.output;
+    EXPECT_EQ(none.output.find("LoadingMap"), std::string::npos) << none.output;
+    EXPECT_EQ(none.output.find("[error]"), std::string::npos) << none.output;
+}
+
+}  // namespace

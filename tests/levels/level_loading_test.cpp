@@ -1,0 +1,431 @@
+// A play request's road through the scenes, the floor's set-up and the way back to the menus.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "analytics/analytics_submitter.hpp"
+#include "app/register_types.hpp"
+#include "assets/custom_object_manager.hpp"
+#include "combat/combat_health.hpp"
+#include "enemies/enemy_controller.hpp"
+#include "engine/content/content.hpp"
+#include "engine/types/types.hpp"
+#include "frontend/frontend_menu_bridge.hpp"
+#include "hud/hud_service_locator.hpp"
+#include "levels/audio_cue.hpp"
+#include "levels/cinematic_mode.hpp"
+#include "levels/flow_runner.hpp"
+#include "levels/level.hpp"
+#include "levels/level_manager.hpp"
+#include "levels/level_parameters.hpp"
+#include "levels/level_policy_endless.hpp"
+#include "levels/level_policy_index_based.hpp"
+#include "levels/level_progression_data.hpp"
+#include "profile/customisation_player.hpp"
+#include "profile/player_save_data.hpp"
+#include "tests/levels/level_fixture.hpp"
+
+namespace {
+
+using qs::CurrentLevelData;
+using qs::LevelManager;
+using qs::LevelType;
+
+// A step that takes what the runner hands it and completes when told.
+struct TestStep : qs::LevelFlow {
+    float received = 0;
+    int updates = 0;
+    void Start() override {}
+    void Update(float dt) override {
+        received += dt;
+        ++updates;
+    }
+    void Cancel() override {}
+};
+TestStep* lastStep = nullptr;
+
+// Two kinds, so the flow line names each; `N` only tells them apart.
+template <int N>
+class TestFlow : public qs::FlowParameters {
+public:
+    int enemies = 0;
+    bool wave = false;
+    std::shared_ptr<qs::LevelFlow> CreateFlow(std::function<void()> done) override {
+        auto step = std::make_shared<TestStep>();
+        step->Completed.add(std::move(done));
+        lastStep = step.get();
+        return step;
+    }
+    int GetEnemyTotal() const override { return enemies; }
+    bool IsWave() const override { return wave; }
+    static void describe(eng::TypeBuilder<TestFlow>& b) {
+        b.template base<qs::FlowParameters>().field("enemies", &TestFlow::enemies).field("wave", &TestFlow::wave);
+    }
+};
+using FlowA = TestFlow<0>;
+using FlowB = TestFlow<1>;
+
+// A star-panel container whose outro panel a test shows and closes.
+struct Outro : eng::Behaviour, qs::IPanelContainer {
+    bool active = false;
+    bool HasFiredOutroPanel() const override { return active; }
+    bool IsOutroPanelActive() const override { return active; }
+};
+
+struct Road : ::testing::Test {
+    std::unique_ptr<eng::Sim> sim;
+    LevelManager* m = nullptr;
+    std::vector<std::string> loaded;
+
+    void Start(level_test::LevelSetup s = {}) {
+        register_game_types();  // the base first
+        eng::register_type<FlowA>("test.FlowA");
+        eng::register_type<FlowB>("test.FlowB");
+        eng::register_type<Outro>("test.Outro");
+        s.files.try_emplace("assets/levels/FloorA2Flows.json", R"({"type": "levels.LevelParameters", "fields": {
+            "Flows": [{"$type": "test.FlowA", "fields": {"enemies": 2, "wave": true}}, null,
+                      {"$type": "test.FlowB", "fields": {"enemies": 3}}]}})");
+        s.files.try_emplace("scenes/FloorA2.json", level_test::floor_scene(R"({"$asset": "levels/FloorA2Flows"})"));
+        sim = level_test::start(s);
+        m = LevelManager::Instance();
+        sim->engine().add_scene_loaded([this](const std::string& name, eng::LoadMode) { loaded.push_back(name); });
+        sim->step();  // the manager starts
+        lastStep = nullptr;
+    }
+    bool StepUntilActive(const std::string& scene, int frames = 30) {
+        return sim->step_until([&] { return sim->engine().active_scene() == scene; }, frames);
+    }
+    int Logged(std::string_view text) const {
+        int n = 0;
+        for (const eng::LogRecord& r : sim->log()) n += r.text.find(text) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(Road, ACampaignFloorWalksLoadingTowerAndFloor) {
+    Start();
+    std::vector<std::string> orderOfThings;
+    m->LevelChanged.add([&](int d, int t, int f) {
+        orderOfThings.push_back(fmt::format("changed {} {} {} after {} loads", d, t, f, loaded.size()));
+    });
+    int started = 0;
+    m->LevelStarted.add([&] { ++started; });
+    m->LoadLevel(0, 0, 1, false);
+    ASSERT_TRUE(StepUntilActive("FloorA2"));
+    sim->steps(3);
+    EXPECT_EQ(orderOfThings, (std::vector<std::string>{"changed 0 0 1 after 0 loads"}));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"LoadingMap", "TowerA", "FloorA2"}));
+    EXPECT_EQ(m->LatestLevel(), CurrentLevelData(0, 0, 1));
+    EXPECT_TRUE(qs::LevelProgressionData::IsUnlock(0, 0, 0, 1));
+    EXPECT_EQ(qs::AudioManager::Instance()->LastMusic(), qs::AudioManager::MusicClip::GamePlayNormal);
+    EXPECT_EQ(started, 1);
+    EXPECT_NE(dynamic_cast<qs::LevelPolicy_IndexBased*>(m->CurrentPolicy()), nullptr);
+
+    // The floor's markers are its sides; the player stands at PlayerStart facing +x.
+    std::vector<eng::Vec3> sides;
+    ASSERT_TRUE(m->GetLevelSides(sides));
+    EXPECT_EQ(sides, (std::vector<eng::Vec3>{{-6, 0, 0}, {6, 0, 0}}));
+    eng::Object* player = sim->world().find("Player(Clone)");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->position(), (eng::Vec3{2, 0, 0}));
+    const eng::Vec3 forward = player->rotation() * eng::Vec3{0, 0, 1};
+    EXPECT_NEAR(forward.x, 1, 1e-5);
+    EXPECT_NEAR(forward.z, 0, 1e-5);
+    EXPECT_NE(sim->world().find("LevelCamera(Clone)"), nullptr);
+
+    // Steps with two enemies (a wave) and three.
+    EXPECT_EQ(m->CalculateTotalEnemiesInLevel(), 5);
+    EXPECT_EQ(m->CalculateNumberOfWavesInLevel(), 1);
+}
+
+TEST_F(Road, TheFlowLineNamesEveryEntryAndTheIntroComesFirst) {
+    Start();
+    m->LoadLevel(0, 0, 1, false);
+    ASSERT_TRUE(StepUntilActive("FloorA2"));
+    EXPECT_EQ(Logged("[QS-DIAG-FLOW] StartLevelFlowSystem params=FloorA2Flows flows=3 | FlowA | NULL | FlowB"), 1);
+    qs::LevelParameters* params = m->CurrentContainer()->currentLevelParameters;
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->Flows.size(), 2u);  // the empty entry dropped from the authored list
+    qs::FlowRunner& runner = *m->InternalLevel()->flowRunner;
+    ASSERT_EQ(runner.LevelFlows.size(), 3u);
+    EXPECT_EQ(runner.LevelFlows[0]->type().name, "FlowPlayIntroCinematicParameters");
+    EXPECT_EQ(runner.LevelFlows[1]->type().name, "FlowA");
+    EXPECT_EQ(runner.LevelFlows[2]->type().name, "FlowB");
+
+    // The intro skips on its first update; FlowA runs on real time, even at time scale 0.
+    sim->step();
+    ASSERT_NE(lastStep, nullptr);
+    EXPECT_EQ(runner.CurrentFlowIndex, 1);
+    EXPECT_EQ(runner.WaveNum(), 1);
+    TestStep* a = lastStep;
+    qs::TimeCounter& timer = *m->LevelTime().ActiveTimer();
+    timer.Unpause();
+    const float before = timer.GetElapsedTime();
+    sim->engine().clock().set_time_scale(0);
+    const float received = a->received;
+    sim->steps(64);
+    EXPECT_NEAR(a->received - received, 1.0f, 1e-4);
+    EXPECT_EQ(timer.GetElapsedTime(), before);
+    sim->engine().clock().set_time_scale(0.5);
+    sim->steps(64);
+    EXPECT_NEAR(timer.GetElapsedTime() - before, 0.5f, 1e-4);
+    m->LevelTime().SetTimeDisabled(true);
+    sim->steps(64);
+    EXPECT_NEAR(timer.GetElapsedTime() - before, 0.5f, 1e-4);
+
+    // The last step's end clears the level once.
+    int cleared = 0;
+    m->LevelCleared.add([&] { ++cleared; });
+    a->Completed.raise();
+    lastStep->Completed.raise();
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(Logged("[QS-DIAG-LVL] Level.LastFlowComplete called"), 1);
+    m->InternalLevel()->LastFlowComplete();
+    EXPECT_EQ(Logged("[QS-DIAG-LVL] Level.LastFlowComplete called"), 2);
+    EXPECT_EQ(cleared, 1);
+}
+
+TEST_F(Road, WithoutParametersNoFlowsRun) {
+    Start();
+    m->LoadLevel(0, 0, 0, false);
+    ASSERT_TRUE(StepUntilActive("FloorA1"));
+    EXPECT_EQ(Logged("[QS-DIAG-FLOW] StartLevelFlowSystem params=NULL"), 1);
+    EXPECT_EQ(Logged("flows="), 0);
+    EXPECT_EQ(m->CalculateTotalEnemiesInLevel(), 0);
+    EXPECT_EQ(m->CalculateNumberOfWavesInLevel(), 0);
+}
+
+TEST_F(Road, FloorIndicesOutsideTheScenes) {
+    for (int floor : {3, -1}) {
+        SCOPED_TRACE(floor);
+        sim.reset();
+        Start();
+        // A request by index cannot name floor -1; the container can hold it.
+        m->LoadLevel(0, 0, 0, false);
+        m->CurrentContainer()->currentFloorIdx = floor;
+        ASSERT_TRUE(StepUntilActive("TowerA"));
+        sim->steps(10);
+        EXPECT_EQ(sim->engine().active_scene(), floor < 0 ? "FloorA1" : "TowerA");
+    }
+}
+
+TEST_F(Road, BothAssetsConfiguredAreWaitedForAndAFailureCounts) {
+    level_test::LevelSetup s;
+    s.files["resources/SingletonBehaviourManager.json"] = R"({"name": "SingletonBehaviourManager", "components": [
+        {"type": "core.SingletonBehaviourManager"},
+        {"type": "levels.LevelManager", "fields": {"characterName": {"inGameCharacterName": "IG_Hero"}}},
+        {"type": "core.RVChronomaticComponent"}, {"type": "assets.CustomCharacterManager"}]})";
+    Start(s);
+    auto* characters = qs::CustomCharacterManager::Instance();
+    ASSERT_NE(characters, nullptr);
+    characters->ConfigureElementFor("IG_Hero", "Body", "body_1");
+    m->LoadLevel(0, 0, 1, false);
+    ASSERT_TRUE(StepUntilActive("FloorA2"));
+    EXPECT_EQ(characters->LoadedFor("IG_Hero").at("Body"), "body_1");
+    EXPECT_EQ(m->assetLoaded, 2);
+
+    // Not configured: the manager reports a failure, which still counts.
+    characters->ClearAllConfigFor("IG_Hero");
+    m->LoadLevel(0, 0, 0, false);
+    EXPECT_TRUE(StepUntilActive("FloorA1"));
+}
+
+TEST_F(Road, EndlessPlaysTheEndlessTowerAtFloorZero) {
+    level_test::LevelSetup s;
+    s.files["assets/levels/EndlessFlows.json"] =
+        R"({"type": "levels.LevelParameters", "fields": {"Flows": [{"$type": "test.FlowA"}]}})";
+    s.files["scenes/EndlessFloor.json"] = level_test::floor_scene(R"({"$asset": "levels/EndlessFlows"})");
+    Start(s);
+    m->LoadLevel(0, 0, 1, false);
+    ASSERT_TRUE(StepUntilActive("FloorA2"));
+    loaded.clear();
+    sim->clear_log();
+    m->LoadLevel(5, 5, 5, true);
+    ASSERT_TRUE(StepUntilActive("EndlessFloor"));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"LoadingMap", "EndlessTower", "EndlessFloor"}));
+    EXPECT_EQ(m->LatestLevel(), CurrentLevelData(0, 0, 1));
+    EXPECT_FALSE(qs::LevelProgressionData::IsUnlock(0, 0, 0, 0));
+    EXPECT_EQ(m->CurrentLevelType(), LevelType::Endless);
+    EXPECT_EQ(qs::AudioManager::Instance()->LastMusic(), qs::AudioManager::MusicClip::GamePlayEndless);
+    EXPECT_EQ(m->CurrentContainer()->currentFloorIdx, 0);
+    // No intro step: the runner holds the authored list alone.
+    qs::FlowRunner& runner = *m->InternalLevel()->flowRunner;
+    ASSERT_EQ(runner.LevelFlows.size(), 1u);
+    EXPECT_EQ(runner.LevelFlows[0]->type().name, "FlowA");
+    std::vector<eng::Vec3> sides;
+    ASSERT_TRUE(m->GetLevelSides(sides));
+    EXPECT_EQ(sides, (std::vector<eng::Vec3>{{-9, 0, 0}, {36, 0, 0}}));
+}
+
+TEST_F(Road, UnknownIndicesLoadNothingButAssignThePolicy) {
+    Start();
+    m->AssignLevelPolicy(LevelType::Endless);
+    m->LoadLevel(7, 0, 0, false);
+    sim->steps(10);
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_EQ(m->CurrentLevelType(), LevelType::Normal);
+    EXPECT_NE(dynamic_cast<qs::LevelPolicy_IndexBased*>(m->CurrentPolicy()), nullptr);
+}
+
+TEST_F(Road, ByTowerNameAndFloorIndex) {
+    Start();
+    m->AssignLevelPolicy(LevelType::Normal);
+    eng::Object* parent = sim->world().create_object("Keep");
+    parent->set_tag("PersistentParent");
+    EXPECT_FALSE(m->LoadLevelByIndex("", 0));
+    EXPECT_FALSE(m->LoadLevelByIndex("TowerA", -1));
+    EXPECT_EQ(sim->world().find("Keep"), parent);
+
+    EXPECT_FALSE(m->LoadLevelByIndex("TowerA", 1));  // locked
+    EXPECT_EQ(m->CurrentContainer()->currentFloorIdx, -1);
+    EXPECT_EQ(sim->world().find("Keep"), nullptr);  // gone at once all the same
+
+    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 0);
+    EXPECT_TRUE(m->LoadLevelByIndex("TowerA", 0));
+    EXPECT_TRUE(StepUntilActive("FloorA1"));
+
+    m->AssignLevelPolicy(LevelType::Endless);
+    EXPECT_TRUE(m->LoadLevelByIndex("EndlessTower", 0));
+    EXPECT_EQ(m->CurrentContainer()->currentFloorIdx, 0);
+    EXPECT_TRUE(StepUntilActive("EndlessFloor"));
+}
+
+TEST_F(Road, ARestartAnnouncesItselfBeforeAnyLoad) {
+    Start();
+    m->HistoricalContainer()->SetJustPlayedLevel(0, 0, 2);
+    std::vector<std::string> events;
+    m->LevelRestarting.add([&] { events.push_back("restarting after " + std::to_string(loaded.size())); });
+    m->LevelExit.add([&] { events.push_back("exit after " + std::to_string(loaded.size())); });
+    m->timesUp = true;  // the floor before ran out of time
+    m->LoadLevelJustPlayed();
+    EXPECT_EQ(events, (std::vector<std::string>{"restarting after 0", "exit after 0"}));
+    ASSERT_TRUE(StepUntilActive("LoadingMap"));
+    EXPECT_FALSE(m->timesUp);  // every scene load clears it
+    EXPECT_TRUE(StepUntilActive("FloorA3"));
+}
+
+TEST_F(Road, TwoModeWritesSwitchTheProfileOnce) {
+    level_test::LevelSetup s;
+    s.files["scenes/MainMenu.json"] =
+        R"({"roots": [{"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]}]})";
+    Start(s);
+    const size_t before = qs::AnalyticsSubmitter::Submitted().size();
+    m->SetCurrentGameMode(qs::Mode::Arcade);
+    m->SetCurrentGameMode(qs::Mode::Story);
+    const auto& sent = qs::AnalyticsSubmitter::Submitted();
+    ASSERT_EQ(sent.size(), before + 2);
+    EXPECT_EQ(sent[before].name, "Menu.SwitchedGameMode");
+    EXPECT_EQ(sent[before].attributes[3], (std::pair<std::string, std::string>{"NoCharacterLoaded", "False"}));
+    EXPECT_EQ(sent[before].attributes[4], (std::pair<std::string, std::string>{"NewStyleGameMode", "Challenge"}));
+    EXPECT_EQ(sent[before + 1].attributes[4].second, "Story");
+    EXPECT_EQ(m->CurrentGameMode(), qs::Mode::Story);
+
+    // The profile learns of the switch at the next scene load, and only then.
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    sim->steps(3);
+    EXPECT_FALSE(profile->oneTimeInit);
+    m->LoadLevel(0, 0, 0, false);
+    ASSERT_TRUE(StepUntilActive("LoadingMap"));
+    EXPECT_TRUE(profile->oneTimeInit);
+}
+
+TEST_F(Road, AnOutroPanelHoldsTheLevelLoadButNotTheMenuLoad) {
+    level_test::LevelSetup s;
+    s.files["scenes/MainMenu.json"] = R"({"roots": [{"name": "MenuBridge", "components": [
+        {"type": "frontend.FrontendMenuBridge"}]}, {"name": "Hud", "components": [{"type": "test.Outro"}]}]})";
+    Start(s);
+    sim->world().mark_persistent(sim->world().find("MenuBridge"));
+    eng::Object* hud = sim->world().find("Hud");
+    sim->world().mark_persistent(hud);
+    Outro* outro = hud->get<Outro>();
+    qs::HUDServiceLocator::SetStarPanelContainer(outro);
+    outro->active = true;
+    m->LoadLevel(0, 0, 0, false);
+    sim->steps(10);
+    EXPECT_TRUE(loaded.empty());
+    outro->active = false;
+    sim->step();
+    EXPECT_TRUE(loaded.empty());
+    sim->step();
+    EXPECT_EQ(loaded, (std::vector<std::string>{"LoadingMap"}));
+    ASSERT_TRUE(StepUntilActive("FloorA1"));
+
+    outro->active = true;
+    loaded.clear();
+    bool called = false;
+    m->LoadMainMenu([&] { called = true; });
+    ASSERT_TRUE(StepUntilActive("MainMenu"));
+    EXPECT_EQ(loaded.front(), "LoadingMap");
+    sim->step();  // the routine resumes after the load
+    EXPECT_TRUE(called);
+    EXPECT_EQ(qs::FrontendMenuBridge::GetPersistentMenuBridge()->whichSignal,
+              qs::FrontendMenuBridge::StartingScreen::Character);
+    qs::HUDServiceLocator::SetStarPanelContainer(nullptr);
+}
+
+TEST_F(Road, TheMainMenuNeedsTheBridge) {
+    Start();
+    bool called = false;
+    m->LoadMainMenu([&] { called = true; });
+    sim->steps(10);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(loaded.empty());
+}
+
+TEST_F(Road, AFloorReleasesTheManagersCinematicHoldAndCountsDeathsOnce) {
+    Start();
+    qs::CinematicMode& cinematic = qs::Singleton<qs::CinematicMode>::Instance();
+    int other = 0;
+    cinematic.SetCinematicMode(true, m);
+    cinematic.SetCinematicMode(true, &other);
+    m->NumRevivesApplied = 2;
+    m->LoadLevel(0, 0, 0, false);
+    ASSERT_TRUE(StepUntilActive("FloorA1"));
+    EXPECT_TRUE(cinematic.IsActive());  // the other requester keeps it on
+    cinematic.SetCinematicMode(false, &other);
+    EXPECT_FALSE(cinematic.IsActive());
+    EXPECT_EQ(m->NumRevivesApplied, 0);
+
+    m->LoadLevel(0, 0, 0, false);
+    ASSERT_TRUE(StepUntilActive("LoadingMap"));
+    ASSERT_TRUE(StepUntilActive("FloorA1"));
+    eng::Object* enemy = sim->world().create_object("Enemy");
+    auto* health = enemy->add<qs::CombatHealth>();
+    enemy->add<qs::EnemyController>();
+    sim->step();
+    qs::AnalyticsSubmitter::EnemiesKilled() = 0;
+    health->Died.raise(health);
+    EXPECT_EQ(qs::AnalyticsSubmitter::EnemiesKilled(), 1);
+}
+
+TEST(LevelWake, StoredProgressIsReadBeforeAnythingSaves) {
+    level_test::LevelSetup s;
+    eng::SimOptions o;
+    register_game_types();
+    o.files = level_test::files(s);
+    eng::Sim sim(std::move(o));
+    sim.prefs().set_string("LevelProgressionData", "kept progress");
+    sim.start();
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_TRUE(qs::LevelProgressionData::IsLoaded());
+    EXPECT_EQ(qs::LevelProgressionData::GetProgressionDataToSave(), "kept progress");
+}
+
+TEST(LevelWake, AStoredLatestLevelBeyondTheCampaignLoadsNothing) {
+    level_test::LevelSetup s;
+    eng::SimOptions o;
+    register_game_types();
+    o.files = level_test::files(s);
+    eng::Sim sim(std::move(o));
+    sim.prefs().set_string("LastLevelPlayed", "9|9|9|False");
+    sim.start();
+    qs::SaveData::Instance()->IntroMoviePlayed();  // reads the stored texts
+    LevelManager& m = *LevelManager::Instance();
+    EXPECT_EQ(m.LatestLevel(), CurrentLevelData(9, 9, 9));
+    m.LoadLatestLevel();
+    sim.steps(10);
+    EXPECT_EQ(sim.engine().active_scene(), "MainMenu");
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+}  // namespace
