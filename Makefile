@@ -9,8 +9,12 @@ ARGS         ?=
 # debugging locally; CI builds line tables only (-g1), which compile the libraries in two thirds
 # of the time.
 PLAIN_DEBUG  ?= -g
+# UNITY=ON compiles each target's files in batches, as CI does: quicker from scratch, slower to
+# rebuild after an edit. Like PLAIN_DEBUG it takes effect when a build folder is first configured.
+UNITY        ?= OFF
 
-CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(PLAIN_DEBUG) -DNDEBUG"
+CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(PLAIN_DEBUG) -DNDEBUG" \
+  -DCMAKE_UNITY_BUILD=$(UNITY)
 
 .PHONY: all setup configure build run test bench test-asan fuzz format check-format clean
 
@@ -37,10 +41,10 @@ bench: configure
 
 # AddressSanitizer and UBSan, with clang: the tests and the fuzz targets link the same libraries,
 # built once for both. Assertions stay on; the libraries are optimised as fully as the shipped
-# build, which costs a seventh more compile time and lets the fuzz targets run about half again
-# as many inputs a second.
+# build, which costs a seventh more compile time and lets the fuzz targets run about a third more
+# inputs a second.
 SAN_CONFIGURE := if [ ! -f $(BUILD_SAN)/build.ninja ]; then CXX=clang++ cmake -S . -B $(BUILD_SAN) -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g1" -DQS_FUZZ=ON -DQS_BENCH=OFF; fi
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g1" -DCMAKE_UNITY_BUILD=$(UNITY) -DQS_FUZZ=ON -DQS_BENCH=OFF; fi
 
 test-asan: setup
 	@$(SAN_CONFIGURE)
