@@ -2,28 +2,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/prefs/prefs.hpp"
+
+#include "tests/app/app_runner.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string run(const fs::path& data) {
-    std::string cmd = std::string(QS_QUELLSTAR_BIN) + " --data '" + data.string() +
-                      "' --fixed-step 0.0166 --frames 600 --strict 2>&1";
-    std::string out;
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    EXPECT_EQ(::pclose(pipe), 0) << out;
-    return out;
+    const qs_app_test::RunResult r = qs_app_test::run_shell(
+        std::string(QS_QUELLSTAR_BIN) + " --data '" + data.string() + "' --fixed-step 0.0166 --frames 600 --strict");
+    EXPECT_EQ(r.code, 0) << r.output;
+    return r.output;
 }
 
 TEST(BootChain, LoadsTheScenesInOrderPlaysTheMovieOnceAndKeepsTheProfile) {

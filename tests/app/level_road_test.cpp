@@ -1,46 +1,31 @@
 // A play request through the executable: the script command, the scenes of the road in order
 // and the floor's set-up, and a request the script checks before anything runs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/app/app_runner.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string output;
-};
+using Outcome = qs_app_test::RunResult;
 
 class LevelRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quellstar-road-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = qs_app_test::fresh_test_dir("quellstar-road");
         fs::create_directories(dir_ / "data");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     Outcome Play(const std::string& script) {
-        const std::string cmd = std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() +
-                                "' --fixed-step 0.015625 --strict --script '" + script + "' 2>&1";
-        Outcome r;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-        const int status = ::pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return qs_app_test::run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() +
+                                      "' --fixed-step 0.015625 --strict --script '" + script + "'");
     }
     std::string Write(const std::string& name, const std::string& text) {
         const fs::path p = dir_ / name;

@@ -16,6 +16,8 @@
 #include "profile/customisation_player.hpp"
 #include "profile/save_load_encryption.hpp"
 
+#include "tests/app/app_runner.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,20 +32,14 @@ std::string read_file(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct RunResult {
-    int code = -1;
-    std::string output;  // stdout and stderr together
-};
+using qs_app_test::RunResult;
 
 using LockHolder = eng::PrefsLockHolder;
 
 class HeldPrefs : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quellstar-held-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = qs_app_test::fresh_test_dir("quellstar-held");
 
         // A profile the game wrote itself, then given 778 coins, beside a key it knows nothing of.
         RunResult first = run({"--fixed-step", kStep, "--frames", kFrames, "--strict"});

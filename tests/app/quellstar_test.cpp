@@ -4,8 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,21 +12,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/app_runner.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int code = -1;
-    std::string output;  // stdout and stderr together
-};
+using qs_app_test::RunResult;
 
 class Quellstar : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quellstar-app-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = qs_app_test::fresh_test_dir("quellstar-app");
         fs::create_directories(dir_ / "data");
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -43,16 +38,7 @@ protected:
     // `env` prefixes the command (as in "env -u HOME"); without `own_data` the game picks its folder.
     RunResult run(const std::string& args, const std::string& env = "", bool own_data = true) {
         std::string data = own_data ? " --data '" + (dir_ / "data").string() + "'" : std::string();
-        std::string cmd = env + " " + std::string(QS_QUELLSTAR_BIN) + data + " " + args + " 2>&1";
-        RunResult r;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-        int status = ::pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return qs_app_test::run_shell(env + " " + std::string(QS_QUELLSTAR_BIN) + data + " " + args);
     }
 
     fs::path dir_;

@@ -1,0 +1,20 @@
+#pragma once
+// Running the game executable from a test: a folder of the test's own and the command's output.
+#include <filesystem>
+#include <string>
+
+namespace qs_app_test {
+
+struct RunResult {
+    int code = -1;       // the exit code, or -1 when the command did not exit normally
+    std::string output;  // stdout and stderr together
+};
+
+// Runs `command` in the shell with its standard error joined to its output.
+RunResult run_shell(const std::string& command);
+
+// An empty folder under the temporary directory named after `prefix`, this process and the
+// running test, so parallel test processes never share one.
+std::filesystem::path fresh_test_dir(const std::string& prefix);
+
+}  // namespace qs_app_test
