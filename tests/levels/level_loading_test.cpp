@@ -6,6 +6,7 @@
 #include "app/register_types.hpp"
 #include "assets/custom_object_manager.hpp"
 #include "combat/combat_health.hpp"
+#include "core/debug_manager.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "engine/content/content.hpp"
 #include "engine/types/types.hpp"
@@ -396,6 +397,19 @@ TEST_F(Road, AFloorReleasesTheManagersCinematicHoldAndCountsDeathsOnce) {
     qs::AnalyticsSubmitter::EnemiesKilled() = 0;
     health->Died.raise(health);
     EXPECT_EQ(qs::AnalyticsSubmitter::EnemiesKilled(), 1);
+}
+
+TEST(LevelStart, TheDebugOverlayIsRegisteredOnceAndLeavesWithTheManager) {
+    auto sim = level_test::start();
+    LevelManager* m = LevelManager::Instance();
+    sim->step();  // the manager starts
+    qs::DebugManager* debug = qs::DebugManager::Instance();
+    ASSERT_NE(debug, nullptr);
+    const auto overlay = qs::DebugManager::DebugDisplayDelegate::bind(m, &LevelManager::DrawDebug);
+    auto registered = [&] { return std::count(debug->DebugDisplays().begin(), debug->DebugDisplays().end(), overlay); };
+    EXPECT_EQ(registered(), 1);
+    sim->world().destroy_now(m);
+    EXPECT_EQ(registered(), 0);
 }
 
 TEST(LevelWake, StoredProgressIsReadBeforeAnythingSaves) {
