@@ -228,6 +228,28 @@ TEST_F(Road, FloorIndicesOutsideTheScenes) {
     }
 }
 
+TEST_F(Road, AFirstGroupWithoutScenes) {
+    level_test::LevelSetup s;
+    s.files["resources/GameParams.json"] =
+        R"({"type": "levels.GameParameters", "fields": {"Districts": [{"$type": "levels.DistrictParameters",
+            "fields": {"TowerWithinDistrict": [)" +
+        level_test::tower(
+            "TowerA", 0,
+            "[" + level_test::group("Small", "[]") + "," + level_test::group("Small", R"(["FloorA1"])") + "]") +
+        "]}}]}}";
+    for (int floor : {-1, 0}) {
+        SCOPED_TRACE(floor);
+        sim.reset();
+        Start(s);
+        m->LoadLevel(0, 0, 0, false);
+        m->CurrentContainer()->currentFloorIdx = floor;
+        ASSERT_TRUE(StepUntilActive("TowerA"));
+        sim->steps(10);
+        // A negative floor asks for the first group's first scene, and there is none.
+        EXPECT_EQ(sim->engine().active_scene(), floor < 0 ? "TowerA" : "FloorA1");
+    }
+}
+
 TEST_F(Road, BothAssetsConfiguredAreWaitedForAndAFailureCounts) {
     level_test::LevelSetup s;
     s.files["resources/SingletonBehaviourManager.json"] = R"({"name": "SingletonBehaviourManager", "components": [
@@ -288,6 +310,10 @@ TEST_F(Road, UnknownIndicesLoadNothingButAssignThePolicy) {
 
 TEST_F(Road, ByTowerNameAndFloorIndex) {
     Start();
+    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 0);
+    EXPECT_FALSE(m->LoadLevelByIndex("TowerA", 0));  // no policy yet
+    sim->steps(3);
+    EXPECT_TRUE(loaded.empty());
     m->AssignLevelPolicy(LevelType::Normal);
     eng::Object* parent = sim->world().create_object("Keep");
     parent->set_tag("PersistentParent");
@@ -299,7 +325,6 @@ TEST_F(Road, ByTowerNameAndFloorIndex) {
     EXPECT_EQ(m->CurrentContainer()->currentFloorIdx, -1);
     EXPECT_EQ(sim->world().find("Keep"), nullptr);  // gone at once all the same
 
-    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 0);
     EXPECT_TRUE(m->LoadLevelByIndex("TowerA", 0));
     EXPECT_TRUE(StepUntilActive("FloorA1"));
 
@@ -470,6 +495,31 @@ TEST_F(Road, TheMainMenuReleasesTheWeaponsPartsBeforeTheCallback) {
     ASSERT_TRUE(sim->step_until([&] { return called; }, 30));
     EXPECT_EQ(seen, (std::vector<std::string>{"LoadingMap held", "MainMenu held", "callback released"}));
     EXPECT_EQ(weapons.ConfiguredFor("GUN_ingame").at("BaseMesh"), "gun_red");  // only unloaded
+}
+
+TEST_F(Road, AFailedLoadEndsTheRoutineAfterTheEnginesError) {
+    Start();
+    sim->expect_error("scene \"MapScreen\" not found");
+    bool called = false;
+    m->LoadMapScreen([&] { called = true; });
+    sim->steps(20);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"LoadingMap"}));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(sim->unclaimed_errors().empty());
+}
+
+TEST_F(Road, AnAdditiveLoadStartsNothing) {
+    Start();
+    int started = 0;
+    m->LevelStarted.add([&] { ++started; });
+    m->LoadLevel(0, 0, 0, false);
+    ASSERT_TRUE(StepUntilActive("FloorA1"));
+    const qs::Level* level = m->InternalLevel();
+    ASSERT_TRUE(sim->engine().load_scene_now("FloorA3", eng::LoadMode::Additive));
+    sim->steps(3);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(m->InternalLevel(), level);
+    EXPECT_EQ(Logged("StartLevelFlowSystem"), 1);
 }
 
 TEST_F(Road, TheMainMenuNeedsTheBridge) {

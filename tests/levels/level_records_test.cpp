@@ -73,8 +73,12 @@ TEST(LevelRecords, ReplayTextReadsBackAndKeepsTheListOnABadPiece) {
     m.SetReplayFloor("3, 4");
     for (const char* bad : {"3,x,4", "1, ,2", "99999999999", "5,2.5"}) {
         SCOPED_TRACE(bad);
+        const size_t lines = sim->log().size();
         m.SetReplayFloor(bad);
         EXPECT_EQ(m.GetReplayFloor(), "3, 4");
+        int warnings = 0;
+        for (size_t i = lines; i < sim->log().size(); ++i) warnings += sim->log()[i].level == eng::LogLevel::Warning;
+        EXPECT_EQ(warnings, 1);
     }
 }
 
@@ -128,8 +132,11 @@ TEST(LevelRecords, LastVisitedFloorsAndTheLastLevelPlayed) {
     EXPECT_EQ(m.LastTowerVisitedLevel(), CurrentLevelData(0, 0, 2));
     m.SetLastVisitedLevelData("Tower B", 1, false);  // names match without blanks
     EXPECT_EQ(m.LastTowerVisitedLevel(), CurrentLevelData(0, 1, 1));
+    const size_t lines = sim->log().size();
     m.SetLastVisitedLevelData("Nowhere", 1, false);  // unknown: nothing
     EXPECT_EQ(m.LastTowerVisitedLevel(), CurrentLevelData(0, 1, 1));
+    ASSERT_EQ(sim->log().size(), lines + 1);
+    EXPECT_EQ(sim->log().back().level, eng::LogLevel::Warning);
     m.SetLastVisitedLevelData("", 4, true);
     EXPECT_EQ(m.LastTowerVisitedLevel(), CurrentLevelData(0, 0, 0, true));
 }
@@ -266,6 +273,11 @@ TEST(LevelLookups, WithoutGameParametersNothingIsFound) {
     EXPECT_EQ(m.GetFloorReplayIndex(0, 0, 0), -1);
     m.SetLastVisitedFloorForTower(0, 0, 1);
     EXPECT_EQ(m.GetLastVisitedFloorForTower(0, 0), 0);
+    m.LoadLevel(0, 0, 0, false);
+    m.LoadEndlessMode();
+    sim->steps(10);
+    EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
+    EXPECT_TRUE(sim->unclaimed_errors().empty());
 }
 
 }  // namespace
