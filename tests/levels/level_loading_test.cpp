@@ -255,20 +255,44 @@ TEST_F(Road, BothAssetsConfiguredAreWaitedForAndAFailureCounts) {
     s.files["resources/SingletonBehaviourManager.json"] = R"({"name": "SingletonBehaviourManager", "components": [
         {"type": "core.SingletonBehaviourManager"},
         {"type": "levels.LevelManager", "fields": {"characterName": {"inGameCharacterName": "IG_Hero"}}},
-        {"type": "core.RVChronomaticComponent"}, {"type": "assets.CustomCharacterManager"}]})";
+        {"type": "core.RVChronomaticComponent"}, {"type": "assets.CustomCharacterManager"},
+        {"type": "assets.CustomWeaponManager"}]})";
+    s.files["scenes/MainMenu.json"] =
+        R"({"roots": [{"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]}]})";
     Start(s);
     auto* characters = qs::CustomCharacterManager::Instance();
-    ASSERT_NE(characters, nullptr);
+    auto* weapons = qs::CustomWeaponManager::Instance();
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_TRUE(characters && weapons && profile);
+    auto gun = std::make_shared<qs::catalogue::WeaponType>();
+    gun->ingameWeaponPrefab = "GUN_ingame";
+    profile->equippedWeapon().weaponTag = "GUN";
+    profile->equippedWeapon().weaponType = gun;
     characters->ConfigureElementFor("IG_Hero", "Body", "body_1");
+    weapons->ConfigureElementFor("GUN_ingame", "BaseMesh", "gun_red");
     m->LoadLevel(0, 0, 1, false);
     ASSERT_TRUE(StepUntilActive("FloorA2"));
     EXPECT_EQ(characters->LoadedFor("IG_Hero").at("Body"), "body_1");
+    EXPECT_EQ(weapons->LoadedFor("GUN_ingame").at("BaseMesh"), "gun_red");
     EXPECT_EQ(m->assetLoaded, 2);
 
-    // Not configured: the manager reports a failure, which still counts.
+    // Not configured: the managers report failures, which still count.
     characters->ClearAllConfigFor("IG_Hero");
+    weapons->ClearAllConfigFor("GUN_ingame");
     m->LoadLevel(0, 0, 0, false);
     EXPECT_TRUE(StepUntilActive("FloorA1"));
+
+    // The floor waits until the count is reached, however long that takes.
+    m->assetCountNeeded = 3;
+    m->LoadLevel(0, 0, 2, false);
+    ASSERT_TRUE(StepUntilActive("TowerA"));
+    sim->steps(10);
+    EXPECT_EQ(sim->engine().active_scene(), "TowerA");
+    m->AssetsLoaded();  // not yet all there: nothing
+    sim->steps(3);
+    EXPECT_EQ(sim->engine().active_scene(), "TowerA");
+    m->AllWeaponLoaded("GUN_ingame", false);
+    EXPECT_TRUE(StepUntilActive("FloorA3"));
 }
 
 TEST_F(Road, EndlessPlaysTheEndlessTowerAtFloorZero) {
