@@ -142,7 +142,19 @@ TEST(LevelRecords, LastVisitedFloorsAndTheLastLevelPlayed) {
 }
 
 TEST(LevelRecords, LatestLevelForms) {
-    auto sim = level_test::start();
+    // The endless district and tower carry indices of their own, which the endless form reports.
+    level_test::LevelSetup s;
+    std::string params = level_test::files()["resources/GameParams.json"];
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{R"("DistrictName": "Endless", "Index": 0)",
+                                              R"("DistrictName": "Endless", "Index": 4)"},
+          {R"("TowerName": "EndlessTower", "TowerIndex": 0)", R"("TowerName": "EndlessTower", "TowerIndex": 2)"}}) {
+        const size_t at = params.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        params.replace(at, from.size(), to);
+    }
+    s.files["resources/GameParams.json"] = params;
+    auto sim = level_test::start(s);
     LevelManager& m = *LevelManager::Instance();
     qs::CurrentLevelDataContainer& current = *m.CurrentContainer();
     qs::HistoricalLevelDataContainer& history = *m.HistoricalContainer();
@@ -176,7 +188,7 @@ TEST(LevelRecords, LatestLevelForms) {
     EXPECT_NE(current.levelData.get(), before);
     EXPECT_EQ(current.currentLevelParameters, nullptr);
     ASSERT_EQ(changed.size(), 2u);
-    EXPECT_EQ(changed[1], std::make_tuple(0, 0, 0));
+    EXPECT_EQ(changed[1], std::make_tuple(4, 2, 0));
 }
 
 TEST(LevelLookups, DistrictsTowersAndDisplayNames) {
