@@ -177,6 +177,9 @@ public:
     void TimesUp() { timesUp = true; }
     // The last flow of the floor finished.
     void AllEnemyWaveCleared() { LevelCleared.raise(); }
+    // The debug overlay, registered with the debug manager when the manager starts. The debug
+    // manager draws none of its displays, so there is nothing to draw here yet.
+    void DrawDebug() {}
 
     // The level's statistics collector, kept for the whole process.
     LevelAnalytics& Analytics() { return levelAnalytics_; }

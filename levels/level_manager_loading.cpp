@@ -7,6 +7,7 @@
 #include "assets/custom_object_manager.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/singleton_lookup.hpp"
+#include "core/debug_manager.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/core/log.hpp"
@@ -41,6 +42,8 @@ std::string_view AssetName(const eng::Asset& asset) {
 }  // namespace
 
 void LevelManager::on_start() {
+    if (DebugManager* debug = DebugManager::Instance())
+        debug->AddDebugDisplay(DebugManager::DebugDisplayDelegate::bind(this, &LevelManager::DrawDebug));
     originalTimeScale = world().engine().clock().time_scale();
     levelTime.Init();
     levelTime.RegisterTimeUpDel(TimeCounter::TimeUpDel::bind(this, &LevelManager::TimesUp));
@@ -71,6 +74,9 @@ void LevelManager::on_update() {
 void LevelManager::on_destroy() {
     if (sceneLoadedId_) world().engine().remove_scene_loaded(sceneLoadedId_);
     sceneLoadedId_ = 0;
+    // Asking for the instance here would make a debug manager during teardown.
+    if (DebugManager* debug = ExistingInstance<DebugManager>())
+        debug->RemoveDebugDisplay(DebugManager::DebugDisplayDelegate::bind(this, &LevelManager::DrawDebug));
     EnemyController::EnemySpawned().remove(EnemyHandler::bind(this, &LevelManager::RegisterEnemyCallbacks));
     EnemyController::EnemyDestroyed().remove(EnemyHandler::bind(this, &LevelManager::UnregisterEnemyCallbacks));
 }

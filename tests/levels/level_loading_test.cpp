@@ -5,9 +5,13 @@
 #include "analytics/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "assets/custom_object_manager.hpp"
+#include "catalogue/records.hpp"
 #include "combat/combat_health.hpp"
+#include "core/debug_manager.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "engine/content/content.hpp"
+#include "engine/content/make_asset.hpp"
+#include "engine/render/renderers.hpp"
 #include "engine/types/types.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "hud/hud_service_locator.hpp"
@@ -20,6 +24,7 @@
 #include "levels/level_policy_endless.hpp"
 #include "levels/level_policy_index_based.hpp"
 #include "levels/level_progression_data.hpp"
+#include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
 #include "tests/levels/level_fixture.hpp"
@@ -71,6 +76,20 @@ struct Outro : eng::Behaviour, qs::IPanelContainer {
     bool IsOutroPanelActive() const override { return active; }
 };
 
+// A light that counts its enabled and disabled hooks, so a toggle can be seen.
+struct WatchedLight : eng::Light {
+    int enables = 0, disables = 0;
+    void on_enable() override { ++enables; }
+    void on_disable() override { ++disables; }
+    static void describe(eng::TypeBuilder<WatchedLight>& b) { b.base<eng::Light>(); }
+};
+
+// The host with the element managers beside the level manager.
+const char* kHostWithManagers = R"({"name": "SingletonBehaviourManager", "components": [
+    {"type": "core.SingletonBehaviourManager"}, {"type": "levels.LevelManager"},
+    {"type": "core.RVChronomaticComponent"}, {"type": "assets.CustomCharacterManager"},
+    {"type": "assets.CustomWeaponManager"}]})";
+
 struct Road : ::testing::Test {
     std::unique_ptr<eng::Sim> sim;
     LevelManager* m = nullptr;
@@ -81,6 +100,7 @@ struct Road : ::testing::Test {
         eng::register_type<FlowA>("test.FlowA");
         eng::register_type<FlowB>("test.FlowB");
         eng::register_type<Outro>("test.Outro");
+        eng::register_type<WatchedLight>("test.WatchedLight");
         s.files.try_emplace("assets/levels/FloorA2Flows.json", R"({"type": "levels.LevelParameters", "fields": {
             "Flows": [{"$type": "test.FlowA", "fields": {"enemies": 2, "wave": true}}, null,
                       {"$type": "test.FlowB", "fields": {"enemies": 3}}]}})");
@@ -208,25 +228,71 @@ TEST_F(Road, FloorIndicesOutsideTheScenes) {
     }
 }
 
+TEST_F(Road, AFirstGroupWithoutScenes) {
+    level_test::LevelSetup s;
+    s.files["resources/GameParams.json"] =
+        R"({"type": "levels.GameParameters", "fields": {"Districts": [{"$type": "levels.DistrictParameters",
+            "fields": {"TowerWithinDistrict": [)" +
+        level_test::tower(
+            "TowerA", 0,
+            "[" + level_test::group("Small", "[]") + "," + level_test::group("Small", R"(["FloorA1"])") + "]") +
+        "]}}]}}";
+    for (int floor : {-1, 0}) {
+        SCOPED_TRACE(floor);
+        sim.reset();
+        Start(s);
+        m->LoadLevel(0, 0, 0, false);
+        m->CurrentContainer()->currentFloorIdx = floor;
+        ASSERT_TRUE(StepUntilActive("TowerA"));
+        sim->steps(10);
+        // A negative floor asks for the first group's first scene, and there is none.
+        EXPECT_EQ(sim->engine().active_scene(), floor < 0 ? "TowerA" : "FloorA1");
+    }
+}
+
 TEST_F(Road, BothAssetsConfiguredAreWaitedForAndAFailureCounts) {
     level_test::LevelSetup s;
     s.files["resources/SingletonBehaviourManager.json"] = R"({"name": "SingletonBehaviourManager", "components": [
         {"type": "core.SingletonBehaviourManager"},
         {"type": "levels.LevelManager", "fields": {"characterName": {"inGameCharacterName": "IG_Hero"}}},
-        {"type": "core.RVChronomaticComponent"}, {"type": "assets.CustomCharacterManager"}]})";
+        {"type": "core.RVChronomaticComponent"}, {"type": "assets.CustomCharacterManager"},
+        {"type": "assets.CustomWeaponManager"}]})";
+    s.files["scenes/MainMenu.json"] =
+        R"({"roots": [{"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]}]})";
     Start(s);
     auto* characters = qs::CustomCharacterManager::Instance();
-    ASSERT_NE(characters, nullptr);
+    auto* weapons = qs::CustomWeaponManager::Instance();
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_TRUE(characters && weapons && profile);
+    auto gun = std::make_shared<qs::catalogue::WeaponType>();
+    gun->ingameWeaponPrefab = "GUN_ingame";
+    profile->equippedWeapon().weaponTag = "GUN";
+    profile->equippedWeapon().weaponType = gun;
     characters->ConfigureElementFor("IG_Hero", "Body", "body_1");
+    weapons->ConfigureElementFor("GUN_ingame", "BaseMesh", "gun_red");
     m->LoadLevel(0, 0, 1, false);
     ASSERT_TRUE(StepUntilActive("FloorA2"));
     EXPECT_EQ(characters->LoadedFor("IG_Hero").at("Body"), "body_1");
+    EXPECT_EQ(weapons->LoadedFor("GUN_ingame").at("BaseMesh"), "gun_red");
     EXPECT_EQ(m->assetLoaded, 2);
 
-    // Not configured: the manager reports a failure, which still counts.
+    // Not configured: the managers report failures, which still count.
     characters->ClearAllConfigFor("IG_Hero");
+    weapons->ClearAllConfigFor("GUN_ingame");
     m->LoadLevel(0, 0, 0, false);
     EXPECT_TRUE(StepUntilActive("FloorA1"));
+
+    // The floor waits until the count is reached, however long that takes.
+    m->assetCountNeeded = 3;
+    m->LoadLevel(0, 0, 2, false);
+    ASSERT_TRUE(StepUntilActive("TowerA"));
+    sim->steps(10);
+    EXPECT_EQ(sim->engine().active_scene(), "TowerA");
+    m->AssetsLoaded();  // not yet all there: nothing
+    sim->steps(3);
+    EXPECT_EQ(sim->engine().active_scene(), "TowerA");
+    m->AllWeaponLoaded("GUN_ingame", false);
+    EXPECT_TRUE(StepUntilActive("FloorA3"));
 }
 
 TEST_F(Road, EndlessPlaysTheEndlessTowerAtFloorZero) {
@@ -268,6 +334,10 @@ TEST_F(Road, UnknownIndicesLoadNothingButAssignThePolicy) {
 
 TEST_F(Road, ByTowerNameAndFloorIndex) {
     Start();
+    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 0);
+    EXPECT_FALSE(m->LoadLevelByIndex("TowerA", 0));  // no policy yet
+    sim->steps(3);
+    EXPECT_TRUE(loaded.empty());
     m->AssignLevelPolicy(LevelType::Normal);
     eng::Object* parent = sim->world().create_object("Keep");
     parent->set_tag("PersistentParent");
@@ -279,7 +349,6 @@ TEST_F(Road, ByTowerNameAndFloorIndex) {
     EXPECT_EQ(m->CurrentContainer()->currentFloorIdx, -1);
     EXPECT_EQ(sim->world().find("Keep"), nullptr);  // gone at once all the same
 
-    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 0);
     EXPECT_TRUE(m->LoadLevelByIndex("TowerA", 0));
     EXPECT_TRUE(StepUntilActive("FloorA1"));
 
@@ -305,28 +374,81 @@ TEST_F(Road, ARestartAnnouncesItselfBeforeAnyLoad) {
 
 TEST_F(Road, TwoModeWritesSwitchTheProfileOnce) {
     level_test::LevelSetup s;
+    s.files["resources/SingletonBehaviourManager.json"] = kHostWithManagers;
     s.files["scenes/MainMenu.json"] =
         R"({"roots": [{"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]}]})";
     Start(s);
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    // The same front-end character in both modes: each unload and each reload shows on it.
+    auto* names = eng::make_asset<qs::CharacterNameContainer>();
+    for (qs::Mode mode : {qs::Mode::Story, qs::Mode::Arcade}) {
+        qs::CharacterConfiguration config;
+        config.mode = mode;
+        config.Name.deviceSpecificFrondEndCharacterName = {{0, "FE_Hero"}};
+        names->playerConfigurations.push_back(config);
+    }
+    profile->characterNames = names;
+    qs::CustomCharacterManager& characters = *qs::CustomCharacterManager::Instance();
+    characters.ConfigureElementFor("FE_Hero", "hat", "hat_01");
+
     const size_t before = qs::AnalyticsSubmitter::Submitted().size();
+    characters.LoadElementFor("FE_Hero");
     m->SetCurrentGameMode(qs::Mode::Arcade);
+    EXPECT_TRUE(characters.LoadedFor("FE_Hero").empty());
+    characters.LoadElementFor("FE_Hero");
     m->SetCurrentGameMode(qs::Mode::Story);
+    EXPECT_TRUE(characters.LoadedFor("FE_Hero").empty());  // unloaded by each write
     const auto& sent = qs::AnalyticsSubmitter::Submitted();
     ASSERT_EQ(sent.size(), before + 2);
     EXPECT_EQ(sent[before].name, "Menu.SwitchedGameMode");
     EXPECT_EQ(sent[before].attributes[3], (std::pair<std::string, std::string>{"NoCharacterLoaded", "False"}));
     EXPECT_EQ(sent[before].attributes[4], (std::pair<std::string, std::string>{"NewStyleGameMode", "Challenge"}));
+    EXPECT_EQ(sent[before + 1].name, "Menu.SwitchedGameMode");
     EXPECT_EQ(sent[before + 1].attributes[4].second, "Story");
     EXPECT_EQ(m->CurrentGameMode(), qs::Mode::Story);
 
-    // The profile learns of the switch at the next scene load, and only then.
-    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
-    ASSERT_NE(profile, nullptr);
+    // The profile learns of the switch at the next scene load, and only then: the switch
+    // reloads the front-end character, which no later load of the road does again.
     sim->steps(3);
     EXPECT_FALSE(profile->oneTimeInit);
+    EXPECT_TRUE(characters.LoadedFor("FE_Hero").empty());
     m->LoadLevel(0, 0, 0, false);
     ASSERT_TRUE(StepUntilActive("LoadingMap"));
     EXPECT_TRUE(profile->oneTimeInit);
+    EXPECT_EQ(characters.LoadedFor("FE_Hero").at("hat"), "hat_01");
+    characters.UnloadAllElementFor("FE_Hero");
+    ASSERT_TRUE(StepUntilActive("FloorA1"));
+    EXPECT_TRUE(characters.LoadedFor("FE_Hero").empty());
+}
+
+TEST_F(Road, AMenuLoadOnlyClearsTheTimeUpMarkAndAppliesTheModeSwitch) {
+    level_test::LevelSetup s;
+    s.files["scenes/MainMenu.json"] =
+        R"({"roots": [{"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]}]})";
+    s.files["scenes/ArcadeMode.json"] = level_test::floor_scene();  // set-up would show on these objects
+    Start(s);
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    int started = 0;
+    m->LevelStarted.add([&] { ++started; });
+    const int music = qs::AudioManager::Instance()->MusicRequests();
+    qs::Level* level = m->InternalLevel();
+    m->SetCurrentGameMode(qs::Mode::Arcade);
+    m->timesUp = true;
+    m->NumRevivesApplied = 2;
+    ASSERT_TRUE(sim->load_scene_now("ArcadeMode"));  // no tower chosen: a menu
+    sim->step();
+    EXPECT_FALSE(m->timesUp);
+    EXPECT_TRUE(profile->oneTimeInit);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(qs::AudioManager::Instance()->MusicRequests(), music);
+    EXPECT_EQ(m->NumRevivesApplied, 2);
+    EXPECT_EQ(m->InternalLevel(), level);
+    EXPECT_EQ(Logged("StartLevelFlowSystem"), 0);
+    std::vector<eng::Vec3> sides;
+    EXPECT_TRUE(m->GetLevelSides(sides));
+    EXPECT_EQ(sides, (std::vector<eng::Vec3>{{0, 0, 0}, {0, 0, 0}}));  // the markers were not read
 }
 
 TEST_F(Road, AnOutroPanelHoldsTheLevelLoadButNotTheMenuLoad) {
@@ -363,6 +485,67 @@ TEST_F(Road, AnOutroPanelHoldsTheLevelLoadButNotTheMenuLoad) {
     qs::HUDServiceLocator::SetStarPanelContainer(nullptr);
 }
 
+TEST_F(Road, TheMainMenuReleasesTheWeaponsPartsBeforeTheCallback) {
+    level_test::LevelSetup s;
+    s.files["resources/SingletonBehaviourManager.json"] = kHostWithManagers;
+    s.files["scenes/MainMenu.json"] = R"({"roots": [{"name": "MenuBridge", "components": [
+        {"type": "frontend.FrontendMenuBridge"}]},
+        {"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]}]})";
+    Start(s);
+    sim->world().mark_persistent(sim->world().find("MenuBridge"));
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    auto gun = std::make_shared<qs::catalogue::WeaponType>();
+    gun->ingameWeaponPrefab = "GUN_ingame";
+    profile->equippedWeapon().weaponTag = "GUN";
+    profile->equippedWeapon().weaponType = gun;
+    ASSERT_EQ(profile->GetEquippedInGameWeaponName(), "GUN_ingame");
+    qs::CustomWeaponManager& weapons = *qs::CustomWeaponManager::Instance();
+    weapons.ConfigureElementFor("GUN_ingame", "BaseMesh", "gun_red");
+    weapons.LoadElementFor("GUN_ingame");
+
+    // The parts stay through both loads and are released before the callback.
+    std::vector<std::string> seen;
+    sim->engine().add_scene_loaded([&](const std::string& name, eng::LoadMode) {
+        seen.push_back(name + (weapons.LoadedFor("GUN_ingame").empty() ? " released" : " held"));
+    });
+    bool called = false;
+    m->LoadMainMenu([&] {
+        called = true;
+        seen.push_back(weapons.LoadedFor("GUN_ingame").empty() ? "callback released" : "callback held");
+    });
+    EXPECT_EQ(qs::FrontendMenuBridge::GetPersistentMenuBridge()->whichSignal,
+              qs::FrontendMenuBridge::StartingScreen::Character);
+    ASSERT_TRUE(sim->step_until([&] { return called; }, 30));
+    EXPECT_EQ(seen, (std::vector<std::string>{"LoadingMap held", "MainMenu held", "callback released"}));
+    EXPECT_EQ(weapons.ConfiguredFor("GUN_ingame").at("BaseMesh"), "gun_red");  // only unloaded
+}
+
+TEST_F(Road, AFailedLoadEndsTheRoutineAfterTheEnginesError) {
+    Start();
+    sim->expect_error("scene \"MapScreen\" not found");
+    bool called = false;
+    m->LoadMapScreen([&] { called = true; });
+    sim->steps(20);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"LoadingMap"}));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(sim->unclaimed_errors().empty());
+}
+
+TEST_F(Road, AnAdditiveLoadStartsNothing) {
+    Start();
+    int started = 0;
+    m->LevelStarted.add([&] { ++started; });
+    m->LoadLevel(0, 0, 0, false);
+    ASSERT_TRUE(StepUntilActive("FloorA1"));
+    const qs::Level* level = m->InternalLevel();
+    ASSERT_TRUE(sim->engine().load_scene_now("FloorA3", eng::LoadMode::Additive));
+    sim->steps(3);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(m->InternalLevel(), level);
+    EXPECT_EQ(Logged("StartLevelFlowSystem"), 1);
+}
+
 TEST_F(Road, TheMainMenuNeedsTheBridge) {
     Start();
     bool called = false;
@@ -396,6 +579,48 @@ TEST_F(Road, AFloorReleasesTheManagersCinematicHoldAndCountsDeathsOnce) {
     qs::AnalyticsSubmitter::EnemiesKilled() = 0;
     health->Died.raise(health);
     EXPECT_EQ(qs::AnalyticsSubmitter::EnemiesKilled(), 1);
+}
+
+TEST_F(Road, AFloorTogglesEachDirectionalLightOnce) {
+    level_test::LevelSetup s;
+    s.files["scenes/FloorA1.json"] = R"({"roots": [
+        {"name": "Sun", "components": [{"type": "test.WatchedLight", "fields": {"type": "Directional"}}]},
+        {"name": "Lamp", "components": [{"type": "test.WatchedLight", "fields": {"type": "Point"}}]}]})";
+    s.files["scenes/TowerA.json"] = R"({"roots": [
+        {"name": "TowerSun", "components": [{"type": "test.WatchedLight", "fields": {"type": "Directional"}}]}]})";
+    Start(s);
+    m->LoadLevel(0, 0, 0, false);
+    ASSERT_TRUE(StepUntilActive("TowerA"));
+    WatchedLight* towerSun = sim->world().find("TowerSun")->get<WatchedLight>();
+    EXPECT_EQ(towerSun->disables, 0);  // the tower scene is not set up as a floor
+    ASSERT_TRUE(StepUntilActive("FloorA1"));
+    sim->step();
+    struct Row {
+        const char* name;
+        int enabled, disabled;
+    };
+    for (Row r : {Row{"Sun", 2, 1}, Row{"Lamp", 1, 0}}) {
+        SCOPED_TRACE(r.name);
+        eng::Object* o = sim->world().find(r.name);
+        ASSERT_NE(o, nullptr);
+        WatchedLight* light = o->get<WatchedLight>();
+        EXPECT_EQ(light->enables, r.enabled);
+        EXPECT_EQ(light->disables, r.disabled);
+        EXPECT_TRUE(light->enabled());
+    }
+}
+
+TEST(LevelStart, TheDebugOverlayIsRegisteredOnceAndLeavesWithTheManager) {
+    auto sim = level_test::start();
+    LevelManager* m = LevelManager::Instance();
+    sim->step();  // the manager starts
+    qs::DebugManager* debug = qs::DebugManager::Instance();
+    ASSERT_NE(debug, nullptr);
+    const auto overlay = qs::DebugManager::DebugDisplayDelegate::bind(m, &LevelManager::DrawDebug);
+    auto registered = [&] { return std::count(debug->DebugDisplays().begin(), debug->DebugDisplays().end(), overlay); };
+    EXPECT_EQ(registered(), 1);
+    sim->world().destroy_now(m);
+    EXPECT_EQ(registered(), 0);
 }
 
 TEST(LevelWake, StoredProgressIsReadBeforeAnythingSaves) {

@@ -73,8 +73,12 @@ TEST(LevelRecords, ReplayTextReadsBackAndKeepsTheListOnABadPiece) {
     m.SetReplayFloor("3, 4");
     for (const char* bad : {"3,x,4", "1, ,2", "99999999999", "5,2.5"}) {
         SCOPED_TRACE(bad);
+        const size_t lines = sim->log().size();
         m.SetReplayFloor(bad);
         EXPECT_EQ(m.GetReplayFloor(), "3, 4");
+        int warnings = 0;
+        for (size_t i = lines; i < sim->log().size(); ++i) warnings += sim->log()[i].level == eng::LogLevel::Warning;
+        EXPECT_EQ(warnings, 1);
     }
 }
 
@@ -128,14 +132,29 @@ TEST(LevelRecords, LastVisitedFloorsAndTheLastLevelPlayed) {
     EXPECT_EQ(m.LastTowerVisitedLevel(), CurrentLevelData(0, 0, 2));
     m.SetLastVisitedLevelData("Tower B", 1, false);  // names match without blanks
     EXPECT_EQ(m.LastTowerVisitedLevel(), CurrentLevelData(0, 1, 1));
+    const size_t lines = sim->log().size();
     m.SetLastVisitedLevelData("Nowhere", 1, false);  // unknown: nothing
     EXPECT_EQ(m.LastTowerVisitedLevel(), CurrentLevelData(0, 1, 1));
+    ASSERT_EQ(sim->log().size(), lines + 1);
+    EXPECT_EQ(sim->log().back().level, eng::LogLevel::Warning);
     m.SetLastVisitedLevelData("", 4, true);
     EXPECT_EQ(m.LastTowerVisitedLevel(), CurrentLevelData(0, 0, 0, true));
 }
 
 TEST(LevelRecords, LatestLevelForms) {
-    auto sim = level_test::start();
+    // The endless district and tower carry indices of their own, which the endless form reports.
+    level_test::LevelSetup s;
+    std::string params = level_test::files()["resources/GameParams.json"];
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{R"("DistrictName": "Endless", "Index": 0)",
+                                              R"("DistrictName": "Endless", "Index": 4)"},
+          {R"("TowerName": "EndlessTower", "TowerIndex": 0)", R"("TowerName": "EndlessTower", "TowerIndex": 2)"}}) {
+        const size_t at = params.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        params.replace(at, from.size(), to);
+    }
+    s.files["resources/GameParams.json"] = params;
+    auto sim = level_test::start(s);
     LevelManager& m = *LevelManager::Instance();
     qs::CurrentLevelDataContainer& current = *m.CurrentContainer();
     qs::HistoricalLevelDataContainer& history = *m.HistoricalContainer();
@@ -169,7 +188,7 @@ TEST(LevelRecords, LatestLevelForms) {
     EXPECT_NE(current.levelData.get(), before);
     EXPECT_EQ(current.currentLevelParameters, nullptr);
     ASSERT_EQ(changed.size(), 2u);
-    EXPECT_EQ(changed[1], std::make_tuple(0, 0, 0));
+    EXPECT_EQ(changed[1], std::make_tuple(4, 2, 0));
 }
 
 TEST(LevelLookups, DistrictsTowersAndDisplayNames) {
@@ -266,6 +285,11 @@ TEST(LevelLookups, WithoutGameParametersNothingIsFound) {
     EXPECT_EQ(m.GetFloorReplayIndex(0, 0, 0), -1);
     m.SetLastVisitedFloorForTower(0, 0, 1);
     EXPECT_EQ(m.GetLastVisitedFloorForTower(0, 0), 0);
+    m.LoadLevel(0, 0, 0, false);
+    m.LoadEndlessMode();
+    sim->steps(10);
+    EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
+    EXPECT_TRUE(sim->unclaimed_errors().empty());
 }
 
 }  // namespace

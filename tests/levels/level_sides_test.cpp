@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/content.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
 #include "levels/campaign_assets.hpp"
 #include "levels/level_helpers.hpp"
@@ -103,6 +104,30 @@ TEST_F(Sides, SectionsCutTheFloorAndRunPastTheRightSide) {
     m.SetLevelSides(4, 4);  // coinciding sides
     EXPECT_EQ(m.LevelSidePercentage({5, 0, 0}), 0);
     EXPECT_EQ(LevelSides(), (std::vector<eng::Vec3>{{4, 0, 0}, {4, 0, 0}}));
+}
+
+TEST_F(Sides, TheGettersAllocateNothingOnceTheCallerHasRoom) {
+    m.AssignLevelPolicy(LevelType::Normal);
+    PlayTowerA(1);
+    Marker(-6);
+    Marker(6);
+    m.SetupLevelSides();
+    std::vector<eng::Vec3> sides, section;
+    sides.reserve(2);
+    section.reserve(2);
+    bool found = true;
+    size_t allocations = 0;
+    {
+        eng::AllocationCounter counter;
+        for (int i = 0; i < 100; ++i) {
+            found = m.GetLevelSides(sides) && found;
+            found = m.GetCurrentSectionSides(section) && found;
+        }
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(section, (std::vector<eng::Vec3>{{-6, 0, 0}, {-2, 0, 0}}));
 }
 
 TEST_F(Sides, WithoutATowerASectionOnlyEnds) {

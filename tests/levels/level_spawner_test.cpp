@@ -1,9 +1,13 @@
 // The floor scene's spawner: player, camera and extra objects.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "combat/player_controller.hpp"
+#include "combat/player_strike_receiver.hpp"
 #include "enemies/smart_bomb_controller.hpp"
 #include "engine/types/types.hpp"
+#include "profile/customisation_player.hpp"
 #include "tests/levels/level_fixture.hpp"
 
 namespace {
@@ -14,13 +18,16 @@ struct Spawned {
 };
 
 // A scene holding only a spawner with the given fields, optionally PlayerStart at (3, 0, 1),
-// and optionally the profile, whose player template is a fighter.
-Spawned Spawn(const std::string& fields, bool playerStart, bool profile = false) {
+// and optionally the profile, whose player template is a fighter. `beforeStart` sees the
+// scene loaded but not yet started.
+Spawned Spawn(const std::string& fields, bool playerStart, bool profile = false,
+              const std::function<void(eng::Sim&)>& beforeStart = {}) {
     level_test::LevelSetup s;
     s.files["templates/Extra1.json"] = R"({"name": "Extra1"})";
     s.files["templates/Extra2.json"] = R"({"name": "Extra2"})";
     s.files["templates/Player.json"] =
-        profile ? R"({"name": "Player", "tag": "Player", "components": [{"type": "combat.PlayerController"}]})"
+        profile ? R"({"name": "Player", "tag": "Player", "components": [{"type": "combat.CombatController"},
+                                                                {"type": "combat.PlayerController"}]})"
                 : R"({"name": "Player", "tag": "Player", "transform": {"pos": [0, 4, 5]}})";
     std::string roots =
         R"({"name": "Spawner", "components": [{"type": "levels.LevelObjectSpawner", "fields": )" + fields + "}]}";
@@ -33,6 +40,7 @@ Spawned Spawn(const std::string& fields, bool playerStart, bool profile = false)
     Spawned out;
     out.sim = level_test::start(s);
     EXPECT_TRUE(out.sim->load_scene_now("SpawnScene"));
+    if (beforeStart) beforeStart(*out.sim);
     out.sim->step();
     for (eng::Object* o : out.sim->world().roots()) out.created.push_back(o->name());
     return out;
@@ -55,14 +63,30 @@ TEST(LevelObjectSpawner, PlacesThePlayerAtItsStartFacingRight) {
     EXPECT_NE(s.sim->world().find("LevelCamera(Clone)"), nullptr);
 }
 
-TEST(LevelObjectSpawner, AFighterIsInitialisedFromTheProfile) {
-    Spawned s = Spawn(R"({"playerPrefab": {"$template": "Player"}})", true, true);
+TEST(LevelObjectSpawner, AFighterIsInitialisedFromTheProfileThenUsesAVestCharge) {
+    qs::CustomisationPlayer* profile = nullptr;
+    Spawned s = Spawn(R"({"playerPrefab": {"$template": "Player"}})", true, true, [&](eng::Sim& sim) {
+        // A fighter without the combat resources says so; its body is all this needs.
+        sim.expect_error("resource \"InputCategory\" is missing");
+        profile = qs::CustomisationPlayer::GetPersistentInstance();
+        ASSERT_NE(profile, nullptr);
+        ASSERT_TRUE(profile->AcceptBoughtGear("V3", qs::GearType::Clothing, "Chest", 3, 50));
+    });
+    ASSERT_NE(profile, nullptr);
     eng::Object* player = s.sim->world().find("Player(Clone)");
     ASSERT_NE(player, nullptr);
     auto* controller = player->get<qs::PlayerController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(controller->hasInitialisedOnce);
     EXPECT_NE(player->get<qs::SmartBombController>(), nullptr);  // made by the initialisation
+    // The fighter got the vest as it was; the charge is used after.
+    auto* receiver = player->get<qs::PlayerStrikeReceiver>();
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(receiver->VestDurability, 3);
+    EXPECT_EQ(receiver->VestHealth, 50);
+    EXPECT_EQ(profile->GetSpecificVestDurability("V3"), 2);
+    s.sim->steps(3);
+    EXPECT_EQ(profile->GetSpecificVestDurability("V3"), 2);
     EXPECT_EQ(player->position(), (eng::Vec3{3, 0, 1}));
     ExpectFacingRight(*player);
 }
