@@ -157,10 +157,9 @@ void CustomisationPlayer::Save() {
     if (!isSaveDirty) return;
     eng::Prefs* prefs = world().engine().prefs_or_null();
     if (!prefs) return;  // stays marked; the next save point tries again
-    std::string cipher = SaveLoadEncryption::Encrypt(BuildSaveString(), c_superSecretKey(), true);
     std::string stored(EncryptedPrefix);
-    stored += cipher;
-    prefs->set_string(CustomisationPlayerPrefKey, stored);
+    stored += SaveLoadEncryption::Encrypt(BuildSaveString(), c_superSecretKey(), true);
+    prefs->set_string(CustomisationPlayerPrefKey, std::move(stored));
     prefs->save();
     isSaveDirty = false;
 }

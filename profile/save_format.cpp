@@ -461,7 +461,9 @@ void CustomisationPlayer::Load() {
     reimbursementSaveData->ResetOutstanding();
 
     eng::Prefs* prefs = world().engine().prefs_or_null();
-    std::string stored = prefs ? prefs->get_string(CustomisationPlayerPrefKey) : std::string();
+    // The stored value itself, not a copy. Nothing sets the key again while the text is read;
+    // the clearing of an old version does, and nothing reads the text after it.
+    const std::string_view stored = prefs ? prefs->get_string_view(CustomisationPlayerPrefKey) : std::string_view();
     if (stored.empty()) {
         LoadAndEquipDefaultCustomisationSet();
         return;
