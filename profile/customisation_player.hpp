@@ -629,10 +629,9 @@ private:
     void EmptySavedSetForLoad(bool current);
     const CustomisationMgr* Catalogue();
 
-    int versionRead_ = -1;                  // the version the last walk found
-    bool clearing_ = false;                 // inside ClearAll: its reload must not clear again
-    std::vector<std::string_view> tokens_;  // scratch of the walk; keeps its capacity
-    size_t lastSaveSize_ = 0;               // the last save text's size, which the next is reserved from
+    int versionRead_ = -1;     // the version the last walk found
+    bool clearing_ = false;    // inside ClearAll: its reload must not clear again
+    size_t lastSaveSize_ = 0;  // the last save text's size, which the next is reserved from
 
     bool duplicate_ = false;  // a later copy that is on its way out
     int scene_loaded_id_ = 0;
