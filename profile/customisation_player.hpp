@@ -108,14 +108,13 @@ public:
     int currentCoins = 0;
     int currentGold = 0;
     std::shared_ptr<PlayerXPState> playerXPState;
-    std::shared_ptr<DojoSkills> dojoSkills = std::make_shared<DojoSkills>();
+    std::shared_ptr<DojoSkills> dojoSkills;
     RateMyAppStatus playerAppRateState = RateMyAppStatus::NeverAsked;
     bool hasCompletedFirstTwentyMinutes = false;
     bool hasUsedVendingMachines = false;
 
     // Equipment.
-    std::shared_ptr<CharacterDataEquipmentSetContainer> equipmentSetContainer =
-        std::make_shared<CharacterDataEquipmentSetContainer>();
+    std::shared_ptr<CharacterDataEquipmentSetContainer> equipmentSetContainer;
 
     // Upgrades.
     std::vector<std::shared_ptr<IUpgrade>> permanentUpgrades;
@@ -127,11 +126,10 @@ public:
 
     // Records.
     std::shared_ptr<EndlessSaveData> endlessSaveData;
-    std::shared_ptr<ReimbursementSaveData> reimbursementSaveData = std::make_shared<ReimbursementSaveData>();
+    std::shared_ptr<ReimbursementSaveData> reimbursementSaveData;
     std::map<int, bool> valuePacksBought;
-    std::shared_ptr<FrontendPerkDiscountContainer> perkDiscountContainer =
-        std::make_shared<FrontendPerkDiscountContainer>();
-    std::shared_ptr<FrontendDiscountContainer> boostDiscountContainer = std::make_shared<FrontendDiscountContainer>();
+    std::shared_ptr<FrontendPerkDiscountContainer> perkDiscountContainer;
+    std::shared_ptr<FrontendDiscountContainer> boostDiscountContainer;
 
     // Per-level flags.
     bool isLevelHealthLocked = false;
@@ -151,6 +149,8 @@ public:
     bool isCharacterModelDirty = false;
     bool isCharacterRegeneratedGearDirty = false;
 
+    // Every record pointer above but the experience state, which creation makes, starts on a
+    // default record.
     CustomisationPlayer();
 
     // ---- Finding the profile -----------------------------------------------------------------
