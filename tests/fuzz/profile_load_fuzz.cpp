@@ -99,39 +99,37 @@ size_t NotSavedTokens(CustomisationPlayer& p) {
 }
 
 // What the reading of a written text must give back, worked out on its tokens (a search of the
-// whole text per key would cost more than the reading). The "...NotSaved" records go: they sit
-// just before the last twelve tokens (the refund flags and the value packs). The last "-1" last
-// highest wave becomes the highest wave, which the reading settles it to; the endless records
-// follow every tag a player names, so the last such pair is theirs.
+// whole text per key would cost more than the reading). The writer ends the text with the twelve
+// endless records, a "FoundUpgrade" record per found perk, the "...NotSaved" records and the five
+// refund flags and the value packs. The sought records are taken from those places and checked
+// by their keys: a search could take a worn item's tag and body slot, which may spell the key and
+// a value, for the record itself. The "...NotSaved" records go; a "-1" last highest wave becomes
+// the highest wave, which the reading settles it to.
 struct Expected {
     std::string text;
     bool settled = false;  // the permanent-perk refund was settled when the text was written
 };
 
 // `t` is scratch room for the tokens and `out` the result, both kept from one call to the next.
-void ExpectedReading(const std::string& written, size_t notSaved, int highestWave, std::vector<std::string_view>& t,
-                     Expected& out) {
+void ExpectedReading(const std::string& written, size_t notSaved, size_t found, int highestWave,
+                     std::vector<std::string_view>& t, Expected& out) {
+    constexpr size_t kEndless = 24, kRefundsAndPacks = 12;
     qs::SaveTokens::Split(written, '|', t);
+    if (t.size() < kEndless + 2 * found + notSaved + kRefundsAndPacks)
+        Fail("the text is shorter than its records", written);
     if (notSaved > 0) {
-        if (t.size() < notSaved + 12) Fail("the text is shorter than its records", written);
-        const auto from = t.end() - 12 - ptrdiff_t(notSaved);
+        const auto from = t.end() - kRefundsAndPacks - ptrdiff_t(notSaved);
         if (!from->ends_with("NotSaved")) Fail("the records before the refund flags are not the unsaved ones", written);
         t.erase(from, from + ptrdiff_t(notSaved));
     }
-    // A pair is "|key|value|": neither the first nor the last token. Both sought pairs sit near
-    // the end, so the walk goes backwards and stops once it has both.
-    auto pair = [&t](size_t i, std::string_view key, std::string_view value) {
-        return i > 0 && i + 2 < t.size() && t[i] == key && t[i + 1] == value;
-    };
-    out.text.clear();
-    out.settled = false;
+    const size_t refund = t.size() - kRefundsAndPacks + 2;
+    const size_t lastWave = t.size() - kRefundsAndPacks - 2 * found - kEndless + 2;
+    if (t[refund] != "HasRecievedPermanentPerkReimbursement" || t[lastWave] != "LastHighestWaveReached")
+        Fail("the endless records and refund flags are not where the writer puts them", written);
+    out.settled = t[refund + 1] == "True";
     const std::string wave = std::to_string(highestWave);
-    size_t last = t.size();
-    for (size_t i = t.size(); i-- > 0 && (last == t.size() || !out.settled);) {
-        if (last == t.size() && pair(i, "LastHighestWaveReached", "-1")) last = i + 1;
-        if (pair(i, "HasRecievedPermanentPerkReimbursement", "True")) out.settled = true;
-    }
-    if (last < t.size()) t[last] = wave;
+    if (t[lastWave + 1] == "-1") t[lastWave + 1] = wave;
+    out.text.clear();
     out.text.reserve(written.size() + wave.size());
     for (size_t i = 0; i < t.size(); ++i) {
         if (i > 0) out.text += '|';
@@ -247,7 +245,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // last reading left, and a record the reader drops would go unseen. The second reading goes
     // into the same profile, as the reload after clearing does.
     auto readBack = [&](std::string written, bool fresh, Expected& expected) {
-        ExpectedReading(written, NotSavedTokens(*p), p->EndlessHighestLevel(), h.tokens, expected);
+        ExpectedReading(written, NotSavedTokens(*p), p->foundUpgrades.size(), p->EndlessHighestLevel(), h.tokens,
+                        expected);
         if (fresh) {
             h.Release();
             p = h.Create(std::move(written));
