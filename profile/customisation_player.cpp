@@ -49,7 +49,31 @@ void remember(eng::Engine& engine, CustomisationPlayer* p) {
 
 std::string_view CustomisationPlayer::c_superSecretKey() { return BuildSettings::ProfileSavePassPhrase(); }
 
-CustomisationPlayer::CustomisationPlayer() : endlessSaveData(std::make_shared<EndlessSaveData>()) {}
+namespace {
+
+// The records a new profile starts with, made in one allocation rather than one each: the
+// profile's pointers to them share the block's count. A record the profile later replaces stays
+// in the block until the last of the pointers goes.
+struct StartingRecords {
+    profile::DojoSkills dojoSkills;
+    profile::CharacterDataEquipmentSetContainer equipment;
+    profile::EndlessSaveData endless;
+    profile::ReimbursementSaveData refunds;
+    FrontendPerkDiscountContainer perkDiscounts;
+    FrontendDiscountContainer boostDiscounts;
+};
+
+}  // namespace
+
+CustomisationPlayer::CustomisationPlayer() {
+    const auto records = std::make_shared<StartingRecords>();
+    dojoSkills = std::shared_ptr<DojoSkills>(records, &records->dojoSkills);
+    equipmentSetContainer = std::shared_ptr<CharacterDataEquipmentSetContainer>(records, &records->equipment);
+    endlessSaveData = std::shared_ptr<EndlessSaveData>(records, &records->endless);
+    reimbursementSaveData = std::shared_ptr<ReimbursementSaveData>(records, &records->refunds);
+    perkDiscountContainer = std::shared_ptr<FrontendPerkDiscountContainer>(records, &records->perkDiscounts);
+    boostDiscountContainer = std::shared_ptr<FrontendDiscountContainer>(records, &records->boostDiscounts);
+}
 
 CustomisationPlayer* CustomisationPlayer::GetPersistentInstance() {
     const InstanceCache& c = instance_cache();
@@ -157,10 +181,9 @@ void CustomisationPlayer::Save() {
     if (!isSaveDirty) return;
     eng::Prefs* prefs = world().engine().prefs_or_null();
     if (!prefs) return;  // stays marked; the next save point tries again
-    std::string cipher = SaveLoadEncryption::Encrypt(BuildSaveString(), c_superSecretKey(), true);
     std::string stored(EncryptedPrefix);
-    stored += cipher;
-    prefs->set_string(CustomisationPlayerPrefKey, stored);
+    stored += SaveLoadEncryption::Encrypt(BuildSaveString(), c_superSecretKey(), true);
+    prefs->set_string(CustomisationPlayerPrefKey, std::move(stored));
     prefs->save();
     isSaveDirty = false;
 }

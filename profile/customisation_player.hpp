@@ -108,14 +108,13 @@ public:
     int currentCoins = 0;
     int currentGold = 0;
     std::shared_ptr<PlayerXPState> playerXPState;
-    std::shared_ptr<DojoSkills> dojoSkills = std::make_shared<DojoSkills>();
+    std::shared_ptr<DojoSkills> dojoSkills;
     RateMyAppStatus playerAppRateState = RateMyAppStatus::NeverAsked;
     bool hasCompletedFirstTwentyMinutes = false;
     bool hasUsedVendingMachines = false;
 
     // Equipment.
-    std::shared_ptr<CharacterDataEquipmentSetContainer> equipmentSetContainer =
-        std::make_shared<CharacterDataEquipmentSetContainer>();
+    std::shared_ptr<CharacterDataEquipmentSetContainer> equipmentSetContainer;
 
     // Upgrades.
     std::vector<std::shared_ptr<IUpgrade>> permanentUpgrades;
@@ -127,11 +126,10 @@ public:
 
     // Records.
     std::shared_ptr<EndlessSaveData> endlessSaveData;
-    std::shared_ptr<ReimbursementSaveData> reimbursementSaveData = std::make_shared<ReimbursementSaveData>();
+    std::shared_ptr<ReimbursementSaveData> reimbursementSaveData;
     std::map<int, bool> valuePacksBought;
-    std::shared_ptr<FrontendPerkDiscountContainer> perkDiscountContainer =
-        std::make_shared<FrontendPerkDiscountContainer>();
-    std::shared_ptr<FrontendDiscountContainer> boostDiscountContainer = std::make_shared<FrontendDiscountContainer>();
+    std::shared_ptr<FrontendPerkDiscountContainer> perkDiscountContainer;
+    std::shared_ptr<FrontendDiscountContainer> boostDiscountContainer;
 
     // Per-level flags.
     bool isLevelHealthLocked = false;
@@ -151,6 +149,8 @@ public:
     bool isCharacterModelDirty = false;
     bool isCharacterRegeneratedGearDirty = false;
 
+    // Every record pointer above but the experience state, which creation makes, starts on a
+    // default record.
     CustomisationPlayer();
 
     // ---- Finding the profile -----------------------------------------------------------------
@@ -629,10 +629,9 @@ private:
     void EmptySavedSetForLoad(bool current);
     const CustomisationMgr* Catalogue();
 
-    int versionRead_ = -1;                  // the version the last walk found
-    bool clearing_ = false;                 // inside ClearAll: its reload must not clear again
-    std::vector<std::string_view> tokens_;  // scratch of the walk; keeps its capacity
-    size_t lastSaveSize_ = 0;               // the last save text's size, which the next is reserved from
+    int versionRead_ = -1;     // the version the last walk found
+    bool clearing_ = false;    // inside ClearAll: its reload must not clear again
+    size_t lastSaveSize_ = 0;  // the last save text's size, which the next is reserved from
 
     bool duplicate_ = false;  // a later copy that is on its way out
     int scene_loaded_id_ = 0;

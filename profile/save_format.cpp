@@ -264,6 +264,15 @@ private:
     bool splits_ = true;
 };
 
+// Room for the tokens of the walk, kept per thread: every profile of a thread reads without
+// growing a vector of its own, the first one of a run as much as one that loads again. A walk
+// takes the room and gives it back, so a walk begun inside another would start with room of
+// its own.
+std::vector<std::string_view>& TokenRoom() {
+    thread_local std::vector<std::string_view> room;
+    return room;
+}
+
 bool HasCaret(std::string_view text) { return text.find('^') != std::string_view::npos; }
 
 // A weapon's tags inside its pattern and attachment sub-records.
@@ -461,7 +470,9 @@ void CustomisationPlayer::Load() {
     reimbursementSaveData->ResetOutstanding();
 
     eng::Prefs* prefs = world().engine().prefs_or_null();
-    std::string stored = prefs ? prefs->get_string(CustomisationPlayerPrefKey) : std::string();
+    // The stored value itself, not a copy. Nothing sets the key again while the text is read;
+    // the clearing of an old version does, and nothing reads the text after it.
+    const std::string_view stored = prefs ? prefs->get_string_view(CustomisationPlayerPrefKey) : std::string_view();
     if (stored.empty()) {
         LoadAndEquipDefaultCustomisationSet();
         return;
@@ -549,7 +560,7 @@ void CustomisationPlayer::ReadRecords(std::string_view text, bool current) {
     const CustomisationMgr* catalogue = Catalogue();
     CharacterDataEquipmentSet& set = GetAuthoritativeEquipmentSet();
     const auto& keys = Keys();
-    std::vector<std::string_view>& t = tokens_;
+    std::vector<std::string_view> t = std::move(TokenRoom());
     SaveTokens::Split(text, '|', t);
     versionRead_ = -1;
 
@@ -781,6 +792,7 @@ void CustomisationPlayer::ReadRecords(std::string_view text, bool current) {
         }
     }
     t.clear();
+    TokenRoom() = std::move(t);
 }
 
 void CustomisationPlayer::PostLoadSteps(bool current) {

@@ -25,12 +25,21 @@ void fill_pad(std::span<uint8_t> out) {
         crypto::random_bytes(out);
 }
 
-// The engine's cipher takes two-key material; a 24-byte key whose third part repeats the first
-// is the same cipher.
-std::span<const uint8_t> two_key(const std::vector<uint8_t>& key) {
-    if (key.size() == 24 && std::equal(key.begin(), key.begin() + 8, key.begin() + 16))
-        return std::span<const uint8_t>(key.data(), 16);
-    return key;
+// The MD5 digest of the pass phrase. Every save and load hashes the same pass phrase; the last
+// one's digest is kept.
+const crypto::Md5Digest& hashed_key(std::string_view key) {
+    struct LastDigest {
+        std::string key;
+        crypto::Md5Digest digest{};
+        bool set = false;
+    };
+    thread_local LastDigest last;
+    if (!last.set || last.key != key) {
+        last.digest = crypto::md5(key);
+        last.key.assign(key);
+        last.set = true;
+    }
+    return last.digest;
 }
 
 }  // namespace
@@ -38,19 +47,8 @@ std::span<const uint8_t> two_key(const std::vector<uint8_t>& key) {
 SaveLoadEncryption::CryptoProvider SaveLoadEncryption::CreateCryptoProvider(std::string_view key, bool useHashing) {
     CryptoProvider p;
     if (useHashing) {
-        // Every save and load hashes the same pass phrase; the last one's digest is kept.
-        struct LastDigest {
-            std::string key;
-            crypto::Md5Digest digest{};
-            bool set = false;
-        };
-        thread_local LastDigest last;
-        if (!last.set || last.key != key) {
-            last.digest = crypto::md5(key);
-            last.key.assign(key);
-            last.set = true;
-        }
-        p.key.assign(last.digest.begin(), last.digest.end());
+        const crypto::Md5Digest& digest = hashed_key(key);
+        p.key.assign(digest.begin(), digest.end());
     } else {
         p.key.assign(key.begin(), key.end());
     }
@@ -58,32 +56,36 @@ SaveLoadEncryption::CryptoProvider SaveLoadEncryption::CreateCryptoProvider(std:
     return p;
 }
 
+// Both work on one buffer where they can: the text is padded, enciphered where it lies and
+// written out as Base64, and the stored value is decoded into the result, deciphered there and
+// cut at its padding.
 std::string SaveLoadEncryption::Encrypt(std::string_view source, std::string_view key, bool /*useHashing*/) {
-    CryptoProvider p = CreateCryptoProvider(key, true);
+    const crypto::Md5Digest& digest = hashed_key(key);
     // ISO 10126: 1 to 8 bytes, random but for the last, which holds the count; a text of whole
     // blocks gets a whole block of padding.
     size_t pad = crypto::kTdesBlockSize - source.size() % crypto::kTdesBlockSize;
-    std::vector<uint8_t> bytes(source.begin(), source.end());
-    bytes.resize(source.size() + pad);
+    std::vector<uint8_t> bytes(source.size() + pad);
+    std::copy(source.begin(), source.end(), bytes.begin());
     fill_pad(std::span<uint8_t>(bytes.data() + source.size(), pad - 1));
     bytes.back() = static_cast<uint8_t>(pad);
-    std::vector<uint8_t> cipher = crypto::tdes_cbc_encrypt_nopad(two_key(p.key), p.iv, bytes);
-    return crypto::base64_encode(cipher);
+    crypto::tdes_cbc_encrypt_nopad_in_place(digest, BuildSettings::SaveCipherIV(), bytes);
+    return crypto::base64_encode(bytes);
 }
 
 SaveLoadEncryption::DecryptResult SaveLoadEncryption::Decrypt(std::string_view source, std::string_view key,
                                                               bool /*useHashing*/) {
     DecryptResult r;
     try {
-        CryptoProvider p = CreateCryptoProvider(key, true);
-        std::vector<uint8_t> cipher = crypto::base64_decode(source);
+        const crypto::Md5Digest& digest = hashed_key(key);
+        crypto::base64_decode(source, r.text);
         // No bytes means no pad byte either, which the padding rule cannot accept.
-        if (cipher.empty()) throw crypto::CipherError("no cipher blocks");
-        std::vector<uint8_t> plain = crypto::tdes_cbc_decrypt_nopad(two_key(p.key), p.iv, cipher);
-        size_t pad = plain.empty() ? 0 : plain.back();
-        if (pad < 1 || pad > crypto::kTdesBlockSize || pad > plain.size()) throw crypto::CipherError("bad padding");
-        std::string_view text(reinterpret_cast<const char*>(plain.data()), plain.size() - pad);
-        r.text = eng::utf8::sanitize(text);
+        if (r.text.empty()) throw crypto::CipherError("no cipher blocks");
+        std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(r.text.data()), r.text.size());
+        crypto::tdes_cbc_decrypt_nopad_in_place(digest, BuildSettings::SaveCipherIV(), bytes);
+        size_t pad = bytes.back();
+        if (pad < 1 || pad > crypto::kTdesBlockSize || pad > bytes.size()) throw crypto::CipherError("bad padding");
+        r.text.resize(r.text.size() - pad);
+        if (!eng::utf8::valid(r.text)) r.text = eng::utf8::sanitize(r.text);
         r.status = Status::Ok;
     } catch (const crypto::FormatError&) {
         r.status = Status::FormatError;

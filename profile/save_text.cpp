@@ -23,11 +23,13 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The value of the `width` digits at `pos`, already known to be digits.
+// The value of the `width` digits at `pos`, or -1 unless all of them are digits (no sign, no
+// blank).
 int field(std::string_view text, size_t pos, size_t width) {
-    int v = 0;
-    for (size_t i = pos; i < pos + width; ++i) v = v * 10 + (text[i] - '0');
-    return v;
+    unsigned v = 0;
+    const char* first = text.data() + pos;
+    const auto [end, error] = std::from_chars(first, first + width, v);
+    return error == std::errc() && end == first + width ? int(v) : -1;
 }
 
 }  // namespace
@@ -111,15 +113,14 @@ void AppendDate(std::string& out, const eng::DateTime& utc) {
 }
 
 std::optional<eng::DateTime> ReadDate(std::string_view text) {
-    // MM/dd/yyyy HH:mm:ss, checked in one walk: "0" in the form stands for a digit.
-    constexpr std::string_view form = "00/00/0000 00:00:00";
-    if (text.size() != form.size()) return std::nullopt;
-    for (size_t i = 0; i < form.size(); ++i)
-        if (form[i] == '0' ? text[i] < '0' || text[i] > '9' : text[i] != form[i]) return std::nullopt;
+    // MM/dd/yyyy HH:mm:ss: the separators in their places and digits between them.
+    if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    const int month = field(text, 0, 2), day = field(text, 3, 2), year = field(text, 6, 4);
+    const int hour = field(text, 11, 2), minute = field(text, 14, 2), second = field(text, 17, 2);
+    if ((month | day | year | hour | minute | second) < 0) return std::nullopt;
     bool ok = false;
-    eng::DateTime t =
-        eng::DateTime::from_ymdhms(field(text, 6, 4), field(text, 0, 2), field(text, 3, 2), field(text, 11, 2),
-                                   field(text, 14, 2), field(text, 17, 2), eng::DateTime::Kind::Utc, &ok);
+    eng::DateTime t = eng::DateTime::from_ymdhms(year, month, day, hour, minute, second, eng::DateTime::Kind::Utc, &ok);
     if (!ok) return std::nullopt;
     return t;
 }

@@ -1,24 +1,26 @@
 #pragma once
 // Splitting saved texts into pieces without copying them: the pieces are views into the text,
 // which must outlive them. Empty pieces are kept, so "a||b" has three pieces and "" has one.
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 namespace qs::SaveTokens {
 
-// The first `sep` at or after `from`, or npos. A plain walk: the pieces of a saved text are a
-// few letters long, too short to repay the set-up of the library's wide search.
+// The first `sep` at or after `from`, or npos. A plain walk (std::find's): the pieces of a saved
+// text are a few letters long, too short to repay the set-up of the C library's wide search.
 inline size_t Find(std::string_view text, char sep, size_t from = 0) {
-    for (size_t i = from; i < text.size(); ++i)
-        if (text[i] == sep) return i;
-    return std::string_view::npos;
+    if (from >= text.size()) return std::string_view::npos;
+    const char* end = text.data() + text.size();
+    const char* at = std::find(text.data() + from, end, sep);
+    return at == end ? std::string_view::npos : size_t(at - text.data());
 }
 
 inline void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
     out.clear();
     size_t start = 0;
     for (;;) {
-        size_t at = text.find(sep, start);
+        size_t at = Find(text, sep, start);
         if (at == std::string_view::npos) {
             out.push_back(text.substr(start));
             return;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "engine/world/world.hpp"
 
@@ -62,7 +63,7 @@ void Log::write(LogLevel level, std::string_view text, const Object* context) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{t.in_sink};
-    t.sink(record);
+    t.sink(std::move(record));
 }
 
 Log::Sink Log::set_sink(Sink sink) {
@@ -107,7 +108,7 @@ std::string Log::stack_text() {
 }
 
 LogCapture::LogCapture() {
-    previous_ = Log::set_sink([this](const LogRecord& r) { records_.push_back(r); });
+    previous_ = Log::set_sink([this](LogRecord&& r) { records_.push_back(std::move(r)); });
 }
 
 LogCapture::~LogCapture() { Log::set_sink(std::move(previous_)); }

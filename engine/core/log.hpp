@@ -21,7 +21,8 @@ struct LogRecord {
 
 class Log {
 public:
-    using Sink = std::function<void(const LogRecord&)>;
+    // A sink is handed each record to keep if it wants it.
+    using Sink = std::function<void(LogRecord&&)>;
 
     static void write(LogLevel level, std::string_view text, const Object* context = nullptr);
     static void info(std::string_view text, const Object* context = nullptr) { write(LogLevel::Info, text, context); }

@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -11,39 +13,81 @@ namespace eng::crypto {
 
 namespace {
 
-struct CtxDeleter {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
 struct MdCtxDeleter {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 
-std::vector<uint8_t> tdes_cbc(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                              std::span<const uint8_t> bytes) {
+// A cipher context per thread and direction, kept set up for the key it last took. A context
+// made and set up for every call is allocated, fetches the cipher's implementation and schedules
+// the key each time; a kept one only has its vector set again while the key stays the same.
+class TdesContext {
+public:
+    TdesContext() = default;
+    TdesContext(const TdesContext&) = delete;
+    TdesContext& operator=(const TdesContext&) = delete;
+    ~TdesContext() { EVP_CIPHER_CTX_free(ctx_); }
+
+    EVP_CIPHER_CTX* set_up(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv) {
+        if (!ctx_ && !(ctx_ = EVP_CIPHER_CTX_new())) throw CipherError("cipher context allocation failed");
+        const bool same_key = keyed_ && std::equal(key.begin(), key.end(), key_.begin());
+        keyed_ = false;  // until this set-up has succeeded
+        const int ok =
+            same_key ? EVP_CipherInit_ex(ctx_, nullptr, nullptr, nullptr, iv.data(), encrypt ? 1 : 0)
+                     : EVP_CipherInit_ex(ctx_, EVP_des_ede_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0);
+        if (ok != 1 || EVP_CIPHER_CTX_set_padding(ctx_, 0) != 1) throw CipherError("Triple-DES initialisation failed");
+        std::copy(key.begin(), key.end(), key_.begin());
+        keyed_ = true;
+        return ctx_;
+    }
+    // After a failed operation the context is set up afresh.
+    void forget() { keyed_ = false; }
+
+private:
+    EVP_CIPHER_CTX* ctx_ = nullptr;
+    std::array<uint8_t, kTdesKeySize> key_{};
+    bool keyed_ = false;
+};
+
+TdesContext& tdes_context(bool encrypt) {
+    thread_local TdesContext contexts[2];
+    return contexts[encrypt ? 1 : 0];
+}
+
+void check_tdes(std::span<const uint8_t> key, std::span<const uint8_t> iv, size_t size) {
     if (key.size() != kTdesKeySize)
         throw CipherError("Triple-DES key must be 16 bytes, got " + std::to_string(key.size()));
     if (iv.size() != kTdesBlockSize)
         throw CipherError("Triple-DES vector must be 8 bytes, got " + std::to_string(iv.size()));
-    if (bytes.size() % kTdesBlockSize != 0)
-        throw CipherError("Triple-DES input of " + std::to_string(bytes.size()) + " bytes is not whole 8-byte blocks");
-    if (bytes.size() > size_t(std::numeric_limits<int>::max()) - kTdesBlockSize)
+    if (size % kTdesBlockSize != 0)
+        throw CipherError("Triple-DES input of " + std::to_string(size) + " bytes is not whole 8-byte blocks");
+    if (size > size_t(std::numeric_limits<int>::max()) - kTdesBlockSize)
         throw CipherError("Triple-DES input too large");
-    std::vector<uint8_t> out(bytes.size());
-    if (bytes.empty()) return out;
+}
 
-    std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) throw CipherError("cipher context allocation failed");
-    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
-        throw CipherError("Triple-DES initialisation failed");
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+void tdes_cbc_in_place(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                       std::span<uint8_t> bytes) {
+    check_tdes(key, iv, bytes.size());
+    if (bytes.empty()) return;
+    TdesContext& context = tdes_context(encrypt);
+    EVP_CIPHER_CTX* ctx = context.set_up(encrypt, key, iv);
     int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, bytes.data(), int(bytes.size())) != 1)
+    if (EVP_CipherUpdate(ctx, bytes.data(), &written, bytes.data(), int(bytes.size())) != 1) {
+        context.forget();
         throw CipherError("Triple-DES operation failed");
+    }
     int tail = 0;
     // Padding is off, so the final step only checks that no partial block is left.
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1)
+    if (EVP_CipherFinal_ex(ctx, bytes.data() + written, &tail) != 1 || size_t(written + tail) != bytes.size()) {
+        context.forget();
         throw CipherError("Triple-DES final block failed");
-    out.resize(size_t(written + tail));
+    }
+}
+
+std::vector<uint8_t> tdes_cbc(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                              std::span<const uint8_t> bytes) {
+    check_tdes(key, iv, bytes.size());
+    std::vector<uint8_t> out(bytes.begin(), bytes.end());
+    tdes_cbc_in_place(encrypt, key, iv, out);
     return out;
 }
 
@@ -112,6 +156,16 @@ std::vector<uint8_t> tdes_cbc_decrypt_nopad(std::span<const uint8_t> key16, std:
     return tdes_cbc(false, key16, iv8, bytes);
 }
 
+void tdes_cbc_encrypt_nopad_in_place(std::span<const uint8_t> key16, std::span<const uint8_t> iv8,
+                                     std::span<uint8_t> bytes) {
+    tdes_cbc_in_place(true, key16, iv8, bytes);
+}
+
+void tdes_cbc_decrypt_nopad_in_place(std::span<const uint8_t> key16, std::span<const uint8_t> iv8,
+                                     std::span<uint8_t> bytes) {
+    tdes_cbc_in_place(false, key16, iv8, bytes);
+}
+
 void random_bytes(std::span<uint8_t> out) {
     if (out.empty()) return;
     if (t_seeded_state) {
@@ -135,29 +189,18 @@ void seed_random_bytes(uint64_t seed) { t_seeded_state = seed; }
 void unseed_random_bytes() { t_seeded_state.reset(); }
 
 std::string base64_encode(std::span<const uint8_t> bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
-        out.push_back(kAlphabet[v >> 18]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out.push_back(kAlphabet[(v >> 6) & 63]);
-        out.push_back(kAlphabet[v & 63]);
+    // OpenSSL's block encoder writes the standard alphabet with "=" padding and no line breaks,
+    // ends what it writes with a NUL and takes an int count: whole groups of three bytes are
+    // handed over at a time.
+    constexpr size_t kChunk = size_t(3) << 28;
+    std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    size_t at = 0;
+    for (size_t done = 0; done < bytes.size();) {
+        const size_t n = std::min(kChunk, bytes.size() - done);
+        at += size_t(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + at), bytes.data() + done, int(n)));
+        done += n;
     }
-    size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        uint32_t v = uint32_t(bytes[i]) << 16;
-        out.push_back(kAlphabet[v >> 18]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out += "==";
-    } else if (rest == 2) {
-        uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8;
-        out.push_back(kAlphabet[v >> 18]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out.push_back(kAlphabet[(v >> 6) & 63]);
-        out.push_back('=');
-    }
+    out.resize(at);
     return out;
 }
 
@@ -165,34 +208,68 @@ std::string base64_encode(std::string_view bytes) {
     return base64_encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
-std::vector<uint8_t> base64_decode(std::string_view text) {
-    std::vector<uint8_t> out;
-    if (text.empty()) return out;
+namespace {
+
+// The characters of `text` before its padding, once its length is known to be whole groups.
+size_t base64_body(std::string_view text) {
     if (text.size() % 4 != 0)
         throw FormatError("Base64 text of " + std::to_string(text.size()) + " characters is not a multiple of 4");
     size_t pad = 0;
     if (text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
-    const size_t body = text.size() - pad;  // characters that must come from the alphabet
+    return text.size() - pad;
+}
+
+[[noreturn]] void throw_first_bad_character(std::string_view text, size_t body) {
     for (size_t i = 0; i < body; ++i) {
-        if (kDecode[uint8_t(text[i])] < 0) {
-            if (text[i] == '=')
-                throw FormatError("Base64 padding at position " + std::to_string(i) + " is not at the end");
-            throw FormatError("Base64 text has " + describe_char(uint8_t(text[i])) + " at position " +
-                              std::to_string(i));
-        }
+        if (kDecode[uint8_t(text[i])] >= 0) continue;
+        if (text[i] == '=') throw FormatError("Base64 padding at position " + std::to_string(i) + " is not at the end");
+        throw FormatError("Base64 text has " + describe_char(uint8_t(text[i])) + " at position " + std::to_string(i));
     }
-    out.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        uint32_t v = 0;
-        int chars = 0;
-        for (size_t k = 0; k < 4 && i + k < body; ++k, ++chars)
-            v |= uint32_t(kDecode[uint8_t(text[i + k])]) << (18 - 6 * k);
-        // Only the last group can be short, and then by exactly the padding.
-        out.push_back(uint8_t(v >> 16));
-        if (chars >= 3) out.push_back(uint8_t(v >> 8));
-        if (chars == 4) out.push_back(uint8_t(v));
+    throw FormatError("Base64 text is not valid");
+}
+
+// Decodes a non-empty text of whole groups into `out`, which has room for all its bytes. The
+// table values of every character are OR-ed together, negative once any is outside the alphabet,
+// and looked at once at the end: the error then finds the first such character.
+void decode_base64(std::string_view text, size_t body, uint8_t* out) {
+    const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+    int bad = 0;
+    for (size_t g = body / 4; g > 0; --g, in += 4, out += 3) {
+        const int a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
+        bad |= a | b | c | d;
+        const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+        out[0] = uint8_t(v >> 16);
+        out[1] = uint8_t(v >> 8);
+        out[2] = uint8_t(v);
     }
+    // The group before the padding: three characters for one "=", two for two.
+    if (const size_t rest = body % 4; rest > 0) {
+        const int a = kDecode[in[0]], b = kDecode[in[1]], c = rest == 3 ? kDecode[in[2]] : 0;
+        bad |= a | b | c;
+        const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6;
+        out[0] = uint8_t(v >> 16);
+        if (rest == 3) out[1] = uint8_t(v >> 8);
+    }
+    if (bad < 0) throw_first_bad_character(text, body);
+}
+
+}  // namespace
+
+std::vector<uint8_t> base64_decode(std::string_view text) {
+    std::vector<uint8_t> out;
+    if (text.empty()) return out;
+    const size_t body = base64_body(text);
+    out.resize(text.size() / 4 * 3 - (text.size() - body));
+    decode_base64(text, body, out.data());
     return out;
+}
+
+void base64_decode(std::string_view text, std::string& out) {
+    out.clear();
+    if (text.empty()) return;
+    const size_t body = base64_body(text);
+    out.resize(text.size() / 4 * 3 - (text.size() - body));
+    decode_base64(text, body, reinterpret_cast<uint8_t*>(out.data()));
 }
 
 }  // namespace eng::crypto

@@ -45,6 +45,11 @@ std::vector<uint8_t> tdes_cbc_encrypt_nopad(std::span<const uint8_t> key16, std:
                                             std::span<const uint8_t> bytes);
 std::vector<uint8_t> tdes_cbc_decrypt_nopad(std::span<const uint8_t> key16, std::span<const uint8_t> iv8,
                                             std::span<const uint8_t> bytes);
+// The same over `bytes` where they lie, for callers that need no copy of what they had.
+void tdes_cbc_encrypt_nopad_in_place(std::span<const uint8_t> key16, std::span<const uint8_t> iv8,
+                                     std::span<uint8_t> bytes);
+void tdes_cbc_decrypt_nopad_in_place(std::span<const uint8_t> key16, std::span<const uint8_t> iv8,
+                                     std::span<uint8_t> bytes);
 
 // Fills `out` from the system's secure generator, or, after seed_random_bytes() on this thread,
 // from a deterministic stream so that simulated runs repeat exactly.
@@ -61,5 +66,7 @@ std::string base64_encode(std::string_view bytes);
 // Strict: the length must be a multiple of 4, every character from the alphabet, and "=" only as
 // the last one or two characters. Anything else throws FormatError. "" decodes to nothing.
 std::vector<uint8_t> base64_decode(std::string_view text);
+// The same bytes in `out`, replacing what it held, for callers that go on to read them as text.
+void base64_decode(std::string_view text, std::string& out);
 
 }  // namespace eng::crypto

@@ -45,6 +45,14 @@ std::string Prefs::get_string(std::string_view key, std::string_view fallback) c
     return std::string(fallback);
 }
 
+std::string_view Prefs::get_string_view(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    }
+    return fallback;
+}
+
 void Prefs::put(std::string_view key, Stored value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
@@ -57,6 +65,7 @@ void Prefs::put(std::string_view key, Stored value) {
 void Prefs::set_int(std::string_view key, int32_t value) { put(key, value); }
 void Prefs::set_float(std::string_view key, float value) { put(key, value); }
 void Prefs::set_string(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+void Prefs::set_string(std::string_view key, std::string&& value) { put(key, std::move(value)); }
 
 bool Prefs::has(std::string_view key) const { return values_.find(key) != values_.end(); }
 

@@ -23,10 +23,16 @@ public:
     int32_t get_int(std::string_view key, int32_t fallback = 0) const;
     float get_float(std::string_view key, float fallback = 0.0f) const;
     std::string get_string(std::string_view key, std::string_view fallback = {}) const;
+    // The stored text itself rather than a copy, for long values: it stays valid until the key
+    // is next set or removed or the values are cleared.
+    std::string_view get_string_view(std::string_view key, std::string_view fallback = {}) const;
 
     void set_int(std::string_view key, int32_t value);
     void set_float(std::string_view key, float value);
     void set_string(std::string_view key, std::string_view value);
+    // Takes the string over instead of copying it.
+    void set_string(std::string_view key, std::string&& value);
+    void set_string(std::string_view key, const char* value) { set_string(key, std::string_view(value)); }
 
     bool has(std::string_view key) const;
     void remove(std::string_view key);

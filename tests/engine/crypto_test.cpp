@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "engine/crypto/crypto.hpp"
 
@@ -17,6 +19,19 @@ std::vector<uint8_t> from_hex(std::string_view hex) {
 
 std::vector<uint8_t> bytes_of(std::string_view s) { return {s.begin(), s.end()}; }
 
+// Vectors made once with `openssl enc -des-ede-cbc -nopad -K <key> -iv <iv>`.
+struct Pinned {
+    const char* key;
+    const char* iv;
+    const char* plain;
+    const char* cipher;
+};
+const Pinned kPinned[] = {
+    {"0123456789abcdeffedcba9876543210", "1234567890abcdef", "0123456789abcdef", "d5cfbd1536631db72202b61496837cca"},
+    {"9f8e7d6c5b4a39281706f5e4d3c2b1a0", "0000000000000000", "Now is the time for all ",
+     "f124a86a5a58db78e7723b546791359a1fdfd707ecb4f6bf"},
+};
+
 }  // namespace
 
 TEST(CryptoMd5, KnownDigests) {
@@ -25,25 +40,47 @@ TEST(CryptoMd5, KnownDigests) {
     EXPECT_EQ(to_hex(md5("The quick brown fox jumps over the lazy dog")), "9e107d9d372bb6826bd81d3542a419d6");
 }
 
-// Vectors made once with `openssl enc -des-ede-cbc -nopad -K <key> -iv <iv>`.
 TEST(CryptoTdes, MatchesPinnedVectorsBothWays) {
-    struct Case {
-        const char* key;
-        const char* iv;
-        std::string plain;
-        const char* cipher;
-    };
-    const Case cases[] = {
-        {"0123456789abcdeffedcba9876543210", "1234567890abcdef", "0123456789abcdef",
-         "d5cfbd1536631db72202b61496837cca"},
-        {"9f8e7d6c5b4a39281706f5e4d3c2b1a0", "0000000000000000", "Now is the time for all ",
-         "f124a86a5a58db78e7723b546791359a1fdfd707ecb4f6bf"},
-    };
-    for (const Case& c : cases) {
+    for (const Pinned& c : kPinned) {
         auto key = from_hex(c.key), iv = from_hex(c.iv);
         auto enc = tdes_cbc_encrypt_nopad(key, iv, bytes_of(c.plain));
         EXPECT_EQ(to_hex(enc), c.cipher) << c.plain;
         auto dec = tdes_cbc_decrypt_nopad(key, iv, from_hex(c.cipher));
+        EXPECT_EQ(std::string(dec.begin(), dec.end()), c.plain);
+    }
+}
+
+// The cipher stays set up from one call to the next on a thread. Calls that change or keep the
+// key, the vector and the direction in turn must each give what the call alone gives: the pinned
+// vectors, and for another vector what its first call gave.
+TEST(CryptoTdes, EachCallGivesTheSameResultWhateverCameBefore) {
+    const auto other_iv = from_hex("0f1e2d3c4b5a6978");
+    std::map<size_t, std::vector<uint8_t>> first_with_other_iv;
+    // Case, whether the other vector is used, and whether the call is done in place.
+    const std::tuple<size_t, bool, bool> calls[] = {{0, false, false}, {0, false, true}, {1, false, false},
+                                                    {0, true, false},  {0, true, true},  {0, false, true},
+                                                    {1, true, true},   {1, false, true}, {1, true, false}};
+    for (const auto& [index, other, in_place] : calls) {
+        SCOPED_TRACE(::testing::Message()
+                     << "case " << index << (other ? " other vector" : "") << (in_place ? " in place" : ""));
+        const Pinned& c = kPinned[index];
+        const auto key = from_hex(c.key);
+        const auto iv = other ? other_iv : from_hex(c.iv);
+        std::vector<uint8_t> enc = bytes_of(c.plain);
+        if (in_place)
+            tdes_cbc_encrypt_nopad_in_place(key, iv, enc);
+        else
+            enc = tdes_cbc_encrypt_nopad(key, iv, enc);
+        if (!other) {
+            EXPECT_EQ(to_hex(enc), c.cipher);
+        } else if (auto [it, first] = first_with_other_iv.emplace(index, enc); !first) {
+            EXPECT_EQ(enc, it->second);
+        }
+        std::vector<uint8_t> dec = enc;
+        if (in_place)
+            tdes_cbc_decrypt_nopad_in_place(key, iv, dec);
+        else
+            dec = tdes_cbc_decrypt_nopad(key, iv, dec);
         EXPECT_EQ(std::string(dec.begin(), dec.end()), c.plain);
     }
 }
@@ -80,6 +117,9 @@ TEST(CryptoBase64, RoundTripsEveryByteValueAtEveryPaddingLength) {
         EXPECT_EQ(text.size() % 4, 0u);
         EXPECT_EQ(text.find('\n'), std::string::npos);
         EXPECT_EQ(base64_decode(text), part);
+        std::string into = "what it held before";
+        base64_decode(text, into);
+        EXPECT_EQ(into, std::string(part.begin(), part.end()));
     }
 }
 
@@ -105,6 +145,20 @@ TEST(CryptoBase64, StrictDecoderThrowsFormatErrorNotCipherError) {
         } catch (const FormatError&) {
         } catch (...) {
             ADD_FAILURE() << "wrong error type for " << text;
+        }
+        std::string into;
+        EXPECT_THROW(base64_decode(text, into), FormatError) << text;
+    }
+    // The error names the first character outside the alphabet, wherever in the text it is.
+    const std::pair<std::string, std::string> first[] = {{"Zm9vYmFy*m9v", "'*' at position 8"},
+                                                         {"Zm9v=mFy", "padding at position 4"},
+                                                         {"Zm*v====", "'*' at position 2"}};
+    for (const auto& [text, what] : first) {
+        try {
+            base64_decode(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(what), std::string::npos) << e.what();
         }
     }
     // The two error kinds must stay separable by callers.

@@ -23,6 +23,13 @@ TEST(LocaleUtf8, KeepsWellFormedTextAndReplacesEachBadSubpart) {
         {"\xE2\x82x", fffd + "x"},
         {"\xF0\x9F\x98", fffd},
         {"\x80\x80", fffd + fffd},  // stray continuation bytes
+        // Past, across and after runs of eight ASCII bytes.
+        {"12345678\xFF", "12345678" + fffd},
+        {"1234567\u20ac89abcdef", "1234567\u20ac89abcdef"},
+        {"1234567\xE2\x82"
+         "89abcdefgh",
+         "1234567" + fffd + "89abcdefgh"},
+        {"0123456789abcdef\xC0\xAFxyz", "0123456789abcdef" + fffd + fffd + "xyz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.in));

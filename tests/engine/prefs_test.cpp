@@ -133,10 +133,23 @@ TEST(Prefs, EachKeyHoldsOneKindAndOtherKindsReadAsDefault) {
     EXPECT_EQ(p.get_int("missing", 9), 9);
     EXPECT_EQ(p.get_string("missing"), "");
 
+    // The view reads the same value and defaults as the copy.
+    EXPECT_EQ(p.get_string_view("s", "d"), "text");
+    EXPECT_EQ(p.get_string_view("i", "d"), "d");
+    EXPECT_EQ(p.get_string_view("missing"), "");
+
     // Setting another kind replaces the key's kind.
     p.set_string("i", "now text");
     EXPECT_EQ(p.get_int("i", 1), 1);
     EXPECT_EQ(p.get_string("i"), "now text");
+
+    // A string handed over is stored without a copy: the view reads its own buffer.
+    std::string longText(200, 'x');
+    const char* buffer = longText.data();
+    p.set_string("long", std::move(longText));
+    EXPECT_EQ(p.get_string_view("long").data(), buffer);
+    EXPECT_EQ(p.get_string("long"), std::string(200, 'x'));
+    p.remove("long");
 
     EXPECT_TRUE(p.has("f"));
     p.remove("f");

@@ -17,7 +17,10 @@
 // change the next one's result: the catalogue is only read; the level manager, made on first
 // use, loses each profile's subscriptions as that profile goes; the clearing of versions 1 to 10
 // resets the social login history and the health record (whose owner the first clearing adds)
-// to their defaults, and the profile reads neither.
+// to their defaults, and the profile reads neither. Room kept for the next input (the harness's
+// buffers, the profile reader's tokens, the cipher's contexts) holds no content a use reads: each
+// use empties or overwrites it first, and the cipher sets its vector on every call and its key
+// whenever the key differs from the last.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -96,51 +99,52 @@ size_t NotSavedTokens(CustomisationPlayer& p) {
 }
 
 // What the reading of a written text must give back, worked out on its tokens (a search of the
-// whole text per key would cost more than the reading). The "...NotSaved" records go: they sit
-// just before the last twelve tokens (the refund flags and the value packs). The last "-1" last
-// highest wave becomes the highest wave, which the reading settles it to; the endless records
-// follow every tag a player names, so the last such pair is theirs.
+// whole text per key would cost more than the reading). The writer ends the text with the twelve
+// endless records, a "FoundUpgrade" record per found perk, the "...NotSaved" records and the five
+// refund flags and the value packs. The sought records are taken from those places and checked
+// by their keys: a search could take a worn item's tag and body slot, which may spell the key and
+// a value, for the record itself. The "...NotSaved" records go; a "-1" last highest wave becomes
+// the highest wave, which the reading settles it to.
 struct Expected {
     std::string text;
     bool settled = false;  // the permanent-perk refund was settled when the text was written
 };
 
-// `t` is scratch room for the tokens, kept from one call to the next.
-Expected ExpectedReading(const std::string& written, size_t notSaved, int highestWave,
-                         std::vector<std::string_view>& t) {
+// `t` is scratch room for the tokens and `out` the result, both kept from one call to the next.
+void ExpectedReading(const std::string& written, size_t notSaved, size_t found, int highestWave,
+                     std::vector<std::string_view>& t, Expected& out) {
+    constexpr size_t kEndless = 24, kRefundsAndPacks = 12;
     qs::SaveTokens::Split(written, '|', t);
+    if (t.size() < kEndless + 2 * found + notSaved + kRefundsAndPacks)
+        Fail("the text is shorter than its records", written);
     if (notSaved > 0) {
-        if (t.size() < notSaved + 12) Fail("the text is shorter than its records", written);
-        const auto from = t.end() - 12 - ptrdiff_t(notSaved);
+        const auto from = t.end() - kRefundsAndPacks - ptrdiff_t(notSaved);
         if (!from->ends_with("NotSaved")) Fail("the records before the refund flags are not the unsaved ones", written);
         t.erase(from, from + ptrdiff_t(notSaved));
     }
-    // A pair is "|key|value|": neither the first nor the last token. Both sought pairs sit near
-    // the end, so the walk goes backwards and stops once it has both.
-    auto pair = [&t](size_t i, std::string_view key, std::string_view value) {
-        return i > 0 && i + 2 < t.size() && t[i] == key && t[i + 1] == value;
-    };
-    Expected out;
+    const size_t refund = t.size() - kRefundsAndPacks + 2;
+    const size_t lastWave = t.size() - kRefundsAndPacks - 2 * found - kEndless + 2;
+    if (t[refund] != "HasRecievedPermanentPerkReimbursement" || t[lastWave] != "LastHighestWaveReached")
+        Fail("the endless records and refund flags are not where the writer puts them", written);
+    out.settled = t[refund + 1] == "True";
     const std::string wave = std::to_string(highestWave);
-    size_t last = t.size();
-    for (size_t i = t.size(); i-- > 0 && (last == t.size() || !out.settled);) {
-        if (last == t.size() && pair(i, "LastHighestWaveReached", "-1")) last = i + 1;
-        if (pair(i, "HasRecievedPermanentPerkReimbursement", "True")) out.settled = true;
-    }
-    if (last < t.size()) t[last] = wave;
+    if (t[lastWave + 1] == "-1") t[lastWave + 1] = wave;
+    out.text.clear();
     out.text.reserve(written.size() + wave.size());
     for (size_t i = 0; i < t.size(); ++i) {
         if (i > 0) out.text += '|';
         out.text += t[i];
     }
-    return out;
 }
 
 struct Harness {
     eng::Sim sim;
     eng::Object* host = nullptr;  // the scene's "CustomisationPlayerState"
     size_t objects = 0;           // live objects once the scene is up
+    // Room kept from one input to the next.
+    std::string stored;
     std::vector<std::string_view> tokens;
+    Expected first, again;
 
     Harness() : sim(Options()) {
         sim.start();
@@ -157,15 +161,21 @@ struct Harness {
         return options;
     }
 
-    // A profile created over `stored` as the first one of a run is; it must come out loaded.
-    CustomisationPlayer* Create(const std::string& stored) {
-        sim.prefs().set_string(CustomisationPlayer::CustomisationPlayerPrefKey, stored);
+    // A profile created over `stored`, which the preferences take over, as the first one of a
+    // run is; it must come out loaded.
+    CustomisationPlayer* Create(std::string stored) {
+        sim.prefs().set_string(CustomisationPlayer::CustomisationPlayerPrefKey, std::move(stored));
         CustomisationPlayer::ForgetOnlyOne();
         host->add<CustomisationPlayer>();
         CustomisationPlayer* p = CustomisationPlayer::GetPersistentInstance();
-        if (!p || p != host->get<CustomisationPlayer>()) Fail("the profile found is not the one just created", stored);
-        if (!p->IsLoaded) Fail("the profile is not loaded", stored);
+        if (!p || p != host->get<CustomisationPlayer>())
+            Fail("the profile found is not the one just created", StoredNow());
+        if (!p->IsLoaded) Fail("the profile is not loaded", StoredNow());
         return p;
+    }
+
+    std::string_view StoredNow() {
+        return sim.prefs().get_string_view(CustomisationPlayer::CustomisationPlayerPrefKey);
     }
 
     // Frees all an input made before it returns: libFuzzer takes an input that leaves more
@@ -215,20 +225,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Seeded first, so that the enciphered form of an input is the same on every run.
     eng::crypto::seed_random_bytes(1);
-    const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    std::string stored;
-    switch (data[0] % 3) {
-        case 0: stored = rest; break;
-        case 1: stored = "Encrypted|" + rest; break;
-        default:
-            stored =
-                "Encrypted|" + qs::SaveLoadEncryption::Encrypt(rest, CustomisationPlayer::c_superSecretKey(), true);
-            break;
-    }
+    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string& stored = h.stored;
+    stored.clear();
+    if (data[0] % 3 != 0) stored = CustomisationPlayer::EncryptedPrefix;
+    if (data[0] % 3 == 2)
+        stored += qs::SaveLoadEncryption::Encrypt(rest, CustomisationPlayer::c_superSecretKey(), true);
+    else
+        stored += rest;
 
     CustomisationPlayer* p = h.Create(stored);
     const bool unreadable = sim.logged("reverting to defaults") || sim.logged("Profile save data unreadable");
-    if (unreadable && sim.prefs().get_string(CustomisationPlayer::UnreadableBackupKey) != stored)
+    if (unreadable && sim.prefs().get_string_view(CustomisationPlayer::UnreadableBackupKey) != stored)
         Fail("an unreadable stored value was not kept aside", stored);
 
     // Reads a written text back and gives what the reading must give back and the text the
@@ -236,22 +244,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // empty first (currencies, flags, endless records, value packs) would otherwise keep what the
     // last reading left, and a record the reader drops would go unseen. The second reading goes
     // into the same profile, as the reload after clearing does.
-    auto readBack = [&](const std::string& written, bool fresh, Expected& expected) {
-        expected = ExpectedReading(written, NotSavedTokens(*p), p->EndlessHighestLevel(), h.tokens);
+    auto readBack = [&](std::string written, bool fresh, Expected& expected) {
+        ExpectedReading(written, NotSavedTokens(*p), p->foundUpgrades.size(), p->EndlessHighestLevel(), h.tokens,
+                        expected);
         if (fresh) {
             h.Release();
-            p = h.Create(written);
+            p = h.Create(std::move(written));
         } else {
-            sim.prefs().set_string(CustomisationPlayer::CustomisationPlayerPrefKey, written);
+            sim.prefs().set_string(CustomisationPlayer::CustomisationPlayerPrefKey, std::move(written));
             p->Load();
         }
         return p->BuildSaveString();
     };
-    Expected first, again;
-    const std::string second = readBack(p->BuildSaveString(), true, first);
+    Expected& first = h.first;
+    Expected& again = h.again;
+    std::string second = readBack(p->BuildSaveString(), true, first);
     if (first.settled && second != first.text)
         Fail("the written text does not read back to itself", first.text, second);
-    const std::string third = readBack(second, false, again);
+    const std::string third = readBack(std::move(second), false, again);
     if (third != again.text) Fail("the settled text does not read back to itself", again.text, third);
 
     // The next input must find the world as the scene left it.

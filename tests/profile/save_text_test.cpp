@@ -87,7 +87,10 @@ TEST(SaveText, DateTimesUseOneExactForm) {
     EXPECT_EQ(st::ReadDate("12/19/2026 13:05:09"), eng::DateTime::from_ymdhms(2026, 12, 19, 13, 5, 9));
     EXPECT_EQ(st::ReadDate("02/29/2024 00:00:00"), eng::DateTime::from_ymdhms(2024, 2, 29));
     for (const char* bad : {"12/19/2026 13:05", "1/2/2026 00:00:00", "13/01/2026 00:00:00", "02/29/2025 00:00:00",
-                            "12/19/2026 24:00:00", "12/19/2026T13:05:09", "12/19/2026 13:05:09 ", ""})
+                            "12/19/2026 24:00:00", "12/19/2026T13:05:09", "12/19/2026 13:05:09 ", "",
+                            // Each field holds digits only: no sign, blank or letter, and its separator after it.
+                            "+2/19/2026 13:05:09", "12/19/-026 13:05:09", "12/19/2026 1 :05:09", "12/19/20a6 13:05:09",
+                            "12/19/2026 13:05: 9", "12-19/2026 13:05:09", "12/19/2026 13:05.09"})
         EXPECT_EQ(st::ReadDate(bad), std::nullopt) << '"' << bad << '"';
 }
 
