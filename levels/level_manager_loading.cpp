@@ -8,6 +8,7 @@
 #include "combat/combat_health.hpp"
 #include "combat/singleton_lookup.hpp"
 #include "core/debug_manager.hpp"
+#include "core/localization.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/core/log.hpp"
@@ -33,12 +34,6 @@ namespace qs {
 namespace {
 using EnemyHandler = eng::Event<EnemyController*>::Handler;
 using DeathHandler = eng::Event<CombatHealth*>::Handler;
-
-std::string_view AssetName(const eng::Asset& asset) {
-    std::string_view path = asset.path();
-    size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 }  // namespace
 
 void LevelManager::on_start() {
@@ -308,7 +303,7 @@ void LevelManager::RegisterLevelType(LevelType type) {
 void LevelManager::StartLevelFlowSystem() {
     LevelParameters* parameters = currentLevelDataContainer_->currentLevelParameters;
     std::string line = "[QS-DIAG-FLOW] StartLevelFlowSystem params=";
-    line += parameters ? std::string(AssetName(*parameters)) : std::string("NULL");
+    line += parameters ? std::string(Localization::AssetName(*parameters)) : std::string("NULL");
     if (parameters) {
         line += fmt::format(" flows={}", parameters->Flows.size());
         for (const auto& flow : parameters->Flows) {

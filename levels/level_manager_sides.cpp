@@ -26,8 +26,8 @@ void LevelManager::SetNextSection(bool reset) {
     qs::CurrentLevelDataContainer* current = currentLevelDataContainer_.get();
     if (!current || !current->currentTowerParams || !current->levelData) return;
     LevelData& data = *current->levelData;
-    const float length = std::fabs(data.LevelSides[0].x - data.LevelSides[1].x) /
-                         float(current->currentTowerParams->GetFloorSectionsCount(current->currentFloorIdx));
+    const float length =
+        data.GetLevelLengthX() / float(current->currentTowerParams->GetFloorSectionsCount(current->currentFloorIdx));
     if (reset) {
         current->currentSectionIdx = 0;
         data.CurrentSectionSides[0] = data.LevelSides[0];

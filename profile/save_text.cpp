@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "catalogue/texts.hpp"
 #include "engine/locale/locale.hpp"
 
 namespace qs::SaveText {
@@ -13,15 +14,6 @@ namespace qs::SaveText {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 // The value of the `width` digits at `pos`, or -1 unless all of them are digits (no sign, no
 // blank).
@@ -67,8 +59,8 @@ std::string Bool(bool value) { return value ? "True" : "False"; }
 void AppendBool(std::string& out, bool value) { out += value ? "True" : "False"; }
 
 std::optional<bool> ReadBool(std::string_view text) {
-    if (equals_ignoring_case(text, "true")) return true;
-    if (equals_ignoring_case(text, "false")) return false;
+    if (catalogue::EqualsIgnoreCaseAscii(text, "true")) return true;
+    if (catalogue::EqualsIgnoreCaseAscii(text, "false")) return false;
     return std::nullopt;
 }
 

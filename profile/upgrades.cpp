@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "catalogue/customisation_mgr.hpp"
+#include "catalogue/texts.hpp"
 #include "engine/world/engine.hpp"
 #include "profile/save_text.hpp"
 #include "profile/save_tokens.hpp"
@@ -24,19 +25,10 @@ constexpr std::array<std::string_view, 8> kModifierNames = {
 };
 constexpr std::array<std::string_view, 3> kLimitedByNames = {"Floors", "Uses", "Waves"};
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
-
 template <size_t N>
 int index_ignoring_case(const std::array<std::string_view, N>& names, std::string_view name) {
     for (size_t i = 0; i < N; ++i)
-        if (equals_ignoring_case(names[i], name)) return int(i);
+        if (catalogue::EqualsIgnoreCaseAscii(names[i], name)) return int(i);
     return -1;
 }
 

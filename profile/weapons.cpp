@@ -5,21 +5,13 @@
 
 #include "assets/custom_object_manager.hpp"
 #include "catalogue/customisation_mgr.hpp"
+#include "catalogue/texts.hpp"
 #include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {
 
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
 
 std::shared_ptr<catalogue::WeaponType> find_weapon_type(const CustomisationMgr* catalogue, std::string_view tag) {
     std::shared_ptr<catalogue::WeaponType> weapon;
@@ -34,7 +26,7 @@ std::shared_ptr<catalogue::WeaponType> find_weapon_type(const CustomisationMgr* 
 
 bool CustomisationPlayer::IsWeaponOwned(std::string_view tag) {
     for (const auto& weapon : ownedWeapons())
-        if (weapon && same_ignoring_case(weapon->uniqueTag, tag)) return true;
+        if (weapon && catalogue::EqualsIgnoreCaseAscii(weapon->uniqueTag, tag)) return true;
     return false;
 }
 
@@ -244,7 +236,7 @@ int CustomisationPlayer::GetCooldownAmount(std::string_view tag, int level) {
 
 int CustomisationPlayer::GetWeaponUses(std::string_view weaponType, int level) {
     for (const auto& weapon : ownedWeapons()) {
-        if (!weapon || !same_ignoring_case(weapon->uniqueTag, weaponType)) continue;
+        if (!weapon || !catalogue::EqualsIgnoreCaseAscii(weapon->uniqueTag, weaponType)) continue;
         for (const auto& l : weapon->levels)
             if (l && l->index == level) return l->usesLeft;
     }
@@ -266,16 +258,12 @@ void CustomisationPlayer::DecrementWeaponUses(std::string_view weaponType, int l
 }
 
 bool CustomisationPlayer::ApplyBoughtAmmo(std::string_view weaponName, int level, int extraAmmo, int maxAmmoClip) {
-    std::string name(weaponName);
-    for (char& c : name) c = upper(c);
-    if (name == AnyWeaponKey && HasEquippedWeapon()) {
-        name = equippedWeapon().weaponTag;
-        for (char& c : name) c = upper(c);
-    }
+    std::string name = catalogue::ToUpperAscii(weaponName);
+    if (name == AnyWeaponKey && HasEquippedWeapon()) name = catalogue::ToUpperAscii(equippedWeapon().weaponTag);
 
     OwnedWeaponLevel* target = nullptr;
     for (const auto& weapon : ownedWeapons()) {
-        if (!weapon || !same_ignoring_case(weapon->uniqueTag, name)) continue;
+        if (!weapon || !catalogue::EqualsIgnoreCaseAscii(weapon->uniqueTag, name)) continue;
         for (const auto& l : weapon->levels) {
             if (l && l->index == level) {
                 target = l.get();

@@ -17,6 +17,7 @@ std::map<std::string, GameCommand, std::less<>>& game_commands() {
     return commands;
 }
 
+// The verbs parse_script reads itself: a game command may not take one of these names.
 bool is_builtin(std::string_view name) {
     for (std::string_view b : {"wait", "touch", "click", "key", "expect-log", "expect-active", "quit"})
         if (name == b) return true;
@@ -55,7 +56,11 @@ bool parse_finger(std::string_view word, int& out) {
 
 bool parse_integer(std::string_view word, int& out) {
     if (word.empty()) return false;
-    if (word.front() == '+') word.remove_prefix(1);
+    // One sign at most: "+-5" is not a number.
+    if (word.front() == '+') {
+        word.remove_prefix(1);
+        if (!word.empty() && word.front() == '-') return false;
+    }
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return !word.empty() && ec == std::errc() && ptr == word.data() + word.size();
 }

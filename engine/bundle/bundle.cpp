@@ -96,8 +96,8 @@ std::unique_ptr<Bundle> Bundle::parse(std::span<const uint8_t> bytes, std::strin
                 return nullptr;
             }
             try {
-                std::vector<uint8_t> raw = crypto::base64_decode(entry["bytes"].get<std::string>());
-                files["resources/" + name + ".bytes"] = std::string(raw.begin(), raw.end());
+                crypto::base64_decode(entry["bytes"].get_ref<const std::string&>(),
+                                      files["resources/" + name + ".bytes"]);
             } catch (const crypto::FormatError& e) {
                 error = "asset \"" + name + "\": " + e.what();
                 return nullptr;

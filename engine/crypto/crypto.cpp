@@ -64,9 +64,9 @@ void check_tdes(std::span<const uint8_t> key, std::span<const uint8_t> iv, size_
         throw CipherError("Triple-DES input too large");
 }
 
-void tdes_cbc_in_place(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                       std::span<uint8_t> bytes) {
-    check_tdes(key, iv, bytes.size());
+// The caller has checked the key, vector and size.
+void tdes_cbc_checked(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                      std::span<uint8_t> bytes) {
     if (bytes.empty()) return;
     TdesContext& context = tdes_context(encrypt);
     EVP_CIPHER_CTX* ctx = context.set_up(encrypt, key, iv);
@@ -83,11 +83,17 @@ void tdes_cbc_in_place(bool encrypt, std::span<const uint8_t> key, std::span<con
     }
 }
 
+void tdes_cbc_in_place(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                       std::span<uint8_t> bytes) {
+    check_tdes(key, iv, bytes.size());
+    tdes_cbc_checked(encrypt, key, iv, bytes);
+}
+
 std::vector<uint8_t> tdes_cbc(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
                               std::span<const uint8_t> bytes) {
     check_tdes(key, iv, bytes.size());
     std::vector<uint8_t> out(bytes.begin(), bytes.end());
-    tdes_cbc_in_place(encrypt, key, iv, out);
+    tdes_cbc_checked(encrypt, key, iv, out);
     return out;
 }
 
@@ -253,23 +259,22 @@ void decode_base64(std::string_view text, size_t body, uint8_t* out) {
     if (bad < 0) throw_first_bad_character(text, body);
 }
 
-}  // namespace
-
-std::vector<uint8_t> base64_decode(std::string_view text) {
-    std::vector<uint8_t> out;
-    if (text.empty()) return out;
-    const size_t body = base64_body(text);
-    out.resize(text.size() / 4 * 3 - (text.size() - body));
-    decode_base64(text, body, out.data());
-    return out;
-}
-
-void base64_decode(std::string_view text, std::string& out) {
+template <class Bytes>
+void decode_into(std::string_view text, Bytes& out) {
     out.clear();
     if (text.empty()) return;
     const size_t body = base64_body(text);
     out.resize(text.size() / 4 * 3 - (text.size() - body));
     decode_base64(text, body, reinterpret_cast<uint8_t*>(out.data()));
 }
+}  // namespace
+
+std::vector<uint8_t> base64_decode(std::string_view text) {
+    std::vector<uint8_t> out;
+    decode_into(text, out);
+    return out;
+}
+
+void base64_decode(std::string_view text, std::string& out) { decode_into(text, out); }
 
 }  // namespace eng::crypto

@@ -38,11 +38,7 @@ float Prefs::get_float(std::string_view key, float fallback) const {
 }
 
 std::string Prefs::get_string(std::string_view key, std::string_view fallback) const {
-    auto it = values_.find(key);
-    if (it != values_.end()) {
-        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-    }
-    return std::string(fallback);
+    return std::string(get_string_view(key, fallback));
 }
 
 std::string_view Prefs::get_string_view(std::string_view key, std::string_view fallback) const {

@@ -73,7 +73,7 @@ TEST(JsonReader, RefusesNestingPastTheLimitAndTextPastTheSize) {
         std::string error;
         auto value = parse_json(c.text, error, c.limits);
         if (std::string(c.error).empty()) {
-            EXPECT_TRUE(value) << error;
+            ASSERT_TRUE(value) << error;
             EXPECT_EQ(*value, json::parse(c.text, nullptr, true, true));
         } else {
             EXPECT_FALSE(value);

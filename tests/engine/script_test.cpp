@@ -64,9 +64,11 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
 }
 
 TEST(Script, GameCommandsTakeTheirArgumentKindsAndRefuseReservedNames) {
-    std::vector<std::string> calls;
+    // The command table outlives the test, so the handler holds nothing of the test's frame.
+    static std::vector<std::string> calls;
+    calls.clear();
     eng::register_script_command("test-move", {eng::ScriptArgKind::Integer, eng::ScriptArgKind::Word},
-                                 [&](const std::vector<eng::ScriptArg>& args, std::string&) {
+                                 [](const std::vector<eng::ScriptArg>& args, std::string&) {
                                      calls.push_back(std::to_string(args[0].integer) + args[1].word);
                                      return true;
                                  });
@@ -83,7 +85,7 @@ TEST(Script, GameCommandsTakeTheirArgumentKindsAndRefuseReservedNames) {
     EXPECT_EQ(calls, (std::vector<std::string>{"-3left"}));
 
     for (const char* bad : {"test-move 1\n", "test-move x up\n", "test-move 1 up more\n", "test-move 99999999999 up\n",
-                            "test-move 1.5 up\n"}) {
+                            "test-move 1.5 up\n", "test-move +-5 up\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(eng::parse_script(std::string("wait 1\n") + bad, script, error));
         EXPECT_EQ(error.line, 2);
