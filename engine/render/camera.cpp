@@ -148,7 +148,14 @@ void Camera::all_enabled(std::vector<Camera*>& out) {
         auto* cam = static_cast<Camera*>(c);
         if (cam->is_active_and_enabled() && !cam->destroying()) out.push_back(cam);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Stable by depth. An insertion sort, not std::stable_sort: that takes a scratch buffer from
+    // the heap on every call, and this runs every frame over a handful of cameras.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Camera* cam = out[i];
+        size_t j = i;
+        for (; j > 0 && cam->depth < out[j - 1]->depth; --j) out[j] = out[j - 1];
+        out[j] = cam;
+    }
 }
 
 // ---- render pass

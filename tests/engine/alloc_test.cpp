@@ -1,6 +1,7 @@
 // A steady frame allocates nothing: updates, repeating timers and routines on next_frame.
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.hpp"
 #include "engine/sched/routine.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
@@ -40,6 +41,7 @@ Routine spin_with_child(Busy* b) {
 
 TEST(Allocation, ASteadyFrameAllocatesNothing) {
     register_type<Busy>("rt.alloc.Busy");
+    register_engine_types();
     Engine engine;
     std::vector<Busy*> busy;
     for (int i = 0; i < 50; ++i) {
@@ -51,6 +53,8 @@ TEST(Allocation, ASteadyFrameAllocatesNothing) {
         start_routine(*b, spin_with_child(b));
         busy.push_back(b);
     }
+    // The render pass orders the cameras every frame.
+    for (float depth : {1.0f, -1.0f, 1.0f}) engine.world().create_object("Camera")->add<Camera>()->depth = depth;
     for (int i = 0; i < 40; ++i) engine.frame(1.0 / 64);  // warm up pools and buffers
 
     size_t allocations = 0;

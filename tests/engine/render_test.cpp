@@ -111,12 +111,15 @@ TEST_F(RenderTest, MainSkipsDisabledCamerasAndAllEnabledSortsByDepth) {
     main->depth = -1;
     Camera* back = camera(sim.world(), "Back", {});
     back->depth = -100;
+    Camera* tie = camera(sim.world(), "Tie", {});
+    tie->depth = 5;  // equal depths keep their creation order
     EXPECT_EQ(Camera::main(), main);
     std::vector<Camera*> all = Camera::all_enabled();
-    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0], back);
     EXPECT_EQ(all[1], main);
     EXPECT_EQ(all[2], other);
+    EXPECT_EQ(all[3], tie);
     main->object().set_active(false);
     EXPECT_EQ(Camera::main(), nullptr);
 }
