@@ -89,9 +89,31 @@ public:
     // Timer "OnSpecialMoveEnded".
     void OnSpecialMoveEnded();
 
-    void on_create() override { Disabled = 0; }
+    void on_create() override;
+    void on_enable() override;
+    void on_start() override;
+    void on_disable() override;
+    // The lane hold, after the frame's updates and root motion.
+    void on_late_update() override;
 
     static void describe(eng::TypeBuilder<MovementController>& b);
+
+private:
+    // Starts the decision routine unless one is running: being enabled and starting both ask
+    // for it on the first frame, and two copies would issue conflicting moves.
+    void StartDecisionRoutine();
+    eng::Routine DecideMoves();
+    // Plays `anim` on the move layer while the squared distance to the opponent stays in
+    // [lowerSq, upperSq) and the clip plays; `anim` is one of this component's fields.
+    eng::Routine MoveWithin(float lowerSq, float upperSq, const AnimData* anim);
+    void EndMove();
+    void RaiseMoveComplete();
+    void FindOpponent();
+    void FaceAlongX(const eng::Vec3& location);
+    void PrepareAttackRun();
+    void PlayOnMoveLayer(const AnimData& anim);
+
+    eng::RoutineHandle decisions_;
 };
 
 }  // namespace qs
