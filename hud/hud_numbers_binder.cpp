@@ -4,6 +4,7 @@
 #include "engine/types/types.hpp"
 #include "goals/tutorial_manager.hpp"
 #include "levels/level_flow_factory.hpp"
+#include "levels/level_flow_linear_wave.hpp"
 #include "profile/stamina_bridge.hpp"
 
 namespace qs {
@@ -59,7 +60,9 @@ void HUDNumbersBinder::UnBind(TutorialManager& tutorial) {
     OnWaveNumberUpdated.remove(WaveHandler::bind(&tutorial, &TutorialManager::UpdateWaveNumber));
 }
 
-void HUDNumbersBinder::OnFlowConstructed(LevelFlow*) {}
+void HUDNumbersBinder::OnFlowConstructed(LevelFlow* newFlow) {
+    if (dynamic_cast<LevelFlowLinearWave*>(newFlow)) BindWaveNumbers();
+}
 
 void HUDNumbersBinder::BindWaveNumbers() {
     if (!WaveIndex) return;

@@ -48,8 +48,8 @@ public:
     void UnBind(StaminaBridge& bridge);
     void Bind(TutorialManager& tutorial);
     void UnBind(TutorialManager& tutorial);
-    // A linear wave built: the next wave number. Linear waves come with the wave flows; until
-    // then no step the factory builds is one.
+    // A linear wave built (endless ones included): the next wave number, whatever the wave
+    // later does. Other steps change nothing.
     void OnFlowConstructed(LevelFlow* newFlow);
     // The wave index becomes one more than it reads now, and is announced.
     void BindWaveNumbers();

@@ -1,7 +1,9 @@
 #pragma once
-// The one switch that takes the fight out of the player's hands while any requester holds it.
-// Each requester (by address; callers pass `this`) holds its own tokens, and the mode turns off
-// only when the last one lets go. One instance per engine: Singleton<CinematicMode>::Instance().
+// The one switch that takes the fight out of the player's hands while any requester holds it:
+// touch input is declined, the floor timer stands still and enemies stop attacking. Each
+// requester (by address; callers pass `this`, the level manager its manager) holds its own
+// tokens, and the mode turns off only when the last one lets go. One instance per engine:
+// Singleton<CinematicMode>::Instance().
 #include "core/singleton.hpp"
 #include "core/token_manager.hpp"
 
@@ -9,6 +11,10 @@ namespace qs {
 
 class CinematicMode : public Singleton<CinematicMode> {
 public:
+    // Joins the mode's own handlers first, so a handler joined later already sees input, timer
+    // and attacks stopped.
+    CinematicMode();
+
     TokenManager tokenManager;
 
     // On adds a token for the requester; off removes every token it holds.
@@ -20,6 +26,12 @@ public:
     // Fired when the mode turns on and off; others join them.
     eng::Event<>& StartCinematicMode() { return tokenManager.Activated; }
     eng::Event<>& StopCinematicMode() { return tokenManager.Deactivated; }
+
+private:
+    // Each reaches only what exists: switching the mode at a scene's end or in a test without a
+    // level must not make a manager.
+    static void OnCinematicModeStarted();
+    static void OnCinematicModeStopped();
 };
 
 }  // namespace qs

@@ -5,29 +5,46 @@
 
 namespace qs {
 
-FlowRunner::FlowRunner(std::vector<FlowParameters*> flows, LevelFlowFactory* factory)
+std::shared_ptr<FlowRunner> FlowRunner::Create(FlowList flows, LevelFlowFactory* factory) {
+    return std::make_shared<FlowRunner>(Token{}, std::move(flows), factory);
+}
+
+std::shared_ptr<FlowRunner> FlowRunner::Create(LevelFlowFactory* factory) {
+    return std::make_shared<FlowRunner>(Token{}, std::nullopt, factory);
+}
+
+FlowRunner::FlowRunner(Token, std::optional<FlowList> flows, LevelFlowFactory* factory)
     : CurrentFlow(std::make_shared<LevelFlowStub>()), LevelFlows(std::move(flows)), FlowFactory(factory) {}
 
 void FlowRunner::InsertFlowParameters(int index, FlowParameters* parameters) {
-    if (index < 0 || size_t(index) > LevelFlows.size()) return;
-    LevelFlows.insert(LevelFlows.begin() + index, parameters);
+    if (!LevelFlows || index < 0 || size_t(index) > LevelFlows->size()) return;
+    LevelFlows->insert(LevelFlows->begin() + index, eng::AssetRef<FlowParameters>(parameters));
+}
+
+void FlowRunner::SkipEmptyEntries() {
+    while (size_t(CurrentFlowIndex) < EntryCount() && !(*LevelFlows)[size_t(CurrentFlowIndex)]) ++CurrentFlowIndex;
 }
 
 void FlowRunner::Start() {
     CurrentFlowIndex = 0;
-    while (size_t(CurrentFlowIndex) < LevelFlows.size() && !LevelFlows[size_t(CurrentFlowIndex)]) ++CurrentFlowIndex;
+    SkipEmptyEntries();
     StartFlow(CurrentFlowIndex);
 }
 
 FlowRunner::FlowResult FlowRunner::StartFlow(int flowIndex) {
-    if (LevelFlows.empty()) return FlowResult::LevelFlowContainerEmpty;
-    if (flowIndex < 0 || size_t(flowIndex) >= LevelFlows.size()) return FlowResult::LevelFlowContainerExceeded;
-    FlowParameters* parameters = LevelFlows[size_t(flowIndex)];
+    if (!LevelFlows) return FlowResult::LevelFlowContainerNull;
+    if (LevelFlows->empty()) return FlowResult::LevelFlowContainerEmpty;
+    if (flowIndex < 0 || size_t(flowIndex) >= LevelFlows->size()) return FlowResult::LevelFlowContainerExceeded;
+    FlowParameters* parameters = (*LevelFlows)[size_t(flowIndex)].get();
     if (!parameters || !FlowFactory) return FlowResult::LevelFlowContainerNull;
     if (parameters->IsWave()) ++waveNum_;
-    std::shared_ptr<LevelFlow> flow = FlowFactory->ConstructLevelFlow(parameters, [this] { OnFlowCompleted(); });
+    std::weak_ptr<FlowRunner> weak = weak_from_this();
+    std::shared_ptr<LevelFlow> flow = FlowFactory->ConstructLevelFlow(parameters, [weak] {
+        if (std::shared_ptr<FlowRunner> runner = weak.lock()) runner->OnFlowCompleted();
+    });
     if (!flow) return FlowResult::LevelFlowContainerNull;
-    // Current before Start: a step may complete inside its own Start.
+    // Current before Start: a step may complete inside its own Start, and `flow` holds it while
+    // the runner moves on.
     CurrentFlow = flow;
     flow->Start();
     return FlowResult::LevelFlowStartSuccess;
@@ -40,19 +57,21 @@ void FlowRunner::Update(float deltaTime) {
 }
 
 void FlowRunner::OnFlowCompleted() {
-    if (size_t(CurrentFlowIndex) >= LevelFlows.size()) return;  // the list already ended
-    FlowCompletedDelegate.raise(LevelFlows[size_t(CurrentFlowIndex)]);
+    if (size_t(CurrentFlowIndex) >= EntryCount()) return;
+    const std::shared_ptr<FlowRunner> self = shared_from_this();
+    FlowCompletedDelegate.raise((*LevelFlows)[size_t(CurrentFlowIndex)].get());
     ++CurrentFlowIndex;
-    while (size_t(CurrentFlowIndex) < LevelFlows.size() && !LevelFlows[size_t(CurrentFlowIndex)]) ++CurrentFlowIndex;
-    if (size_t(CurrentFlowIndex) < LevelFlows.size())
+    SkipEmptyEntries();
+    if (size_t(CurrentFlowIndex) < EntryCount())
         StartFlow(CurrentFlowIndex);
     else
         LastFlowComplete();
 }
 
 void FlowRunner::LastFlowComplete() {
-    if (!CompletedDelegate) return;
-    std::function<void()> done = std::move(CompletedDelegate);
+    if (CompletedDelegate.empty()) return;
+    const std::shared_ptr<FlowRunner> self = shared_from_this();
+    const CompletedHandler done = std::move(CompletedDelegate);
     CompletedDelegate = nullptr;
     done();
 }

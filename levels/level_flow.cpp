@@ -4,7 +4,13 @@
 
 namespace qs {
 
-std::shared_ptr<LevelFlow> FlowPlayIntroCinematicParameters::CreateFlow(std::function<void()> CompletedDelegate) {
+void LevelFlow::InvokeCompleted() {
+    // Empty for a step nobody holds by shared pointer (built on the stack in a test, say).
+    const std::shared_ptr<LevelFlow> self = weak_from_this().lock();
+    Completed.raise();
+}
+
+std::shared_ptr<LevelFlow> FlowPlayIntroCinematicParameters::CreateFlow(CompletedCallback CompletedDelegate) {
     auto flow = std::make_shared<LevelFlowSkip>();
     flow->Completed.add(std::move(CompletedDelegate));
     return flow;

@@ -1,7 +1,12 @@
 #pragma once
 // A level is an ordered list of authored steps. Each is described by a FlowParameters asset
 // that builds, when its turn comes, a live LevelFlow which runs until it completes.
-#include <functional>
+//
+// Steps are held by shared pointer: the runner drops a step inside the step's own call to
+// Completed (it builds and starts the next one there). InvokeCompleted holds the step for the
+// raise; a step that goes on touching itself afterwards in the same call (clearing Completed,
+// say) holds itself for that call (`auto self = weak_from_this().lock();`). Callbacks a step
+// hands out hold it weakly, so one arriving after the step was dropped finds nothing.
 #include <memory>
 
 #include "engine/content/asset.hpp"
@@ -14,7 +19,9 @@ class TypeBuilder;
 
 namespace qs {
 
-class LevelFlow {
+class LevelFlowFactory;
+
+class LevelFlow : public std::enable_shared_from_this<LevelFlow> {
 public:
     virtual ~LevelFlow() = default;
     eng::Event<> Started;    // raised by linear waves when they start
@@ -23,6 +30,9 @@ public:
     virtual void Start() = 0;
     virtual void Update(float deltaTime) = 0;
     virtual void Cancel() = 0;
+
+    // Raises Completed with this step kept alive until the raise returns.
+    void InvokeCompleted();
 };
 
 // Stands as the step of a runner that has not started or was stopped; never completes.
@@ -37,14 +47,31 @@ public:
 class LevelFlowSkip : public LevelFlow {
 public:
     void Start() override {}
-    void Update(float) override { Completed.raise(); }
+    void Update(float) override { InvokeCompleted(); }
     void Cancel() override {}
+};
+
+// How the factory builds and announces a kind's steps. A derived class keeps its base's route,
+// as the factory's class test in order of kinds would find the base.
+enum class FlowRoute {
+    Nested,       // holds lists of its own: built with the factory, not announced
+    EndlessWave,  // built with the factory, given the wave callbacks, announced
+    LinearWave,   // given the wave callbacks, announced
+    Plain,        // announced
 };
 
 class FlowParameters : public eng::Asset {
 public:
+    using CompletedCallback = eng::Delegate<void()>;
+
     // A fresh step whose Completed is the given callback.
-    virtual std::shared_ptr<LevelFlow> CreateFlow(std::function<void()> CompletedDelegate) = 0;
+    virtual std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate) = 0;
+    // The same for kinds whose steps run nested lists through the factory. A kind that holds no
+    // list has no use for the factory.
+    virtual std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate, LevelFlowFactory& flowFactory) {
+        return CreateFlow(std::move(CompletedDelegate));
+    }
+    virtual FlowRoute Route() const { return FlowRoute::Plain; }
     // Enemies the step spawns.
     virtual int GetEnemyTotal() const { return 0; }
     virtual bool IsWave() const { return false; }
@@ -56,7 +83,7 @@ public:
 // intro cinematic, so the step is always a skip.
 class FlowPlayIntroCinematicParameters : public FlowParameters {
 public:
-    std::shared_ptr<LevelFlow> CreateFlow(std::function<void()> CompletedDelegate) override;
+    std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate) override;
 
     static void describe(eng::TypeBuilder<FlowPlayIntroCinematicParameters>& b);
 };

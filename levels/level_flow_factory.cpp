@@ -5,11 +5,34 @@
 namespace qs {
 
 std::shared_ptr<LevelFlow> LevelFlowFactory::ConstructLevelFlow(FlowParameters* parameters,
-                                                                std::function<void()> CompletedDelegate) {
+                                                                Callback CompletedDelegate) {
     if (!parameters) return nullptr;
-    std::shared_ptr<LevelFlow> flow = parameters->CreateFlow(std::move(CompletedDelegate));
+    std::shared_ptr<LevelFlow> flow;
+    switch (parameters->Route()) {
+        case FlowRoute::Nested: return parameters->CreateFlow(std::move(CompletedDelegate), *this);
+        case FlowRoute::EndlessWave:
+            flow = parameters->CreateFlow(std::move(CompletedDelegate), *this);
+            if (flow) AddWaveCallbacks(*flow);
+            break;
+        case FlowRoute::LinearWave: return ConstructLinearWave(*parameters, std::move(CompletedDelegate));
+        case FlowRoute::Plain: flow = parameters->CreateFlow(std::move(CompletedDelegate)); break;
+    }
     if (flow) FlowConstructed.raise(flow.get());
     return flow;
+}
+
+std::shared_ptr<LevelFlow> LevelFlowFactory::ConstructLinearWave(FlowParameters& parameters,
+                                                                 Callback CompletedDelegate) {
+    std::shared_ptr<LevelFlow> flow = parameters.CreateFlow(std::move(CompletedDelegate));
+    if (!flow) return nullptr;
+    AddWaveCallbacks(*flow);
+    FlowConstructed.raise(flow.get());
+    return flow;
+}
+
+void LevelFlowFactory::AddWaveCallbacks(LevelFlow& flow) {
+    flow.Started.add(waveStartedEvent);
+    flow.Completed.add(waveCompletedEvent);
 }
 
 }  // namespace qs

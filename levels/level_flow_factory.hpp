@@ -1,6 +1,7 @@
 #pragma once
-// Builds flow steps from their parameters and announces each step it builds.
-#include <functional>
+// Builds flow steps from their parameters, each kind by its route: list-holding kinds get the
+// factory for their nested runners, linear waves get the level's wave callbacks, and every step
+// but the list-holding ones is announced through FlowConstructed.
 #include <memory>
 
 #include "engine/core/delegate.hpp"
@@ -12,16 +13,23 @@ class LevelFlow;
 
 class LevelFlowFactory {
 public:
-    LevelFlowFactory(std::function<void()> waveStarted, std::function<void()> waveCompleted)
+    using Callback = eng::Delegate<void()>;
+
+    LevelFlowFactory(Callback waveStarted, Callback waveCompleted)
         : waveStartedEvent(std::move(waveStarted)), waveCompletedEvent(std::move(waveCompleted)) {}
 
     eng::Event<LevelFlow*> FlowConstructed;
-    std::function<void()> waveStartedEvent;
-    std::function<void()> waveCompletedEvent;
+    Callback waveStartedEvent;
+    Callback waveCompletedEvent;
 
-    // The step the parameters build, with the callback as its Completed, announced through
-    // FlowConstructed. Chains and waves get their own forms as they land.
-    std::shared_ptr<LevelFlow> ConstructLevelFlow(FlowParameters* parameters, std::function<void()> CompletedDelegate);
+    // The step the parameters build, with the callback as its Completed; null for none.
+    std::shared_ptr<LevelFlow> ConstructLevelFlow(FlowParameters* parameters, Callback CompletedDelegate);
+    // A linear wave's step: the wave callbacks follow the runner's on Started and Completed, so
+    // a wave's completion advances the runner before the level hears of it.
+    std::shared_ptr<LevelFlow> ConstructLinearWave(FlowParameters& parameters, Callback CompletedDelegate);
+
+private:
+    void AddWaveCallbacks(LevelFlow& flow);
 };
 
 }  // namespace qs

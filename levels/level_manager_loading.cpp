@@ -57,8 +57,7 @@ void LevelManager::on_start() {
     if (StaminaBridge* stamina = ExistingInstance<StaminaBridge>()) hudNumbersBinder_->Bind(*stamina);
     if (TutorialManager* tutorial = TutorialManager::Instance()) hudNumbersBinder_->Bind(*tutorial);
     if (ScoreManager* score = ScoreManager::Instance()) score->Bind(*flowFactory_);
-    internalLevel_ = std::make_unique<Level>(
-        nullptr, std::make_shared<FlowRunner>(std::vector<FlowParameters*>{}, flowFactory_.get()));
+    internalLevel_ = std::make_unique<Level>(nullptr, FlowRunner::Create(FlowRunner::FlowList{}, flowFactory_.get()));
 }
 
 void LevelManager::on_update() {
@@ -315,10 +314,7 @@ void LevelManager::StartLevelFlowSystem() {
     if (!parameters) return;
 
     std::erase_if(parameters->Flows, [](const eng::AssetRef<FlowParameters>& flow) { return !flow; });
-    std::vector<FlowParameters*> flows;
-    flows.reserve(parameters->Flows.size() + 1);
-    for (const auto& flow : parameters->Flows) flows.push_back(flow.get());
-    auto runner = std::make_shared<FlowRunner>(std::move(flows), flowFactory_.get());
+    std::shared_ptr<FlowRunner> runner = FlowRunner::Create(parameters->Flows, flowFactory_.get());
     if (m_CurrentLevelType != LevelType::Endless) {
         if (!introParameters_) introParameters_ = eng::make_asset<FlowPlayIntroCinematicParameters>();
         runner->InsertFlowParameters(0, introParameters_);

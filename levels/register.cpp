@@ -7,6 +7,7 @@
 #include "levels/camera_shake.hpp"
 #include "levels/campaign_assets.hpp"
 #include "levels/floor_rewards.hpp"
+#include "levels/flow_finish_reporter.hpp"
 #include "levels/game_parameters.hpp"
 #include "levels/level_helpers.hpp"
 #include "levels/level_manager.hpp"
@@ -30,6 +31,7 @@ void register_levels_types() {
     eng::register_type<PossiblePlayerStart>("levels.PossiblePlayerStart");
     eng::register_type<FlowParameters>("levels.FlowParameters");
     eng::register_type<FlowPlayIntroCinematicParameters>("levels.FlowPlayIntroCinematicParameters");
+    eng::register_type<FlowFinishReporter>("levels.FlowFinishReporter");
     eng::register_type<LevelParameters>("levels.LevelParameters");
     eng::register_type<LevelParametersHolder>("levels.LevelParametersHolder");
     eng::register_type<CameraTransformBaseParameters>("levels.CameraTransformBaseParameters");

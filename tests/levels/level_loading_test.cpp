@@ -54,7 +54,7 @@ class TestFlow : public qs::FlowParameters {
 public:
     int enemies = 0;
     bool wave = false;
-    std::shared_ptr<qs::LevelFlow> CreateFlow(std::function<void()> done) override {
+    std::shared_ptr<qs::LevelFlow> CreateFlow(CompletedCallback done) override {
         auto step = std::make_shared<TestStep>();
         step->Completed.add(std::move(done));
         lastStep = step.get();
@@ -166,10 +166,10 @@ TEST_F(Road, TheFlowLineNamesEveryEntryAndTheIntroComesFirst) {
     ASSERT_NE(params, nullptr);
     EXPECT_EQ(params->Flows.size(), 2u);  // the empty entry dropped from the authored list
     qs::FlowRunner& runner = *m->InternalLevel()->flowRunner;
-    ASSERT_EQ(runner.LevelFlows.size(), 3u);
-    EXPECT_EQ(runner.LevelFlows[0]->type().name, "FlowPlayIntroCinematicParameters");
-    EXPECT_EQ(runner.LevelFlows[1]->type().name, "FlowA");
-    EXPECT_EQ(runner.LevelFlows[2]->type().name, "FlowB");
+    ASSERT_EQ(runner.LevelFlows->size(), 3u);
+    EXPECT_EQ((*runner.LevelFlows)[0]->type().name, "FlowPlayIntroCinematicParameters");
+    EXPECT_EQ((*runner.LevelFlows)[1]->type().name, "FlowA");
+    EXPECT_EQ((*runner.LevelFlows)[2]->type().name, "FlowB");
 
     // The intro skips on its first update; FlowA runs on real time, even at time scale 0.
     sim->step();
@@ -315,8 +315,8 @@ TEST_F(Road, EndlessPlaysTheEndlessTowerAtFloorZero) {
     EXPECT_EQ(m->CurrentContainer()->currentFloorIdx, 0);
     // No intro step: the runner holds the authored list alone.
     qs::FlowRunner& runner = *m->InternalLevel()->flowRunner;
-    ASSERT_EQ(runner.LevelFlows.size(), 1u);
-    EXPECT_EQ(runner.LevelFlows[0]->type().name, "FlowA");
+    ASSERT_EQ(runner.LevelFlows->size(), 1u);
+    EXPECT_EQ((*runner.LevelFlows)[0]->type().name, "FlowA");
     std::vector<eng::Vec3> sides;
     ASSERT_TRUE(m->GetLevelSides(sides));
     EXPECT_EQ(sides, (std::vector<eng::Vec3>{{-9, 0, 0}, {36, 0, 0}}));
