@@ -18,6 +18,8 @@ public:
 
     // Every enemy's ProneDuration, given at spawn and at registration.
     float EnemyProneDuration = 1.5f;
+    // The global AI switch: while set no turn is given and enemies that register start disabled.
+    bool aiDisabled = false;
 
     // The registered enemies in registration order: the live list itself.
     std::vector<eng::Ref<EnemyController>> AllEnemies;
@@ -55,7 +57,6 @@ public:
     static void describe(eng::TypeBuilder<AICoordinator>& b);
 
 private:
-    bool aiDisabled = false;
     int permissionSteps_ = 0;
 };
 
