@@ -25,6 +25,9 @@ namespace controller_test {
 
 constexpr double kStep = 1.0 / 64;
 
+// Content files by path.
+using Files = std::map<std::string, std::string>;
+
 // Every recorded call, in order: "behaviour.Update", "process.Start", "other.Update", ...
 std::vector<std::string>& Journal();
 int JournalCount(const std::string& entry);
@@ -32,22 +35,33 @@ int JournalCount(const std::string& entry);
 class RecordingBehaviour : public qs::AIBehaviour {
 public:
     bool canAttack = true;
+    bool journal = true;  // off: only counts its frames
+    int updates = 0, lateUpdates = 0;
     qs::EnemyState* lastState = nullptr;
 
-    void Start() override { Journal().push_back("behaviour.Start"); }
-    void OnStart() override { Journal().push_back("behaviour.OnStart"); }
+    void Start() override { Note("behaviour.Start"); }
+    void OnStart() override { Note("behaviour.OnStart"); }
     void Update(float, qs::EnemyState* state) override {
         lastState = state;
-        Journal().push_back("behaviour.Update");
+        ++updates;
+        Note("behaviour.Update");
     }
-    void LateUpdate(float, qs::EnemyState*) override { Journal().push_back("behaviour.LateUpdate"); }
-    void OnExit() override { Journal().push_back("behaviour.OnExit"); }
-    void StartAttacking() override { Journal().push_back("behaviour.StartAttacking"); }
-    void StopTryingToAttack() override { Journal().push_back("behaviour.StopTryingToAttack"); }
-    void Impacted() override { Journal().push_back("behaviour.Impacted"); }
-    void OnEnemyDestroyed() override { Journal().push_back("behaviour.OnEnemyDestroyed"); }
+    void LateUpdate(float, qs::EnemyState*) override {
+        ++lateUpdates;
+        Note("behaviour.LateUpdate");
+    }
+    void OnExit() override { Note("behaviour.OnExit"); }
+    void StartAttacking() override { Note("behaviour.StartAttacking"); }
+    void StopTryingToAttack() override { Note("behaviour.StopTryingToAttack"); }
+    void Impacted() override { Note("behaviour.Impacted"); }
+    void OnEnemyDestroyed() override { Note("behaviour.OnEnemyDestroyed"); }
     bool CanAttack() override { return canAttack; }
     void SetFinishedBehaviour(eng::Delegate<void()>) override {}
+
+private:
+    void Note(const char* entry) const {
+        if (journal) Journal().push_back(entry);
+    }
 };
 
 class TestBehaviourComponent : public qs::AIBehaviourComponent {

@@ -10,6 +10,7 @@
 #include "enemies/enemy_controller_watchdog.hpp"
 #include "enemies/enemy_scale_up_manager.hpp"
 #include "enemies/movement_controller.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "tests/enemies/controller_fixture.hpp"
 
 namespace controller_test {
@@ -167,7 +168,7 @@ TEST(EnemyStates, ChangesByTagOnlyAndTheMachinesOwnTransitionsLeaveTheTag) {
 }
 
 TEST(EnemyStates, AControllerWithoutANormalStateWarnsOnceAndStaysIdle) {
-    Arena a(std::map<std::string, std::string>{{"assets/grunt/Grunt.json", R"({"type":"enemies.EnemyParameters"})"}});
+    Arena a(Files{{"assets/grunt/Grunt.json", R"({"type":"enemies.EnemyParameters"})"}});
     qs::EnemyController* enemy = a.Spawn();
     a.Step(3);
     EXPECT_EQ(enemy->StateMachine(), nullptr);
@@ -256,6 +257,40 @@ TEST(EnemyWatchdog, ATrappedStateIsLeftAtTheFirstCheckPastItsDurationAndLaterEnt
     a.Step();
     watchdog->CheckWatchdogs();
     EXPECT_TRUE(enemy->IsInState(a.Tag("Normal")));
+}
+
+}  // namespace
+}  // namespace controller_test
+
+namespace controller_test {
+namespace {
+
+TEST(EnemyFrame, ASteadyFrameOfSixStandingEnemiesAllocatesNothing) {
+    // A behaviour and a process that journal nothing, so only the enemies' own work is counted.
+    Files quiet;
+    quiet["assets/grunt/NormalState.json"] = R"({"type":"enemies.EnemyState","fields":{
+        "Process":{"$asset":"grunt/no_process"},"NormalAttackSelector":{"$asset":"grunt/attacks"},
+        "ReactionSelector":{"$asset":"grunt/reactions"},"Responses":{"$asset":"grunt/responses"}}})";
+    Arena a(quiet);
+    std::vector<qs::EnemyController*> enemies;
+    for (float x : {-4.0f, -3.0f, -2.0f, 2.0f, 3.0f, 4.0f}) {
+        enemies.push_back(a.Spawn("Grunt", x));
+        enemies.back()->object().get<TestBehaviourComponent>()->behaviour->journal = false;
+    }
+    a.Step(32);
+    size_t allocations = 0;
+    {
+        eng::AllocationCounter counter;
+        a.Step(128);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    for (qs::EnemyController* e : enemies) {
+        const RecordingBehaviour& b = *e->object().get<TestBehaviourComponent>()->behaviour;
+        EXPECT_EQ(b.updates, 160);
+        EXPECT_EQ(b.lateUpdates, 160);
+        EXPECT_EQ(b.lastState, e->currentState);
+    }
 }
 
 }  // namespace
