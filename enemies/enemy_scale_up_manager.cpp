@@ -6,7 +6,7 @@
 namespace qs {
 
 namespace {
-using LevelChangedHandler = eng::Event<int, int, int>::Handler;
+using ScaleUpLevelHandler = eng::Event<int, int, int>::Handler;
 }  // namespace
 
 void EnemyScaleUpData::describe(eng::TypeBuilder<EnemyScaleUpData>& b) {
@@ -53,12 +53,12 @@ void EnemyScaleUpManager::on_create() {
     SingletonBehaviour<EnemyScaleUpManager>::on_create();
     current_ = nullptr;
     if (LevelManager* level = LevelManager::Instance())
-        level->LevelChanged.add(LevelChangedHandler::bind(this, &EnemyScaleUpManager::UpdateCurrentScaleUp));
+        level->LevelChanged.add(ScaleUpLevelHandler::bind(this, &EnemyScaleUpManager::UpdateCurrentScaleUp));
 }
 
 void EnemyScaleUpManager::on_destroy() {
     if (LevelManager* level = LevelManager::InstanceIfExists())
-        level->LevelChanged.remove(LevelChangedHandler::bind(this, &EnemyScaleUpManager::UpdateCurrentScaleUp));
+        level->LevelChanged.remove(ScaleUpLevelHandler::bind(this, &EnemyScaleUpManager::UpdateCurrentScaleUp));
 }
 
 void EnemyScaleUpManager::describe(eng::TypeBuilder<EnemyScaleUpManager>& b) {

@@ -22,7 +22,7 @@ public:
 };
 
 // The counter-attack the enemy is making, if any.
-const qs::AttackParameters* Counter(const qs::EnemyController* enemy) {
+const qs::AttackParameters* CounterBeingMade(const qs::EnemyController* enemy) {
     const auto* attacks = enemy->object().get<qs::CombatAttackComponent>();
     return attacks->CurrentAttack() ? attacks->CurrentAttack()->AttackParameters : nullptr;
 }
@@ -46,7 +46,7 @@ TEST(EnemyResponses, TheRollFallsOverTheMatchingResponsesAndOnlyOneInReachIsMade
         a.Step();
         FixRoll(enemy, 45);
         a.PlayerAttack(&enemy->object());
-        EXPECT_EQ(Counter(enemy), row.made ? a.Asset<qs::AttackParameters>(row.made) : nullptr);
+        EXPECT_EQ(CounterBeingMade(enemy), row.made ? a.Asset<qs::AttackParameters>(row.made) : nullptr);
         if (!row.made) continue;
         EXPECT_FALSE(enemy->HasCombatToken()) << "a counter-attack takes no token";
         EXPECT_EQ(enemy->object().get<qs::CombatAttackComponent>()->CurrentAttack()->Victim().get(), a.player);
@@ -72,7 +72,7 @@ TEST(EnemyResponses, NoneForAnAttackWithoutStrikesWithoutTagsOrWhenEvadedRecentl
     enemy->IveBeenEvadedRecently = true;
     a.PlayerAttack(&enemy->object());
     a.Step(20);
-    EXPECT_EQ(Counter(enemy), nullptr);
+    EXPECT_EQ(CounterBeingMade(enemy), nullptr);
     EXPECT_EQ(draws, 16);
 }
 
@@ -114,7 +114,7 @@ TEST(EnemyResponses, ARespondingEnemyKicksOffATurnOnlyAmongOthersAndMarksTheDead
         const int steps = ai->PermissionSteps();
         FixRoll(enemy, 1);
         a.PlayerAttack(&enemy->object());
-        ASSERT_EQ(Counter(enemy), a.Asset<qs::AttackParameters>("grunt/counter_far"));
+        ASSERT_EQ(CounterBeingMade(enemy), a.Asset<qs::AttackParameters>("grunt/counter_far"));
         EXPECT_EQ(ai->PermissionSteps(), steps + (enemies > 1 ? 1 : 0));
         EXPECT_TRUE(qs::CharacterTagExtensions::HasCharacterTag(&dead->object(), Fixed::NotTargetable));
         EXPECT_FALSE(qs::CharacterTagExtensions::HasCharacterTag(&enemy->object(), Fixed::NotTargetable));
@@ -130,7 +130,7 @@ TEST(EnemyResponses, AStruckEnemyIsProneAndASecondStrikeMovesTheEnd) {
     FixRoll(enemy, 1);
     a.Step(64);  // 1.0 s
     a.PlayerAttack(&enemy->object());
-    EXPECT_EQ(Counter(enemy), nullptr) << "prone: no counter";
+    EXPECT_EQ(CounterBeingMade(enemy), nullptr) << "prone: no counter";
     enemy->ReceiveStrike(a.Blow(&enemy->object()));
     a.Step(64);  // 2.0 s
     EXPECT_FALSE(enemy->AbleToRespond) << "the second strike restarted the 1.5 s";
@@ -138,7 +138,7 @@ TEST(EnemyResponses, AStruckEnemyIsProneAndASecondStrikeMovesTheEnd) {
     EXPECT_TRUE(enemy->AbleToRespond);
     a.Step(40);
     a.PlayerAttack(&enemy->object());
-    EXPECT_EQ(Counter(enemy), a.Asset<qs::AttackParameters>("grunt/counter_far"));
+    EXPECT_EQ(CounterBeingMade(enemy), a.Asset<qs::AttackParameters>("grunt/counter_far"));
 }
 
 TEST(EnemyResponses, ReEnabledByTheCoordinatorTheEnemyMayRespondAndIsNoLongerEvaded) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kShippedContent = std::string(QS_SOURCE_DIR) + "/content";
+const std::string kThugContentFolder = std::string(QS_SOURCE_DIR) + "/content";
 
 template <class T>
 bool CarriesComponent(const eng::ObjectDesc& root) {
@@ -28,7 +28,7 @@ bool CarriesComponent(const eng::ObjectDesc& root) {
 
 TEST(ShippedEnemies, EveryEnemyTemplateCarriesTheEnemysPartsAndEveryKindMapsItsNormalState) {
     register_game_types();
-    eng::Sim sim({.content = kShippedContent});
+    eng::Sim sim({.content = kThugContentFolder});
     const eng::Content* content = sim.content();
     ASSERT_NE(content, nullptr);
     int enemies = 0;
@@ -58,7 +58,7 @@ TEST(ShippedEnemies, EveryEnemyTemplateCarriesTheEnemysPartsAndEveryKindMapsItsN
 
 TEST(ShippedEnemies, RightTapsPunchTheThugDownAndItGoesFiveSecondsLater) {
     register_game_types();
-    eng::Sim sim({.content = kShippedContent});
+    eng::Sim sim({.content = kThugContentFolder});
     ASSERT_NE(sim.content(), nullptr);
     eng::World& world = sim.world();
     eng::Object* camera = world.create_object("Camera");
