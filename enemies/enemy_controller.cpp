@@ -162,7 +162,11 @@ void EnemyController::on_create() {
         attacks->AddDamageToken(std::make_shared<DamageToken>(multiplier));
     }
 
-    if (CombatStrikeController* strikes = o.get<CombatStrikeController>()) {
+    // The attack component makes the strike controller when it wakes, which may come after this
+    // component in the template: made here then, so the subscription does not depend on the order.
+    CombatStrikeController* strikes =
+        attacks ? o.get_or_add<CombatStrikeController>() : o.get<CombatStrikeController>();
+    if (strikes) {
         strikes->StrikeImpacted.add(EnemyContactHandler::bind(this, &EnemyController::OnStrikeImpacted));
         strikes->StrikeMissed.add(EnemyContactHandler::bind(this, &EnemyController::OnStrikeMissed));
         strikes->StrikeEvaded.add(EnemyContactHandler::bind(this, &EnemyController::OnStrikeEvaded));

@@ -103,7 +103,9 @@ std::map<std::string, std::string> arena_files(std::map<std::string, std::string
             "MaxHealth":200,"DeathMaxComboTime":2,
             "StrikeReceiverParams":{"UnInterruptable":false,"InterruptableAfterSkillEvade":true,
                                     "DamageWhileUnInterruptable":0.25}}})"},
+        // The controller first: it must not depend on the others having woken.
         {"templates/Grunt.json", R"({"name":"Grunt","tag":"Enemy","components":[
+            {"type":"enemies.EnemyController","fields":{"EnemyParameters":{"$asset":"grunt/Grunt"}}},
             {"type":"combat.CombatHealth"},
             {"type":"combat.CombatAttackComponent"},
             {"type":"combat.CombatController"},
@@ -111,8 +113,7 @@ std::map<std::string, std::string> arena_files(std::map<std::string, std::string
             {"type":"eng.Animation"},
             {"type":"combat.CombatAnimation"},
             {"type":"enemies.MovementController"},
-            {"type":"controller_test.TestBehaviour"},
-            {"type":"enemies.EnemyController","fields":{"EnemyParameters":{"$asset":"grunt/Grunt"}}}]})"},
+            {"type":"controller_test.TestBehaviour"}]})"},
     };
     for (const char* name : {"Normal", "Stunned", "Recover"})
         files[std::string("assets/grunt/") + name + ".json"] = R"({"type":"enemies.EnemyStateTag"})";
