@@ -1,5 +1,6 @@
 #include "analytics/register.hpp"
 
+#include "analytics/enemy_type_hit.hpp"
 #include "analytics/num_kicks_executed.hpp"
 #include "engine/types/types.hpp"
 
@@ -15,6 +16,19 @@ void register_analytics_types() {
                                                          {"AerialE", 5},
                                                          {"AerialSE", 6},
                                                          {"All", 7}});
+    using Enemy = EnemyTypeHit::EnemyType;
+    eng::register_enum<Enemy>("analytics.EnemyType", {{"BrokenWheel", 0},
+                                                      {"ToxicYouth", 1},
+                                                      {"Ghoul", 2},
+                                                      {"KnifeHigh", 3},
+                                                      {"KnifeLow", 4},
+                                                      {"KnifeMixed", 5},
+                                                      {"Barrel", 6},
+                                                      {"Samurai", 7},
+                                                      {"Albino", 8},
+                                                      {"Voodoo", 9},
+                                                      {"Baller", 10},
+                                                      {"FatBoss", 11}});
 }
 
 }  // namespace qs

@@ -1,6 +1,6 @@
 #pragma once
-// The state context of an enemy: its scene object, for state actions and processes, and the
-// object's combat animation.
+// The state context of an enemy: its controller and scene object, for state actions and
+// processes, and the object's combat animation.
 #include "combat/combat_animation.hpp"
 #include "core/action_interfaces.hpp"
 #include "core/rv_state_machine.hpp"
@@ -9,12 +9,15 @@
 
 namespace qs {
 
+class EnemyController;
+
 class EnemyControllerContext : public RVStateMachine::StateContext,
                                public GameObjectContextInterface,
                                public CombatAnimationProvider {
 public:
-    explicit EnemyControllerContext(eng::Object* enemyObject) : enemy(enemyObject) {}
+    explicit EnemyControllerContext(eng::Object* enemyObject, EnemyController* controller = nullptr);
 
+    eng::Ref<EnemyController> enemyController;
     eng::Ref<eng::Object> enemy;
 
     eng::Ref<eng::Object> GetGameObject() const override { return enemy; }

@@ -4,17 +4,36 @@
 
 namespace qs {
 
+// enemies/ai_behaviour.hpp
+class AIBehaviour;
+class AIBehaviourComponent;
+
 // enemies/ai_coordinator.hpp
 class AICoordinator;
 
+// enemies/combat_token.hpp
+enum class CombatToken : int;
+
 // enemies/enemy_controller.hpp
 class EnemyStateTag;
+struct AIResponse;
+class AIResponseList;
 class EnemyState;
 class EnemyParameters;
 class EnemyController;
 
+// enemies/enemy_controller_watchdog.hpp
+struct EnemyControllerWatchdogParameters;
+class EnemyControllerWatchdog;
+
 // enemies/enemy_controller_context.hpp
 class EnemyControllerContext;
+
+// enemies/enemy_scale_up_manager.hpp
+struct EnemyScaleUpData;
+struct EnemyScaleUpDataTower;
+struct EnemyScaleUpDataDistrict;
+class EnemyScaleUpManager;
 
 // enemies/movement_controller.hpp
 struct AnimData;
@@ -31,6 +50,9 @@ class ProjectileLauncherContext;
 
 // enemies/projectile_target.hpp
 class ProjectileTarget;
+
+// enemies/smart_bomb_target.hpp
+class SmartBombTarget;
 
 // enemies/smart_bomb_controller.hpp
 class SmartBombController;

@@ -2,6 +2,8 @@
 
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_controller.hpp"
+#include "enemies/enemy_controller_watchdog.hpp"
+#include "enemies/enemy_scale_up_manager.hpp"
 #include "enemies/movement_controller.hpp"
 #include "enemies/notify_ai_of_smart_bomb_complete.hpp"
 #include "enemies/projectile_bridge.hpp"
@@ -26,6 +28,14 @@ void register_enemies_types() {
     eng::register_type<EnemyStateTag>("enemies.EnemyStateTag");
     eng::register_type<EnemyState>("enemies.EnemyState");
     eng::register_type<EnemyParameters::TaggedEnemyState>("enemies.EnemyParameters.TaggedEnemyState");
+    eng::register_type<AIResponse>("enemies.AIResponse");
+    eng::register_type<AIResponseList>("enemies.AIResponseList");
+    eng::register_type<EnemyControllerWatchdogParameters>("enemies.EnemyControllerWatchdogParameters");
+    eng::register_type<EnemyControllerWatchdog>("enemies.EnemyControllerWatchdog");
+    eng::register_type<EnemyScaleUpData>("enemies.EnemyScaleUpData");
+    eng::register_type<EnemyScaleUpDataTower>("enemies.EnemyScaleUpDataTower");
+    eng::register_type<EnemyScaleUpDataDistrict>("enemies.EnemyScaleUpDataDistrict");
+    eng::register_type<EnemyScaleUpManager>("enemies.EnemyScaleUpManager");
 }
 
 }  // namespace qs
