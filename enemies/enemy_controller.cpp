@@ -12,6 +12,7 @@
 #include "combat/combat_health.hpp"
 #include "combat/combat_strikes.hpp"
 #include "combat/player_controller.hpp"
+#include "combat/singleton_lookup.hpp"
 #include "core/event_distributor.hpp"
 #include "core/gameplay_event.hpp"
 #include "enemies/ai_coordinator.hpp"
@@ -43,8 +44,10 @@ std::optional<double> UsableEnemyModifier(std::optional<double> value, std::stri
     return std::nullopt;
 }
 
+// The host carries the manager in play; an enemy woken without one (a bare test arena) fights
+// unscaled rather than make a manager, and with it a level manager, on the way.
 const EnemyScaleUpData* CurrentEnemyScaleUp() {
-    const EnemyScaleUpManager* manager = EnemyScaleUpManager::Instance();
+    const EnemyScaleUpManager* manager = ExistingInstance<EnemyScaleUpManager>();
     return manager ? &manager->CurrentScaleUp() : nullptr;
 }
 

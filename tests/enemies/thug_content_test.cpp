@@ -56,7 +56,7 @@ TEST(ShippedEnemies, EveryEnemyTemplateCarriesTheEnemysPartsAndEveryKindMapsItsN
     EXPECT_GE(kinds, 1);
 }
 
-TEST(ShippedEnemies, RightTapsPunchTheThugDownAndItGoesFiveSecondsLater) {
+TEST(ShippedEnemies, TheThugWalksInAndRightTapsPunchItDownAndItGoesFiveSecondsLater) {
     register_game_types();
     eng::Sim sim({.content = kThugContentFolder});
     ASSERT_NE(sim.content(), nullptr);
@@ -68,8 +68,8 @@ TEST(ShippedEnemies, RightTapsPunchTheThugDownAndItGoesFiveSecondsLater) {
     eng::Object* player = eng::instantiate(world, *sim.content()->find_template("Player"));
     player->set_euler({0, 90, 0});
     eng::Object* thug = eng::instantiate(world, *sim.content()->find_template("Thug"));
-    thug->set_position({1, 0, 0});
-    thug->set_euler({0, 270, 0});
+    thug->set_position({5, 0, 0});
+    thug->get<qs::MovementController>()->SetSafeZone(0.8f, 1.2f);
     auto* enemy = thug->get<qs::EnemyController>();
     auto* health = thug->get<qs::CombatHealth>();
     ASSERT_NE(enemy, nullptr);
@@ -80,6 +80,13 @@ TEST(ShippedEnemies, RightTapsPunchTheThugDownAndItGoesFiveSecondsLater) {
     sim.steps(4);
     EXPECT_TRUE(enemy->IsInState(sim.content()->asset<qs::EnemyStateTag>("enemies/thug/Normal")));
     EXPECT_FLOAT_EQ(health->CurrentHealth(), 35);
+    // Into its zone by its walk clip's root motion, stopping just past the zone's outer edge less
+    // the overshoot, facing the player.
+    ASSERT_TRUE(sim.step_until([&] { return thug->position().x < 0.9f; }, 10 * 64));
+    sim.steps(8);
+    EXPECT_NEAR(thug->position().x, 0.9f, 0.1f);
+    EXPECT_LT(thug->forward().x, -0.99f);
+    EXPECT_FALSE(thug->get<qs::MovementController>()->ConsiderMoving);
 
     const eng::Ref<eng::Object> thugRef = thug->ref();
     int taps = 0;
