@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "catalogue/customisation_map_data.hpp"
 #include "frontend/frontend_report_card.hpp"
@@ -201,6 +202,37 @@ TEST(ProgressQueries, UnlocksCompletionsAndStarSums) {
     EXPECT_EQ(LPD::GetDistrictStarCount(0, 0), 3);
     EXPECT_EQ(LPD::GetTotalStarCount(), 8);
     EXPECT_EQ(LPD::GetTowerStarCount(0, 0, 2), 5);
+}
+
+TEST(ProgressQueries, TowerNamesAndProgressPerDistrict) {
+    progress_test::ProgressSetup s;
+    // District 0: tower 0 started and tower 1 not; district 1: tower 1's first floor completed.
+    s.progress = kTower0 + FloorText(0, 1000, 10) + FloorText(1) + "|Tower|1" + FloorText(0) +
+                 "|District|1|Tower|0|Tower|1" + FloorText(0, 5, 5) + FloorText(1, 5, 5) + "|District|2";
+    auto sim = progress_test::start(s);
+
+    const LPD::LevelIndex at = LPD::GetLevelIndex("Ware house", 2);
+    EXPECT_EQ(std::vector<int>({at.CityIndex, at.DistrictIndex, at.TowerIndex, at.FloorIndex}),
+              std::vector<int>({0, 0, 1, 2}));
+    const LPD::LevelIndex none = LPD::GetLevelIndex("Nowhere", 0);
+    EXPECT_EQ(std::vector<int>({none.CityIndex, none.DistrictIndex, none.TowerIndex, none.FloorIndex}),
+              std::vector<int>({-1, -1, -1, -1}));
+    EXPECT_TRUE(LPD::IsUnlock("Lighthouse", 1));
+    EXPECT_FALSE(LPD::IsUnlock("Lighthouse", 2));
+    EXPECT_FALSE(LPD::IsUnlock("Nowhere", 0));
+    ASSERT_NE(LPD::GetFloorCompletionData("Crane", 1), nullptr);
+    EXPECT_EQ(LPD::GetFloorCompletionData("Crane", 1)->FastestTime, 5);
+    EXPECT_EQ(LPD::GetFloorCompletionData("Crane", 2), nullptr);
+
+    const LPD::City& city = LPD::GetWorld().children[0];
+    EXPECT_EQ(LPD::GetFurthestDistrictWithProgress(city), 1);
+    EXPECT_TRUE(LPD::IsThereProgressInThisDistrict(city.children[0]));
+    EXPECT_FALSE(LPD::IsThereProgressInThisDistrict(city.children[2]));
+    EXPECT_EQ(LPD::GetFurthestTowerWithProgress(city.children[0]), 0);
+    EXPECT_EQ(LPD::GetFurthestTowerWithProgress(city.children[1]), 0);  // one tower counted, whichever
+    EXPECT_EQ(LPD::GetFurthestTowerWithProgress(city.children[2]), -1);
+    EXPECT_EQ(LPD::GetHighestFloorInTower(city.children[1].children[1]), 2);
+    EXPECT_EQ(LPD::GetHighestFloorInTower(city.children[0].children[0]), 1);
 }
 
 TEST(ProgressQueries, TheNextFloorToPlay) {
