@@ -239,4 +239,10 @@ private:
     static State& state();
 };
 
+// The node operations are defined once, in level_progression_data.cpp.
+extern template class LevelProgressionData::InfoWithChild<LevelProgressionData::Floor>;
+extern template class LevelProgressionData::InfoWithChild<LevelProgressionData::Tower>;
+extern template class LevelProgressionData::InfoWithChild<LevelProgressionData::District>;
+extern template class LevelProgressionData::InfoWithChild<LevelProgressionData::City>;
+
 }  // namespace qs
