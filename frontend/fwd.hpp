@@ -16,6 +16,12 @@ class FrontendCharacterWeaponEquipper;
 class FrontendNotificationQueue;
 class FrontendLocalNotificationManager;
 
+// frontend/frontend_report_card.hpp
+struct FrontendReportCard;
+
+// frontend/frontend_utils.hpp
+class FrontendUtils;
+
 // frontend/slot_reel_distribution.hpp
 struct SlotReelDistribution;
 

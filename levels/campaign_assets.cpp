@@ -2,9 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "analytics/swrve_analytics_provider.hpp"
+
 #include "core/localization.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
+#include "levels/level_progression_data.hpp"
 
 namespace qs {
 
@@ -103,12 +110,66 @@ bool DistrictParameters::DoesTowerExist(const TowerParameters* tower) const {
     return false;
 }
 
-int DistrictParameters::GetTimeToCompleteFloor(int towerIdx, int floorIdx, bool) const {
+bool DistrictParameters::IsLastTower(int towerIdx) const {
+    for (size_t i = TowerWithinDistrict.size(); i-- > 0;) {
+        const TowerParameters* tower = TowerWithinDistrict[i].get();
+        if (tower && !tower->IsHidden) return towerIdx == int(i);
+    }
+    return false;
+}
+
+float DistrictParameters::GetTotalFloorUnlockedPercentageWithinDistrict() const {
+    int floors = 0, completed = 0;
+    for (const auto& tower : TowerWithinDistrict) {
+        if (!tower) continue;
+        floors += tower->TotalFloorCount();
+        completed += LevelProgressionData::GetCompletedFloorCount(0, Index, tower->TowerIndex);
+    }
+    return floors > 0 ? 100.0f * float(completed) / float(floors) : 0.0f;
+}
+
+float DistrictParameters::GetTotalFloorUnlockedPercentageWithinTower(int towerIdx) const {
+    for (const auto& tower : TowerWithinDistrict) {
+        if (!tower || tower->TowerIndex != towerIdx) continue;
+        const int floors = tower->TotalFloorCount();
+        const int completed = LevelProgressionData::GetCompletedFloorCount(0, Index, tower->TowerIndex);
+        return floors > 0 ? 100.0f * float(completed) / float(floors) : 0.0f;
+    }
+    return 0.0f;
+}
+
+int DistrictParameters::GetTotalStarCountForDistrict() const {
+    int total = 0;
+    for (const auto& tower : TowerWithinDistrict)
+        if (tower) total += LevelProgressionData::GetTowerStarCount(0, Index, tower->TowerIndex);
+    return total;
+}
+
+int DistrictParameters::GetTimeToCompleteFloor(int towerIdx, int floorIdx, bool withTuning) const {
     constexpr int NoLimit = 9999;
     if (towerIdx < 0 || size_t(towerIdx) >= TowerWithinDistrict.size()) return NoLimit;
     const TowerParameters* tower = TowerWithinDistrict[size_t(towerIdx)].get();
     if (!tower || floorIdx < 0 || size_t(floorIdx) >= tower->TimeToComplete.size()) return NoLimit;
-    return tower->TimeToComplete[size_t(floorIdx)];
+    int seconds = tower->TimeToComplete[size_t(floorIdx)];
+    if (!withTuning) return seconds;
+    if (std::optional<int> tuned = QueryAbTestTimeToComplete(Index + 1, towerIdx + 1, floorIdx + 1)) return *tuned;
+    UpdateABTestItem(seconds);
+    return seconds;
+}
+
+std::optional<int> DistrictParameters::QueryAbTestTimeToComplete(int district, int tower, int floor) const {
+    const AbTestContainer* tuning = SwrveAnalyticsProvider::AbTestContainerIfMade();
+    return tuning ? tuning->GetFloorTimeLimit(district, tower, floor) : std::nullopt;
+}
+
+bool DistrictParameters::UpdateABTestItem(int& seconds) const {
+    const AbTestContainer* tuning = SwrveAnalyticsProvider::AbTestContainerIfMade();
+    std::optional<double> modifier = tuning ? tuning->FloorTimeLimitModifier() : std::nullopt;
+    // A factor of nothing or less would leave the floor no time at all.
+    if (!modifier || !std::isfinite(*modifier) || *modifier <= 0) return false;
+    const int64_t rounded = SwrveAnalyticsProvider::RoundIt(*modifier * double(seconds));
+    seconds = int(std::clamp<int64_t>(rounded, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return true;
 }
 
 void DistrictParameters::describe(eng::TypeBuilder<DistrictParameters>& b) {

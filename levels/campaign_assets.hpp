@@ -1,6 +1,7 @@
 #pragma once
 // The campaign as designers author it: districts of towers, each tower a run of floor groups
 // sharing a size and section counts, with one generated scene and one time limit per floor.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ public:
 
     static void describe(eng::TypeBuilder<FloorParameters>& b);
 };
+
+// A kind of floor; designers may author one, and nothing refers to it.
+class FloorType : public eng::Asset {};
 
 // One group of floors of a tower.
 struct FloorData {
@@ -66,9 +70,22 @@ public:
     // Names are compared with every blank removed.
     bool DoesTowerExist(std::string_view towerName) const;
     bool DoesTowerExist(const TowerParameters* tower) const;
+    // Whether the index is the last tower that is not hidden; false when all are.
+    bool IsLastTower(int towerIdx) const;
+    // 100 x completed floors / floors, over all towers or the tower with that TowerIndex; 0
+    // without floors or for an unknown tower.
+    float GetTotalFloorUnlockedPercentageWithinDistrict() const;
+    float GetTotalFloorUnlockedPercentageWithinTower(int towerIdx) const;
+    // The stars of the district's towers in the progress tree.
+    int GetTotalStarCountForDistrict() const;
     // Seconds allowed for the floor; 9999 for a tower or floor without a limit. With tuning, the
     // tuning values' limit for the floor, else its modifier applied, override the authored one.
     int GetTimeToCompleteFloor(int towerIdx, int floorIdx, bool withTuning) const;
+    // Numbers from 1; none without a tuning container or a limit for the floor.
+    std::optional<int> QueryAbTestTimeToComplete(int district, int tower, int floor) const;
+    // Seconds x the tuned modifier, rounded as reported figures are, when there is a usable
+    // modifier; otherwise the seconds stay and the answer is false.
+    bool UpdateABTestItem(int& seconds) const;
 
     static void describe(eng::TypeBuilder<DistrictParameters>& b);
 };

@@ -25,7 +25,7 @@ void CurrentLevelDataContainer::SetLatestLevelData(const DistrictParameters* dis
     currentDistrictParams = district;
     currentTowerParams = tower;
     currentFloorIdx = floor;
-    LevelProgressionData::UnlockFloor(0, district->Index, tower->TowerIndex, floor);
+    LevelProgressionData::Unlock(0, district->Index, tower->TowerIndex, floor);
     history.SetLatestLevel(district->Index, tower->TowerIndex, floor);
     if (levelChanged_) levelChanged_->raise(district->Index, tower->TowerIndex, floor);
 }

@@ -20,6 +20,7 @@
 #include "engine/core/maths.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/sched/routine.hpp"
+#include "frontend/fwd.hpp"
 #include "hud/hud_numbers_binder.hpp"
 #include "levels/current_level_data_container.hpp"
 #include "levels/level.hpp"
@@ -280,6 +281,13 @@ public:
     LevelType CurrentLevelType() const { return m_CurrentLevelType; }
     void SetCurrentLevelType(LevelType type) { m_CurrentLevelType = type; }
     // ---- Towers and the main menu (level_manager_towers.cpp) ---------------------------------
+    // Unlocks floor 0 of a tower whose star requirement the total stars meet and whose previous
+    // tower is completed, at most one tower per district, and reports it on the card. The other
+    // arguments are not used.
+    void UnlockTowerByStars(FrontendReportCard& card, int district, int tower, int score);
+    // The tower before (district, tower): the one below it, else the last one not hidden of the
+    // district before. False for the first tower or when all of that district's are hidden.
+    bool FindPreviousTower(int district, int tower, int& previousDistrict, int& previousTower) const;
 
     void on_create() override;
     void on_start() override;

@@ -1,11 +1,14 @@
 // The level manager's lookups of districts, towers and display names.
 #include <string>
 
+#include "catalogue/customisation_map_data.hpp"
 #include "core/localization.hpp"
 #include "engine/types/types.hpp"
+#include "frontend/frontend_report_card.hpp"
 #include "levels/campaign_assets.hpp"
 #include "levels/game_parameters.hpp"
 #include "levels/level_manager.hpp"
+#include "levels/level_progression_data.hpp"
 
 namespace qs {
 
@@ -87,6 +90,50 @@ int LevelManager::GetCurrentFloorTimeTotal() const {
     if (!current || !current->currentDistrictParams || !current->currentTowerParams || !latest) return 0;
     return current->currentDistrictParams->GetTimeToCompleteFloor(current->currentTowerParams->TowerIndex,
                                                                   latest->FloorIndex, true);
+}
+
+void LevelManager::UnlockTowerByStars(FrontendReportCard& card, int, int, int) {
+    const GameParameters* params = GameParams();
+    const CustomisationMapData* map = CustomisationMapData::GetPersistentInstance();
+    if (!params || !map) return;
+    const int total = LevelProgressionData::GetTotalStarCount();
+    for (const auto& district : params->Districts) {
+        if (!district) continue;
+        for (const auto& tower : district->TowerWithinDistrict) {
+            if (!tower) continue;
+            const int required = map->GetStarRequirementForTower(district->Index + 1, tower->TowerIndex + 1);
+            if (required == 0 || required > total) continue;
+            if (LevelProgressionData::IsUnlock(0, district->Index, tower->TowerIndex, 0)) continue;
+            int previousDistrict = -1, previousTower = -1;
+            if (!FindPreviousTower(district->Index, tower->TowerIndex, previousDistrict, previousTower)) continue;
+            if (!LevelProgressionData::GetTowerCompleted(0, previousDistrict, previousTower)) continue;
+            LevelProgressionData::Unlock(0, district->Index, tower->TowerIndex, 0);
+            card.isNewTowerUnlocked = true;
+            card.whichDistrictUnlocked = district->Index;
+            card.whichTowerUnlocked = tower->TowerIndex;
+            break;
+        }
+    }
+}
+
+bool LevelManager::FindPreviousTower(int district, int tower, int& previousDistrict, int& previousTower) const {
+    if (tower != 0) {
+        previousDistrict = district;
+        previousTower = tower - 1;
+        return true;
+    }
+    if (district == 0) return false;
+    const DistrictParameters* before = FindDistrictParameters(district - 1);
+    if (!before) return false;
+    for (size_t i = before->TowerWithinDistrict.size(); i-- > 0;) {
+        const TowerParameters* candidate = before->TowerWithinDistrict[i].get();
+        if (candidate && !candidate->IsHidden) {
+            previousDistrict = district - 1;
+            previousTower = int(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace qs

@@ -9,6 +9,7 @@
 #include "levels/floor_rewards.hpp"
 #include "levels/flow_finish_reporter.hpp"
 #include "levels/game_parameters.hpp"
+#include "levels/level_difficulty_calculator.hpp"
 #include "levels/level_helpers.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_object_spawner.hpp"
@@ -24,6 +25,7 @@ void register_levels_types() {
     eng::register_type<FloorRewards>("levels.FloorRewards");
     eng::register_enum<FloorSize>("levels.FloorSize", {{"Small", 0}, {"Medium", 1}, {"Large", 2}});
     eng::register_type<FloorParameters>("levels.FloorParameters");
+    eng::register_type<FloorType>("levels.FloorType");
     eng::register_type<FloorData>("levels.FloorData");
     eng::register_type<TowerParameters>("levels.TowerParameters");
     eng::register_type<DistrictParameters>("levels.DistrictParameters");
@@ -50,6 +52,8 @@ void register_levels_types() {
     eng::register_type<CameraOverrideParameters>("levels.CameraOverrideParameters");
     eng::register_type<BarricadeBridge>("levels.BarricadeBridge");
     eng::register_type<CameraShake>("levels.CameraShake");
+    eng::register_enum<LevelDifficulty>("levels.LevelDifficulty", {{"Easy", 0}, {"Medium", 1}, {"Hard", 2}});
+    eng::register_type<LevelDifficultyCalculator>("levels.LevelDifficultyCalculator");
 }
 
 }  // namespace qs

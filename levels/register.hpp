@@ -6,7 +6,8 @@ namespace qs {
 // cues, camera effects, barricades) to the engine; call once, after the core types.
 void register_levels_types();
 
-// Adds the levels' script commands: "load-level D T F" plays that campaign floor.
+// Adds the levels' script commands: "load-level D T F" plays that campaign floor, and
+// "expect-floor D T F locked|unlocked|completed" checks its saved progress.
 void register_levels_script_commands();
 
 }  // namespace qs

@@ -1,7 +1,10 @@
 // The levels' commands for replay scripts.
+#include <fmt/format.h>
+
 #include "engine/app/script.hpp"
 #include "engine/types/types.hpp"
 #include "levels/level_manager.hpp"
+#include "levels/level_progression_data.hpp"
 #include "levels/register.hpp"
 
 namespace qs {
@@ -18,6 +21,29 @@ void register_levels_script_commands() {
                                      manager->LoadLevel(args[0].integer, args[1].integer, args[2].integer, false);
                                      return true;
                                  });
+    eng::register_script_command(
+        "expect-floor", {ScriptArgKind::Integer, ScriptArgKind::Integer, ScriptArgKind::Integer, ScriptArgKind::Word},
+        [](const std::vector<eng::ScriptArg>& args, std::string& reason) {
+            const std::string& expected = args[3].word;
+            if (expected != "locked" && expected != "unlocked" && expected != "completed") {
+                reason = "expect-floor wants locked, unlocked or completed, not \"" + expected + "\"";
+                return false;
+            }
+            // The manager reads the saved progress when it wakes.
+            if (!LevelManager::Instance()) {
+                reason = "there is no level manager";
+                return false;
+            }
+            const int d = args[0].integer, t = args[1].integer, f = args[2].integer;
+            const char* actual = LevelProgressionData::IsFloorCompleted(0, d, t, f) ? "completed"
+                                 : LevelProgressionData::IsUnlock(0, d, t, f)       ? "unlocked"
+                                                                                    : "locked";
+            // A completed floor is unlocked as well.
+            const bool holds =
+                expected == actual || (expected == "unlocked" && std::string_view(actual) == "completed");
+            if (!holds) reason = fmt::format("floor {} {} {} is {}, not {}", d, t, f, actual, expected);
+            return holds;
+        });
 }
 
 }  // namespace qs

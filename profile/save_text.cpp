@@ -33,6 +33,11 @@ void AppendInt(std::string& out, int32_t value) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
+void AppendInt64(std::string& out, int64_t value) {
+    char buf[21];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
 bool ReadInt(std::string_view text, int32_t& out) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
@@ -51,6 +56,29 @@ bool ReadInt(std::string_view text, int32_t& out) {
     if (negative) v = -v;
     if (v < INT32_MIN || v > INT32_MAX) return false;
     out = int32_t(v);
+    return true;
+}
+
+bool ReadInt64(std::string_view text, int64_t& out) {
+    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    // Accumulated as a magnitude, so the lowest value (one past the highest) still reads.
+    constexpr uint64_t kHighest = uint64_t(INT64_MAX);
+    const uint64_t limit = negative ? kHighest + 1 : kHighest;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = uint64_t(c - '0');
+        if (v > (limit - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    out = negative ? int64_t(0 - v) : int64_t(v);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The value forms of saved texts, the same on every device whatever its language and region:
 //   integer    decimal, "-" when negative; read with an optional sign and surrounding blanks,
-//              as a 32-bit signed value
+//              as a 32-bit signed value (or, where a field is 64-bit, as a 64-bit one)
 //   boolean    "True" / "False"; read in any letter case
 //   number     the shortest plain decimal that reads back to the same float (12.5, 0, 1440);
 //              read strictly, finite values only
@@ -37,6 +37,9 @@ inline std::optional<int32_t> ReadInt(std::string_view text) {
     return value;
 }
 
+// The same rules for a 64-bit field.
+bool ReadInt64(std::string_view text, int64_t& out);
+
 std::string Bool(bool value);
 std::optional<bool> ReadBool(std::string_view text);
 
@@ -54,6 +57,7 @@ std::optional<eng::DateTime> ReadDate(std::string_view text);
 // The writers above, adding their text to the end of `out`: a long text is built in one buffer
 // without a string for each value.
 void AppendInt(std::string& out, int32_t value);
+void AppendInt64(std::string& out, int64_t value);
 void AppendBool(std::string& out, bool value);
 void AppendNumber(std::string& out, float value);
 void AppendDate(std::string& out, const eng::DateTime& utc);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/prefs/prefs.hpp"
 #include "tests/app/app_runner.hpp"
 
 namespace {
@@ -65,6 +66,30 @@ TEST_F(LevelRoad, ArgumentsAreCheckedBeforeTheRunAndUnknownFloorsLoadNothing) {
     EXPECT_EQ(none.code, 0) << none.output;
     EXPECT_EQ(none.output.find("LoadingMap"), std::string::npos) << none.output;
     EXPECT_EQ(none.output.find("[error]"), std::string::npos) << none.output;
+}
+
+TEST_F(LevelRoad, AFirstRunStoresUpgradedProgressAndScriptsCheckTheFloors) {
+    const Outcome first = Play(Write("first.txt", "wait 3\nexpect-floor 0 0 0 locked\nquit\n"));
+    ASSERT_EQ(first.code, 0) << first.output;
+    {
+        eng::SqlitePrefs prefs(dir_ / "data");
+        EXPECT_EQ(prefs.get_string("LevelDataUpgraded"), "True");
+        EXPECT_EQ(prefs.get_string("LevelProgressionData"), "|World|-1");
+    }
+
+    const Outcome played = Play(Write("played.txt",
+                                      "wait 3\nload-level 0 0 1\nwait 2\nexpect-floor 0 0 1 unlocked\n"
+                                      "expect-floor 0 0 2 locked\nquit\n"));
+    EXPECT_EQ(played.code, 0) << played.output;
+
+    const Outcome wrong = Play(Write("wrong.txt", "wait 3\nload-level 0 0 1\nwait 2\nexpect-floor 0 0 1 completed\n"));
+    EXPECT_EQ(wrong.code, 4) << wrong.output;
+    EXPECT_NE(wrong.output.find("wrong.txt:4:"), std::string::npos) << wrong.output;
+    EXPECT_NE(wrong.output.find("floor 0 0 1 is unlocked, not completed"), std::string::npos) << wrong.output;
+
+    const Outcome word = Play(Write("word.txt", "expect-floor 0 0 1 open\n"));
+    EXPECT_EQ(word.code, 4) << word.output;
+    EXPECT_NE(word.output.find("word.txt:1:"), std::string::npos) << word.output;
 }
 
 }  // namespace

@@ -440,29 +440,38 @@ TEST(LevelServices, TowerParametersByIndexAndTheMainMenuNeedsTheBridge) {
     EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
 }
 
-TEST(LevelServices, LegacyFloorRecordsTakeTheirStarsFromTheMap) {
+TEST(LevelServices, LegacyFloorRecordsTakeTheirStarsFromTheStarRuleWhenTheMapStarts) {
     EconomySetup s;
-    s.tables = {{"floorRatings", table("FloorRating", R"(
-        {"district": 1, "tower": 1, "floor": 1, "legacyGreatScoreCutoff": 300, "legacyAverageScoreCutoff": 200,
-         "legacyBadScoreCutoff": 100},
-        {"district": 1, "tower": 1, "floor": 2, "legacyGreatScoreCutoff": 300, "legacyAverageScoreCutoff": 200,
-         "legacyBadScoreCutoff": 100},
-        {"district": 1, "tower": 1, "floor": 3})")}};
-    auto sim = economy_test::start(s);  // the map upgrades nothing: there are no records yet
+    // Cut-offs 1000/600/300 and 90 s; the legacy band (3 stars for floor 1) goes unused.
+    s.tables = {
+        {"settings", table("Settings", R"({"mediumScoreThresholdPercent": 60, "lowScoreThresholdPercent": 30})")},
+        {"floorRatings", table("FloorRating", R"(
+        {"district": 1, "tower": 1, "floor": 1, "greatScoreCutoff": 1000, "greatTimeCutoff": 90,
+         "legacyGreatScoreCutoff": 100},
+        {"district": 1, "tower": 1, "floor": 2, "greatScoreCutoff": 1000, "greatTimeCutoff": 90})")}};
+    // Floors without stars, as saves from before stars were stored hold them; floor 3 has no
+    // map entry.
+    const std::string pairs = "|BonusClaimed|False|PerfectRun|False";
+    const std::string stored = "|World|-1|City|0|District|0|Tower|0|Floor|0|Time|89000|Score|650" + pairs +
+                               "|Floor|1|Time|91000|Score|650|BonusClaimed|False|PerfectRun|True" +
+                               "|Floor|2|Time|1000|Score|5000" + pairs;
+    auto sim = catalogue_test::make_sim(economy_test::files(s));
+    sim->prefs().set_string("LevelProgressionData", stored);
+    sim->start();
     using P = qs::LevelProgressionData;
-    const int scores[] = {250, 50, 900};
-    for (int f = 0; f < 3; ++f) {
-        P::UnlockFloor(0, 0, 0, f);
-        ASSERT_TRUE(
-            P::SetFloorCompletionData(0, 0, 0, f, P::FloorCompletionData(10, scores[f], false, false, f == 1 ? 3 : 0)));
-    }
+    sim->step();
+    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 0)->NumStars, 3);
+    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 1)->NumStars, 3);  // 2, no time star, perfect
+    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 2)->NumStars, 0);
+    EXPECT_EQ(sim->prefs().get_string("LevelDataUpgraded"), "True");
+    EXPECT_EQ(sim->prefs().get_string("LevelProgressionData"), P::GetProgressionDataToSave());
+    EXPECT_NE(P::GetProgressionDataToSave().find("|Floor|0|Time|89000|Score|650" + pairs + "|NumStars|3"),
+              std::string::npos);
+
+    // Once per save: a floor that loses its stars keeps the loss.
+    P::GetFloor(0, 0, 0, 0)->FloorData.NumStars = 0;
     P::UpgradeLegacySaveData();
-    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 0)->NumStars, 2);
-    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 1)->NumStars, 3);  // stars it had are kept
-    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 2)->NumStars, 0);  // no legacy cut-offs
-    ASSERT_TRUE(P::SetFloorCompletionData(0, 0, 0, 2, P::FloorCompletionData(10, 0, false, false, 0)));
-    P::UpgradeLegacySaveData();  // once per engine
-    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 0)->NumStars, 2);
+    EXPECT_EQ(P::GetFloorCompletionData(0, 0, 0, 0)->NumStars, 0);
 }
 
 }  // namespace

@@ -202,8 +202,10 @@ TEST(SampleCatalogue, BuildsCleanlyWithItsDerivedValues) {
         EXPECT_FALSE(level->patterns.empty()) << level->swrveID;
         EXPECT_EQ(level->attachments.size(), 1u) << level->swrveID;
     }
-    EXPECT_EQ(m.GetAllFloorRatingData()[0]->towerRatingDatas[0]->floorRatingDatas[2]->mediumScoreCutoff, 2500);
-    EXPECT_EQ(m.GetAllFloorRatingData()[0]->towerRatingDatas[0]->floorRatingDatas[2]->lowScoreCutoff, 1000);
+    // The Warehouse's last floor: a great score of 10001.
+    EXPECT_EQ(m.GetAllFloorRatingData()[0]->towerRatingDatas[1]->floorRatingDatas[2]->mediumScoreCutoff, 2500);
+    EXPECT_EQ(m.GetAllFloorRatingData()[0]->towerRatingDatas[1]->floorRatingDatas[2]->lowScoreCutoff, 1000);
+    EXPECT_EQ(m.GetAllFloorRatingData()[0]->towerRatingDatas[0]->floorRatingDatas[3]->lowScoreCutoff, 100);
 
     std::shared_ptr<qs::catalogue::ConsumableType> c;
     std::shared_ptr<qs::catalogue::ConsumableGroup> g;
@@ -215,6 +217,7 @@ TEST(SampleCatalogue, BuildsCleanlyWithItsDerivedValues) {
     EXPECT_EQ(m.GetMaxGearDefence(), 4.0f);
     EXPECT_EQ(m.xpToLevelTable->size(), 10u);
     EXPECT_EQ(m.GetStarRequirementForTower(1, 1), 0);
+    EXPECT_EQ(m.GetStarRequirementForTower(1, 2), 3);
     EXPECT_EQ(m.allComboDefinitions.size(), 3u);
     EXPECT_EQ(m.FloorRewardsData->AllFloorRewardDatas[0].CompleteGold, 25);
     EXPECT_EQ(m.allRecommendedGearTypes[0]->towerGears[0]->floorGears[2]->attachmentSwrveIDs[0], "att_smg_scope");

@@ -847,7 +847,7 @@ TEST_F(ActionAssets, CampaignProgressAndTutorialConditions) {
     const GameObjectContext none;
     EXPECT_FALSE(unlocked->IsValid(none));  // city 0 has no entry yet
     EXPECT_TRUE(endless->IsValid(none));    // Unlocked false: true while not yet open
-    LPD::UnlockFloor(0, 1, 2, 3);
+    LPD::Unlock(0, 1, 2, 3);
     struct Case {
         int city, district, tower, floor;
         bool answer;
@@ -867,8 +867,8 @@ TEST_F(ActionAssets, CampaignProgressAndTutorialConditions) {
 
     // Endless opens once the first five floors have best times.
     const LPD::FloorCompletionData timed(90, 100, false, false, 1);
-    for (int floor = 0; floor < 4; ++floor) LPD::UnlockFloor(0, 0, 0, floor);
-    LPD::UnlockFloor(0, 0, 1, 0);
+    for (int floor = 0; floor < 4; ++floor) LPD::Unlock(0, 0, 0, floor);
+    LPD::Unlock(0, 0, 1, 0);
     for (int floor = 0; floor < 4; ++floor) LPD::SetFloorCompletionData(0, 0, 0, floor, timed);
     EXPECT_FALSE(LPD::IsFirstTwentyMinutesCompleted());  // the second tower's floor has no time
     LPD::SetFloorCompletionData(0, 0, 1, 0, timed);

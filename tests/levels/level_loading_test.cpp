@@ -334,7 +334,7 @@ TEST_F(Road, UnknownIndicesLoadNothingButAssignThePolicy) {
 
 TEST_F(Road, ByTowerNameAndFloorIndex) {
     Start();
-    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 0);
+    qs::LevelProgressionData::Unlock(0, 0, 0, 0);
     EXPECT_FALSE(m->LoadLevelByIndex("TowerA", 0));  // no policy yet
     sim->steps(3);
     EXPECT_TRUE(loaded.empty());
@@ -629,11 +629,13 @@ TEST(LevelWake, StoredProgressIsReadBeforeAnythingSaves) {
     register_game_types();
     o.files = level_test::files(s);
     eng::Sim sim(std::move(o));
-    sim.prefs().set_string("LevelProgressionData", "kept progress");
+    const std::string kept =
+        "|World|-1|City|0|District|0|Tower|1|Floor|2|Time|5000|Score|70|BonusClaimed|True|PerfectRun|False|NumStars|1";
+    sim.prefs().set_string("LevelProgressionData", kept);
     sim.start();
     ASSERT_NE(LevelManager::Instance(), nullptr);
     EXPECT_TRUE(qs::LevelProgressionData::IsLoaded());
-    EXPECT_EQ(qs::LevelProgressionData::GetProgressionDataToSave(), "kept progress");
+    EXPECT_EQ(qs::LevelProgressionData::GetProgressionDataToSave(), kept);
 }
 
 TEST(LevelWake, AStoredLatestLevelBeyondTheCampaignLoadsNothing) {

@@ -147,7 +147,7 @@ TEST_F(Sides, ChoosingAFloorByTowerName) {
     EXPECT_EQ(m.CurrentLevelType(), LevelType::Normal);
     EXPECT_EQ(campaign.GetMainMenuName(), "MainMenu");
     EXPECT_FALSE(m.IsLoadLevelByIndexPossible("TowerA", 1));  // locked
-    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 1);
+    qs::LevelProgressionData::Unlock(0, 0, 0, 1);
     EXPECT_TRUE(m.IsLoadLevelByIndexPossible("Tower A", 1));
     EXPECT_FALSE(m.IsLoadLevelByIndexPossible("", 1));
     EXPECT_FALSE(m.IsLoadLevelByIndexPossible("TowerA", -1));

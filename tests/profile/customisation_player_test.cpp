@@ -335,9 +335,9 @@ TEST(ProfileObject, FirstTwentyMinutesCompletesTheFirstFloors) {
     ProfileSim ps;
     CP& p = ps.profile();
     using LPD = qs::LevelProgressionData;
-    for (int floor = 0; floor < 5; ++floor) LPD::UnlockFloor(0, 0, 0, floor);
-    LPD::UnlockFloor(0, 0, 1, 0);
-    LPD::UnlockFloor(0, 0, 1, 1);
+    for (int floor = 0; floor < 5; ++floor) LPD::Unlock(0, 0, 0, floor);
+    LPD::Unlock(0, 0, 1, 0);
+    LPD::Unlock(0, 0, 1, 1);
 
     p.CompleteFirstTwentyMinutes();
     const LPD::FloorCompletionData done(0, 0, true, false, 0);

@@ -69,11 +69,11 @@ TEST(ProfilePurchases, PayingWithCoinsGoldAndStars) {
     EXPECT_TRUE(p.AttemptPurchase(5, false, false));
     EXPECT_EQ(p.currentGold, 0);
 
-    const qs::LevelProgressionData::FloorCompletionData two(0, 0, false, false, 2);
-    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 0);
-    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 1);
-    qs::LevelProgressionData::SetFloorCompletionData(0, 0, 0, 0, two);
-    qs::LevelProgressionData::SetFloorCompletionData(0, 0, 0, 1, two);
+    // Two floors of two stars each, as a save holds them.
+    qs::LevelProgressionData::Load(
+        "|World|-1|City|0|District|0|Tower|0"
+        "|Floor|0|Time|0|Score|0|BonusClaimed|False|PerfectRun|False|NumStars|2"
+        "|Floor|1|Time|0|Score|0|BonusClaimed|False|PerfectRun|False|NumStars|2");
     p.currentCoins = 3;
     EXPECT_TRUE(p.AttemptPurchase(4, true, true));
     EXPECT_FALSE(p.AttemptPurchase(5, true, true));

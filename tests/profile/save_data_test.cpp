@@ -52,7 +52,10 @@ TEST(SaveDataTest, StoredTextsAreReadStrictly) {
     for (Intro c : {Intro{"1|1", true}, {"1|7", true}, {"1|0", false}, {"2|1", false}, {"1", false}, {"x|1", false}})
         EXPECT_EQ(SaveData::ReadIntroMoviePlayed(c.text), c.played) << c.text;
 
-    auto sim = coordinator_sim({{"LastLevelPlayed", "2|0|5|True"}, {"LevelProgressionData", "stored progress"}});
+    const std::string progress =
+        "|World|-1|City|0|District|0|Tower|0|Floor|0|Time|9223372036854775807|Score|0|BonusClaimed|False"
+        "|PerfectRun|False|NumStars|0";
+    auto sim = coordinator_sim({{"LastLevelPlayed", "2|0|5|True"}, {"LevelProgressionData", progress}});
     SaveData::Instance()->IntroMoviePlayed();
     auto latest = qs::LevelManager::Instance()->LatestLevel();
     ASSERT_TRUE(latest);
@@ -64,7 +67,7 @@ TEST(SaveDataTest, StoredTextsAreReadStrictly) {
 
     // Progress the manager read when it woke is written back as it was stored.
     SaveData::Instance()->SaveLevelProgression();
-    EXPECT_EQ(sim->prefs().get_string("LevelProgressionData"), "stored progress");
+    EXPECT_EQ(sim->prefs().get_string("LevelProgressionData"), progress);
 
     qs::LevelManager::Instance()->SetLatestLevelData(3, 1, 4, false);
     SaveData::Instance()->SaveLastLevelPlayed();

@@ -36,6 +36,39 @@ TEST(SaveText, IntegersReadTheirFormOnly) {
     EXPECT_EQ(st::Int(-3), "-3");
 }
 
+TEST(SaveText, SixtyFourBitIntegersReadByTheSameRules) {
+    struct Row {
+        const char* text;
+        std::optional<int64_t> value;
+    };
+    const Row rows[] = {
+        {" 7 ", 7},
+        {"+5", 5},
+        {"-12", -12},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"18446744073709551616", std::nullopt},
+        {"4294967296", 4294967296},
+        {"12x", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1 2", std::nullopt},
+    };
+    for (const Row& r : rows) {
+        int64_t value = 99;
+        const bool read = st::ReadInt64(r.text, value);
+        EXPECT_EQ(read ? std::optional<int64_t>(value) : std::nullopt, r.value) << '"' << r.text << '"';
+        if (!read) {
+            EXPECT_EQ(value, 99) << '"' << r.text << '"';
+        }
+    }
+    std::string out = "|";
+    st::AppendInt64(out, INT64_MIN);
+    EXPECT_EQ(out, "|-9223372036854775808");
+}
+
 TEST(SaveText, BooleansReadInAnyCase) {
     EXPECT_EQ(st::Bool(true), "True");
     EXPECT_EQ(st::Bool(false), "False");

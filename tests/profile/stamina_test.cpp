@@ -96,7 +96,7 @@ TEST(StaminaTest, NormalLevelsCostOneOnceTheyCountAndDiscountsNeverGiveStamina) 
     s.levels().SetLatestLevelData(0, 0, 2, false);
     s.start_level(qs::LevelType::Normal);
     EXPECT_EQ(s.bridge().CurrentStamina(), 4);
-    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 2);
+    qs::LevelProgressionData::Unlock(0, 0, 0, 2);
     qs::LevelProgressionData::SetFloorCompletionData(0, 0, 0, 2, {30, 100, false, false, 1});
     s.start_level(qs::LevelType::Normal);
     EXPECT_EQ(s.bridge().CurrentStamina(), 3);
@@ -259,7 +259,7 @@ TEST(StaminaTest, RefillsHideTheFailPanelAndTheMapAsksAboutTheLastVisitedFloor) 
     EXPECT_LT(s.notes().PendingFireTime("stamina"), 0);
 
     // Before the first twenty minutes the map charges only for a floor already done.
-    qs::LevelProgressionData::UnlockFloor(0, 0, 0, 2);
+    qs::LevelProgressionData::Unlock(0, 0, 0, 2);
     qs::LevelProgressionData::SetFloorCompletionData(0, 0, 0, 2, {30, 100, false, false, 1});
     s.levels().HistoricalContainer()->LastTowerVisitedLevel = qs::CurrentLevelData(0, 0, 3);
     EXPECT_FALSE(s.bridge().ShouldTakeStaminaFromMap());
