@@ -14,10 +14,14 @@
 #include "levels/level_manager.hpp"
 #include "levels/level_object_spawner.hpp"
 #include "levels/level_parameters.hpp"
+#include "levels/spawn_parameters.hpp"
 
 namespace qs {
 
 void register_levels_types() {
+    eng::register_enum<SpawnParameters::SpawnSide>("levels.SpawnSide",
+                                                   {{"SpawnLeft", 0}, {"SpawnRight", 1}, {"SpawnBoth", 2}});
+    eng::register_type<SpawnParameters>("levels.SpawnParameters");
     eng::register_type<FloorRewards::RewardsBaseData>("levels.RewardsBaseData");
     eng::register_type<FloorRewards::FloorRewardData>("levels.FloorRewardData");
     eng::register_type<FloorRewards::FloorLookupData>("levels.FloorLookupData");
