@@ -20,6 +20,14 @@ LevelProgressionData::World& LevelProgressionData::GetWorld() { return state().w
 
 namespace {
 
+// A key and the bar its value follows; every piece of the text goes after a bar.
+std::string& AppendProgressKey(std::string& text, std::string_view key) {
+    text += LevelProgressionData::splitChar;
+    text += key;
+    text += LevelProgressionData::splitChar;
+    return text;
+}
+
 constexpr int64_t kNeverCompleted = std::numeric_limits<int64_t>::max();
 
 eng::Prefs* ProgressPrefs() {
@@ -105,9 +113,7 @@ bool LevelProgressionData::InfoWithChild<T>::Read(Pieces& pieces) {
 
 template <class T>
 void LevelProgressionData::InfoWithChild<T>::Write(std::string& text) const {
-    text += splitChar;
-    text += ClassName();
-    text += splitChar;
+    AppendProgressKey(text, ClassName());
     SaveText::AppendInt(text, index);
     for (const T& child : children) child.Write(text);
 }
@@ -147,30 +153,13 @@ bool LevelProgressionData::Floor::Read(Pieces& pieces) {
 }
 
 void LevelProgressionData::Floor::Write(std::string& text) const {
-    text += splitChar;
-    text += Name;
-    text += splitChar;
-    SaveText::AppendInt(text, index);
-    text += splitChar;
-    text += fastTimeId;
-    text += splitChar;
-    SaveText::AppendInt64(text, FloorData.FastestTime);
-    text += splitChar;
-    text += hishScoreId;
-    text += splitChar;
-    SaveText::AppendInt(text, FloorData.HighScore);
-    text += splitChar;
-    text += bonusClaimedID;
-    text += splitChar;
-    SaveText::AppendBool(text, FloorData.BonusClaimed);
-    text += splitChar;
-    text += perfectRunID;
-    text += splitChar;
-    SaveText::AppendBool(text, FloorData.PerfectRun);
-    text += splitChar;
-    text += numStarsID;
-    text += splitChar;
-    SaveText::AppendInt(text, FloorData.NumStars);
+    auto key = [&text](std::string_view name) -> std::string& { return AppendProgressKey(text, name); };
+    SaveText::AppendInt(key(Name), index);
+    SaveText::AppendInt64(key(fastTimeId), FloorData.FastestTime);
+    SaveText::AppendInt(key(hishScoreId), FloorData.HighScore);
+    SaveText::AppendBool(key(bonusClaimedID), FloorData.BonusClaimed);
+    SaveText::AppendBool(key(perfectRunID), FloorData.PerfectRun);
+    SaveText::AppendInt(key(numStarsID), FloorData.NumStars);
 }
 
 bool LevelProgressionData::World::Read(Pieces& pieces) {

@@ -38,27 +38,6 @@ void AppendInt64(std::string& out, int64_t value) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
-bool ReadInt(std::string_view text, int32_t& out) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return false;
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-        if (v > int64_t(INT32_MAX) + 1) return false;
-    }
-    if (negative) v = -v;
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    out = int32_t(v);
-    return true;
-}
-
 bool ReadInt64(std::string_view text, int64_t& out) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
@@ -79,6 +58,13 @@ bool ReadInt64(std::string_view text, int64_t& out) {
         v = v * 10 + digit;
     }
     out = negative ? int64_t(0 - v) : int64_t(v);
+    return true;
+}
+
+bool ReadInt(std::string_view text, int32_t& out) {
+    int64_t v = 0;
+    if (!ReadInt64(text, v) || v < INT32_MIN || v > INT32_MAX) return false;
+    out = int32_t(v);
     return true;
 }
 
