@@ -4,6 +4,12 @@
 
 namespace qs {
 
+// goals/challenge.hpp
+class Challenge;
+
+// goals/challenge_factory.hpp
+class ChallengeFactory;
+
 // goals/challenge_mgr.hpp
 class ChallengeMgr;
 
