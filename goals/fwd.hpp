@@ -4,6 +4,13 @@
 
 namespace qs {
 
+// goals/attack_sequence_challenge.hpp
+class ChallengeController;
+class ChallengeManager;
+class ChallengeMessage;
+class ChallengeObject;
+class zqMessage;
+
 // goals/challenge.hpp
 class Challenge;
 
