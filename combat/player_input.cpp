@@ -28,10 +28,12 @@ void PlayerInput::on_create() {
     InputFacade::RegisterListener(this);
     registered_ = true;
     if (ChallengeMgr* challenges = ChallengeMgr::Instance()) {
-        challenges->RegisterChallengeSetupDel(ChallengeMgr::SpecialRule::ControlsReversed,
-                                              ChallengeMgr::ChallengeDel::bind(this, &PlayerInput::ReverseControls));
-        challenges->RegisterChallengeExitDel(ChallengeMgr::SpecialRule::ControlsReversed,
-                                             ChallengeMgr::ChallengeDel::bind(this, &PlayerInput::CorrectControls));
+        challenges->RegisterChallengeSetupDel(
+            SpecialRulesType::ControlsReversed,
+            Challenge::OnChallengeModeSetupDel::bind(this, &PlayerInput::ReverseControls));
+        challenges->RegisterChallengeExitDel(
+            SpecialRulesType::ControlsReversed,
+            Challenge::OnChallengeModeExitDel::bind(this, &PlayerInput::CorrectControls));
     }
 }
 

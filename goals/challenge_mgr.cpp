@@ -2,14 +2,14 @@
 
 namespace qs {
 
-void ChallengeMgr::RegisterChallengeSetupDel(SpecialRule rule, ChallengeDel del) {
-    for (const auto& c : challenges)
-        if (c && c->specialRule == rule) c->setupDel = del;
+void ChallengeMgr::RegisterChallengeSetupDel(SpecialRulesType rule, Challenge::OnChallengeModeSetupDel del) {
+    for (const auto& c : challengeList)
+        if (c && c->additionalRules == rule) c->OnChallengeModeSetup = del;
 }
 
-void ChallengeMgr::RegisterChallengeExitDel(SpecialRule rule, ChallengeDel del) {
-    for (const auto& c : challenges)
-        if (c && c->specialRule == rule) c->exitDel = del;
+void ChallengeMgr::RegisterChallengeExitDel(SpecialRulesType rule, Challenge::OnChallengeModeExitDel del) {
+    for (const auto& c : challengeList)
+        if (c && c->additionalRules == rule) c->OnChallengeModeExit = del;
 }
 
 }  // namespace qs

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/singleton.hpp"
-#include "engine/core/delegate.hpp"
+#include "goals/challenge.hpp"
 
 namespace eng {
 template <class T>
@@ -17,30 +17,11 @@ namespace qs {
 
 class ChallengeMgr : public SingletonBehaviour<ChallengeMgr> {
 public:
-    enum class SpecialRule : int {
-        None = 0,
-        OneHitKO = 1,
-        NoAttacksAllowed = 2,
-        FiveHitComboKO = 3,
-        GunSpecificOrder = 4,
-        ControlsReversed = 5,
-    };
-    using ChallengeDel = eng::Delegate<void()>;
-
-    struct Challenge {
-        SpecialRule specialRule = SpecialRule::None;
-        ChallengeDel setupDel;  // run when the challenge's mode starts
-        ChallengeDel exitDel;   // run when it ends
-
-        void Setup() const { setupDel(); }
-        void Exit() const { exitDel(); }
-    };
-
-    std::vector<std::shared_ptr<Challenge>> challenges;
+    std::vector<std::shared_ptr<Challenge>> challengeList;
 
     // For every challenge of that rule, set (replace) its setup or exit callback.
-    void RegisterChallengeSetupDel(SpecialRule rule, ChallengeDel del);
-    void RegisterChallengeExitDel(SpecialRule rule, ChallengeDel del);
+    void RegisterChallengeSetupDel(SpecialRulesType rule, Challenge::OnChallengeModeSetupDel del);
+    void RegisterChallengeExitDel(SpecialRulesType rule, Challenge::OnChallengeModeExitDel del);
 };
 
 }  // namespace qs

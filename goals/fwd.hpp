@@ -4,6 +4,19 @@
 
 namespace qs {
 
+// goals/attack_sequence_challenge.hpp
+class ChallengeController;
+class ChallengeManager;
+class ChallengeMessage;
+class ChallengeObject;
+class zqMessage;
+
+// goals/challenge.hpp
+class Challenge;
+
+// goals/challenge_factory.hpp
+class ChallengeFactory;
+
 // goals/challenge_mgr.hpp
 class ChallengeMgr;
 

@@ -249,6 +249,9 @@ private:
     void read_fields(const TypeInfo& type, void* self, const json& fields, const std::string& ptr, const Ctx& c);
     void read(const ValueType& vt, void* p, const json& j, const std::string& ptr, const Ctx& c);
     void read_record(const TypeInfo& rec, void* p, const json& j, const std::string& ptr, const Ctx& c);
+    // The after-read hooks of the type and its bases, with the keys of the object read (none for
+    // an asset written without fields).
+    void run_after_read(const TypeInfo& type, void* p, const json* fields);
     void read_keyed(const ValueType& vt, const TypeInfo& rec, void* p, const json& j, const std::string& ptr,
                     const Ctx& c);
     bool read_floats(const json& j, const std::string& ptr, const Ctx& c, const char* names, size_t min_n, size_t max_n,
@@ -617,12 +620,17 @@ void ContentLoader::read_record(const TypeInfo& rec, void* p, const json& j, con
     size_t before = errors_.size();
     read_fields(rec, p, j, ptr, c);
     if (!j.is_object() || errors_.size() != before) return;
-    // Few records have the hook; the others should not pay for a copy of their keys.
-    const TypeInfo* first = &rec;
+    run_after_read(rec, p, &j);
+}
+
+void ContentLoader::run_after_read(const TypeInfo& type, void* p, const json* fields) {
+    // Few types have the hook; the others should not pay for a copy of their keys.
+    const TypeInfo* first = &type;
     while (first && !first->after_read) first = first->base;
     if (!first) return;
     std::vector<std::string> keys;
-    for (const auto& [key, _] : j.items()) keys.push_back(key);
+    if (fields && fields->is_object())
+        for (const auto& [key, _] : fields->items()) keys.push_back(key);
     for (const TypeInfo* t = first; t; t = t->base)
         if (t->after_read) t->after_read(p, keys);
 }
@@ -744,10 +752,13 @@ void ContentLoader::read_asset(const ValueType& vt, void* p, const json& j, cons
     Asset* raw = asset.get();
     d_.owned.push_back(std::move(asset));
     size_t before = errors_.size();
+    const json* fields = nullptr;
     if (auto f = j.find("fields"); f != j.end()) {
         Ctx inner{c.file, nullptr, nullptr};  // assets hold no object references
         read_fields(*type, raw, *f, child_ptr(ptr, "fields"), inner);
+        fields = &*f;
     }
+    if (errors_.size() == before) run_after_read(*type, raw, fields);
     check_later(raw, c.file, child_ptr(ptr, "fields"), before);
     vt.set_asset(p, raw);
 }
@@ -1164,10 +1175,13 @@ void ContentLoader::run(const std::map<std::string, std::string>& files) {
     for (AssetFile& a : asset_files_) {
         if (!a.asset) continue;
         size_t before = errors_.size();
+        const json* fields = nullptr;
         if (auto f = a.doc.find("fields"); f != a.doc.end()) {
             Ctx c{a.file, nullptr, nullptr};
             read_fields(a.asset->type(), a.asset, *f, "/fields", c);
+            fields = &*f;
         }
+        if (errors_.size() == before) run_after_read(a.asset->type(), a.asset, fields);
         check_later(a.asset, a.file, "/fields", before);
     }
     for (TemplateFile& t : template_files_) build_template(t);

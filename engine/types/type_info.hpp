@@ -87,7 +87,8 @@ struct TypeInfo {
     // A list of these records that content may write as an object: each key fills key_field and
     // its value fills value_field, or the rest of the record when value_field is empty.
     std::string key_field, value_field;
-    // Runs after content has read a record from an object with these keys (bases' run too).
+    // Runs after content has read a record from an object with these keys, or an asset's fields
+    // (bases' run too), so a type can set up what it derives from its designer values.
     std::function<void(void* self, const std::vector<std::string>& keys)> after_read;
 
     std::vector<std::shared_ptr<FieldInfo>> fields;

@@ -32,7 +32,7 @@ eng::Camera* make_camera(eng::World& world) {
 struct Gestures : ::testing::Test {
     std::unique_ptr<eng::Sim> sim = make_sim();
     eng::Camera* camera = make_camera(sim->world());
-    std::shared_ptr<qs::ChallengeMgr::Challenge> reversed = std::make_shared<qs::ChallengeMgr::Challenge>();
+    std::shared_ptr<qs::Challenge> reversed = std::make_shared<qs::Challenge>();
     Player p;
     qs::PlayerInput* input = nullptr;
     combat_test::TestListener* listener = nullptr;
@@ -42,8 +42,8 @@ struct Gestures : ::testing::Test {
     EventLog events;
 
     void SetUp() override {
-        reversed->specialRule = qs::ChallengeMgr::SpecialRule::ControlsReversed;
-        qs::ChallengeMgr::Instance()->challenges.push_back(reversed);
+        reversed->additionalRules = qs::SpecialRulesType::ControlsReversed;
+        qs::ChallengeMgr::Instance()->challengeList.push_back(reversed);
         p = make_player(sim->world());
         input = p.object->add<qs::PlayerInput>();
         listener = p.object->add<combat_test::TestListener>();
@@ -81,7 +81,7 @@ TEST_F(Gestures, TheDeadZoneKeepsTheFacing) {
 }
 
 TEST_F(Gestures, ReversedControlsMirrorWhatEveryoneSees) {
-    reversed->Setup();
+    reversed->Start();
     ASSERT_TRUE(input->ControlsReversed());
     Tut* t = tutorial({.kind = Tut::SuccessEvent::Kind::Swipe, .swipes = {qs::SwipeType::UpLeft}});
     input->OnSwipeBegin(qs::SwipeType::UpRight);
@@ -99,7 +99,7 @@ TEST_F(Gestures, ReversedControlsMirrorWhatEveryoneSees) {
     EXPECT_EQ(std::any_cast<qs::Facing>(tapped[0]), qs::Facing::Left);
     EXPECT_EQ(qs::PlayerInput::ReverseSwipe(qs::SwipeType::Down), qs::SwipeType::Down);
     EXPECT_EQ(qs::PlayerInput::ReverseSwipe(qs::SwipeType(9)), qs::SwipeType(9));
-    reversed->Exit();
+    reversed->Stop();
     EXPECT_FALSE(input->ControlsReversed());
 }
 

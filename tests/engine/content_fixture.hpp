@@ -84,6 +84,23 @@ public:
     static void describe(TypeBuilder<Other>& b) { b.field("note", &Other::note); }
 };
 
+// Derives a run-time value from its designer one once content has read it.
+class Countdown : public Asset {
+public:
+    int start = 3;
+    int left = -1;  // not described
+    std::vector<std::string> keys;
+    AssetRef<Countdown> inner;
+    static void describe(TypeBuilder<Countdown>& b) {
+        b.field("start", &Countdown::start)
+            .field("inner", &Countdown::inner)
+            .after_read([](Countdown& c, const std::vector<std::string>& keys) {
+                c.left = c.start;
+                c.keys = keys;
+            });
+    }
+};
+
 class Label : public Behaviour {
 public:
     std::string text = "label";
@@ -120,6 +137,7 @@ inline void register_content_test_types() {
     register_type<Stats>("ct.Stats");
     register_type<Boss>("ct.Boss");
     register_type<Other>("ct.Other");
+    register_type<Countdown>("ct.Countdown");
     register_type<Label>("ct.Label");
     register_type<Link>("ct.Link");
 }

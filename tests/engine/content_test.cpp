@@ -105,6 +105,22 @@ TEST_F(ContentTest, MissingFieldsKeepDefaults) {
     EXPECT_EQ(c->asset<Stats>("bare")->hp, 100);
 }
 
+TEST_F(ContentTest, AnAssetsAfterReadHookSeesItsFields) {
+    dir.basics()
+        .write("assets/named.json",
+               R"({"type": "ct.Countdown", "fields": {"start": 5, "inner": {"$type": "ct.Countdown", "fields": {}}}})")
+        .write("assets/bare.json", R"({"type": "ct.Countdown"})");
+    auto c = dir.open_ok();
+    ASSERT_TRUE(c);
+    Countdown* named = c->asset<Countdown>("named");
+    ASSERT_TRUE(named && named->inner);
+    EXPECT_EQ(named->left, 5);
+    EXPECT_EQ(named->keys, (std::vector<std::string>{"inner", "start"}));
+    EXPECT_EQ(named->inner->left, 3);
+    EXPECT_TRUE(named->inner->keys.empty());
+    EXPECT_EQ(c->asset<Countdown>("bare")->left, 3);
+}
+
 TEST_F(ContentTest, CyclicGraphKeepsIdentity) {
     dir.basics()
         .write("assets/a.json",
