@@ -7,6 +7,7 @@
 #include "enemies/movement_controller.hpp"
 #include "enemies/notify_ai_of_smart_bomb_complete.hpp"
 #include "enemies/projectile_bridge.hpp"
+#include "enemies/projectile_launcher.hpp"
 #include "enemies/smart_bomb_controller.hpp"
 #include "enemies/weapon_attachment.hpp"
 #include "enemies/weapon_selection_mode.hpp"
@@ -36,6 +37,10 @@ void register_enemies_types() {
     eng::register_type<EnemyScaleUpDataTower>("enemies.EnemyScaleUpDataTower");
     eng::register_type<EnemyScaleUpDataDistrict>("enemies.EnemyScaleUpDataDistrict");
     eng::register_type<EnemyScaleUpManager>("enemies.EnemyScaleUpManager");
+    eng::register_type<ProjectileLaunchType>("enemies.ProjectileLaunchType");
+    eng::register_type<ProjectileLauncherParameters::LaunchType>("enemies.ProjectileLauncherParameters.LaunchType");
+    eng::register_type<ProjectileLauncherParameters>("enemies.ProjectileLauncherParameters");
+    eng::register_type<ProjectileAmmoLeft>("enemies.ProjectileAmmoLeft");
 }
 
 }  // namespace qs
