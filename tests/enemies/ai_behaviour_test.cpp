@@ -4,7 +4,9 @@
 // The arena's player has no reaction selector, so every enemy strike on it is reported a miss.
 #include <gtest/gtest.h>
 
+#include "app/register_types.hpp"
 #include "combat/combat_strikes.hpp"
+#include "combat/player_controller.hpp"
 #include "enemies/ai_behaviours.hpp"
 #include "enemies/ai_behaviours_components.hpp"
 #include "enemies/movement_controller.hpp"
@@ -417,6 +419,37 @@ TEST(ToFormationBehaviour, ItBacksOffWhenItBecomesCurrentAndFinishesWhenTheBackO
     a.Step(2 * 64);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(qs::AIBehavior_None().CanAttack());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// The shipped player has no reaction selector yet, so the punch reaches it but does not impact:
+// its strike is reported a miss.
+TEST(ShippedThug, OnATurnItWalksInPunchesAtThePlayerOnceAndBacksOffIntoItsZone) {
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    ASSERT_NE(sim.content(), nullptr);
+    eng::Object* player = eng::instantiate(sim.world(), *sim.content()->find_template("Player"));
+    player->set_euler({0, 90, 0});
+    eng::Object* thug = eng::instantiate(sim.world(), *sim.content()->find_template("Thug"));
+    thug->set_position({5, 0, 0});
+    auto* enemy = thug->get<qs::EnemyController>();
+    auto* movement = thug->get<qs::MovementController>();
+    sim.steps(4);
+    ASSERT_NE(Current<qs::AIBehaviour_SingleAttackRun>(enemy), nullptr);
+    ASSERT_TRUE(sim.step_until([&] { return !movement->ConsiderMoving; }, 10 * 64));
+    StrikeLog log(enemy);
+    GiveTurn(enemy);
+    ASSERT_TRUE(sim.step_until([&] { return !enemy->HasCombatToken(); }, 8 * 64));
+    ASSERT_EQ(log.attacks, 1);
+    EXPECT_LT(log.startedAtX[0], 1.2f) << "the punch's range";
+    EXPECT_EQ(log.misses, 1) << "its strike reached the player";
+    EXPECT_FALSE(enemy->CanAttack()) << "no new turn before it is back";
+    ASSERT_TRUE(sim.step_until([&] { return enemy->CanAttack(); }, 4 * 64));
+    EXPECT_GE(thug->position().x, 2.0f) << "back in its zone";
+    sim.steps(2 * 64);
+    EXPECT_EQ(log.attacks, 1);
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 
 }  // namespace
