@@ -11,6 +11,7 @@
 #include "enemies/ai_behaviours_components.hpp"
 #include "enemies/movement_controller.hpp"
 #include "enemies/projectile_launcher.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "tests/enemies/controller_fixture.hpp"
 
 namespace controller_test {
@@ -367,6 +368,27 @@ TEST(BehaviourComponents, OneFactoryAssetBuildsABehaviourForEachEnemy) {
     EXPECT_EQ(one->owningObject.get(), &first->object());
     EXPECT_EQ(two->owningObject.get(), &second->object());
     EXPECT_EQ(two->movementControl.get(), second->MovementControl());
+}
+
+TEST(BehaviourFrame, ASteadyFrameOfSixWaitingEnemiesWithTheirBehavioursAllocatesNothing) {
+    Files files = BehaviourFiles();
+    // A state process that journals nothing, so only the enemies' own work is counted.
+    files["assets/grunt/NormalState.json"] = R"({"type":"enemies.EnemyState","fields":{
+        "Process":{"$asset":"grunt/no_process"},"NormalAttackSelector":{"$asset":"grunt/attacks"},
+        "ReactionSelector":{"$asset":"grunt/reactions"},"Responses":{"$asset":"grunt/responses"}}})";
+    Arena a(files);
+    std::vector<qs::EnemyController*> enemies;
+    for (const char* templ : {"Brawler", "Mauler", "Thrower"})
+        for (float x : {-3.0f, 3.0f}) enemies.push_back(a.Spawn(templ, x));
+    a.Step(2 * 64);
+    size_t allocations = 0;
+    {
+        eng::AllocationCounter counter;
+        a.Step(128);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    for (qs::EnemyController* e : enemies) EXPECT_NE(e->CurrentBehaviour, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
