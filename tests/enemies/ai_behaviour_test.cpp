@@ -296,22 +296,30 @@ TEST(RangedAttack, ExitingWhenTheAttackCompletesGivesTheTokenBackAtTheFirstFinis
     EXPECT_EQ(t.launcher->Ammo(), 3);
 }
 
-TEST(RangedAttack, WithoutAttacksThereIsNoLauncherAndItNeverFires) {
-    Arena a(BehaviourFiles());
-    qs::EnemyController* enemy = a.Spawn("Grunt", 3);
-    a.Step();
-    auto* params = eng::make_asset<qs::AIBehaviour_RangedAttackParameters>();
-    auto behaviour = params->ConstructBehaviour(&enemy->object());
-    auto* ranged = dynamic_cast<qs::AIBehaviour_RangedAttack*>(behaviour.get());
-    ASSERT_NE(ranged, nullptr);
-    EXPECT_EQ(ranged->Launcher(), nullptr);
-    enemy->ChangeBehaviour(behaviour);
-    ranged->Start();
-    GiveTurn(enemy);
-    a.Step(64);
-    EXPECT_TRUE(enemy->HasCombatToken());
-    EXPECT_TRUE(enemy->IsRangedBehaviour());
-    EXPECT_FALSE(ranged->HasAttacksRemaining());
+TEST(RangedAttack, WithoutAttacksOrWithAFailedLauncherItNeverFires) {
+    for (bool failed : {false, true}) {
+        SCOPED_TRACE(failed);
+        Arena a(Files{{"assets/launcher/Stone.json", R"({"type":"enemies.ProjectileLaunchType"})"}});
+        qs::EnemyController* enemy = a.Spawn("Grunt", 3);
+        a.Step();
+        auto* params = eng::make_asset<qs::AIBehaviour_RangedAttackParameters>();
+        if (failed) {
+            params->ProjectileLauncherParameters = a.Asset<qs::ProjectileLauncherParameters>("launcher/Launcher");
+            params->Attacks.push_back({.Type = a.Asset<qs::ProjectileLaunchType>("launcher/Stone")});
+            a.sim->expect_error("Launch type Stone (ProjectileLaunchType) not found in Launcher");
+        }
+        auto behaviour = params->ConstructBehaviour(&enemy->object());
+        auto* ranged = dynamic_cast<qs::AIBehaviour_RangedAttack*>(behaviour.get());
+        ASSERT_NE(ranged, nullptr);
+        EXPECT_EQ(ranged->Launcher(), nullptr);
+        enemy->ChangeBehaviour(behaviour);
+        ranged->Start();
+        GiveTurn(enemy);
+        a.Step(64);
+        EXPECT_TRUE(enemy->HasCombatToken()) << "nothing is thrown, so the turn never ends";
+        EXPECT_TRUE(enemy->IsRangedBehaviour());
+        EXPECT_EQ(ranged->HasAttacksRemaining(), failed);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
