@@ -4,6 +4,7 @@
 // every frame and forwards turn starts, turn stops, hits and its destruction to it.
 #include <memory>
 
+#include "engine/content/asset.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/world/world.hpp"
 
@@ -11,7 +12,8 @@ namespace qs {
 
 class EnemyState;
 
-class AIBehaviour {
+// Shared from its owner, so the callbacks it hands out can hold it weakly and skip it once gone.
+class AIBehaviour : public std::enable_shared_from_this<AIBehaviour> {
 public:
     virtual ~AIBehaviour() = default;
     // Once, when the owning behaviour component starts.
@@ -38,6 +40,13 @@ public:
     virtual void SetFinishedBehaviour(eng::Delegate<void()> callback) = 0;
 };
 using AIBehaviourPtr = std::shared_ptr<AIBehaviour>;
+
+// An authored recipe for a behaviour. Each call builds a fresh one for that owner, so one asset
+// serves every enemy that names it.
+class BehaviourFactoryInterface : public eng::Asset {
+public:
+    virtual AIBehaviourPtr ConstructBehaviour(eng::Object* owner) const = 0;
+};
 
 // Holds an enemy's behaviours and decides which comes next; the enemy's template carries one of
 // its kinds.

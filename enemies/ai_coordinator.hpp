@@ -58,6 +58,9 @@ public:
 
 private:
     int permissionSteps_ = 0;
+
+public:
+    int GetEnemyCount() const { return int(AllEnemies.size()); }  // the registered enemies
 };
 
 }  // namespace qs

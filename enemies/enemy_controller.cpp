@@ -15,6 +15,7 @@
 #include "combat/singleton_lookup.hpp"
 #include "core/event_distributor.hpp"
 #include "core/gameplay_event.hpp"
+#include "enemies/ai_behaviours.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_controller_context.hpp"
 #include "enemies/enemy_scale_up_manager.hpp"
@@ -253,6 +254,10 @@ Facing EnemyController::CharacterFacing() const {
 }
 
 AIBehaviourComponent* EnemyController::BehaviourComponent() const { return behaviourComponent.get(); }
+
+bool EnemyController::IsRangedBehaviour() const {
+    return dynamic_cast<const AIBehaviour_RangedAttack*>(CurrentBehaviour.get()) != nullptr;
+}
 
 void EnemyController::SetBehaviourComponent(AIBehaviourComponent* component) {
     behaviourComponent = eng::Ref<AIBehaviourComponent>(component);

@@ -155,6 +155,8 @@ public:
     bool HasCombatToken() const { return combatToken != CombatToken::None; }
     CombatToken EnemyCombatToken() const { return combatToken; }
     AIBehaviourComponent* BehaviourComponent() const;
+    // The current behaviour throws through a launcher.
+    bool IsRangedBehaviour() const;
     void SetBehaviourComponent(AIBehaviourComponent* component);
     bool DisabledByCoordinator() const { return disabledByCoordinator; }
     // Turning it on cancels every named timer of this component. Turning it off gives back what

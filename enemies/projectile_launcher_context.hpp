@@ -14,6 +14,8 @@
 
 namespace qs {
 
+class ProjectileLauncher;
+
 class ProjectileLauncherContext : public RVStateMachine::StateContext, public CombatAnimationProvider {
 public:
     using Callback = eng::Delegate<void()>;
@@ -24,6 +26,8 @@ public:
     eng::Ref<qs::ActionController> ActionController;
     eng::Ref<qs::MovementController> MovementController;
     std::shared_ptr<ProjectileTarget> Target;  // may be absent
+    // The owning launcher; cleared when it goes, since pending actions may keep the context.
+    ProjectileLauncher* Launcher = nullptr;
     Callback FinishedProjectileAttack = DoNothing();
     Callback FinishedReloading = DoNothing();
     Callback FinishedReloadFail = DoNothing();

@@ -1,5 +1,7 @@
 #include "enemies/register.hpp"
 
+#include "enemies/ai_behaviours.hpp"
+#include "enemies/ai_behaviours_components.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/enemy_controller_watchdog.hpp"
@@ -7,6 +9,7 @@
 #include "enemies/movement_controller.hpp"
 #include "enemies/notify_ai_of_smart_bomb_complete.hpp"
 #include "enemies/projectile_bridge.hpp"
+#include "enemies/projectile_launcher.hpp"
 #include "enemies/smart_bomb_controller.hpp"
 #include "enemies/weapon_attachment.hpp"
 #include "enemies/weapon_selection_mode.hpp"
@@ -36,6 +39,18 @@ void register_enemies_types() {
     eng::register_type<EnemyScaleUpDataTower>("enemies.EnemyScaleUpDataTower");
     eng::register_type<EnemyScaleUpDataDistrict>("enemies.EnemyScaleUpDataDistrict");
     eng::register_type<EnemyScaleUpManager>("enemies.EnemyScaleUpManager");
+    eng::register_type<ProjectileLaunchType>("enemies.ProjectileLaunchType");
+    eng::register_type<ProjectileLauncherParameters::LaunchType>("enemies.ProjectileLauncherParameters.LaunchType");
+    eng::register_type<ProjectileLauncherParameters>("enemies.ProjectileLauncherParameters");
+    eng::register_type<ProjectileAmmoLeft>("enemies.ProjectileAmmoLeft");
+    eng::register_type<AIBehaviour_SingleAttackRunParameters>("enemies.AIBehaviour_SingleAttackRunParameters");
+    eng::register_type<AIBehaviour_MultiAttackMaintainParameters>("enemies.AIBehaviour_MultiAttackMaintainParameters");
+    eng::register_type<AIBehaviour_RangedAttackParameters::Attack>("enemies.AIBehaviour_RangedAttackParameters.Attack");
+    eng::register_type<AIBehaviour_RangedAttackParameters>("enemies.AIBehaviour_RangedAttackParameters");
+    eng::register_type<AIBehaviour_ToFormationParameters>("enemies.AIBehaviour_ToFormationParameters");
+    eng::register_type<AIBehaviourComponent_Single>("enemies.AIBehaviourComponent_Single");
+    eng::register_type<AIBehaviourComponent_Ranged>("enemies.AIBehaviourComponent_Ranged");
+    eng::register_type<AIBehaviourComponent_Sequence>("enemies.AIBehaviourComponent_Sequence");
 }
 
 }  // namespace qs

@@ -36,7 +36,84 @@ const char* kArenaInputCategory = R"({"type": "combat.InputCategory", "fields": 
     {"category": "Kick", "tags": [{"$asset": "tags/Kick"}]}
   ]}})";
 
+std::string ArenaState(const std::string& process, const std::string& transitions) {
+    return R"({"type":"core.StateParameters","fields":{"Process":{"$asset":")" + process + R"("},"Transitions":[)" +
+           transitions + "]}}";
+}
+
+std::string ArenaTransition(const char* event, const char* target, const char* condition = nullptr) {
+    std::string t = std::string(R"({"Event":{"$asset":"launcher/)") + event +
+                    R"("},"TargetState":{"$asset":"launcher/)" + target + R"("})";
+    if (condition) t += std::string(R"(,"Condition":{"$asset":"launcher/)") + condition + R"("})";
+    return t + "}";
+}
+
+std::string ArenaActions(const std::vector<std::pair<float, const char*>>& entries) {
+    std::string list;
+    for (const auto& [time, action] : entries) {
+        if (!list.empty()) list += ",";
+        list += R"({"Time":)" + std::to_string(time) + R"(,"Action":{"$asset":"launcher/)" + action + R"("}})";
+    }
+    return R"({"type":"core.StateProcess_ProjectileActionsParameters","fields":{"Actions":[)" + list + "]}}";
+}
+
+// The launcher machine the header describes.
+void AddLauncherMachine(std::map<std::string, std::string>& files) {
+    auto add = [&](const std::string& name, std::string text) { files["assets/launcher/" + name + ".json"] = text; };
+    add("Throw", R"({"type":"core.StateEventParameters"})");
+    add("Lob", R"({"type":"core.StateEventParameters"})");
+    add("Update", R"({"type":"core.StateEventParameters","fields":{"type":"Update"}})");
+    add("Finished", R"({"type":"core.StateEventParameters","fields":{"type":"Finished"}})");
+    add("Knife", R"({"type":"enemies.ProjectileLaunchType"})");
+    add("Bottle", R"({"type":"enemies.ProjectileLaunchType"})");
+    add("AmmoLeft", R"({"type":"enemies.ProjectileAmmoLeft"})");
+    add("Spawn", R"({"type":"core.SpawnProjectile"})");
+    add("Release", R"({"type":"core.ReleaseProjectile"})");
+    add("Completed", R"({"type":"core.NotifyProjectileCompletedAttack"})");
+    add("ReadyToLaunch", R"({"type":"core.NotifyProjectileReadyToLaunch"})");
+    add("OutOfAmmo", R"({"type":"core.NotifyProjectileLauncherFinished"})");
+    add("throw_clip", R"({"type":"eng.AnimationClip","fields":{"length":0.5}})");
+    add("Aim", R"({"type":"core.StateProcess_FaceProjectileTargetParameters"})");
+    add("NoProcess", R"({"type":"core.StateProcess_NoneParameters"})");
+    add("ThrowAnim", R"({"type":"core.StateProcess_PlayAnimationParameters","fields":{
+        "AnimClip":{"$asset":"launcher/throw_clip"},"BlendTime":0.1}})");
+    add("ThrowActions", ArenaActions({{0.0f, "Spawn"}, {0.2f, "Release"}, {0.3f, "Completed"}}));
+    add("FireProcess", R"({"type":"core.StateProcess_MultipleProcessesParameters","fields":{"Processes":[
+        {"Process":{"$asset":"launcher/ThrowAnim"},"WaitForFinish":true},{"Process":{"$asset":"launcher/ThrowActions"}}]}})");
+    add("ReloadActions", ArenaActions({{0.5f, "ReadyToLaunch"}}));
+    add("EmptyActions", ArenaActions({{0.0f, "OutOfAmmo"}}));
+    const std::string fire = ArenaTransition("Throw", "Fire") + "," + ArenaTransition("Lob", "Fire");
+    add("Ready", ArenaState("launcher/Aim", fire));
+    add("Fire", ArenaState("launcher/FireProcess", ArenaTransition("Finished", "Reload")));
+    add("Reload", ArenaState("launcher/NoProcess", ArenaTransition("Update", "Reloaded", "AmmoLeft") + "," +
+                                                       ArenaTransition("Update", "Empty")));
+    add("Reloaded", ArenaState("launcher/ReloadActions", fire));
+    add("Empty", ArenaState("launcher/EmptyActions", ""));
+    add("Launcher", R"({"type":"enemies.ProjectileLauncherParameters","fields":{
+        "InitialState":{"$asset":"launcher/Ready"},
+        "Launches":[{"Type":{"$asset":"launcher/Knife"},"FireEvent":{"$asset":"launcher/Throw"}},
+                    {"Type":{"$asset":"launcher/Bottle"},"FireEvent":{"$asset":"launcher/Lob"}}]}})");
+}
+
 }  // namespace
+
+std::string WalkingGrunt(const std::string& name, const std::string& behaviourComponent) {
+    auto move = [](const char* clip) {
+        return std::string(R"({"Anim":{"$asset":"grunt/)") + clip + R"("},"BlendTime":0})";
+    };
+    return R"({"name":")" + name + R"(","tag":"Enemy","components":[
+        {"type":"enemies.EnemyController","fields":{"EnemyParameters":{"$asset":"grunt/Grunt"}}},
+        {"type":"combat.CombatHealth"},
+        {"type":"combat.CombatAttackComponent"},
+        {"type":"combat.CombatController"},
+        {"type":"combat.CharacterFacing"},
+        {"type":"eng.Animation"},
+        {"type":"combat.CombatAnimation"},
+        {"type":"enemies.MovementController","fields":{"StepForwardAnim":)" +
+           move("walk") + R"(,"StepBackwardAnim":)" + move("back") + R"(,"BackoffToFormationAnim":)" + move("back") +
+           R"(,"MoveIntoFormationAnim":)" + move("walk") + R"(,"MoveIntoAttackAnim":)" + move("walk") +
+           R"(,"IdleAnim":)" + move("idle") + "}},\n" + behaviourComponent + "]}";
+}
 
 std::vector<std::string>& Journal() {
     static std::vector<std::string> entries;
@@ -115,6 +192,12 @@ std::map<std::string, std::string> arena_files(std::map<std::string, std::string
             {"type":"enemies.MovementController"},
             {"type":"controller_test.TestBehaviour"}]})"},
     };
+    files["assets/grunt/walk.json"] =
+        R"({"type":"eng.AnimationClip","fields":{"wrap":"Loop","length":1,"root_velocity":[0,0,1]}})";
+    files["assets/grunt/back.json"] =
+        R"({"type":"eng.AnimationClip","fields":{"wrap":"Loop","length":1,"root_velocity":[0,0,-1]}})";
+    files["assets/grunt/idle.json"] = R"({"type":"eng.AnimationClip","fields":{"wrap":"Loop","length":1}})";
+    AddLauncherMachine(files);
     for (const char* name : {"Normal", "Stunned", "Recover"})
         files[std::string("assets/grunt/") + name + ".json"] = R"({"type":"enemies.EnemyStateTag"})";
     for (const char* t : {"Jab", "Cross", "Kick"})

@@ -85,7 +85,19 @@ public:
 // The arena's content: tags, the input categories, the host, and one enemy kind "Grunt" whose
 // normal state has a reaction selector, a response list and a melee attack; its other states are
 // "Stunned" and "Recover". Extra files are added or replace these.
+//
+// Also a launcher machine, "launcher/Launcher", authored from the launcher actions: launch types
+// "launcher/Knife" (fired by the event "launcher/Throw") and "launcher/Bottle" ("launcher/Lob").
+// Ready (initial; faces the target every update) -> fire -> Fire: spawn at once, release at 0.2,
+// the attack-completed notice at 0.3, finished with its 0.5 s throw clip (blend 0.1) -> Reload:
+// with ammunition left, Reloaded (the ready-to-launch notice 0.5 s in, and the two fire
+// transitions), else Empty (the launcher-finished notice at once).
 std::map<std::string, std::string> arena_files(std::map<std::string, std::string> extra = {});
+
+// A Grunt template that walks by root motion (its clips move it at 1 unit/s along its forward,
+// the back-off clips backwards, blend 0) and carries `behaviourComponent` (a component's JSON) in
+// place of the recording behaviour.
+std::string WalkingGrunt(const std::string& name, const std::string& behaviourComponent);
 
 struct Arena {
     explicit Arena(std::map<std::string, std::string> extra = {});

@@ -1,0 +1,145 @@
+#include "enemies/projectile_launcher.hpp"
+
+#include "combat/character_body.hpp"
+#include "combat/combat_animation.hpp"
+#include "core/action_controller.hpp"
+#include "enemies/enemy_controller.hpp"
+#include "enemies/movement_controller.hpp"
+#include "engine/types/types.hpp"
+
+namespace qs {
+
+std::string DescribeAsset(const eng::Asset* asset) {
+    if (!asset) return "nothing";
+    const std::string& path = asset->path();
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name + " (" + asset->type().name + ")";
+}
+
+const ProjectileLauncherParameters::LaunchType* ProjectileLauncherParameters::Find(
+    const ProjectileLaunchType* type) const {
+    for (const LaunchType& launch : Launches)
+        if (launch.Type.get() == type) return &launch;
+    return nullptr;
+}
+
+eng::Vec3 TransformProjectileTarget::Position() const {
+    const eng::Object* o = transform_.get();
+    return o ? o->position() : eng::Vec3{};
+}
+
+bool ProjectileAmmoLeft::Holds(const ProjectileLauncherContext* context) {
+    return context && context->Launcher && context->Launcher->Ammo() > 0;
+}
+
+bool ProjectileAmmoLeft::IsValid(ProjectileLauncherContextPtr context) { return Holds(context.get()); }
+
+bool ProjectileAmmoLeft::IsValid(const RVStateMachine::StateContextPtr& context,
+                                 const RVStateMachine::StateEvent&) const {
+    return Holds(dynamic_cast<const ProjectileLauncherContext*>(context.get()));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ProjectileLauncher::ProjectileLauncher(const ProjectileLauncherParameters* parameters, eng::Object* thrower,
+                                       const ProjectileLaunchType* firstLaunchType, int ammo)
+    : m_StateFactory(std::make_shared<RVStateMachine::StateFactory>()),
+      m_ProjectileLauncherContext(std::make_shared<ProjectileLauncherContext>()) {
+    m_Parameters = parameters;
+    m_AmmoLeft = ammo;
+    SetNextLaunchType(firstLaunchType);
+    ProjectileLauncherContext& context = *m_ProjectileLauncherContext;
+    if (thrower) m_Sockets = eng::Ref<CharacterSockets>(thrower->get_or_add<CharacterSockets>());
+    // Only reached through the context, whose slots this launcher's destructor resets.
+    context.ReleaseProjectile = Callback([this] { ReleaseProjectile(); });
+    context.SpawnProjectile = Callback([this] { SpawnProjectile(); });
+    context.DestroyProjectile = Callback([this] { DestroyProjectile(); });
+    if (thrower) {
+        context.ActionController = eng::Ref<qs::ActionController>(thrower->get_or_add<qs::ActionController>());
+        context.SetCombatAnimation(thrower->get_or_add<CombatAnimation>());
+        context.MovementController = eng::Ref<qs::MovementController>(thrower->get_or_add<qs::MovementController>());
+        context.Transform = thrower->ref();
+    }
+    context.Launcher = this;
+    m_ProcessFactory = std::make_shared<RVStateMachine::StateProcessFactory>(m_ProjectileLauncherContext);
+    m_StateMachine = std::make_unique<RVStateMachine::StateMachine>(
+        m_StateFactory, m_ProcessFactory, m_ProjectileLauncherContext, parameters->InitialState.get());
+    const EnemyController* enemy = thrower ? thrower->get<EnemyController>() : nullptr;
+    if (enemy && enemy->EnemyParameters) m_ThrowerType = enemy->EnemyParameters->AnalyticsEnemyType;
+}
+
+ProjectileLauncher::~ProjectileLauncher() {
+    ProjectileLauncherContext& context = *m_ProjectileLauncherContext;
+    context.Launcher = nullptr;
+    context.ReleaseProjectile = ProjectileLauncherContext::DoNothing();
+    context.SpawnProjectile = ProjectileLauncherContext::DoNothing();
+    context.DestroyProjectile = ProjectileLauncherContext::DoNothing();
+}
+
+void ProjectileLauncher::Start() { m_StateMachine->Start(); }
+
+void ProjectileLauncher::Update(float deltaTime) { m_StateMachine->Update(deltaTime); }
+
+void ProjectileLauncher::SetTarget(std::shared_ptr<ProjectileTarget> target) {
+    m_Target = target;
+    m_ProjectileLauncherContext->Target = std::move(target);
+}
+
+void ProjectileLauncher::SetNextLaunchType(const ProjectileLaunchType* type) {
+    const ProjectileLauncherParameters::LaunchType* launch = m_Parameters ? m_Parameters->Find(type) : nullptr;
+    if (!launch)
+        throw ProjectileLauncherError("Launch type " + DescribeAsset(type) + " not found in " +
+                                      DescribeAsset(m_Parameters));
+    m_NextLaunchType = launch;
+}
+
+bool ProjectileLauncher::TryToFire() {
+    const StateEventParameters* fire = m_NextLaunchType->FireEvent.get();
+    return fire && m_StateMachine->ProcessEvent(*fire);
+}
+
+bool ProjectileLauncher::CanAttack() const {
+    const StateEventParameters* fire = m_NextLaunchType->FireEvent.get();
+    return fire && m_StateMachine->CanProcessEvent(*fire);
+}
+
+// The projectile factory comes with the projectiles; until then a spawn holds nothing, but the
+// shot still counts against the ammunition, as a failed spawn does.
+void ProjectileLauncher::SpawnProjectile() { --m_AmmoLeft; }
+
+// Nothing is ever held before projectiles exist.
+void ProjectileLauncher::ReleaseProjectile() {}
+
+void ProjectileLauncher::DestroyProjectile() {}
+
+void ProjectileLauncher::NoneState() { m_StateMachine->SetNoneState(); }
+
+void ProjectileLauncher::ResetState() {
+    m_StateMachine->ChangeState(m_StateFactory->ConstructState(m_Parameters->InitialState.get()), nullptr);
+}
+
+void ProjectileLauncher::SetFinishedProjectileAttack(Callback callback) {
+    m_ProjectileLauncherContext->FinishedProjectileAttack = std::move(callback);
+}
+
+void ProjectileLauncher::SetFinishedReloading(Callback callback) {
+    m_ProjectileLauncherContext->FinishedReloading = std::move(callback);
+}
+
+void ProjectileLauncher::SetFinishedReloadFail(Callback callback) {
+    m_ProjectileLauncherContext->FinishedReloadFail = std::move(callback);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void ProjectileLauncherParameters::LaunchType::describe(eng::TypeBuilder<LaunchType>& b) {
+    b.field("Type", &LaunchType::Type).field("FireEvent", &LaunchType::FireEvent);
+}
+
+void ProjectileLauncherParameters::describe(eng::TypeBuilder<ProjectileLauncherParameters>& b) {
+    b.field("InitialState", &ProjectileLauncherParameters::InitialState)
+        .field("Launches", &ProjectileLauncherParameters::Launches);
+}
+
+}  // namespace qs
