@@ -453,8 +453,6 @@ TEST(ToFormationBehaviour, ItBacksOffWhenItBecomesCurrentAndFinishesWhenTheBackO
 
 // ---------------------------------------------------------------------------------------------
 
-// The shipped player has no reaction selector yet, so the punch reaches it but does not impact:
-// its strike is reported a miss.
 TEST(ShippedThug, OnATurnItWalksInPunchesAtThePlayerOnceAndBacksOffIntoItsZone) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
@@ -469,11 +467,14 @@ TEST(ShippedThug, OnATurnItWalksInPunchesAtThePlayerOnceAndBacksOffIntoItsZone) 
     ASSERT_NE(Current<qs::AIBehaviour_SingleAttackRun>(enemy), nullptr);
     ASSERT_TRUE(sim.step_until([&] { return !movement->ConsiderMoving; }, 10 * 64));
     StrikeLog log(enemy);
+    auto* playerHealth = player->get<qs::CombatHealth>();
+    const float healthBefore = playerHealth->CurrentHealth();
     GiveTurn(enemy);
     ASSERT_TRUE(sim.step_until([&] { return !enemy->HasCombatToken(); }, 8 * 64));
     ASSERT_EQ(log.attacks, 1);
     EXPECT_LT(log.startedAtX[0], 1.2f) << "the punch's range";
-    EXPECT_EQ(log.misses, 1) << "its strike reached the player";
+    EXPECT_EQ(log.misses, 0);
+    EXPECT_LT(playerHealth->CurrentHealth(), healthBefore) << "its punch landed";
     EXPECT_FALSE(enemy->CanAttack()) << "no new turn before it is back";
     ASSERT_TRUE(sim.step_until([&] { return enemy->CanAttack(); }, 4 * 64));
     EXPECT_GE(thug->position().x, 2.0f) << "back in its zone";
