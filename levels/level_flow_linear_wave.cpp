@@ -135,6 +135,11 @@ void EnemyWaveFlow::StopWave() {
 }
 
 void EnemyWaveFlow::LeaveDeathEvents() {
+    // A wave outliving its engine has no enemies left to leave.
+    if (!eng::HandleTable::current()) {
+        heard_.clear();
+        return;
+    }
     const WaveDeathHandler key = WaveDeathHandlerKey(this);
     for (const eng::Ref<CombatHealth>& health : heard_)
         if (CombatHealth* alive = health.get()) alive->Died.remove(key);

@@ -224,6 +224,13 @@ TEST(WaveFlow, CancelDestroysTheWavesEnemiesAndNoLaterDeathOrDroppedWaveMovesAny
     health->Kill();
     EXPECT_TRUE(w.journal.empty());
     EXPECT_FALSE(w.mode().IsActive());
+
+    // One kept past its engine has nothing left to leave.
+    auto kept = w.Linear(w.Grunts(1), 1);
+    kept->Start();
+    kept->Update(0);
+    w.arena.sim.reset();
+    kept.reset();
 }
 
 TEST(WaveFlow, ABossWaveSpawnsItsBossesAloneAndAnnouncesItsStartAndEnd) {
