@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/register_types.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/player_controller.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "levels/cinematic_mode.hpp"
+#include "levels/enemy_wave_containers.hpp"
 #include "levels/flow_runner.hpp"
 #include "levels/level_flow_boss_wave.hpp"
 #include "levels/level_flow_factory.hpp"
@@ -379,6 +381,46 @@ TEST(WaveFlow, AnUpdateWithNothingToSpawnAllocatesNothing) {
     for (int frame = 0; frame < 16; ++frame) wave->Update(1.0f / 64);
     EXPECT_EQ(counter.count(), 0u);
     EXPECT_EQ(wave->Enemies.Count(), 1);
+}
+
+TEST(WaveFlow, ContentCarriesTheDesignersWaveLayout) {
+    register_game_types();
+    eng::Sim sim({.files = {
+                      {"project.json", R"({"first_scene":"Floor","tags":["Enemy"]})"},
+                      {"templates/Grunt.json", R"({"name":"Grunt","tag":"Enemy"})"},
+                      {"assets/waves/General.json", R"({"type":"levels.GeneralEnemyWaveParameters","fields":{
+                          "SpawnSideData":[{"AreaPercentageFromLeft":25,"SpawnFromRightPercentage":60}],
+                          "SpawnLaneCount":2}})"},
+                      {"assets/waves/Opening.json", R"({"type":"levels.WaveTemplate","fields":{
+                          "Timings":[1,2],"Enemies":[{"$template":"Grunt"}]}})"},
+                      {"assets/waves/Timings.json", R"({"type":"levels.WaveTimings","fields":{"Speeds":[0.5]}})"},
+                      {"assets/waves/Attacks.json", R"({"type":"levels.WaveAttackTimings","fields":{"Timings":[3]}})"},
+                      {"scenes/Floor.json", R"({"roots":[
+                          {"name":"Start"},
+                          {"name":"Waves","components":[
+                            {"type":"levels.EnemyWave"},
+                            {"type":"levels.EnemyWaveManager","fields":{
+                              "EnemyWaveParameters":{"$asset":"waves/General"},
+                              "EnemyCombatAreaWaves":[{"FloorStartWave":{"$obj":"Start"},"FloorName":"Roof",
+                                                       "Waves":[{"$asset":"waves/Opening"}]}]}}]}]})"},
+                  }});
+    ASSERT_NE(sim.content(), nullptr);
+    sim.start();
+    const auto* general = sim.content()->asset<qs::GeneralEnemyWaveParameters>("waves/General");
+    ASSERT_NE(general, nullptr);
+    ASSERT_EQ(general->SpawnSideData.size(), 1u);
+    EXPECT_FLOAT_EQ(general->SpawnSideData[0].SpawnFromRightPercentage, 60);
+    EXPECT_EQ(general->SpawnLaneCount, 2);
+    EXPECT_FLOAT_EQ(general->SpawnDistanceFromPlayer, 5);
+    auto* manager = sim.world().find_first<qs::EnemyWaveManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->EnemyCombatAreaWaves.size(), 1u);
+    const qs::EnemyCombatAreaWave& area = manager->EnemyCombatAreaWaves[0];
+    EXPECT_EQ(area.FloorStartWave.get(), sim.world().find("Start"));
+    EXPECT_FLOAT_EQ(area.WaveStartDelay, 4);
+    ASSERT_EQ(area.Waves.size(), 1u);
+    EXPECT_EQ(area.Waves[0]->GetEnemyTotal(), 1);
+    EXPECT_FALSE(area.Waves[0]->IsWave());
 }
 
 }  // namespace
