@@ -6,6 +6,7 @@
 #include "levels/camera_effects.hpp"
 #include "levels/camera_shake.hpp"
 #include "levels/campaign_assets.hpp"
+#include "levels/enemy_wave_containers.hpp"
 #include "levels/floor_rewards.hpp"
 #include "levels/flow_finish_reporter.hpp"
 #include "levels/game_parameters.hpp"
@@ -15,6 +16,7 @@
 #include "levels/level_object_spawner.hpp"
 #include "levels/level_parameters.hpp"
 #include "levels/spawn_parameters.hpp"
+#include "levels/wave_flow_parameters.hpp"
 
 namespace qs {
 
@@ -37,6 +39,16 @@ void register_levels_types() {
     eng::register_type<PossiblePlayerStart>("levels.PossiblePlayerStart");
     eng::register_type<FlowParameters>("levels.FlowParameters");
     eng::register_type<FlowPlayIntroCinematicParameters>("levels.FlowPlayIntroCinematicParameters");
+    eng::register_type<FlowToLinearWaveParameters>("levels.FlowToLinearWaveParameters");
+    eng::register_type<WaveTemplate>("levels.WaveTemplate");
+    eng::register_type<FlowBossWaveParameters>("levels.FlowBossWaveParameters");
+    eng::register_type<EnemySpawnSideData>("levels.EnemySpawnSideData");
+    eng::register_type<GeneralEnemyWaveParameters>("levels.GeneralEnemyWaveParameters");
+    eng::register_type<EnemyCombatAreaWave>("levels.EnemyCombatAreaWave");
+    eng::register_type<EnemyWaveManager>("levels.EnemyWaveManager");
+    eng::register_type<EnemyWave>("levels.EnemyWave");
+    eng::register_type<WaveTimings>("levels.WaveTimings");
+    eng::register_type<WaveAttackTimings>("levels.WaveAttackTimings");
     eng::register_type<FlowFinishReporter>("levels.FlowFinishReporter");
     eng::register_type<LevelParameters>("levels.LevelParameters");
     eng::register_type<LevelParametersHolder>("levels.LevelParametersHolder");

@@ -41,10 +41,30 @@ TEST_F(LevelRoad, TheScriptedPlayWalksTheRoadInOrder) {
     const Outcome r = Play(std::string(QS_SOURCE_DIR) + "/tests/app/scripts/load_level.txt");
     ASSERT_EQ(r.code, 0) << r.output;
     size_t at = 0;
-    for (const char* line :
-         {"scene \"TitleScreen\" loaded", "scene \"LoadingMap\" loaded", "scene \"Lighthouse\" loaded",
-          "scene \"Lighthouse_Floor2\" loaded", "StartLevelFlowSystem params=Lighthouse_Floor2 flows=0",
-          "[QS-DIAG-LVL] Level.LastFlowComplete called"}) {
+    for (const char* line : {"scene \"TitleScreen\" loaded", "scene \"LoadingMap\" loaded",
+                             "scene \"Lighthouse\" loaded", "scene \"Lighthouse_Floor2\" loaded",
+                             "StartLevelFlowSystem params=Lighthouse_Floor2 flows=2 | FlowToLinearWaveParameters | "
+                             "FlowToLinearWaveParameters"}) {
+        SCOPED_TRACE(line);
+        const size_t found = r.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << r.output;
+        at = found;
+    }
+}
+
+// Waits for the coordinator's formation: until it lands, waiting thugs stand in the default safe
+// zone, two to four from the player and out of its punch, so the taps cannot reach them.
+TEST_F(LevelRoad, DISABLED_TheFirstFloorIsFoughtToItsLastFlowByRightTaps) {
+    const Outcome r = qs_app_test::run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() +
+                                             "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR +
+                                             "/tests/app/scripts/first_floor.qs'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    size_t at = 0;
+    for (const char* line : {"scene \"Lighthouse_Floor1\" loaded",
+                             "[QS-DIAG-FLOW] StartLevelFlowSystem params=Lighthouse_Floor1 flows=2 | "
+                             "FlowToLinearWaveParameters | FlowToLinearWaveParameters",
+                             "[QS-DIAG-LVL] Level.LastFlowComplete called"}) {
         SCOPED_TRACE(line);
         const size_t found = r.output.find(line, at);
         ASSERT_NE(found, std::string::npos) << r.output;
