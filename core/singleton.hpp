@@ -83,6 +83,12 @@ public:
         if (!load().alive()) store(eng::Ref<T>(static_cast<T*>(this)));
     }
 
+protected:
+    // Makes this instance the one Instance() answers, replacing any earlier one: for settings a
+    // scene carries, which must win over a default made before the scene loaded. Once it goes,
+    // the next lookup finds the oldest remaining instance again.
+    void TakeSlot() { store(eng::Ref<T>(static_cast<T*>(this))); }
+
 private:
     // The slot itself lives in the engine's storage. This thread keeps a copy next to the key of
     // the engine it came from (the handle table Ref reads anyway), so the live path needs no

@@ -18,6 +18,9 @@ public:
     SpawnSide ValidSpawnSides = SpawnSide::SpawnBoth;
     int MaxEnemiesOnscreen = 6;
 
+    // A floor's own settings replace whatever stood before it loaded (the host's defaults).
+    void on_create() override { TakeSlot(); }
+
     static void describe(eng::TypeBuilder<SpawnParameters>& b);
 };
 
