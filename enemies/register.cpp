@@ -3,6 +3,7 @@
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/enemy_controller_watchdog.hpp"
+#include "enemies/enemy_intro_manager.hpp"
 #include "enemies/enemy_scale_up_manager.hpp"
 #include "enemies/movement_controller.hpp"
 #include "enemies/notify_ai_of_smart_bomb_complete.hpp"
@@ -36,6 +37,7 @@ void register_enemies_types() {
     eng::register_type<EnemyScaleUpDataTower>("enemies.EnemyScaleUpDataTower");
     eng::register_type<EnemyScaleUpDataDistrict>("enemies.EnemyScaleUpDataDistrict");
     eng::register_type<EnemyScaleUpManager>("enemies.EnemyScaleUpManager");
+    eng::register_type<EnemyIntroManager>("enemies.EnemyIntroManager");
 }
 
 }  // namespace qs

@@ -3,6 +3,7 @@
 #include "engine/types/types.hpp"
 #include "goals/challenge_mgr.hpp"
 #include "goals/score_manager.hpp"
+#include "goals/tutorial_event_checks.hpp"
 #include "goals/tutorial_manager.hpp"
 
 namespace qs {
@@ -12,6 +13,15 @@ void register_goals_types() {
     eng::register_type<ScoreManager>("goals.ScoreManager");
     eng::register_type<TutorialManager>("goals.TutorialManager");
     eng::register_type<ChallengeMgr>("goals.ChallengeMgr");
+    eng::register_type<TutorialEventCheck>("goals.TutorialEventCheck");
+    eng::register_type<TutorialEventCheck_KickDistance>("goals.TutorialEventCheck_KickDistance");
+    eng::register_type<TutorialEventCheck_PunchDistance>("goals.TutorialEventCheck_PunchDistance");
+    eng::register_type<TutorialEventCheck_KickDistanceLeft>("goals.TutorialEventCheck_KickDistanceLeft");
+    eng::register_type<TutorialEventCheck_PunchDistanceLeft>("goals.TutorialEventCheck_PunchDistanceLeft");
+    eng::register_type<TutorialEventCheck_BarricadeAppeared>("goals.TutorialEventCheck_BarricadeAppeared");
+    eng::register_type<TutorialEventCheck_IntroDistance>("goals.TutorialEventCheck_IntroDistance");
+    eng::register_type<TutorialEventCheck_Distance>("goals.TutorialEventCheck_Distance");
+    eng::register_type<TutorialEventCheck_DistanceLeft>("goals.TutorialEventCheck_DistanceLeft");
 }
 
 }  // namespace qs
