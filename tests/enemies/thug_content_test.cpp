@@ -69,7 +69,6 @@ TEST(ShippedEnemies, TheThugWalksInAndRightTapsPunchItDownAndItGoesFiveSecondsLa
     player->set_euler({0, 90, 0});
     eng::Object* thug = eng::instantiate(world, *sim.content()->find_template("Thug"));
     thug->set_position({5, 0, 0});
-    thug->get<qs::MovementController>()->SetSafeZone(0.8f, 1.2f);
     auto* enemy = thug->get<qs::EnemyController>();
     auto* health = thug->get<qs::CombatHealth>();
     ASSERT_NE(enemy, nullptr);
@@ -80,13 +79,15 @@ TEST(ShippedEnemies, TheThugWalksInAndRightTapsPunchItDownAndItGoesFiveSecondsLa
     sim.steps(4);
     EXPECT_TRUE(enemy->IsInState(sim.content()->asset<qs::EnemyStateTag>("enemies/thug/Normal")));
     EXPECT_FLOAT_EQ(health->CurrentHealth(), 35);
-    // Into its zone by its walk clip's root motion, stopping just past the zone's outer edge less
-    // the overshoot, facing the player.
+    // Into the zone the host's formation gives the first waiting enemy, 0.8..1.2, by its walk
+    // clip's root motion, stopping just past the zone's outer edge less the overshoot, facing
+    // the player.
     ASSERT_TRUE(sim.step_until([&] { return thug->position().x < 0.9f; }, 10 * 64));
     sim.steps(8);
     EXPECT_NEAR(thug->position().x, 0.9f, 0.1f);
     EXPECT_LT(thug->forward().x, -0.99f);
-    EXPECT_FALSE(thug->get<qs::MovementController>()->ConsiderMoving);
+    EXPECT_FLOAT_EQ(thug->get<qs::MovementController>()->MinSafeZoneFromOpponent(), 0.8f);
+    EXPECT_FLOAT_EQ(thug->get<qs::MovementController>()->MaxSafeZoneFromOpponent(), 1.2f);
 
     const eng::Ref<eng::Object> thugRef = thug->ref();
     int taps = 0;

@@ -56,7 +56,7 @@ TEST(CinematicMode, TheFirstTokenStopsInputTimerAndAttacksBeforeAnyoneHears) {
     std::vector<std::array<bool, 3>> starts;
     std::vector<std::array<bool, 2>> stops;
     mode.StartCinematicMode().add([&] {
-        starts.push_back({input->InputDisabled(), level->PauseTimeinLevel(), !coordinator->enabled()});
+        starts.push_back({input->InputDisabled(), level->PauseTimeinLevel(), coordinator->GlobalAIDisabled()});
     });
     mode.StopCinematicMode().add([&] { stops.push_back({input->InputDisabled(), level->PauseTimeinLevel()}); });
 
