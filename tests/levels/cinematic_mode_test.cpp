@@ -82,6 +82,30 @@ TEST(CinematicMode, TheFirstTokenStopsInputTimerAndAttacksBeforeAnyoneHears) {
     EXPECT_GT(level->LevelTime().ActiveTimer()->GetElapsedTime(), before);
 }
 
+TEST(CinematicMode, LettingGoBringsBackTheEnemiesACinematicDeactivated) {
+    auto sim = level_test::start();
+    qs::AICoordinator* coordinator = qs::AICoordinator::Instance();
+    ASSERT_NE(coordinator, nullptr);
+    std::vector<qs::EnemyController*> enemies;
+    for (const char* name : {"First", "Second"}) {
+        enemies.push_back(sim->world().create_object(name)->add<qs::EnemyController>());
+        coordinator->RegisterEnemy(enemies.back());
+    }
+    CinematicMode& mode = Singleton<CinematicMode>::Instance();
+    int cinematic = 0;
+    mode.SetCinematicMode(true, &cinematic);
+    coordinator->DisableAllEnemy();  // as a cinematic shot does when it starts
+    for (qs::EnemyController* enemy : enemies) ASSERT_FALSE(enemy->object().active_self());
+
+    mode.SetCinematicMode(false, &cinematic);
+    EXPECT_FALSE(coordinator->GlobalAIDisabled());
+    for (qs::EnemyController* enemy : enemies) {
+        SCOPED_TRACE(enemy->object().name());
+        EXPECT_TRUE(enemy->object().active_self());
+        EXPECT_FALSE(enemy->DisabledByCoordinator());
+    }
+}
+
 TEST(CinematicMode, WithoutLevelOrCoordinatorItSwitchesInputAndMakesNeither) {
     register_game_types();
     eng::Sim sim;
