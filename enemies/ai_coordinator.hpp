@@ -155,6 +155,8 @@ private:
     float NextRunSpeed();
     // The list index of an enemy that may take a turn on that side, or -1.
     int FindEnemyForSide(CombatToken side, int startIndex, bool allowRanged) const;
+    // The debug display of a "DEBUG KILL" button that calls KillAllEnemies; the debug manager
+    // never draws its displays, so there is nothing to lay out.
     void DrawDebugKill() {}
 
     eng::Ref<eng::Object> player_;

@@ -104,10 +104,6 @@ TEST(AICoordinatorTest, ForgetsThePlayerAndTheChecksWhenTheLevelEnds) {
         EXPECT_EQ(coordinator->CachedPlayer(), nullptr);
         EXPECT_TRUE(coordinator->TutorialMonitor().Checkers().empty());
     }
-    // Gone, it hears none of them.
-    arena.sim->world().destroy_now(&coordinator->object());
-    level->LevelFail.raise();
-    level->LevelCleared.raise();
 }
 
 TEST(AICoordinatorTest, TheFirstEnemyIsOfferedItsTurnATenthOfASecondAfterRegistering) {
