@@ -5,6 +5,7 @@
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/enemy_controller_watchdog.hpp"
+#include "enemies/enemy_intro_manager.hpp"
 #include "enemies/enemy_scale_up_manager.hpp"
 #include "enemies/movement_controller.hpp"
 #include "enemies/notify_ai_of_smart_bomb_complete.hpp"
@@ -51,6 +52,7 @@ void register_enemies_types() {
     eng::register_type<AIBehaviourComponent_Single>("enemies.AIBehaviourComponent_Single");
     eng::register_type<AIBehaviourComponent_Ranged>("enemies.AIBehaviourComponent_Ranged");
     eng::register_type<AIBehaviourComponent_Sequence>("enemies.AIBehaviourComponent_Sequence");
+    eng::register_type<EnemyIntroManager>("enemies.EnemyIntroManager");
 }
 
 }  // namespace qs

@@ -23,6 +23,10 @@ class ChallengeMgr;
 // goals/score_manager.hpp
 class ScoreManager;
 
+// goals/tutorial_event_checks.hpp
+class TutorialEventCheck;
+class TutorialEventMonitor;
+
 // goals/tutorial_manager.hpp
 class TutorialManager;
 

@@ -5,6 +5,7 @@
 #include "goals/challenge_factory.hpp"
 #include "goals/challenge_mgr.hpp"
 #include "goals/score_manager.hpp"
+#include "goals/tutorial_event_checks.hpp"
 #include "goals/tutorial_manager.hpp"
 
 namespace qs {
@@ -21,6 +22,15 @@ void register_goals_types() {
     eng::register_type<ChallengeManager>("goals.ChallengeManager");
     eng::register_type<zqMessage>("goals.zqMessage");
     eng::register_type<ChallengeMessage>("goals.ChallengeMessage");
+    eng::register_type<TutorialEventCheck>("goals.TutorialEventCheck");
+    eng::register_type<TutorialEventCheck_KickDistance>("goals.TutorialEventCheck_KickDistance");
+    eng::register_type<TutorialEventCheck_PunchDistance>("goals.TutorialEventCheck_PunchDistance");
+    eng::register_type<TutorialEventCheck_KickDistanceLeft>("goals.TutorialEventCheck_KickDistanceLeft");
+    eng::register_type<TutorialEventCheck_PunchDistanceLeft>("goals.TutorialEventCheck_PunchDistanceLeft");
+    eng::register_type<TutorialEventCheck_BarricadeAppeared>("goals.TutorialEventCheck_BarricadeAppeared");
+    eng::register_type<TutorialEventCheck_IntroDistance>("goals.TutorialEventCheck_IntroDistance");
+    eng::register_type<TutorialEventCheck_Distance>("goals.TutorialEventCheck_Distance");
+    eng::register_type<TutorialEventCheck_DistanceLeft>("goals.TutorialEventCheck_DistanceLeft");
 }
 
 }  // namespace qs

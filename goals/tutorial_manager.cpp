@@ -11,6 +11,12 @@ TutorialManager* TutorialManager::InstanceIfExists() {
     return engine ? engine->world().find_first<TutorialManager>(true) : nullptr;
 }
 
+bool TutorialManager::IsTutorialLevel(std::string_view sceneName) const {
+    for (const std::string& scene : tutorialLevelScenes)
+        if (scene == sceneName) return true;
+    return false;
+}
+
 bool TutorialManager::MatchesSwipeTutorial(SwipeType type) const {
     if (!currentStage) return true;
     const auto& event = currentStage->currentSuccessEvent;

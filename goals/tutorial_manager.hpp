@@ -5,6 +5,8 @@
 // the tutorial subsystem grows it in place.
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/facing.hpp"
@@ -39,6 +41,9 @@ public:
 
     // The active stage, or none.
     std::optional<Stage> currentStage;
+    // The floor scenes with a stage bound to them that is not yet done; the stage list grows
+    // from this.
+    std::vector<std::string> tutorialLevelScenes;
 
     // Set together by the smart-bomb tutorial while it runs.
     bool weaponModeTutorialActive = false;
@@ -49,6 +54,8 @@ public:
     static TutorialManager* InstanceIfExists();
 
     bool IsTutorialActiveNow() const { return currentStage.has_value(); }
+    // Some stage still to do is bound to exactly this scene name.
+    bool IsTutorialLevel(std::string_view sceneName) const;
     // True when no stage is active; otherwise whether the stage waits for this gesture.
     bool MatchesSwipeTutorial(SwipeType type) const;
     bool MatchesTapTutorial(Facing facing) const;

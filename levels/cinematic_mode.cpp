@@ -22,6 +22,7 @@ void CinematicMode::OnCinematicModeStarted() {
 void CinematicMode::OnCinematicModeStopped() {
     if (InputFacade* input = ExistingInstance<InputFacade>()) input->SetInputDisabled(false);
     if (LevelManager* level = LevelManager::InstanceIfExists()) level->LevelTime().SetPauseTimeinLevel(false);
+    if (AICoordinator* coordinator = ExistingInstance<AICoordinator>()) coordinator->EnableAllEnemy();
 }
 
 }  // namespace qs

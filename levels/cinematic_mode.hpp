@@ -1,6 +1,7 @@
 #pragma once
 // The one switch that takes the fight out of the player's hands while any requester holds it:
-// touch input is declined, the floor timer stands still and enemies stop attacking. Each
+// touch input is declined, the floor timer stands still and enemies stop attacking; letting go
+// brings back every enemy a cinematic deactivated meanwhile, with AI on again. Each
 // requester (by address; callers pass `this`, the level manager its manager) holds its own
 // tokens, and the mode turns off only when the last one lets go. One instance per engine:
 // Singleton<CinematicMode>::Instance().

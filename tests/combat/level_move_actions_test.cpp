@@ -57,7 +57,7 @@ TEST_F(LevelMoveActions, FailuresRecordTheCauseAndStopTheEnemies) {
     EXPECT_EQ(level->LevelOutcome(), qs::LevelManager::Outcome::Failed);
     EXPECT_TRUE(level->FailedByTimeOut());
     EXPECT_THAT(heard, ::testing::ElementsAre("fail", "exit"));
-    EXPECT_FALSE(ai->enabled());
+    EXPECT_TRUE(ai->GlobalAIDisabled());
     EXPECT_FALSE(ai->is_invoking("GiveAttackPermission"));
 
     run(eng::make_asset<qs::ActionLevelFailDied>(), &runner->object());
@@ -72,9 +72,9 @@ TEST_F(LevelMoveActions, ReviveReleasesTheCinematicTokenAndStopsEnemiesEvenWitho
     auto* revive = eng::make_asset<qs::ActionLevelAttemptRevive>();
 
     run(revive, &runner->object());  // no player
-    EXPECT_FALSE(ai->enabled());
+    EXPECT_TRUE(ai->GlobalAIDisabled());
 
-    ai->set_enabled(true);
+    ai->aiDisabled = false;
     Fighter player = make_fighter(sim->world(), "Player", {.player = true});
     auto* controller = player.object->get<qs::PlayerController>();
     int revived = 0;
@@ -83,7 +83,7 @@ TEST_F(LevelMoveActions, ReviveReleasesTheCinematicTokenAndStopsEnemiesEvenWitho
     run(revive, &runner->object());
     EXPECT_EQ(revived, 1);
     EXPECT_FALSE(qs::CinematicMode::Instance().IsActive());
-    EXPECT_FALSE(ai->enabled());
+    EXPECT_TRUE(ai->GlobalAIDisabled());
 }
 
 TEST_F(LevelMoveActions, MoveToLocationPicksItsClipAndStopsWithinTheMinimum) {

@@ -211,6 +211,7 @@ Thrower SpawnThrower(Arena& a, const char* templ = "Thrower", bool alone = false
     t.enemy = a.Spawn(templ, 3);
     if (!alone) a.Spawn("Grunt", 3.5f);
     a.Step(4);
+    a.HoldTurns();
     t.behaviour = Current<qs::AIBehaviour_RangedAttack>(t.enemy);
     EXPECT_NE(t.behaviour, nullptr);
     t.launcher = t.behaviour ? t.behaviour->Launcher() : nullptr;
@@ -388,6 +389,8 @@ TEST(BehaviourFrame, ASteadyFrameOfSixWaitingEnemiesWithTheirBehavioursAllocates
     std::vector<qs::EnemyController*> enemies;
     for (const char* templ : {"Brawler", "Mauler", "Thrower"})
         for (float x : {-3.0f, 3.0f}) enemies.push_back(a.Spawn(templ, x));
+    a.Step();
+    a.HoldTurns();  // waiting enemies: nobody is given a turn
     a.Step(2 * 64);
     size_t allocations = 0;
     {
@@ -453,7 +456,8 @@ TEST(ToFormationBehaviour, ItBacksOffWhenItBecomesCurrentAndFinishesWhenTheBackO
 
 // ---------------------------------------------------------------------------------------------
 
-TEST(ShippedThug, OnATurnItWalksInPunchesAtThePlayerOnceAndBacksOffIntoItsZone) {
+// The coordinator on the shipped host gives the lone thug its turns.
+TEST(ShippedThug, OnEachTurnItWalksInPunchesThePlayerOnceAndBacksOffIntoItsZoneFirst) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
     ASSERT_NE(sim.content(), nullptr);
@@ -463,23 +467,21 @@ TEST(ShippedThug, OnATurnItWalksInPunchesAtThePlayerOnceAndBacksOffIntoItsZone) 
     thug->set_position({5, 0, 0});
     auto* enemy = thug->get<qs::EnemyController>();
     auto* movement = thug->get<qs::MovementController>();
+    auto* playerHealth = player->get<qs::CombatHealth>();
     sim.steps(4);
     ASSERT_NE(Current<qs::AIBehaviour_SingleAttackRun>(enemy), nullptr);
-    ASSERT_TRUE(sim.step_until([&] { return !movement->ConsiderMoving; }, 10 * 64));
     StrikeLog log(enemy);
-    auto* playerHealth = player->get<qs::CombatHealth>();
     const float healthBefore = playerHealth->CurrentHealth();
-    GiveTurn(enemy);
-    ASSERT_TRUE(sim.step_until([&] { return !enemy->HasCombatToken(); }, 8 * 64));
-    ASSERT_EQ(log.attacks, 1);
+    ASSERT_TRUE(sim.step_until([&] { return log.attacks == 1 && !enemy->HasCombatToken(); }, 8 * 64));
     EXPECT_LT(log.startedAtX[0], 1.2f) << "the punch's range";
     EXPECT_EQ(log.misses, 0);
     EXPECT_LT(playerHealth->CurrentHealth(), healthBefore) << "its punch landed";
     EXPECT_FALSE(enemy->CanAttack()) << "no new turn before it is back";
     ASSERT_TRUE(sim.step_until([&] { return enemy->CanAttack(); }, 4 * 64));
-    EXPECT_GE(thug->position().x, 2.0f) << "back in its zone";
-    sim.steps(2 * 64);
     EXPECT_EQ(log.attacks, 1);
+    EXPECT_GE(thug->position().x, movement->MinSafeZoneFromOpponent() - 0.05f) << "back in its zone";
+    // Alone, it is given its turn again.
+    ASSERT_TRUE(sim.step_until([&] { return log.attacks == 2; }, 4 * 64));
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 

@@ -224,6 +224,10 @@ Arena::Arena(std::map<std::string, std::string> extra) {
     controller->PlayerParameters = params;
 }
 
+void Arena::HoldTurns() {
+    if (qs::AICoordinator* coordinator = qs::AICoordinator::InstanceIfExists()) coordinator->cancel_invoke();
+}
+
 qs::EnemyController* Arena::Spawn(const std::string& templ, float x) {
     const eng::Template* t = sim->content()->find_template(templ);
     EXPECT_NE(t, nullptr) << templ;

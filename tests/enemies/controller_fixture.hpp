@@ -119,6 +119,9 @@ struct Arena {
     // One contact of a player attack of this damage, as its strike hands it to a receiver.
     qs::CombatContactPtr Blow(eng::Object* enemy, float damage = 10);
     void Step(int frames = 1) { sim->steps(frames, kStep); }
+    // For tests that give turns themselves: the coordinator's timers are cancelled, so it hands
+    // out no turn and lays out no formation. Call it once the enemies have started (registered).
+    void HoldTurns();
     // Remote tuning values, installed as the tuning container's table.
     void Tune(std::map<std::string, std::string> modifiers);
 };

@@ -124,6 +124,8 @@ TEST(EnemyResponses, ARespondingEnemyKicksOffATurnOnlyAmongOthersAndMarksTheDead
 TEST(EnemyResponses, AStruckEnemyIsProneAndASecondStrikeMovesTheEnd) {
     Arena a;
     qs::EnemyController* enemy = a.Spawn("Grunt", 2);
+    // Given no turn: a turn lets the enemy respond again at once.
+    enemy->object().get<TestBehaviourComponent>()->behaviour->canAttack = false;
     a.Step();
     enemy->ReceiveStrike(a.Blow(&enemy->object()));
     EXPECT_FALSE(enemy->AbleToRespond);

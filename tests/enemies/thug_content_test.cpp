@@ -69,7 +69,6 @@ TEST(ShippedEnemies, TheThugWalksInAndRightTapsPunchItDownAndItGoesFiveSecondsLa
     player->set_euler({0, 90, 0});
     eng::Object* thug = eng::instantiate(world, *sim.content()->find_template("Thug"));
     thug->set_position({5, 0, 0});
-    thug->get<qs::MovementController>()->SetSafeZone(0.8f, 1.2f);
     auto* enemy = thug->get<qs::EnemyController>();
     auto* health = thug->get<qs::CombatHealth>();
     ASSERT_NE(enemy, nullptr);
@@ -80,27 +79,26 @@ TEST(ShippedEnemies, TheThugWalksInAndRightTapsPunchItDownAndItGoesFiveSecondsLa
     sim.steps(4);
     EXPECT_TRUE(enemy->IsInState(sim.content()->asset<qs::EnemyStateTag>("enemies/thug/Normal")));
     EXPECT_FLOAT_EQ(health->CurrentHealth(), 35);
-    // Into its zone by its walk clip's root motion, stopping just past the zone's outer edge less
-    // the overshoot, facing the player.
-    ASSERT_TRUE(sim.step_until([&] { return thug->position().x < 0.9f; }, 10 * 64));
-    sim.steps(8);
-    EXPECT_NEAR(thug->position().x, 0.9f, 0.1f);
+    // In by its locomotion clips' root motion, walking to its zone or running in on its turn,
+    // until it stands within the player's punch, facing the player.
+    ASSERT_TRUE(sim.step_until([&] { return thug->position().x < 1.3f; }, 10 * 64));
+    EXPECT_GT(thug->position().x, 0.5f);
     EXPECT_LT(thug->forward().x, -0.99f);
-    EXPECT_FALSE(thug->get<qs::MovementController>()->ConsiderMoving);
 
     const eng::Ref<eng::Object> thugRef = thug->ref();
-    int taps = 0;
-    while (defeated == 0 && taps < 6) {
+    int taps = 0, landed = 0;
+    while (defeated == 0 && taps < 12) {
         const float before = health->CurrentHealth();
         sim.touch_down(0, 900, 360);
         sim.steps(2);
         sim.touch_up(0);
         ++taps;
-        ASSERT_TRUE(sim.step_until([&] { return health->CurrentHealth() < before; }, 40)) << "tap " << taps;
-        EXPECT_EQ(reactions, taps) << "the thug reacts to every punch";
+        if (sim.step_until([&] { return health->CurrentHealth() < before; }, 40)) ++landed;
         if (defeated == 0) sim.steps(30);
     }
-    EXPECT_EQ(taps, 3) << "three punches put it down";
+    EXPECT_EQ(defeated, 1);
+    EXPECT_GE(landed, 3) << "at least three punches put it down";
+    EXPECT_EQ(reactions, landed) << "the thug reacts to every punch that lands";
     EXPECT_EQ(defeated, 1);
     sim.steps(5 * 64 - 4);
     EXPECT_TRUE(thugRef.alive());

@@ -56,7 +56,7 @@ TEST(CinematicMode, TheFirstTokenStopsInputTimerAndAttacksBeforeAnyoneHears) {
     std::vector<std::array<bool, 3>> starts;
     std::vector<std::array<bool, 2>> stops;
     mode.StartCinematicMode().add([&] {
-        starts.push_back({input->InputDisabled(), level->PauseTimeinLevel(), !coordinator->enabled()});
+        starts.push_back({input->InputDisabled(), level->PauseTimeinLevel(), coordinator->GlobalAIDisabled()});
     });
     mode.StopCinematicMode().add([&] { stops.push_back({input->InputDisabled(), level->PauseTimeinLevel()}); });
 
@@ -80,6 +80,30 @@ TEST(CinematicMode, TheFirstTokenStopsInputTimerAndAttacksBeforeAnyoneHears) {
     const float before = level->LevelTime().ActiveTimer()->GetElapsedTime();
     sim->steps(4);
     EXPECT_GT(level->LevelTime().ActiveTimer()->GetElapsedTime(), before);
+}
+
+TEST(CinematicMode, LettingGoBringsBackTheEnemiesACinematicDeactivated) {
+    auto sim = level_test::start();
+    qs::AICoordinator* coordinator = qs::AICoordinator::Instance();
+    ASSERT_NE(coordinator, nullptr);
+    std::vector<qs::EnemyController*> enemies;
+    for (const char* name : {"First", "Second"}) {
+        enemies.push_back(sim->world().create_object(name)->add<qs::EnemyController>());
+        coordinator->RegisterEnemy(enemies.back());
+    }
+    CinematicMode& mode = Singleton<CinematicMode>::Instance();
+    int cinematic = 0;
+    mode.SetCinematicMode(true, &cinematic);
+    coordinator->DisableAllEnemy();  // as a cinematic shot does when it starts
+    for (qs::EnemyController* enemy : enemies) ASSERT_FALSE(enemy->object().active_self());
+
+    mode.SetCinematicMode(false, &cinematic);
+    EXPECT_FALSE(coordinator->GlobalAIDisabled());
+    for (qs::EnemyController* enemy : enemies) {
+        SCOPED_TRACE(enemy->object().name());
+        EXPECT_TRUE(enemy->object().active_self());
+        EXPECT_FALSE(enemy->DisabledByCoordinator());
+    }
 }
 
 TEST(CinematicMode, WithoutLevelOrCoordinatorItSwitchesInputAndMakesNeither) {

@@ -1,0 +1,127 @@
+#pragma once
+// The watchers of situations the tutorial starts on: an enemy come within punch or kick
+// distance, or into view, a barricade appeared. A check is a designer asset that a flow names;
+// the AI coordinator makes a fresh check of the same kind for each request, so the authored
+// asset is never written, and runs it in its monitor. What each kind tests, and the gameplay
+// event it then sends, comes with the tutorial's checks: until then a check never finishes and
+// sends nothing.
+#include <memory>
+#include <vector>
+
+#include "engine/content/asset.hpp"
+#include "engine/core/ref.hpp"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+class Object;
+}  // namespace eng
+
+namespace qs {
+
+class EnemyController;
+
+class TutorialEventCheck : public eng::Asset {
+public:
+    using EnemyList = std::vector<eng::Ref<EnemyController>>;
+
+    // The coordinator's live list, shared rather than copied; none until Init.
+    const EnemyList* enemies = nullptr;
+    eng::Ref<eng::Object> player;
+
+    TutorialEventCheck() = default;
+    TutorialEventCheck(const EnemyList* enemyList, eng::Ref<eng::Object> playerObject);
+
+    void Init(const EnemyList* enemyList, eng::Ref<eng::Object> playerObject);
+    // One evaluation; true when the check is done and is to be dropped.
+    virtual bool Update() = 0;
+
+    static void describe(eng::TypeBuilder<TutorialEventCheck>& b);
+};
+
+// The three kinds that watch one enemy at a time within maxDistance of the player.
+class TutorialEventCheckDistanceKind : public TutorialEventCheck {
+public:
+    float maxDistance = 0;
+    bool waveStarted = false;
+    bool checkActive = false;
+    eng::Ref<EnemyController> lastEnemy;
+
+    TutorialEventCheckDistanceKind() = default;
+    TutorialEventCheckDistanceKind(const EnemyList* enemyList, eng::Ref<eng::Object> playerObject);
+
+    bool Update() override { return false; }
+};
+
+class TutorialEventCheck_Distance : public TutorialEventCheckDistanceKind {
+public:
+    using TutorialEventCheckDistanceKind::TutorialEventCheckDistanceKind;
+    static void describe(eng::TypeBuilder<TutorialEventCheck_Distance>& b);
+};
+
+class TutorialEventCheck_DistanceLeft : public TutorialEventCheckDistanceKind {
+public:
+    using TutorialEventCheckDistanceKind::TutorialEventCheckDistanceKind;
+    static void describe(eng::TypeBuilder<TutorialEventCheck_DistanceLeft>& b);
+};
+
+class TutorialEventCheck_IntroDistance : public TutorialEventCheckDistanceKind {
+public:
+    TutorialEventCheck_IntroDistance() = default;
+    // Made for a caller of its own, it watches from 3 units.
+    TutorialEventCheck_IntroDistance(const EnemyList* enemyList, eng::Ref<eng::Object> playerObject);
+    static void describe(eng::TypeBuilder<TutorialEventCheck_IntroDistance>& b);
+};
+
+// The attack-distance kinds and the barricade kind carry nothing beyond the base.
+class TutorialEventCheck_KickDistance : public TutorialEventCheck {
+public:
+    using TutorialEventCheck::TutorialEventCheck;
+    bool Update() override { return false; }
+    static void describe(eng::TypeBuilder<TutorialEventCheck_KickDistance>& b);
+};
+
+class TutorialEventCheck_KickDistanceLeft : public TutorialEventCheck {
+public:
+    using TutorialEventCheck::TutorialEventCheck;
+    bool Update() override { return false; }
+    static void describe(eng::TypeBuilder<TutorialEventCheck_KickDistanceLeft>& b);
+};
+
+class TutorialEventCheck_PunchDistance : public TutorialEventCheck {
+public:
+    using TutorialEventCheck::TutorialEventCheck;
+    bool Update() override { return false; }
+    static void describe(eng::TypeBuilder<TutorialEventCheck_PunchDistance>& b);
+};
+
+class TutorialEventCheck_PunchDistanceLeft : public TutorialEventCheck {
+public:
+    using TutorialEventCheck::TutorialEventCheck;
+    bool Update() override { return false; }
+    static void describe(eng::TypeBuilder<TutorialEventCheck_PunchDistanceLeft>& b);
+};
+
+class TutorialEventCheck_BarricadeAppeared : public TutorialEventCheck {
+public:
+    using TutorialEventCheck::TutorialEventCheck;
+    bool Update() override { return false; }
+    static void describe(eng::TypeBuilder<TutorialEventCheck_BarricadeAppeared>& b);
+};
+
+// The running checks, owned here and updated in the order they were added.
+class TutorialEventMonitor {
+public:
+    // None is ignored.
+    void AddChecker(std::unique_ptr<TutorialEventCheck> check);
+    // Each check once; a check that reports done is dropped.
+    void Update();
+    void RemoveAllCheckers() { checkers.clear(); }
+
+    const std::vector<std::unique_ptr<TutorialEventCheck>>& Checkers() const { return checkers; }
+
+private:
+    std::vector<std::unique_ptr<TutorialEventCheck>> checkers;
+};
+
+}  // namespace qs
