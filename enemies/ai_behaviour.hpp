@@ -8,6 +8,11 @@
 #include "engine/core/delegate.hpp"
 #include "engine/world/world.hpp"
 
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
 namespace qs {
 
 class EnemyState;
@@ -54,6 +59,8 @@ class AIBehaviourComponent : public eng::Behaviour {
 public:
     // The behaviour the enemy starts with.
     virtual AIBehaviourPtr GetInitialBehaviour() = 0;
+
+    static void describe(eng::TypeBuilder<AIBehaviourComponent>&) {}
 };
 
 }  // namespace qs

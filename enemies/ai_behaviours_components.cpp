@@ -82,16 +82,18 @@ void AIBehaviourComponent_Sequence::BehaviourComplete() {
 // ---------------------------------------------------------------------------------------------
 
 void AIBehaviourComponent_Single::describe(eng::TypeBuilder<AIBehaviourComponent_Single>& b) {
-    b.field("SingleBehaviour", &AIBehaviourComponent_Single::SingleBehaviour);
+    b.base<AIBehaviourComponent>().field("SingleBehaviour", &AIBehaviourComponent_Single::SingleBehaviour);
 }
 
 void AIBehaviourComponent_Ranged::describe(eng::TypeBuilder<AIBehaviourComponent_Ranged>& b) {
-    b.field("NoAmmoBehaviour", &AIBehaviourComponent_Ranged::NoAmmoBehaviour)
+    b.base<AIBehaviourComponent>()
+        .field("NoAmmoBehaviour", &AIBehaviourComponent_Ranged::NoAmmoBehaviour)
         .field("RangedBehaviour", &AIBehaviourComponent_Ranged::RangedBehaviour);
 }
 
 void AIBehaviourComponent_Sequence::describe(eng::TypeBuilder<AIBehaviourComponent_Sequence>& b) {
-    b.field("BehaviourList", &AIBehaviourComponent_Sequence::BehaviourList)
+    b.base<AIBehaviourComponent>()
+        .field("BehaviourList", &AIBehaviourComponent_Sequence::BehaviourList)
         .field("Looping", &AIBehaviourComponent_Sequence::Looping);
 }
 

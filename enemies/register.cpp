@@ -49,6 +49,7 @@ void register_enemies_types() {
     eng::register_type<AIBehaviour_RangedAttackParameters::Attack>("enemies.AIBehaviour_RangedAttackParameters.Attack");
     eng::register_type<AIBehaviour_RangedAttackParameters>("enemies.AIBehaviour_RangedAttackParameters");
     eng::register_type<AIBehaviour_ToFormationParameters>("enemies.AIBehaviour_ToFormationParameters");
+    eng::register_type<AIBehaviourComponent>("enemies.AIBehaviourComponent");
     eng::register_type<AIBehaviourComponent_Single>("enemies.AIBehaviourComponent_Single");
     eng::register_type<AIBehaviourComponent_Ranged>("enemies.AIBehaviourComponent_Ranged");
     eng::register_type<AIBehaviourComponent_Sequence>("enemies.AIBehaviourComponent_Sequence");

@@ -52,9 +52,9 @@ TEST_F(LevelRoad, TheScriptedPlayWalksTheRoadInOrder) {
     }
 }
 
-// Waits for the coordinator's formation: until it lands, waiting thugs stand in the default safe
-// zone, two to four from the player and out of its punch, so the taps cannot reach them.
-TEST_F(LevelRoad, DISABLED_TheFirstFloorIsFoughtToItsLastFlowByRightTaps) {
+// The host's formation stands waiting thugs within the player's punch, and the coordinator
+// brings them in by turns.
+TEST_F(LevelRoad, TheFirstFloorIsFoughtToItsLastFlowByRightTaps) {
     const Outcome r = qs_app_test::run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() +
                                              "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR +
                                              "/tests/app/scripts/first_floor.qs'");

@@ -7,6 +7,7 @@
 #include "combat/character_body.hpp"
 #include "combat/combat_controller.hpp"
 #include "combat/combat_health.hpp"
+#include "enemies/ai_behaviour.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/movement_controller.hpp"
 #include "engine/content/content.hpp"
@@ -22,7 +23,8 @@ template <class T>
 bool CarriesComponent(const eng::ObjectDesc& root) {
     const eng::TypeInfo* wanted = eng::type_of<T>();
     for (const eng::ComponentDesc& c : root.components)
-        if (c.type == wanted) return true;
+        for (const eng::TypeInfo* t = c.type; t; t = t->base)
+            if (t == wanted) return true;
     return false;
 }
 
@@ -42,6 +44,7 @@ TEST(ShippedEnemies, EveryEnemyTemplateCarriesTheEnemysPartsAndEveryKindMapsItsN
         EXPECT_TRUE(CarriesComponent<qs::CombatController>(t->root()));
         EXPECT_TRUE(CarriesComponent<qs::CombatHealth>(t->root()));
         EXPECT_TRUE(CarriesComponent<qs::CharacterFacing>(t->root()));
+        EXPECT_TRUE(CarriesComponent<qs::AIBehaviourComponent>(t->root())) << "an enemy without one never attacks";
     }
     EXPECT_GE(enemies, 1);
     int kinds = 0;
