@@ -23,39 +23,24 @@ std::string SingleComponent(const char* factory) {
            factory + R"("}}})";
 }
 
-std::string RangedComponent(const char* ranged) {
-    return std::string(R"({"type":"enemies.AIBehaviourComponent_Ranged","fields":{
-        "NoAmmoBehaviour":{"$asset":"grunt/single"},"RangedBehaviour":{"$asset":"grunt/)") +
-           ranged + R"("}}})";
-}
-
 std::string SequenceComponent(const char* fields) {
     return std::string(R"({"type":"enemies.AIBehaviourComponent_Sequence","fields":)") + fields + "}";
 }
 
-std::string RangedFactory(const char* extraFields) {
-    return std::string(R"({"type":"enemies.AIBehaviour_RangedAttackParameters","fields":{
-        "ProjectileLauncherParameters":{"$asset":"launcher/Launcher"},
-        "Attacks":[{"Type":{"$asset":"launcher/Knife"}}])") +
-           extraFields + "}}";
-}
-
 Files BehaviourFiles() {
-    return {
-        {"assets/grunt/single.json", R"({"type":"enemies.AIBehaviour_SingleAttackRunParameters"})"},
+    Files files = ThrowerFiles();
+    files.merge(Files{
         {"assets/grunt/single_wait.json",
          R"({"type":"enemies.AIBehaviour_SingleAttackRunParameters","fields":{"WaitUntilRetreatBeforeAttack":true}})"},
         {"assets/grunt/multi.json", R"({"type":"enemies.AIBehaviour_MultiAttackMaintainParameters"})"},
         {"assets/grunt/multi3.json",
          R"({"type":"enemies.AIBehaviour_MultiAttackMaintainParameters","fields":{"NumAttacksForRetreat":3}})"},
-        {"assets/grunt/ranged.json", RangedFactory("")},
         {"assets/grunt/ranged_exit.json", RangedFactory(R"(,"ExitWhenAttackComplete":true)")},
         {"assets/grunt/formation.json", R"({"type":"enemies.AIBehaviour_ToFormationParameters"})"},
         {"templates/Brawler.json", WalkingGrunt("Brawler", SingleComponent("single"))},
         {"templates/Waiter.json", WalkingGrunt("Waiter", SingleComponent("single_wait"))},
         {"templates/Mauler.json", WalkingGrunt("Mauler", SingleComponent("multi3"))},
         {"templates/Presser.json", WalkingGrunt("Presser", SingleComponent("multi"))},
-        {"templates/Thrower.json", WalkingGrunt("Thrower", RangedComponent("ranged"))},
         {"templates/QuickThrower.json", WalkingGrunt("QuickThrower", RangedComponent("ranged_exit"))},
         {"templates/Patroller.json",
          WalkingGrunt("Patroller", SequenceComponent(R"({"BehaviourList":[{"$asset":"grunt/single"},
@@ -64,7 +49,8 @@ Files BehaviourFiles() {
          WalkingGrunt("OneWay", SequenceComponent(R"({"Looping":false,"BehaviourList":[{"$asset":"grunt/single"},
              {"$asset":"grunt/single_wait"}]})"))},
         {"templates/Lost.json", WalkingGrunt("Lost", SequenceComponent(R"({"BehaviourList":[]})"))},
-    };
+    });
+    return files;
 }
 
 void GiveTurn(qs::EnemyController* enemy, qs::CombatToken token = qs::CombatToken::CombatRight) {

@@ -31,12 +31,15 @@ controller_test::RecordingBehaviour& BehaviourOf(EnemyController* enemy) {
 }
 
 // An arena whose coordinator has had its first frame, with enemies registered at the given x
-// (facing the player, so Left on the right of it and Right on the left).
+// (facing the player, so Left on the right of it and Right on the left), Grunts unless the
+// matching entry of `templates` names another kind (the ranged "Thrower", say).
 struct CoordinatorArena : Arena {
-    explicit CoordinatorArena(std::vector<float> xs = {}) {
+    explicit CoordinatorArena(std::vector<float> xs = {}, std::vector<std::string> templates = {})
+        : Arena(controller_test::ThrowerFiles()) {
         coordinator = AICoordinator::Instance();
         Step();
-        for (float x : xs) enemies.push_back(Spawn("Grunt", x));
+        for (size_t i = 0; i < xs.size(); ++i)
+            enemies.push_back(Spawn(i < templates.size() && !templates[i].empty() ? templates[i] : "Grunt", xs[i]));
         Step();  // the enemies start, register and take their facing
         EnemyController::EnemyStartedAttacking().add([this](EnemyController* e) {
             turns.push_back({e, e->EnemyCombatToken(), float(sim->clock().time())});
@@ -183,49 +186,68 @@ TEST(AICoordinatorTest, APermissionThatFindsNoEnemyKeepsTheTimingIndex) {
 
 TEST(AICoordinatorTest, TheNextTurnGoesToTheSideThatIsFree) {
     // Enemies left of the player face Right and attack as CombatLeft; those right of it face Left.
-    struct Holder {
+    // A ranged holder takes no side, whatever its token, and bars only a second ranged enemy.
+    struct Enemy {
         float x;
-        CombatToken token;
+        bool ranged = false;
+        CombatToken token = CombatToken::None;  // a holder's
     };
     struct Row {
         const char* name;
-        std::vector<Holder> holders;
-        std::vector<float> waiting;
+        std::vector<Enemy> holders;
+        std::vector<Enemy> waiting;
         int taken;  // index among the waiting enemies, -1 for none
         CombatToken token;
     };
     const Row rows[] = {
         {"left held: a melee enemy not facing Right, as CombatRight",
-         {{-2, CombatToken::CombatLeft}},
-         {-3, 3},
+         {{-2, false, CombatToken::CombatLeft}},
+         {{-3}, {3}},
          1,
          CombatToken::CombatRight},
         {"right held: one not facing Left, as CombatLeft",
-         {{2, CombatToken::CombatRight}},
-         {3, -3},
+         {{2, false, CombatToken::CombatRight}},
+         {{3}, {-3}},
          1,
          CombatToken::CombatLeft},
         {"both sides held: none",
-         {{-2, CombatToken::CombatLeft}, {2, CombatToken::CombatRight}},
-         {-3, 3},
+         {{-2, false, CombatToken::CombatLeft}, {2, false, CombatToken::CombatRight}},
+         {{-3}, {3}},
          -1,
          CombatToken::None},
-        {"none held, facing Left: CombatRight", {}, {3, -3}, 0, CombatToken::CombatRight},
-        {"none held, facing Right: CombatLeft", {}, {-3, 3}, 0, CombatToken::CombatLeft},
+        {"ranged + left held: a melee enemy not facing Right, as CombatRight",
+         {{3, true, CombatToken::CombatRight}, {-2, false, CombatToken::CombatLeft}},
+         {{4, true}, {-3}, {2.5f}},
+         2,
+         CombatToken::CombatRight},
+        {"a ranged holder: no second ranged enemy",
+         {{3, true, CombatToken::CombatRight}},
+         {{4, true}, {3.5f}},
+         1,
+         CombatToken::CombatRight},
+        {"none held, a ranged enemy first: it takes the turn", {}, {{3, true}, {-3}}, 0, CombatToken::CombatRight},
+        {"none held, facing Left: CombatRight", {}, {{3}, {-3}}, 0, CombatToken::CombatRight},
+        {"none held, facing Right: CombatLeft", {}, {{-3}, {3}}, 0, CombatToken::CombatLeft},
         {"a lone holder gets its turn again, its token replaced",
-         {{-2, CombatToken::CombatLeft}},
+         {{-2, false, CombatToken::CombatLeft}},
          {},
          -2,
          CombatToken::CombatRight},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        std::vector<Enemy> all = row.holders;
+        all.insert(all.end(), row.waiting.begin(), row.waiting.end());
         std::vector<float> xs;
-        for (const Holder& h : row.holders) xs.push_back(h.x);
-        xs.insert(xs.end(), row.waiting.begin(), row.waiting.end());
-        CoordinatorArena arena(xs);
+        std::vector<std::string> templates;
+        for (const Enemy& e : all) {
+            xs.push_back(e.x);
+            templates.push_back(e.ranged ? "Thrower" : "Grunt");
+        }
+        CoordinatorArena arena(xs, templates);
         arena.giveTokensBack = false;
         arena.coordinator->cancel_invoke("GiveAttackPermission");
+        for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(arena.enemies[i]->IsRangedBehaviour(), all[i].ranged) << i;
         for (size_t i = 0; i < row.holders.size(); ++i) arena.enemies[i]->GiveCombatToken(row.holders[i].token);
         const int given = arena.coordinator->TotalPermissionsGiven;
         arena.coordinator->GiveAttackPermission();

@@ -115,6 +115,27 @@ std::string WalkingGrunt(const std::string& name, const std::string& behaviourCo
            R"(,"IdleAnim":)" + move("idle") + "}},\n" + behaviourComponent + "]}";
 }
 
+std::string RangedFactory(const std::string& extraFields) {
+    return R"({"type":"enemies.AIBehaviour_RangedAttackParameters","fields":{
+        "ProjectileLauncherParameters":{"$asset":"launcher/Launcher"},
+        "Attacks":[{"Type":{"$asset":"launcher/Knife"}}])" +
+           extraFields + "}}";
+}
+
+std::string RangedComponent(const std::string& ranged) {
+    return R"({"type":"enemies.AIBehaviourComponent_Ranged","fields":{
+        "NoAmmoBehaviour":{"$asset":"grunt/single"},"RangedBehaviour":{"$asset":"grunt/)" +
+           ranged + R"("}}})";
+}
+
+Files ThrowerFiles() {
+    return {
+        {"assets/grunt/single.json", R"({"type":"enemies.AIBehaviour_SingleAttackRunParameters"})"},
+        {"assets/grunt/ranged.json", RangedFactory()},
+        {"templates/Thrower.json", WalkingGrunt("Thrower", RangedComponent("ranged"))},
+    };
+}
+
 std::vector<std::string>& Journal() {
     static std::vector<std::string> entries;
     return entries;

@@ -99,6 +99,16 @@ std::map<std::string, std::string> arena_files(std::map<std::string, std::string
 // place of the recording behaviour.
 std::string WalkingGrunt(const std::string& name, const std::string& behaviourComponent);
 
+// A ranged behaviour factory throwing "launcher/Knife" through the arena's launcher machine, with
+// `extraFields` (JSON members, each led by a comma) added; and a ranged behaviour component over
+// the factory "grunt/<ranged>", falling back to the single-attack run "grunt/single".
+std::string RangedFactory(const std::string& extraFields = "");
+std::string RangedComponent(const std::string& ranged);
+
+// The ranged enemy kind "Thrower" (a walking Grunt over "grunt/ranged"), with the factories it
+// names.
+Files ThrowerFiles();
+
 struct Arena {
     explicit Arena(std::map<std::string, std::string> extra = {});
 
