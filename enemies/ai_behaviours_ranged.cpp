@@ -2,6 +2,7 @@
 
 #include "combat/combat_controller.hpp"
 #include "combat/player_controller.hpp"
+#include "combat/singleton_lookup.hpp"
 #include "enemies/ai_behaviours.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_controller.hpp"
@@ -92,7 +93,7 @@ void AIBehaviour_RangedAttack::TryToFire() {
     m_TimeTillFire = std::numeric_limits<float>::infinity();
     --m_ThrowsLeftThisAttack;
     launcher->SetNextLaunchType(attacks[size_t(m_CurrentAttackIndex)].Type.get());
-    const AICoordinator* ai = AICoordinator::InstanceIfExists();
+    const AICoordinator* ai = ExistingInstance<AICoordinator>();
     if (m_Parameters->ConvertToMeleeWhenAlone && ai && ai->GetEnemyCount() == 1) launcher->SetAmmo(0);
 }
 

@@ -77,11 +77,6 @@ void Formation_Single::Update(const std::vector<eng::Ref<EnemyController>>& enem
 // ---------------------------------------------------------------------------------------------
 // Life cycle
 
-AICoordinator* AICoordinator::InstanceIfExists() {
-    eng::Engine* engine = eng::Engine::current_or_null();
-    return engine ? engine->world().find_first<AICoordinator>(true) : nullptr;
-}
-
 void AICoordinator::on_start() {
     invoke_repeating("UpdateCoordinator", 0, updateRate);
     formation = std::make_unique<Formation_Single>(minSafeZoneFromOpponent, enemySpacingOffset);

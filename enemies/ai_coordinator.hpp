@@ -70,9 +70,6 @@ public:
     // The registered enemies in registration order: the live list itself.
     EnemyList AllEnemies;
 
-    // The live coordinator, or null; unlike Instance() it never makes one, for teardown paths.
-    static AICoordinator* InstanceIfExists();
-
     // ---- Enemies
     // A newcomer gets the prone duration and the AI switch and is watched for its death; the
     // first enemy into an empty list is offered a turn 0.1 s later.

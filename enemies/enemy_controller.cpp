@@ -220,7 +220,7 @@ void EnemyController::on_late_update() {
 
 void EnemyController::on_destroy() {
     EnemyDestroyed().raise(this);
-    if (AICoordinator* ai = AICoordinator::InstanceIfExists()) ai->UnregisterEnemy(this);
+    if (AICoordinator* ai = ExistingInstance<AICoordinator>()) ai->UnregisterEnemy(this);
     currentState = nullptr;
     EnemyParameters = nullptr;
     cancel_invoke();

@@ -7,6 +7,7 @@
 #include "combat/character_body.hpp"
 #include "combat/player_controller.hpp"
 #include "combat/player_state.hpp"
+#include "combat/singleton_lookup.hpp"
 #include "engine/content/content.hpp"
 #include "engine/types/types.hpp"
 
@@ -246,7 +247,7 @@ Arena::Arena(std::map<std::string, std::string> extra) {
 }
 
 void Arena::HoldTurns() {
-    if (qs::AICoordinator* coordinator = qs::AICoordinator::InstanceIfExists()) coordinator->cancel_invoke();
+    if (qs::AICoordinator* coordinator = qs::ExistingInstance<qs::AICoordinator>()) coordinator->cancel_invoke();
 }
 
 qs::EnemyController* Arena::Spawn(const std::string& templ, float x) {
