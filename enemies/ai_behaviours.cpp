@@ -254,8 +254,7 @@ bool AIBehaviour_Reference::ShouldAttackNow(const EnemyState* state) const {
     const eng::Object* player = LocalPlayerObject();
     const eng::Object* self = owningObject.get();
     if (!player || !self) return false;
-    const eng::Vec3 d = player->position() - self->position();
-    return eng::dot(d, d) < kReferenceStrikeDistanceSq;
+    return (player->position() - self->position()).sqr_length() < kReferenceStrikeDistanceSq;
 }
 
 void AIBehaviour_Reference::Update(float, EnemyState* currentState) {

@@ -15,6 +15,7 @@
 #include "combat/singleton_lookup.hpp"
 #include "core/event_distributor.hpp"
 #include "core/gameplay_event.hpp"
+#include "core/localization.hpp"
 #include "enemies/ai_behaviours.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_controller_context.hpp"
@@ -124,10 +125,7 @@ void EnemyController::ChangeState(EnemyStateTag* newStateTag) {
 void EnemyController::ResetState() { ChangeState(EnemyParameters ? EnemyParameters->NormalStateTag.get() : nullptr); }
 
 std::string EnemyController::GetEnemyStateName() const {
-    if (!currentStateTag) return {};
-    const std::string& path = currentStateTag->path();
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return currentStateTag ? std::string(Localization::AssetName(*currentStateTag)) : std::string();
 }
 
 float EnemyController::TimeInCurrentState() const {
@@ -186,16 +184,12 @@ void EnemyController::on_start() {
     if (AIBehaviourComponent* component = behaviourComponent.get()) ChangeBehaviour(component->GetInitialBehaviour());
     EnemySpawned().raise(this);
     if (AICoordinator* ai = AICoordinator::Instance()) {
-        ai->RegisterEnemy(this);
-        disabledByCoordinator = ai->GlobalAIDisabled();
+        ai->RegisterEnemy(this);  // copies the coordinator's switch in
         if (disabledByCoordinator) o.set_active(false);
     }
     if (!EnsureStateMachine()) {
-        if (!machineMissingReported_)
-            eng::Log::warning(
-                "the enemy's parameters map no state to their NormalStateTag: it has no state machine and stays idle",
-                &o);
-        machineMissingReported_ = true;
+        eng::Log::warning(
+            "the enemy's parameters map no state to their NormalStateTag: it has no state machine and stays idle", &o);
         return;
     }
     // A state change made in code before the first frame has already started the machine; that

@@ -242,7 +242,6 @@ private:
     std::shared_ptr<EnemyControllerContext> m_ProcessContext;
     std::shared_ptr<RVStateMachine::StateProcessFactory> m_ProcessFactory;
     std::unique_ptr<RVStateMachine::StateMachine> m_StateMachine;
-    bool machineMissingReported_ = false;
 };
 
 }  // namespace qs

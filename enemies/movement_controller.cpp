@@ -15,11 +15,6 @@ namespace {
 
 constexpr float kNoUpperBoundSq = std::numeric_limits<float>::max();
 
-float SqrDistanceBetween(const eng::Vec3& a, const eng::Vec3& b) {
-    const eng::Vec3 d = a - b;
-    return eng::dot(d, d);
-}
-
 bool WithinMoveBand(float distSq, float lowerSq, float upperSq) { return distSq >= lowerSq && distSq < upperSq; }
 
 }  // namespace
@@ -130,7 +125,7 @@ eng::Routine MovementController::DecideMoves() {
             continue;
         }
 
-        const float distSq = SqrDistanceBetween(object().position(), target->position());
+        const float distSq = (object().position() - target->position()).sqr_length();
         if (moveCloseForAttack) {
             const float reach = attackDistance + CombatRangeMaxOffset;
             const float lower = attackDistance - MoveOffset;
@@ -167,7 +162,7 @@ eng::Routine MovementController::MoveWithin(float lowerSq, float upperSq, const 
     }
     moveLocation = target->position();
     FaceAlongX(moveLocation);
-    float distSq = SqrDistanceBetween(object().position(), moveLocation);
+    float distSq = (object().position() - moveLocation).sqr_length();
     eng::AnimationClip* clip = anim->Anim.get();
     if (WithinMoveBand(distSq, lowerSq, upperSq) && clip) {
         PlayOnMoveLayer(*anim);
@@ -180,7 +175,7 @@ eng::Routine MovementController::MoveWithin(float lowerSq, float upperSq, const 
             target = opponent.get();
             if (!target) break;
             moveLocation = target->position();
-            distSq = SqrDistanceBetween(object().position(), moveLocation);
+            distSq = (object().position() - moveLocation).sqr_length();
             co_await eng::next_frame();
         }
     }

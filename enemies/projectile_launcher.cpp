@@ -3,6 +3,7 @@
 #include "combat/character_body.hpp"
 #include "combat/combat_animation.hpp"
 #include "core/action_controller.hpp"
+#include "core/localization.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/movement_controller.hpp"
 #include "engine/types/types.hpp"
@@ -11,10 +12,7 @@ namespace qs {
 
 std::string DescribeAsset(const eng::Asset* asset) {
     if (!asset) return "nothing";
-    const std::string& path = asset->path();
-    const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return name + " (" + asset->type().name + ")";
+    return std::string(Localization::AssetName(*asset)) + " (" + asset->type().name + ")";
 }
 
 const ProjectileLauncherParameters::LaunchType* ProjectileLauncherParameters::Find(

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <any>
-#include <cctype>
 #include <string_view>
 
 #include "catalogue/int_conversions.hpp"
+#include "catalogue/texts.hpp"
 #include "combat/attack_parameters.hpp"
 #include "combat/character_body.hpp"
 #include "combat/combat_attack.hpp"
@@ -55,12 +55,8 @@ std::string_view ChallengeGangText(TargetType target) {
 
 bool ChallengeNameHoldsBarrel(const std::string& name) {
     static constexpr std::string_view kBarrel = "barrel";
-    if (name.size() < kBarrel.size()) return false;
-    for (size_t i = 0; i + kBarrel.size() <= name.size(); ++i) {
-        size_t k = 0;
-        while (k < kBarrel.size() && std::tolower(static_cast<unsigned char>(name[i + k])) == kBarrel[k]) ++k;
-        if (k == kBarrel.size()) return true;
-    }
+    for (size_t i = 0; i + kBarrel.size() <= name.size(); ++i)
+        if (catalogue::EqualsIgnoreCaseAscii(std::string_view(name).substr(i, kBarrel.size()), kBarrel)) return true;
     return false;
 }
 

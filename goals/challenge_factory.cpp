@@ -6,6 +6,7 @@
 #include "combat/input_recognition_manager.hpp"
 #include "engine/types/types.hpp"
 #include "profile/save_text.hpp"
+#include "profile/save_tokens.hpp"
 
 namespace qs {
 
@@ -157,15 +158,9 @@ std::vector<std::shared_ptr<Combo>> ChallengeFactory::CreateComboList(std::strin
     std::vector<std::shared_ptr<Combo>> combos;
     const InputRecognitionManager* recogniser = InputRecognitionManager::Instance();
     if (!recogniser) return combos;
-    size_t begin = 0;
-    while (true) {
-        const size_t end = text.find('|', begin);
-        const std::string_view piece = text.substr(begin, end == std::string_view::npos ? end : end - begin);
+    for (std::string_view piece : SaveTokens::Split(text, '|'))
         if (ComboPtr combo = recogniser->GetComboByID(SaveText::ReadInt(piece).value_or(0)))
             combos.push_back(std::move(combo));
-        if (end == std::string_view::npos) break;
-        begin = end + 1;
-    }
     return combos;
 }
 

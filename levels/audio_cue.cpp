@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/combat_effects.hpp"
+#include "core/localization.hpp"
 #include "core/rv_extensions.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
@@ -27,11 +28,7 @@ float AudioCue::LongestClipLength() const {
     return longest;
 }
 
-std::string AudioCue::CueName() const {
-    const std::string& p = path();
-    const size_t slash = p.find_last_of('/');
-    return slash == std::string::npos ? p : p.substr(slash + 1);
-}
+std::string AudioCue::CueName() const { return std::string(Localization::AssetName(*this)); }
 
 void AudioCue::describe(eng::TypeBuilder<AudioCue>& b) {
     b.field("Clips", &AudioCue::Clips).field("Volume", &AudioCue::Volume);

@@ -110,12 +110,17 @@ bool DistrictParameters::DoesTowerExist(const TowerParameters* tower) const {
     return false;
 }
 
-bool DistrictParameters::IsLastTower(int towerIdx) const {
+int DistrictParameters::LastVisibleTowerIndex() const {
     for (size_t i = TowerWithinDistrict.size(); i-- > 0;) {
         const TowerParameters* tower = TowerWithinDistrict[i].get();
-        if (tower && !tower->IsHidden) return towerIdx == int(i);
+        if (tower && !tower->IsHidden) return int(i);
     }
-    return false;
+    return -1;
+}
+
+bool DistrictParameters::IsLastTower(int towerIdx) const {
+    const int last = LastVisibleTowerIndex();
+    return last >= 0 && towerIdx == last;
 }
 
 float DistrictParameters::GetTotalFloorUnlockedPercentageWithinDistrict() const {

@@ -70,6 +70,8 @@ public:
     // Names are compared with every blank removed.
     bool DoesTowerExist(std::string_view towerName) const;
     bool DoesTowerExist(const TowerParameters* tower) const;
+    // The list index of the last tower that is not hidden; -1 when all are.
+    int LastVisibleTowerIndex() const;
     // Whether the index is the last tower that is not hidden; false when all are.
     bool IsLastTower(int towerIdx) const;
     // 100 x completed floors / floors, over all towers or the tower with that TowerIndex; 0

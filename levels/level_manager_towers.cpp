@@ -125,15 +125,11 @@ bool LevelManager::FindPreviousTower(int district, int tower, int& previousDistr
     if (district == 0) return false;
     const DistrictParameters* before = FindDistrictParameters(district - 1);
     if (!before) return false;
-    for (size_t i = before->TowerWithinDistrict.size(); i-- > 0;) {
-        const TowerParameters* candidate = before->TowerWithinDistrict[i].get();
-        if (candidate && !candidate->IsHidden) {
-            previousDistrict = district - 1;
-            previousTower = int(i);
-            return true;
-        }
-    }
-    return false;
+    const int last = before->LastVisibleTowerIndex();
+    if (last < 0) return false;
+    previousDistrict = district - 1;
+    previousTower = last;
+    return true;
 }
 
 }  // namespace qs

@@ -279,12 +279,8 @@ void LevelProgressionData::UnlockAllLevels(World& world) {
         if (!district) continue;
         for (const auto& tower : district->TowerWithinDistrict) {
             if (!tower) continue;
-            int first = 0;
-            for (const qs::FloorData& group : tower->FloorData) {
-                for (int f = first; f < first + group.NumberOfFloors; ++f)
-                    Unlock(world, 0, district->Index, tower->TowerIndex, f);
-                first += group.NumberOfFloors;
-            }
+            const int floors = tower->TotalFloorCount();
+            for (int f = 0; f < floors; ++f) Unlock(world, 0, district->Index, tower->TowerIndex, f);
         }
     }
 }

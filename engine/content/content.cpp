@@ -252,6 +252,10 @@ private:
     // The after-read hooks of the type and its bases, with the keys of the object read (none for
     // an asset written without fields).
     void run_after_read(const TypeInfo& type, void* p, const json* fields);
+    // Reads an asset's "fields" (at fields_ptr in file), runs its after-read hooks when they read
+    // cleanly, and queues its checks.
+    void fill_asset(const TypeInfo& type, Asset* asset, const json& doc, const std::string& file,
+                    const std::string& fields_ptr);
     void read_keyed(const ValueType& vt, const TypeInfo& rec, void* p, const json& j, const std::string& ptr,
                     const Ctx& c);
     bool read_floats(const json& j, const std::string& ptr, const Ctx& c, const char* names, size_t min_n, size_t max_n,
@@ -623,6 +627,19 @@ void ContentLoader::read_record(const TypeInfo& rec, void* p, const json& j, con
     run_after_read(rec, p, &j);
 }
 
+void ContentLoader::fill_asset(const TypeInfo& type, Asset* asset, const json& doc, const std::string& file,
+                               const std::string& fields_ptr) {
+    const size_t before = errors_.size();
+    const json* fields = nullptr;
+    if (auto f = doc.find("fields"); f != doc.end()) {
+        Ctx c{file, nullptr, nullptr};  // assets hold no object references
+        read_fields(type, asset, *f, fields_ptr, c);
+        fields = &*f;
+    }
+    if (errors_.size() == before) run_after_read(type, asset, fields);
+    check_later(asset, file, fields_ptr, before);
+}
+
 void ContentLoader::run_after_read(const TypeInfo& type, void* p, const json* fields) {
     // Few types have the hook; the others should not pay for a copy of their keys.
     const TypeInfo* first = &type;
@@ -751,15 +768,7 @@ void ContentLoader::read_asset(const ValueType& vt, void* p, const json& j, cons
     AssetAccess::stamp(*asset, type, c.file + "#" + ptr);
     Asset* raw = asset.get();
     d_.owned.push_back(std::move(asset));
-    size_t before = errors_.size();
-    const json* fields = nullptr;
-    if (auto f = j.find("fields"); f != j.end()) {
-        Ctx inner{c.file, nullptr, nullptr};  // assets hold no object references
-        read_fields(*type, raw, *f, child_ptr(ptr, "fields"), inner);
-        fields = &*f;
-    }
-    if (errors_.size() == before) run_after_read(*type, raw, fields);
-    check_later(raw, c.file, child_ptr(ptr, "fields"), before);
+    fill_asset(*type, raw, j, c.file, child_ptr(ptr, "fields"));
     vt.set_asset(p, raw);
 }
 
@@ -1174,15 +1183,7 @@ void ContentLoader::run(const std::map<std::string, std::string>& files) {
     // Every asset exists before any is filled, so references in any order (cycles too) resolve.
     for (AssetFile& a : asset_files_) {
         if (!a.asset) continue;
-        size_t before = errors_.size();
-        const json* fields = nullptr;
-        if (auto f = a.doc.find("fields"); f != a.doc.end()) {
-            Ctx c{a.file, nullptr, nullptr};
-            read_fields(a.asset->type(), a.asset, *f, "/fields", c);
-            fields = &*f;
-        }
-        if (errors_.size() == before) run_after_read(a.asset->type(), a.asset, fields);
-        check_later(a.asset, a.file, "/fields", before);
+        fill_asset(a.asset->type(), a.asset, a.doc, a.file, "/fields");
     }
     for (TemplateFile& t : template_files_) build_template(t);
     for (SceneFile& s : scene_files_) build_scene_file(s);

@@ -23,8 +23,7 @@ template <class T>
 bool CarriesComponent(const eng::ObjectDesc& root) {
     const eng::TypeInfo* wanted = eng::type_of<T>();
     for (const eng::ComponentDesc& c : root.components)
-        for (const eng::TypeInfo* t = c.type; t; t = t->base)
-            if (t == wanted) return true;
+        if (c.type && c.type->is_a(*wanted)) return true;
     return false;
 }
 
