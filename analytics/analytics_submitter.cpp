@@ -80,4 +80,8 @@ void AnalyticsSubmitter::CheckTutorialComplete() {
     if (latest && (latest->DistrictIndex > 0 || latest->TowerIndex > 0)) s.startTutorialActive = false;
 }
 
+void AnalyticsSubmitter::SubmitPlaytimeStart() {}
+
+void AnalyticsSubmitter::SubmitPlaytimeEnd(float) {}
+
 }  // namespace qs

@@ -69,6 +69,9 @@ public:
     static int& ConvertedCashID();
     // The running play-time total (mission and endless totals above).
     static int64_t& TotalGameTimeSec();
+    // A floor's play starts; it ended after that many seconds of floor time.
+    static void SubmitPlaytimeStart();
+    static void SubmitPlaytimeEnd(float floorSeconds);
     // Set while the opening tutorial is being measured.
     static bool& StartTutorialActive();
     // Clears StartTutorialActive once 600 s of missions are played and the latest completed

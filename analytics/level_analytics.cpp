@@ -57,4 +57,13 @@ void LevelAnalytics::OnEnemyContacted(bool causedDeath, bool wasGun) {
     if (wasGun) EnemiesKilledByGun += 1;
 }
 
+void LevelAnalytics::OnFloorComplete(const HistoricalLevelDataContainer&, const CurrentLevelDataContainer&, bool) {
+    ++FloorsCompleted;
+}
+
+void LevelAnalytics::OnIndexBasedLevelFailed(const HistoricalLevelDataContainer&, const CurrentLevelDataContainer&,
+                                             bool) {
+    ++FloorsFailed;
+}
+
 }  // namespace qs

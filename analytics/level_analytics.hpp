@@ -12,6 +12,9 @@
 
 namespace qs {
 
+class HistoricalLevelDataContainer;
+class CurrentLevelDataContainer;
+
 class LevelAnalytics {
 public:
     using ActionType = FirstContactType::ActionType;
@@ -52,6 +55,14 @@ public:
     // The ids of the combos the player performed, in order.
     std::vector<int32_t> CombosPerformed;
     void OnPlayerPerformCombo(int32_t comboId) { CombosPerformed.push_back(comboId); }
+
+    // The floor's end: completed (first completion or not), or failed (time ran out or died).
+    void OnFloorComplete(const HistoricalLevelDataContainer& history, const CurrentLevelDataContainer& current,
+                         bool firstCompletion);
+    void OnIndexBasedLevelFailed(const HistoricalLevelDataContainer& history, const CurrentLevelDataContainer& current,
+                                 bool timeRanOut);
+    int32_t FloorsCompleted = 0;
+    int32_t FloorsFailed = 0;
 
 private:
     static std::size_t Slot(KickDirection d);

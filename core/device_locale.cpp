@@ -1,5 +1,6 @@
 #include "core/device_locale.hpp"
 
+#include "engine/core/text.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/world/engine.hpp"
 
@@ -18,7 +19,6 @@ bool letters(const std::string& s, bool upper) {
     return true;
 }
 
-char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 char to_upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 }  // namespace
@@ -28,7 +28,7 @@ eng::LocaleName DeviceLocale::Read() {
     eng::LocaleName raw = slot.source ? slot.source() : eng::platform().device.facts().locale;
     // Whatever a platform hands over, the game sees letters of the right case or nothing.
     eng::LocaleName out;
-    for (char c : raw.language) out.language.push_back(to_lower(c));
+    for (char c : raw.language) out.language.push_back(eng::ascii_lower(c));
     for (char c : raw.country) out.country.push_back(to_upper(c));
     if (!letters(out.language, false)) out.language.clear();
     if (!letters(out.country, true) || out.country.size() != 2) out.country.clear();

@@ -5,6 +5,8 @@
 
 namespace qs {
 
+struct FrontendReportCard;
+
 class IPanelContainer {
 public:
     virtual ~IPanelContainer() = default;
@@ -12,6 +14,10 @@ public:
     virtual bool HasFiredOutroPanel() const = 0;
     // True while the level-end panel is showing; a level load waits for it to close.
     virtual bool IsOutroPanelActive() const { return false; }
+    virtual bool IsIntroPanelActive() const { return false; }
+    // Shows the floor's intro panel; shows the level-end panel with the floor's report.
+    virtual void FireIntroPanel() {}
+    virtual void FireOutroPanel(const FrontendReportCard& /*card*/) {}
 };
 
 class HUDServiceLocator {

@@ -63,6 +63,9 @@ public:
         lastMusic_ = clip;
         ++musicRequests_;
     }
+    // Fades the mix down while play is paused and back up after.
+    void SetAudioPaused(bool paused) { audioPaused_ = paused; }
+    bool AudioPaused() const { return audioPaused_; }
     MusicClip LastMusic() const { return lastMusic_; }
     int MusicRequests() const { return musicRequests_; }
 
@@ -71,6 +74,7 @@ public:
 private:
     MusicClip lastMusic_ = MusicClip::FrontEnd;
     int musicRequests_ = 0;
+    bool audioPaused_ = false;
     int musicOffRequests_ = 0;
     int sfxOffRequests_ = 0;
 };

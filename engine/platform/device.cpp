@@ -8,13 +8,13 @@
 #include <sstream>
 
 #include "engine/core/log.hpp"
+#include "engine/core/text.hpp"
 
 namespace eng {
 
 namespace {
 
 bool is_alpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 char to_upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 struct LanguageEntry {
@@ -56,7 +56,7 @@ LocaleName parse_posix_locale(std::string_view name) {
     bool lang_ok = (lang.size() == 2 || lang.size() == 3) && std::all_of(lang.begin(), lang.end(), is_alpha);
     bool country_ok = !has_country || (country.size() == 2 && is_alpha(country[0]) && is_alpha(country[1]));
     if (!lang_ok || !country_ok) return out;  // "C", "POSIX", "" and anything odd
-    for (char c : lang) out.language.push_back(to_lower(c));
+    for (char c : lang) out.language.push_back(eng::ascii_lower(c));
     for (char c : country) out.country.push_back(to_upper(c));
     return out;
 }

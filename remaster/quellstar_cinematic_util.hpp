@@ -1,0 +1,22 @@
+#pragma once
+// Finds the scene object that carries a floor's intro or outro cinematic, even when one tag is
+// on both of them.
+#include <string_view>
+
+namespace eng {
+class Object;
+class World;
+}  // namespace eng
+
+namespace qs {
+
+class QuellstarCinematicUtil {
+public:
+    // A tag naming neither "intro" nor "outro" gives its first object. Otherwise, with the word
+    // it names wanted and the other unwanted: the first tagged object whose name has the wanted
+    // word and not the other, else the first cinematic in the scene so named, else the first
+    // tagged object without the unwanted word. Logs what it picked; none for an unknown tag.
+    static eng::Object* Find(eng::World& world, std::string_view tag);
+};
+
+}  // namespace qs
