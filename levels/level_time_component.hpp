@@ -21,6 +21,19 @@ public:
         floorTimer = std::make_shared<TimeCounter>();
         activeTimer = floorTimer;
     }
+    // From zero with no expiry (the endless floor runs untimed), or expiring after the allowed
+    // seconds. Neither unpauses the counter: the floor's time runs from the moment play resumes.
+    // Time stands still for an invincible player.
+    void StartTimer();
+    void StartTimer(int allowedSeconds);
+    // Seconds elapsed and remaining, never below 0; the whole ones truncated. Untimed: 0 remain.
+    int ElapsedTime() const;
+    float ElapsedFloatTime() const;
+    int TimeRemaining() const;
+    // More time before the expiry.
+    void TimeUp(float extraSeconds) {
+        if (activeTimer) activeTimer->AddExpiryTime(extraSeconds);
+    }
     TimeCounter* ActiveTimer() const { return activeTimer.get(); }
     bool TimeDisabled() const { return timeDisabled_; }
     void SetTimeDisabled(bool disabled) { timeDisabled_ = disabled; }
