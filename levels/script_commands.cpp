@@ -5,6 +5,7 @@
 #include "engine/types/types.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
+#include "levels/level_types.hpp"
 #include "levels/register.hpp"
 
 namespace qs {
@@ -19,6 +20,27 @@ void register_levels_script_commands() {
                                          return false;
                                      }
                                      manager->LoadLevel(args[0].integer, args[1].integer, args[2].integer, false);
+                                     return true;
+                                 });
+    // As the tower's fight button starts a floor: a floor the campaign rules refuse is not played.
+    eng::register_script_command("load-floor", {ScriptArgKind::Word, ScriptArgKind::Integer},
+                                 [](const std::vector<eng::ScriptArg>& args, std::string& reason) {
+                                     LevelManager* manager = LevelManager::Instance();
+                                     if (!manager) {
+                                         reason = "there is no level manager";
+                                         return false;
+                                     }
+                                     const std::string& tower = args[0].word;
+                                     const int floor = args[1].integer;
+                                     manager->AssignLevelPolicy(LevelType::Normal);
+                                     if (!manager->IsLoadLevelByIndexPossible(tower, floor)) {
+                                         reason = fmt::format("floor {} of {} cannot be played", floor, tower);
+                                         return false;
+                                     }
+                                     if (!manager->LoadLevelByIndex(tower, floor)) {
+                                         reason = fmt::format("floor {} of {} did not load", floor, tower);
+                                         return false;
+                                     }
                                      return true;
                                  });
     eng::register_script_command(
