@@ -2,6 +2,10 @@
 #include "analytics/switched_mode_event.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include "catalogue/customisation_map_data.hpp"
+#include "profile/customisation_player.hpp"
 
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
@@ -21,6 +25,13 @@ struct State {
     int64_t gameSec = 0;
     bool startTutorialActive = false;
     int enemiesKilled = 0;
+    double missionCarry = 0;  // the part of a second the mission total has not taken yet
+    int playtimeStarts = 0;
+    int numTutorialLevelsStarted = 0;
+    std::vector<std::string> perkIds;
+    std::vector<std::string> tattooIds;
+    std::string attackPowerId;
+    std::string defensePowerId;
 };
 State& state() { return eng::engine_local<State>(); }
 }  // namespace
@@ -80,8 +91,39 @@ void AnalyticsSubmitter::CheckTutorialComplete() {
     if (latest && (latest->DistrictIndex > 0 || latest->TowerIndex > 0)) s.startTutorialActive = false;
 }
 
-void AnalyticsSubmitter::SubmitPlaytimeStart() {}
+void AnalyticsSubmitter::SubmitPlaytimeStart() { ++state().playtimeStarts; }
 
-void AnalyticsSubmitter::SubmitPlaytimeEnd(float) {}
+void AnalyticsSubmitter::SubmitPlaytimeEnd(float floorSeconds) {
+    // A floor timer never runs backwards; anything else is not time played.
+    if (!std::isfinite(floorSeconds) || floorSeconds <= 0) return;
+    State& s = state();
+    s.missionCarry += floorSeconds;
+    const double whole = std::floor(s.missionCarry);
+    s.missionSec += int64_t(whole);
+    s.missionCarry -= whole;
+}
+
+int& AnalyticsSubmitter::PlaytimeStarts() { return state().playtimeStarts; }
+int& AnalyticsSubmitter::NumTutorialLevelsStarted() { return state().numTutorialLevelsStarted; }
+std::vector<std::string>& AnalyticsSubmitter::EquippedPerkSwrveIDs() { return state().perkIds; }
+std::vector<std::string>& AnalyticsSubmitter::EquippedTattooSwrveIDs() { return state().tattooIds; }
+std::string& AnalyticsSubmitter::AttackPowerSwrveID() { return state().attackPowerId; }
+std::string& AnalyticsSubmitter::DefensePowerSwrveID() { return state().defensePowerId; }
+
+void AnalyticsSubmitter::AddPerkID(std::string_view id) {
+    if (!id.empty()) state().perkIds.emplace_back(id);
+}
+
+void AnalyticsSubmitter::UpdatePerkSwrveIDs() {
+    const CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
+    const CustomisationMapData* map = CustomisationMapData::GetPersistentInstance();
+    if (!profile || !map) return;
+    ClearPerkIDs();
+    for (const auto& group : map->GetAllOneShotPerks()) {
+        if (!group) continue;
+        for (const auto& perk : group->consumables)
+            if (perk && profile->IsUpgradeEquipped(group->effect, perk.get(), false)) AddPerkID(perk->swrveID);
+    }
+}
 
 }  // namespace qs

@@ -69,9 +69,25 @@ public:
     static int& ConvertedCashID();
     // The running play-time total (mission and endless totals above).
     static int64_t& TotalGameTimeSec();
-    // A floor's play starts; it ended after that many seconds of floor time.
+    // A floor's play starts (only counted: nothing an event or a stored value shows follows
+    // from it); it ended after that many seconds of floor time, which join the mission total.
     static void SubmitPlaytimeStart();
     static void SubmitPlaytimeEnd(float floorSeconds);
+    static int& PlaytimeStarts();
+    // Campaign floors started; the campaign policy counts each floor start.
+    static int& NumTutorialLevelsStarted();
+
+    // The analytics ids of what the player has equipped.
+    static std::vector<std::string>& EquippedPerkSwrveIDs();
+    static std::vector<std::string>& EquippedTattooSwrveIDs();
+    static std::string& AttackPowerSwrveID();
+    static std::string& DefensePowerSwrveID();
+    static void ClearPerkIDs() { EquippedPerkSwrveIDs().clear(); }
+    // An empty id is not added.
+    static void AddPerkID(std::string_view id);
+    // The one-shot perks of the map data that the profile has equipped; nothing without the
+    // profile or the map data.
+    static void UpdatePerkSwrveIDs();
     // Set while the opening tutorial is being measured.
     static bool& StartTutorialActive();
     // Clears StartTutorialActive once 600 s of missions are played and the latest completed

@@ -19,6 +19,9 @@ struct PurchasedAnyAnalyticsEvent;
 struct PurchasedCurrencyAnalyticsEvent;
 struct IntroMovieAnalyticsEvent;
 
+// analytics/endless_purchase_analytics_container.hpp
+class EndlessPurchaseAnalyticsContainer;
+
 // analytics/first_contact_type.hpp
 struct FirstContactType;
 

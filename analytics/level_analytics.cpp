@@ -1,5 +1,9 @@
 #include "analytics/level_analytics.hpp"
 
+#include "analytics/analytics_submitter.hpp"
+#include "levels/campaign_assets.hpp"
+#include "levels/current_level_data_container.hpp"
+#include "levels/level_manager.hpp"
 #include "profile/progress_records.hpp"
 
 namespace qs {
@@ -57,13 +61,48 @@ void LevelAnalytics::OnEnemyContacted(bool causedDeath, bool wasGun) {
     if (wasGun) EnemiesKilledByGun += 1;
 }
 
-void LevelAnalytics::OnFloorComplete(const HistoricalLevelDataContainer&, const CurrentLevelDataContainer&, bool) {
+namespace {
+// One more play of the floor being played, while the opening tutorial is measured.
+void CountTutorialReplay(const CurrentLevelDataContainer& current) {
+    if (!AnalyticsSubmitter::StartTutorialActive()) return;
+    LevelManager* manager = LevelManager::InstanceIfExists();
+    if (!manager || !current.currentDistrictParams || !current.currentTowerParams) return;
+    manager->ReplayFloor(current.currentDistrictParams->Index, current.currentTowerParams->TowerIndex,
+                         current.currentFloorIdx);
+}
+}  // namespace
+
+void LevelAnalytics::OnFloorComplete(const HistoricalLevelDataContainer&, const CurrentLevelDataContainer& current,
+                                     bool firstCompletion) {
     ++FloorsCompleted;
+    LastFirstCompletion = firstCompletion;
+    CountTutorialReplay(current);
 }
 
-void LevelAnalytics::OnIndexBasedLevelFailed(const HistoricalLevelDataContainer&, const CurrentLevelDataContainer&,
-                                             bool) {
+void LevelAnalytics::OnIndexBasedLevelFailed(const HistoricalLevelDataContainer&,
+                                             const CurrentLevelDataContainer& current, bool timeRanOut) {
     ++FloorsFailed;
+    LastFailedByTimeOut = timeRanOut;
+    CountTutorialReplay(current);
+}
+
+void LevelAnalytics::ResetTierOneLevelAnalytics() {
+    PlayerPunchesMade = 0;
+    PlayerKicksMade = {};
+    PlayerWeaponSwings = 0;
+    PlayerPunchesDamage = 0;
+    PlayerKicksDamage = {};
+    PlayerWeaponDamage = 0;
+    PlayerEvades = 0;
+    EnemyMisses = 0;
+    PlayerPunchesHit = 0;
+    PlayerKicksHit = {};
+    PlayerWeaponHit = 0;
+    PlayerHitByEnemy = 0;
+    EnemiesKilledByGun = 0;
+    EnemiesKilled = 0;
+    CombosPerformed.clear();
+    ++TierOneResets;
 }
 
 }  // namespace qs

@@ -9,6 +9,7 @@
 
 #include "analytics/first_contact_type.hpp"
 #include "analytics/num_kicks_executed.hpp"
+#include "frontend/frontend_report_card.hpp"
 
 namespace qs {
 
@@ -57,12 +58,37 @@ public:
     void OnPlayerPerformCombo(int32_t comboId) { CombosPerformed.push_back(comboId); }
 
     // The floor's end: completed (first completion or not), or failed (time ran out or died).
+    // While the opening tutorial is measured each counts one more play of the floor being
+    // played. Least form: the floor events themselves come with the analytics; the calls are
+    // recorded.
     void OnFloorComplete(const HistoricalLevelDataContainer& history, const CurrentLevelDataContainer& current,
                          bool firstCompletion);
     void OnIndexBasedLevelFailed(const HistoricalLevelDataContainer& history, const CurrentLevelDataContainer& current,
                                  bool timeRanOut);
     int32_t FloorsCompleted = 0;
     int32_t FloorsFailed = 0;
+    bool LastFirstCompletion = false;
+    bool LastFailedByTimeOut = false;
+
+    // A floor or endless run starts: every counter of the level back to 0.
+    void ResetTierOneLevelAnalytics();
+    int32_t TierOneResets = 0;
+    // The combat counts of the level, sent as one group. Recorded.
+    void SendCombatCounts() { ++CombatCountsSent; }
+    int32_t CombatCountsSent = 0;
+    // An endless run starts; an endless run ended with its report. Recorded.
+    void OnEndlessModeLevelStarted(const HistoricalLevelDataContainer&, const CurrentLevelDataContainer&) {
+        ++EndlessRunsStarted;
+    }
+    void OnEndlessModeLevelFinished(const FrontendEndlessReportCard& card, bool didQuit) {
+        ++EndlessRunsFinished;
+        LastEndlessReport = card;
+        LastEndlessQuit = didQuit;
+    }
+    int32_t EndlessRunsStarted = 0;
+    int32_t EndlessRunsFinished = 0;
+    FrontendEndlessReportCard LastEndlessReport;
+    bool LastEndlessQuit = false;
 
 private:
     static std::size_t Slot(KickDirection d);

@@ -13,6 +13,22 @@ public:
     catalogue::List<catalogue::EnemyIntroItem> currentEnemyIntroItems;
 
     bool IsEnemyIntroLevel() const { return !currentEnemyIntroItems.empty(); }
+
+    // The floor a level policy set up, indices from 0. Least form: the request is recorded;
+    // choosing the floor's cards comes with the enemy intros.
+    struct IntroRequest {
+        int district = -1;
+        int tower = -1;
+        int floor = -1;
+        bool endless = false;
+        bool operator==(const IntroRequest&) const = default;
+    };
+    IntroRequest lastIntroRequest;
+    int introRequests = 0;
+    void SetEnemyIntro(int district, int tower, int floor, bool endless) {
+        lastIntroRequest = {district, tower, floor, endless};
+        ++introRequests;
+    }
 };
 
 }  // namespace qs

@@ -1,5 +1,6 @@
 #include "frontend/frontend_menu_bridge.hpp"
 
+#include "analytics/endless_purchase_analytics_container.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
@@ -12,6 +13,41 @@ FrontendMenuBridge* FrontendMenuBridge::GetPersistentMenuBridge() {
     if (!engine) return nullptr;
     eng::Object* o = engine->world().find(ObjectName);
     return o ? o->get<FrontendMenuBridge>() : nullptr;
+}
+
+void FrontendMenuBridge::on_create() {
+    if (GetPersistentMenuBridge() == this)
+        world().mark_persistent(&object());
+    else
+        world().destroy(&object());
+}
+
+void FrontendMenuBridge::RequestRewardScreen(const FrontendReportCard& reportCard) {
+    floorReport = reportCard;
+    endlessReport = FrontendEndlessReportCard();
+    whichSignal = StartingScreen::Reward;
+    signalSent = true;
+}
+
+void FrontendMenuBridge::RequestFailureScreen(const FrontendReportCard& reportCard) {
+    floorReport = reportCard;
+    endlessReport = FrontendEndlessReportCard();
+    whichSignal = StartingScreen::Failure;
+    signalSent = true;
+}
+
+void FrontendMenuBridge::RequestFailureTimeoutScreen(const FrontendReportCard& reportCard) {
+    floorReport = reportCard;
+    whichSignal = StartingScreen::FailureTimeout;
+    signalSent = true;
+}
+
+void FrontendMenuBridge::RequestEndlessCompleteScreen(const FrontendEndlessReportCard& endlessCard) {
+    endlessReport = endlessCard;
+    floorReport = FrontendReportCard();
+    whichSignal = StartingScreen::EndlessComplete;
+    signalSent = true;
+    EndlessPurchaseAnalyticsContainer::Instance().Submit();
 }
 
 void FrontendMenuBridge::LoadMenuThen(void (FrontendMenuBridge::*prompt)()) {

@@ -1,11 +1,13 @@
 #pragma once
-// The scene router's persistent bridge, on the scene object "MenuBridge". Least form: the screen
-// the next menu opens on; what a recommended-gear press asked to prompt, having the level
-// manager load the main menu, and once it has loaded the prompt it made.
+// The scene router's persistent bridge, on the scene object "MenuBridge": the screen the next
+// menu opens on with the report card of the last run; what a recommended-gear press asked to
+// prompt, having the level manager load the main menu, and once it has loaded the prompt it
+// made. Pressing the menu's jump buttons comes with the front end's screens.
 #include <string>
 #include <string_view>
 
 #include "engine/world/world.hpp"
+#include "frontend/frontend_report_card.hpp"
 
 namespace eng {
 template <class T>
@@ -38,6 +40,19 @@ public:
         whichSignal = StartingScreen::Character;
         signalSent = true;
     }
+    // The report cards of the last floor and the last endless run; fresh cards at creation.
+    FrontendReportCard floorReport;
+    FrontendEndlessReportCard endlessReport;
+    // Each stores its card; the other card is made fresh, but a time-out keeps the endless one.
+    void RequestRewardScreen(const FrontendReportCard& reportCard);
+    void RequestFailureScreen(const FrontendReportCard& reportCard);
+    void RequestFailureTimeoutScreen(const FrontendReportCard& reportCard);
+    // Then the vending-machine analytics of the run are submitted.
+    void RequestEndlessCompleteScreen(const FrontendEndlessReportCard& endlessCard);
+
+    // One router survives scene loads: the one found by name keeps its object across loads,
+    // any other destroys its own object.
+    void on_create() override;
 
     // What to prompt once the main menu is up.
     std::string promptWeaponTag;

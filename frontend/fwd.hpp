@@ -18,6 +18,7 @@ class FrontendLocalNotificationManager;
 
 // frontend/frontend_report_card.hpp
 struct FrontendReportCard;
+struct FrontendEndlessReportCard;
 
 // frontend/frontend_utils.hpp
 class FrontendUtils;

@@ -5,10 +5,13 @@
 // current multiplier, and the designer's multiplier ladder. Hit counting and the ladder's
 // time-outs belong to the score work and grow here in place.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/records.hpp"
 #include "core/singleton.hpp"
+#include "enemies/pickup_bonus_collection.hpp"
 #include "engine/core/delegate.hpp"
 
 namespace qs {
@@ -48,6 +51,35 @@ public:
     // Enters the next rung of the ladder (staying on the last one) and tells MultiplierIncreased;
     // an empty ladder changes nothing.
     void MoveToNextMultiplierLevel();
+
+    // ---- Bonus pickups of the level --------------------------------------------------------
+    using BonusType = PickupBonus::BonusType;
+    PickupBonusCollection collectedBonuses;  // in pickup order
+    int totalCashCollected = 0;              // cash credited from cash bags this level
+    // Unique tags of consumables a run may hand out more than once.
+    std::vector<std::string> PossibleUnlimitedItems;
+    // Ascending wave numbers between the item tiers 1, 2 and 3.
+    std::vector<int> TierBoundaries;
+    // The consumable given first on a player's first endless run.
+    std::string endlessTeaserBagUniqueTag;
+
+    int GetTotalCashCollected() const { return totalCashCollected; }
+    int GetTotalBonusType(BonusType type) const { return collectedBonuses.GetTotalBonusType(type); }
+    int GetTotalBonusTypeCount(BonusType type) const { return collectedBonuses.GetBonusTypeCount(type); }
+    bool CustomBonusCheck(std::string_view slot) const { return collectedBonuses.CustomBonusCheck(slot); }
+    std::vector<std::shared_ptr<catalogue::ConsumableType>> GetAssignedBonusItems() const {
+        return collectedBonuses.GetAssignedBonusItems();
+    }
+    void PurgeBonuses(BonusType type) { collectedBonuses.PurgeBonuses(type); }
+    // At the end of an endless run every item bag gets an item of the tier of the wave reached
+    // (a first run's first bag the teaser item), until the bags or the candidates run out.
+    void AssignItemPickups();
+    // The tier (1 to 3) of a wave by TierBoundaries.
+    int TierOfWave(int wave) const;
+    // A consumable drawn by its weight in the tier among those the run and the profile do not
+    // hold yet; null when there is none.
+    std::shared_ptr<catalogue::ConsumableType> SelectBonus(int tier) const;
+    std::shared_ptr<catalogue::ConsumableType> SelectBonusWithUniqueTag(std::string_view tag) const;
 
     static void describe(eng::TypeBuilder<ScoreManager>& b);
 

@@ -1,17 +1,198 @@
 #include "levels/level_policy_index_based.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <vector>
 
+#include "analytics/analytics_submitter.hpp"
+#include "analytics/floor_events.hpp"
+#include "analytics/level_analytics.hpp"
+#include "enemies/ai_coordinator.hpp"
+#include "enemies/enemy_intro_manager.hpp"
+#include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "frontend/frontend_menu_bridge.hpp"
+#include "frontend/frontend_report_card.hpp"
+#include "frontend/frontend_utils.hpp"
+#include "goals/score_manager.hpp"
+#include "hud/hud_service_locator.hpp"
 #include "levels/campaign_assets.hpp"
 #include "levels/current_level_data_container.hpp"
 #include "levels/level_helpers.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
+#include "levels/level_time_component.hpp"
+#include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
+#include "profile/utc_now.hpp"
 
 namespace qs {
+
+namespace {
+
+using CampaignRecord = LevelProgressionData::FloorCompletionData;
+
+// The floor being played, or false (with one warning) when the container holds none.
+bool CampaignFloorInPlay(const CurrentLevelDataContainer& current, std::string_view step, int& d, int& t, int& f) {
+    if (!current.currentDistrictParams || !current.currentTowerParams) {
+        eng::Log::warning(std::string("LevelPolicy_IndexBased.") + std::string(step) + ": no floor in play");
+        return false;
+    }
+    d = current.currentDistrictParams->Index;
+    t = current.currentTowerParams->TowerIndex;
+    f = current.currentFloorIdx;
+    return true;
+}
+
+// The floor becomes the latest level again, and the last visited of its tower.
+void RecordCampaignFloorLeft(HistoricalLevelDataContainer& history, CurrentLevelDataContainer& current, int d, int t,
+                             int f) {
+    current.SetLatestLevelData(current.currentDistrictParams, current.currentTowerParams, f, history);
+    current.SetLastVisitedFloorForTower(d, t, f);
+}
+
+TattooPerksUsedAnalyticsEvent CampaignTattooPerks(CustomisationPlayer* profile) {
+    TattooPerksUsedAnalyticsEvent event;
+    event.sessionId = AnalyticsSubmitter::SessionID();
+    event.gameMode = TattooPerksUsedAnalyticsEvent::GameMode::Tower;
+    event.tattooIds = AnalyticsSubmitter::EquippedTattooSwrveIDs();
+    if (!profile) return event;
+    event.slotsRemaining = profile->GetRemainingSlotsOnEquippedTattoo();
+    const eng::DateTime now = UtcNow();
+    for (int i = 0; i < int(event.slots.size()); ++i) {
+        const std::shared_ptr<CustomisationPlayer::TimeBasedUpgrade> perk =
+            profile->GetUpgradeOnEquippedTattooAtIndex(i);
+        if (!perk || !perk->upgrade) continue;
+        TattooPerksUsedAnalyticsEvent::Slot& slot = event.slots[size_t(i)];
+        slot.perkId = perk->upgrade->uniqueID;
+        slot.secondsLeft = std::max<int64_t>(0, int64_t(perk->expireTime.seconds_since(now)));
+        using Mode = CustomisationPlayer::UpgradeBase::Mode;
+        const Mode mode = perk->upgrade->ModeAvailable;
+        slot.appliesToMode = mode == Mode::Both || mode == Mode::Tower;
+    }
+    return event;
+}
+
+}  // namespace
+
+void LevelPolicy_IndexBased::InitLevel(HistoricalLevelDataContainer& history, CurrentLevelDataContainer& current,
+                                       LevelAnalytics& analytics, LevelTimeComponent& timer) {
+    int d = 0, t = 0, f = 0;
+    if (!CampaignFloorInPlay(current, "InitLevel", d, t, f)) return;
+    history.SetJustPlayedLevel(d, t, f);
+    if (EnemyIntroManager* intros = EnemyIntroManager::Instance()) intros->SetEnemyIntro(d, t, f, false);
+    timer.StartTimer(current.currentDistrictParams->GetTimeToCompleteFloor(t, f, true));
+    analytics.ResetTierOneLevelAnalytics();
+    if (AICoordinator* ai = AICoordinator::Instance()) ai->StartTutorialMonitor();
+    AnalyticsSubmitter::SubmitPlaytimeStart();
+    ++AnalyticsSubmitter::NumTutorialLevelsStarted();
+
+    CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
+    FloorEnteredAnalyticsEvent entered;
+    entered.postfix = FloorPostfix(d + 1, t + 1);
+    entered.sessionId = AnalyticsSubmitter::SessionID();
+    entered.floorNumber = f + 1;
+    const CurrentLevelData& progress = history.LatestCompletedLevel;
+    entered.progress = {progress.DistrictIndex + 1, progress.TowerIndex + 1, progress.FloorIndex + 1};
+    entered.defensePowerId = AnalyticsSubmitter::DefensePowerSwrveID();
+    entered.attackPowerId = AnalyticsSubmitter::AttackPowerSwrveID();
+    entered.playerLevel = profile ? profile->GetCurrentLevel() : 1;
+    AnalyticsSubmitter::Submit(entered.ToEvent());
+    AnalyticsSubmitter::Submit(CampaignTattooPerks(profile).ToEvent());
+}
+
+void LevelPolicy_IndexBased::LevelFailed(HistoricalLevelDataContainer& history, CurrentLevelDataContainer& current,
+                                         LevelAnalytics& analytics, LevelTimeComponent&, bool timeRanOut) {
+    int d = 0, t = 0, f = 0;
+    if (!CampaignFloorInPlay(current, "LevelFailed", d, t, f)) return;
+    RecordCampaignFloorLeft(history, current, d, t, f);
+    analytics.OnIndexBasedLevelFailed(history, current, timeRanOut);
+}
+
+void LevelPolicy_IndexBased::LevelExited(HistoricalLevelDataContainer& history, CurrentLevelDataContainer& current,
+                                         LevelTimeComponent&) {
+    int d = 0, t = 0, f = 0;
+    if (!CampaignFloorInPlay(current, "LevelExited", d, t, f)) return;
+    RecordCampaignFloorLeft(history, current, d, t, f);
+    if (CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance())
+        profile->ResolveTemporaryUpgrades();
+}
+
+void LevelPolicy_IndexBased::ApplyRevive(LevelTimeComponent& timer, float additionalTime) {
+    timer.TimeUp(additionalTime);
+}
+
+bool LevelPolicy_IndexBased::CheckNewThreeStar(int, int, int, const CampaignRecord& newRecord,
+                                               const CampaignRecord& oldRecord) const {
+    return newRecord.NumStars > 2 && newRecord.NumStars > oldRecord.NumStars;
+}
+
+void LevelPolicy_IndexBased::LoadRewardScreen(bool success, bool districtComplete, bool towerComplete, int district,
+                                              int tower, int floor, bool outOfTime, FrontendMenuBridge* bridge,
+                                              LevelTimeComponent& timer) {
+    using std::chrono::milliseconds;
+    const CampaignRecord* found = LevelProgressionData::GetFloorCompletionData(0, district, tower, floor);
+    const CampaignRecord stored = found ? *found : CampaignRecord();
+    const LevelManager* manager = LevelManager::InstanceIfExists();
+    const bool perfectRun = !(manager && manager->WasPlayerHitThisLevel());
+    const ScoreManager* scores = ScoreManager::Instance();
+
+    FrontendReportCard card;
+    card.result = success ? FrontendReportCard::Result::Success : FrontendReportCard::Result::Failure;
+    // Whole seconds: the stored best times are whole seconds in milliseconds too.
+    card.levelTime = milliseconds(int64_t(timer.ElapsedTime()) * 1000);
+    card.district = district + 1;
+    card.tower = tower + 1;
+    card.floor = floor + 1;
+    card.score = scores ? int(std::floor(scores->CurrentScore())) : 0;
+    card.isDistrictComplete = districtComplete;
+    card.isTowerComplete = towerComplete;
+    card.isOutOfTime = outOfTime;
+    card.isReplayPlay = stored.BonusClaimed;
+    card.starCount =
+        FrontendUtils::CalculateStarCount(district, tower, floor, card.score, card.levelTime.count(), perfectRun);
+    card.scoreStarCount = FrontendUtils::CalculateScoreStarCount(district, tower, floor, card.score);
+
+    CampaignRecord merged;  // a failure merges no time, no score and no marks
+    if (success) {
+        const int64_t newTime = card.levelTime.count();
+        const int newScore = card.score;
+        card.isNewHighScore = stored.HighScore < newScore;
+        card.isNewFastestTime = newTime < stored.FastestTime;
+        merged = CampaignRecord(newTime, newScore, stored.BonusClaimed, perfectRun, card.starCount);
+        card.isFirstThreeStar = CheckNewThreeStar(district, tower, floor, merged, stored);
+        card.historicBestScore = card.isNewHighScore ? newScore : stored.HighScore;
+        card.historicBestLevelTime = milliseconds(card.isNewFastestTime ? newTime : stored.FastestTime);
+    }
+    LevelProgressionData::SetFloorCompletionData(0, district, tower, floor, merged);
+
+    const int searched = districtComplete ? district + 1 : district;
+    int nextTower = -1, nextFloor = -1;
+    LevelProgressionData::GetNextUnlockedLevelForDistrict(searched, nextTower, nextFloor);
+    card.whichDistrictUnlocked = searched;
+    card.whichTowerUnlocked = nextTower;
+    card.isNewTowerUnlocked = nextTower != -1;
+    card.isNewDistrictUnlocked = districtComplete && nextTower != -1;
+
+    SaveData::SaveLevelProgression();
+    SaveData::SaveLastLevelPlayed();
+    if (CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
+        profile && LevelProgressionData::IsFirstTwentyMinutesCompleted() && !profile->HasCompletedFirstTwentyMinutes())
+        profile->SetHasCompletedFirstTwentyMinutes(true);
+
+    // The screen is asked for with the finished card: the bridge keeps a copy, not the card.
+    if (bridge) {
+        if (success)
+            bridge->RequestRewardScreen(card);
+        else if (outOfTime)
+            bridge->RequestFailureTimeoutScreen(card);
+        else
+            bridge->RequestFailureScreen(card);
+    }
+    HUDServiceLocator::GetStarPanelContainer().FireOutroPanel(card);
+}
 
 bool LevelPolicy_IndexBased::IsLoadLevelByIndexPossible(std::string_view towerName, int floorIdx) {
     if (towerName.empty() || floorIdx < 0) return false;

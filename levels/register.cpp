@@ -6,6 +6,7 @@
 #include "levels/camera_effects.hpp"
 #include "levels/camera_shake.hpp"
 #include "levels/campaign_assets.hpp"
+#include "levels/endless_bootstrapper.hpp"
 #include "levels/enemy_wave_containers.hpp"
 #include "levels/floor_rewards.hpp"
 #include "levels/flow_finish_reporter.hpp"
@@ -38,6 +39,7 @@ void register_levels_types() {
     eng::register_type<DistrictParameters>("levels.DistrictParameters");
     eng::register_type<GameParameters>("levels.GameParameters");
     eng::register_type<PossiblePlayerStart>("levels.PossiblePlayerStart");
+    eng::register_type<EndlessBootstrapper>("levels.EndlessBootstrapper");
     eng::register_type<FlowParameters>("levels.FlowParameters");
     eng::register_type<FlowPlayIntroCinematicParameters>("levels.FlowPlayIntroCinematicParameters");
     eng::register_type<FlowToLinearWaveParameters>("levels.FlowToLinearWaveParameters");

@@ -8,6 +8,10 @@ namespace qs {
 class PlayerFacebookStateContainer;
 class FacebookHistoryServiceLocator;
 
+// social/facebook_proxy.hpp
+class FacebookProxy;
+class OpenGraphStreet;
+
 // social/friend_tracker_proxy.hpp
 class FriendTrackerProxy;
 

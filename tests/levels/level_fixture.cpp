@@ -26,7 +26,8 @@ std::string floor_scene(const std::string& levelParam) {
         {"name": "PlayerStart", "transform": {"pos": [2, 0, 0]}, "components": [{"type": "combat.PlayerStart"}]},
         {"name": "LeftStart", "transform": {"pos": [-6, 0, 0]}, "components": [{"type": "levels.PossiblePlayerStart"}]},
         {"name": "RightStart", "transform": {"pos": [6, 0, 0]}, "components": [{"type": "levels.PossiblePlayerStart"}]},
-        {"name": "Light", "components": [{"type": "eng.Light", "fields": {"type": "Directional"}}]}]})";
+        {"name": "Light", "components": [{"type": "eng.Light", "fields": {"type": "Directional"}}]},
+        {"name": "Scenery", "components": [{"type": "levels.EndlessBootstrapper"}]}]})";
 }
 
 std::map<std::string, std::string> files(const LevelSetup& setup) {

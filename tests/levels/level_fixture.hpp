@@ -29,7 +29,7 @@ std::string group(const std::string& size, const std::string& scenes);
 
 // A floor scene: the parameters holder (levelParam may be "null"), the spawner of the
 // templates "Player" and "LevelCamera", PlayerStart at x 2, player-start markers at x -6 and 6,
-// and a directional light.
+// a directional light, and the endless scenery's bootstrapper, which an endless run needs.
 std::string floor_scene(const std::string& levelParam = "null");
 
 }  // namespace level_test
