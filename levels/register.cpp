@@ -18,6 +18,7 @@
 #include "levels/level_object_spawner.hpp"
 #include "levels/level_parameters.hpp"
 #include "levels/play_cinematic_shot.hpp"
+#include "levels/screen_wipe_effect.hpp"
 #include "levels/spawn_parameters.hpp"
 #include "levels/wave_flow_parameters.hpp"
 
@@ -85,6 +86,8 @@ void register_levels_types() {
     eng::register_type<PlayCinematicShot>("levels.PlayCinematicShot");
     eng::register_type<CinematicCamera>("levels.CinematicCamera");
     eng::register_type<ActionTriggerCinematic>("levels.ActionTriggerCinematic");
+    eng::register_type<ScreenWipeEffect_Base>("levels.ScreenWipeEffect_Base");
+    eng::register_type<ScreenWipeEffect_Vertical>("levels.ScreenWipeEffect_Vertical");
 }
 
 }  // namespace qs

@@ -1,6 +1,6 @@
 // Cinematics: their length, what they hold while they play and give back at their end, copies
-// made from templates, the rig's camera taking the screen over and blending back, and the action
-// that starts one by tag.
+// made from templates, the rig's camera taking the screen over and blending back, the action
+// that starts one by tag, and the screen wipe.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,6 +25,7 @@
 #include "levels/cinematic_mode.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/play_cinematic_shot.hpp"
+#include "levels/screen_wipe_effect.hpp"
 #include "tests/levels/level_fixture.hpp"
 
 namespace {
@@ -635,6 +636,54 @@ TEST(ActionTriggerCinematic, LogsTheTagAndPlaysTheCinematicItFinds) {
         EXPECT_EQ(cinematic->enabled(), c.plays);
         cinematic->set_enabled(false);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(ScreenWipe, DrawsThroughItsMaterialWithTheWipeValues) {
+    auto sim = StartCinematicFloor();
+    eng::World& world = sim->world();
+    eng::Camera* cam = world.create_object("WipeCamera")->add<eng::Camera>();
+    auto* material = eng::make_asset<eng::Material>();
+    auto* target = eng::make_asset<eng::RenderTexture>();
+
+    auto* plain = cam->object().add<qs::ScreenWipeEffect_Base>();
+    auto* base = cam->object().add<qs::ScreenWipeEffect_Base>();
+    base->screenWipeMaterial = material;
+    base->targetCameraRT = target;
+    base->transition = 0.4f;
+    eng::render::render_pass(world);
+    const std::vector<eng::BlitRecord>& blits = eng::render::blits();
+    ASSERT_EQ(blits.size(), 2u);
+    EXPECT_EQ(blits[0].material, nullptr);  // a plain copy
+    EXPECT_EQ(plain->sourceWidth, 0);
+    EXPECT_EQ(blits[1].material, material);
+    EXPECT_FLOAT_EQ(material->get_float("transitionValue"), 0.4f);
+    EXPECT_EQ(material->get_texture("_TargetCameraTex"), target);
+    EXPECT_EQ((std::array{base->sourceWidth, base->sourceHeight, base->destWidth, base->destHeight}),
+              (std::array{1280, 720, 1280, 720}));
+    EXPECT_EQ(material->get_vector("intensity"), (eng::Vec4{}));
+
+    plain->set_enabled(false);
+    base->set_enabled(false);
+    auto* vertical = cam->object().add<qs::ScreenWipeEffect_Vertical>();
+    vertical->screenWipeMaterial = material;
+    vertical->transition = 0.75f;
+    eng::render::render_pass(world);
+    ASSERT_EQ(eng::render::blits().size(), 1u);
+    EXPECT_FLOAT_EQ(material->get_float("transitionValue"), 0.75f);
+    EXPECT_EQ(material->get_texture("_TargetCameraTex"), nullptr);
+    const eng::Vec4 intensity = material->get_vector("intensity");
+    EXPECT_NEAR(intensity.x, 0.277778f, 1e-6f);
+    EXPECT_FLOAT_EQ(intensity.y, 0.15625f);
+    EXPECT_NEAR(intensity.z, 0.277778f, 1e-6f);
+    EXPECT_FLOAT_EQ(intensity.w, 0.15625f);
+    EXPECT_EQ(vertical->intensityValue, intensity);
+
+    // An image of no height gives the material no division by zero.
+    cam->viewport = eng::Rect{0, 0, 1, 0};
+    eng::render::render_pass(world);
+    EXPECT_EQ(material->get_vector("intensity"), (eng::Vec4{0, 0.15625f, 0, 0.15625f}));
 }
 
 }  // namespace
