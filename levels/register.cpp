@@ -1,11 +1,13 @@
 #include "levels/register.hpp"
 
 #include "engine/types/types.hpp"
+#include "levels/action_trigger_cinematic.hpp"
 #include "levels/audio_cue.hpp"
 #include "levels/barricade_bridge.hpp"
 #include "levels/camera_effects.hpp"
 #include "levels/camera_shake.hpp"
 #include "levels/campaign_assets.hpp"
+#include "levels/cinematic_camera.hpp"
 #include "levels/endless_bootstrapper.hpp"
 #include "levels/enemy_wave_containers.hpp"
 #include "levels/floor_rewards.hpp"
@@ -17,6 +19,7 @@
 #include "levels/level_object_spawner.hpp"
 #include "levels/level_parameters.hpp"
 #include "levels/play_cinematic_shot.hpp"
+#include "levels/screen_wipe_effect.hpp"
 #include "levels/spawn_parameters.hpp"
 #include "levels/wave_flow_parameters.hpp"
 
@@ -73,7 +76,20 @@ void register_levels_types() {
     eng::register_type<CameraShake>("levels.CameraShake");
     eng::register_enum<LevelDifficulty>("levels.LevelDifficulty", {{"Easy", 0}, {"Medium", 1}, {"Hard", 2}});
     eng::register_type<LevelDifficultyCalculator>("levels.LevelDifficultyCalculator");
+    eng::register_enum<AnimationLayer>(
+        "levels.AnimationLayer",
+        {{"IdleMovement", 0}, {"DefaultMovement", 1}, {"Combat", 2}, {"CinematicMovement", 3}, {"CinematicCamera", 4}});
+    eng::register_type<CinematicShot>("levels.CinematicShot");
+    eng::register_type<CameraDataBase>("levels.CameraDataBase");
+    eng::register_type<CinematicCameraData>("levels.CinematicCameraData");
+    eng::register_type<GameCameraData>("levels.GameCameraData");
+    eng::register_type<CameraData>("levels.CameraData");
+    eng::register_type<CinematicTrack>("levels.CinematicTrack");
     eng::register_type<PlayCinematicShot>("levels.PlayCinematicShot");
+    eng::register_type<CinematicCamera>("levels.CinematicCamera");
+    eng::register_type<ActionTriggerCinematic>("levels.ActionTriggerCinematic");
+    eng::register_type<ScreenWipeEffect_Base>("levels.ScreenWipeEffect_Base");
+    eng::register_type<ScreenWipeEffect_Vertical>("levels.ScreenWipeEffect_Vertical");
 }
 
 }  // namespace qs

@@ -166,6 +166,7 @@ struct PassState {
     std::vector<Camera*> cameras;
     std::vector<Ref<Component>> effects;
     RenderTexture a, b;
+    std::vector<BlitRecord> blits;
 };
 
 }  // namespace
@@ -173,6 +174,7 @@ struct PassState {
 void render_pass_impl(World& world) {
     PassState& st = engine_local<PassState>();
     (void)world;
+    st.blits.clear();
     Camera::all_enabled(st.cameras);
     for (Camera* cam : st.cameras) {
         // An effect may disable or destroy things, this camera included: hold handles.
@@ -197,7 +199,13 @@ void render_pass_impl(World& world) {
 
 namespace render {
 void render_pass(World& world) { render_pass_impl(world); }
+const std::vector<BlitRecord>& blits() { return engine_local<PassState>().blits; }
 }  // namespace render
+
+void blit(const RenderTexture& src, RenderTexture& dst, const Material* material) {
+    engine_local<PassState>().blits.push_back(
+        BlitRecord{&src, &dst, material, src.width(), src.height(), dst.width(), dst.height()});
+}
 
 Image render_to_image(const Camera& camera, int width, int height) {
     Image img = Image::blank(std::max(0, width), std::max(0, height), Image::Format::RGB24);

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class Material;
+
 enum class CameraClear { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
@@ -81,6 +83,30 @@ namespace render {
 // Frame step 10: every enabled camera by depth hands its image through the enabled post
 // effects of its object. Allocates nothing once the cameras' lists have grown.
 void render_pass(World& world);
+
+}  // namespace render
+
+// Marks a camera whose image shows lens flares. It holds nothing: flares are not drawn here.
+class FlareLayer : public Behaviour {};
+
+// One draw of a post effect, as recorded: its images and material (none for a plain copy).
+struct BlitRecord {
+    const RenderTexture* src = nullptr;
+    const RenderTexture* dst = nullptr;
+    const Material* material = nullptr;
+    int src_width = 0, src_height = 0;
+    int dst_width = 0, dst_height = 0;
+};
+
+// Draws src into dst through the material, or copies it unchanged without one. Nothing is drawn:
+// the draw is recorded, and the record shows what a renderer would have done.
+void blit(const RenderTexture& src, RenderTexture& dst, const Material* material = nullptr);
+
+namespace render {
+
+// The blits since the latest render pass began. The list keeps its room from pass to pass, so a
+// steady frame allocates nothing for it.
+const std::vector<BlitRecord>& blits();
 
 }  // namespace render
 

@@ -297,6 +297,7 @@ void register_render_types() {
     register_type<Material>("eng.Material");
     register_type<Camera>("eng.Camera");
     register_type<PostEffect>("eng.PostEffect");
+    register_type<FlareLayer>("eng.FlareLayer");
     register_type<Renderer>("eng.Renderer");
     register_type<MeshFilter>("eng.MeshFilter");
     register_type<MeshRenderer>("eng.MeshRenderer");

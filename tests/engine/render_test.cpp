@@ -2,6 +2,7 @@
 // the post-process pass.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -31,11 +32,19 @@ public:
     }
 };
 
+// Draws its input through its material (a plain copy without one).
+class BlitEffect : public PostEffect {
+public:
+    Material* material = nullptr;
+    void on_post_process(RenderTexture& src, RenderTexture& dst) override { blit(src, dst, material); }
+};
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         register_device_types();
         register_type<TagEffect>("test.TagEffect");
+        register_type<BlitEffect>("test.BlitEffect");
         effect_log().clear();
     }
 
@@ -140,6 +149,53 @@ TEST_F(RenderTest, PostEffectsRunPerCameraByDepthInComponentOrder) {
     render::render_pass(sim.world());
     EXPECT_EQ(effect_log(), (std::vector<std::string>{"early1 320x240", "early2 320x240", "late 640x480"}));
     EXPECT_EQ(early->rendered_frames(), 1u);
+}
+
+TEST_F(RenderTest, BlitsAreRecordedPerPassInEffectOrderWithoutAllocating) {
+    Sim sim({.screen = {640, 480}});
+    Camera* cam = camera(sim.world(), "Cam", {});
+    Material wipe;
+    auto* through = cam->object().add<BlitEffect>();
+    through->material = &wipe;
+    cam->object().add<BlitEffect>();  // a plain copy
+    Camera* half = camera(sim.world(), "Half", {});
+    half->depth = 1;
+    half->viewport = Rect{0, 0, 0.5f, 1};
+    half->object().add<BlitEffect>();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        AllocationCounter counter;
+        render::render_pass(sim.world());
+        if (pass == 1) {
+            EXPECT_EQ(counter.count(), 0u);
+        }
+        const std::vector<BlitRecord>& blits = render::blits();
+        ASSERT_EQ(blits.size(), 3u);  // the earlier pass's are gone
+        EXPECT_EQ(blits[0].material, &wipe);
+        EXPECT_EQ(blits[1].material, nullptr);
+        EXPECT_EQ(blits[1].src, blits[0].dst);  // each effect reads the previous one's output
+        EXPECT_NE(blits[0].src, blits[0].dst);
+        EXPECT_EQ((std::array{blits[0].src_width, blits[0].src_height, blits[0].dst_width, blits[0].dst_height}),
+                  (std::array{640, 480, 640, 480}));
+        EXPECT_EQ((std::array{blits[2].src_width, blits[2].src_height}), (std::array{320, 480}));
+    }
+
+    // Outside a pass a blit is still recorded, until the next pass begins.
+    RenderTexture small(8, 4), big(16, 8);
+    blit(small, big);
+    ASSERT_EQ(render::blits().size(), 4u);
+    EXPECT_EQ(render::blits().back().src, &small);
+    EXPECT_EQ(render::blits().back().dst_width, 16);
+}
+
+TEST_F(RenderTest, AFlareLayerIsAComponentOfItsOwn) {
+    Sim sim;
+    Camera* cam = camera(sim.world(), "Cam", {});
+    Component* flare = cam->object().add_component("eng.FlareLayer");
+    ASSERT_NE(flare, nullptr);
+    EXPECT_EQ(cam->object().get<FlareLayer>(), flare);
+    EXPECT_EQ(sim.world().find_first<FlareLayer>(), flare);
 }
 
 TEST_F(RenderTest, ShadersAndMaterials) {
