@@ -16,6 +16,7 @@
 #include "levels/level_object_spawner.hpp"
 #include "levels/level_parameters.hpp"
 #include "levels/play_cinematic_shot.hpp"
+#include "levels/progress_to_next_section.hpp"
 #include "levels/spawn_parameters.hpp"
 #include "levels/wave_flow_parameters.hpp"
 
@@ -72,6 +73,7 @@ void register_levels_types() {
     eng::register_enum<LevelDifficulty>("levels.LevelDifficulty", {{"Easy", 0}, {"Medium", 1}, {"Hard", 2}});
     eng::register_type<LevelDifficultyCalculator>("levels.LevelDifficultyCalculator");
     eng::register_type<PlayCinematicShot>("levels.PlayCinematicShot");
+    eng::register_type<ProgressToNextSection>("levels.ProgressToNextSection");
 }
 
 }  // namespace qs
