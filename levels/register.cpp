@@ -18,6 +18,7 @@
 #include "levels/play_cinematic_shot.hpp"
 #include "levels/progress_to_next_section.hpp"
 #include "levels/spawn_parameters.hpp"
+#include "levels/structural_flow_parameters.hpp"
 #include "levels/wave_flow_parameters.hpp"
 
 namespace qs {
@@ -73,6 +74,14 @@ void register_levels_types() {
     eng::register_enum<LevelDifficulty>("levels.LevelDifficulty", {{"Easy", 0}, {"Medium", 1}, {"Hard", 2}});
     eng::register_type<LevelDifficultyCalculator>("levels.LevelDifficultyCalculator");
     eng::register_type<PlayCinematicShot>("levels.PlayCinematicShot");
+    eng::register_type<FlowChainParameters>("levels.FlowChainParameters");
+    eng::register_type<FlowToDelayParameters>("levels.FlowToDelayParameters");
+    eng::register_type<WaveTransitionCinematicSet>("levels.WaveTransitionCinematicSet");
+    eng::register_type<FlowToNextSectionParameters>("levels.FlowToNextSectionParameters");
+    eng::register_type<FlowRunFSMParameters>("levels.FlowRunFSMParameters");
+    eng::register_type<FlowSetEnemySpeedsParameters>("levels.FlowSetEnemySpeedsParameters");
+    eng::register_type<FlowSetEnemyTimingsParameters>("levels.FlowSetEnemyTimingsParameters");
+    eng::register_type<FlowSetMaxEnemiesParameters>("levels.FlowSetMaxEnemiesParameters");
     eng::register_type<ProgressToNextSection>("levels.ProgressToNextSection");
 }
 
