@@ -10,12 +10,6 @@ void LevelFlow::InvokeCompleted() {
     Completed.raise();
 }
 
-std::shared_ptr<LevelFlow> FlowPlayIntroCinematicParameters::CreateFlow(CompletedCallback CompletedDelegate) {
-    auto flow = std::make_shared<LevelFlowSkip>();
-    flow->Completed.add(std::move(CompletedDelegate));
-    return flow;
-}
-
 void FlowPlayIntroCinematicParameters::describe(eng::TypeBuilder<FlowPlayIntroCinematicParameters>& b) {
     b.base<FlowParameters>();
 }

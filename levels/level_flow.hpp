@@ -79,8 +79,8 @@ public:
     static void describe(eng::TypeBuilder<FlowParameters>&) {}
 };
 
-// Made at run time and put first on every campaign floor. Until cinematics land a floor has no
-// intro cinematic, so the step is always a skip.
+// Made at run time and put first on every campaign floor: the scene's intro cinematic as a step
+// (levels/level_flow_intro_cinematic.cpp), or a skip when the floor has none.
 class FlowPlayIntroCinematicParameters : public FlowParameters {
 public:
     std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate) override;

@@ -19,8 +19,10 @@
 #include "levels/level_object_spawner.hpp"
 #include "levels/level_parameters.hpp"
 #include "levels/play_cinematic_shot.hpp"
+#include "levels/progress_to_next_section.hpp"
 #include "levels/screen_wipe_effect.hpp"
 #include "levels/spawn_parameters.hpp"
+#include "levels/structural_flow_parameters.hpp"
 #include "levels/wave_flow_parameters.hpp"
 
 namespace qs {
@@ -90,6 +92,15 @@ void register_levels_types() {
     eng::register_type<ActionTriggerCinematic>("levels.ActionTriggerCinematic");
     eng::register_type<ScreenWipeEffect_Base>("levels.ScreenWipeEffect_Base");
     eng::register_type<ScreenWipeEffect_Vertical>("levels.ScreenWipeEffect_Vertical");
+    eng::register_type<FlowChainParameters>("levels.FlowChainParameters");
+    eng::register_type<FlowToDelayParameters>("levels.FlowToDelayParameters");
+    eng::register_type<WaveTransitionCinematicSet>("levels.WaveTransitionCinematicSet");
+    eng::register_type<FlowToNextSectionParameters>("levels.FlowToNextSectionParameters");
+    eng::register_type<FlowRunFSMParameters>("levels.FlowRunFSMParameters");
+    eng::register_type<FlowSetEnemySpeedsParameters>("levels.FlowSetEnemySpeedsParameters");
+    eng::register_type<FlowSetEnemyTimingsParameters>("levels.FlowSetEnemyTimingsParameters");
+    eng::register_type<FlowSetMaxEnemiesParameters>("levels.FlowSetMaxEnemiesParameters");
+    eng::register_type<ProgressToNextSection>("levels.ProgressToNextSection");
 }
 
 }  // namespace qs

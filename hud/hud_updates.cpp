@@ -1,0 +1,21 @@
+#include "hud/hud_updates.hpp"
+
+#include <stdexcept>
+
+#include "engine/types/types.hpp"
+
+namespace qs {
+
+void HUDUpdates::EnableNextSectionButton() {
+    eng::Object* button = NextSectionButton.get();
+    if (!button) throw std::runtime_error("Next section button is not hooked up in HUDUpdates");
+    button->set_active(true);
+}
+
+void HUDUpdates::describe(eng::TypeBuilder<HUDUpdates>& b) {
+    b.field("NextSectionButton", &HUDUpdates::NextSectionButton)
+        .method("updateResultsNode", &HUDUpdates::updateResultsNode)
+        .method("EnableNextSectionButton", &HUDUpdates::EnableNextSectionButton);
+}
+
+}  // namespace qs
