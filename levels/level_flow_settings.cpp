@@ -20,6 +20,10 @@ void LevelFlowSetEnemyTimings::Start() {
     if (AICoordinator* coordinator = AICoordinator::Instance()) coordinator->SetAttackTimings(Timings);
 }
 
+void LevelFlowSetSpawnSide::Start() {
+    if (SpawnParameters* settings = SpawnParameters::Instance()) settings->ValidSpawnSides = SpawnSides;
+}
+
 void LevelFlowSetMaxEnemies::Start() {
     if (SpawnParameters* settings = SpawnParameters::Instance()) settings->MaxEnemiesOnscreen = MaxEnemies;
 }

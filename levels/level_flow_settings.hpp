@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "levels/level_flow.hpp"
+#include "levels/spawn_parameters.hpp"
 
 namespace qs {
 
@@ -26,6 +27,21 @@ public:
     explicit LevelFlowSetEnemyTimings(const std::vector<float>* timings) : Timings(timings) {}
     const std::vector<float>* Timings = nullptr;
     void Start() override;
+};
+
+class LevelFlowSetSpawnSide : public LevelFlowSettingsStep {
+public:
+    explicit LevelFlowSetSpawnSide(SpawnParameters::SpawnSide sides) : SpawnSides(sides) {}
+    SpawnParameters::SpawnSide SpawnSides = SpawnParameters::SpawnSide::SpawnBoth;
+    void Start() override;
+};
+
+// A step kept for authored lists that name it: it never completes by itself.
+class LevelFlowCutscene : public LevelFlow {
+public:
+    void Start() override {}
+    void Update(float) override {}
+    void Cancel() override {}
 };
 
 class LevelFlowSetMaxEnemies : public LevelFlowSettingsStep {

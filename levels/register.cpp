@@ -100,6 +100,8 @@ void register_levels_types() {
     eng::register_type<FlowSetEnemySpeedsParameters>("levels.FlowSetEnemySpeedsParameters");
     eng::register_type<FlowSetEnemyTimingsParameters>("levels.FlowSetEnemyTimingsParameters");
     eng::register_type<FlowSetMaxEnemiesParameters>("levels.FlowSetMaxEnemiesParameters");
+    eng::register_type<FlowSetEnemySpawnSideParameters>("levels.FlowSetEnemySpawnSideParameters");
+    eng::register_type<FlowToCutsceneParameters>("levels.FlowToCutsceneParameters");
     eng::register_type<ProgressToNextSection>("levels.ProgressToNextSection");
 }
 

@@ -159,4 +159,15 @@ void FlowSetMaxEnemiesParameters::describe(eng::TypeBuilder<FlowSetMaxEnemiesPar
     b.base<FlowParameters>().field("MaxEnemiesOnscreen", &FlowSetMaxEnemiesParameters::MaxEnemiesOnscreen);
 }
 
+std::shared_ptr<LevelFlow> FlowSetEnemySpawnSideParameters::CreateFlow(CompletedCallback CompletedDelegate) {
+    return CompletingStructuralStep(std::make_shared<LevelFlowSetSpawnSide>(ValidSpawnSides),
+                                    std::move(CompletedDelegate));
+}
+
+void FlowSetEnemySpawnSideParameters::describe(eng::TypeBuilder<FlowSetEnemySpawnSideParameters>& b) {
+    b.base<FlowParameters>().field("ValidSpawnSides", &FlowSetEnemySpawnSideParameters::ValidSpawnSides);
+}
+
+void FlowToCutsceneParameters::describe(eng::TypeBuilder<FlowToCutsceneParameters>&) {}
+
 }  // namespace qs

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/content/asset.hpp"
+#include "engine/world/world.hpp"
 #include "levels/level_flow.hpp"
+#include "levels/spawn_parameters.hpp"
 
 namespace eng {
 template <class T>
@@ -101,6 +103,21 @@ public:
     std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate) override;
 
     static void describe(eng::TypeBuilder<FlowSetMaxEnemiesParameters>& b);
+};
+
+class FlowSetEnemySpawnSideParameters : public FlowParameters {
+public:
+    SpawnParameters::SpawnSide ValidSpawnSides = SpawnParameters::SpawnSide::SpawnBoth;
+
+    std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate) override;
+
+    static void describe(eng::TypeBuilder<FlowSetEnemySpawnSideParameters>& b);
+};
+
+// A scene component older floors carry; it takes no part in the floor's flow.
+class FlowToCutsceneParameters : public eng::Behaviour {
+public:
+    static void describe(eng::TypeBuilder<FlowToCutsceneParameters>& b);
 };
 
 }  // namespace qs

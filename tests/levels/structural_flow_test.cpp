@@ -532,6 +532,8 @@ TEST(StructuralFlow, SettingsStepsTakeOneUpdateEachAndTheNextWaveKindDecidesTheL
     qs::FlowSetEnemyTimingsParameters timings;  // empty: the coordinator's default pacing
     qs::FlowSetMaxEnemiesParameters most;
     most.MaxEnemiesOnscreen = 2;
+    qs::FlowSetEnemySpawnSideParameters side;
+    side.ValidSpawnSides = qs::SpawnParameters::SpawnSide::SpawnLeft;
     qs::FlowToLinearWaveParameters linear;
     linear.Enemies = std::vector<eng::TemplateRef>(3, s.Template("Grunt"));
     linear.MaxEnemiesOnscreen = 3;
@@ -544,16 +546,18 @@ TEST(StructuralFlow, SettingsStepsTakeOneUpdateEachAndTheNextWaveKindDecidesTheL
         const bool isLinear = waveKind == &linear;
         SCOPED_TRACE(isLinear ? "linear" : "boss");
         s.settings->MaxEnemiesOnscreen = 6;
-        auto runner = qs::FlowRunner::Create({&speeds, &timings, &most, waveKind}, &s.factory());
+        s.settings->ValidSpawnSides = qs::SpawnParameters::SpawnSide::SpawnBoth;
+        auto runner = qs::FlowRunner::Create({&speeds, &timings, &most, &side, waveKind}, &s.factory());
         runner->Start();
         EXPECT_EQ(coordinator->AttackSpeeds(), &speeds.Speeds);
-        for (int index = 1; index <= 3; ++index) {
+        for (int index = 1; index <= 4; ++index) {
             runner->Update(0.1f);
             EXPECT_EQ(runner->CurrentFlowIndex, index);
         }
         ASSERT_NE(coordinator->AttackTimings(), nullptr);
         EXPECT_EQ(*coordinator->AttackTimings(), std::vector<float>{4});
         EXPECT_EQ(s.settings->MaxEnemiesOnscreen, isLinear ? 3 : 2);
+        EXPECT_EQ(s.settings->ValidSpawnSides, qs::SpawnParameters::SpawnSide::SpawnLeft);
         for (int frame = 0; frame < 4; ++frame) runner->Update(0.1f);
         EXPECT_EQ(static_cast<qs::EnemyWaveFlow&>(*runner->CurrentFlow).Enemies.Count(), isLinear ? 3 : 2);
         runner->ExitCleanly();
