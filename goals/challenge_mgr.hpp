@@ -18,6 +18,13 @@ namespace qs {
 class ChallengeMgr : public SingletonBehaviour<ChallengeMgr> {
 public:
     std::vector<std::shared_ptr<Challenge>> challengeList;
+    // While on, the set's timers run; the level manager ends it with every floor.
+    bool IsChallengeMode = false;
+    // Asked for by the front end's challenge buttons; nothing reads it.
+    bool ChallengeModeRequested = false;
+
+    void RequestChallengeMode() { ChallengeModeRequested = true; }
+    void StopChallengeMode() { IsChallengeMode = false; }
 
     // For every challenge of that rule, set (replace) its setup or exit callback.
     void RegisterChallengeSetupDel(SpecialRulesType rule, Challenge::OnChallengeModeSetupDel del);

@@ -37,6 +37,8 @@ public:
         int badTapsTotal = 0;
         std::array<int, 8> badSwipes{};
         int badSwipesTotal = 0;
+        // Held by the level's pause; the stage's own timing follows it once stages run.
+        bool paused = false;
     };
 
     // The active stage, or none.
@@ -62,6 +64,10 @@ public:
     // Counts one wrong gesture in the active stage; nothing without one.
     void RecieveBadTutorialSwipe(SwipeType type);
     void RecieveBadTutorialTap(Facing facing);
+    // Pauses or resumes the active stage; nothing without one.
+    void PauseTutorial(bool pausing) {
+        if (currentStage) currentStage->paused = pausing;
+    }
 
     // The HUD's wave number moved on. Until the stages use it, it is only kept.
     void UpdateWaveNumber(int waveNumber) { waveNumber_ = waveNumber; }

@@ -1,8 +1,8 @@
 #pragma once
 // The persistent director of play: turns a request for a floor into the loading, tower and floor
 // scenes, sets the floor up and runs its flows and timer, keeps the level records, the floor's
-// sides and sections, and raises the level events the rest of the game hears. The end of a
-// floor (success, failure, revive) is still in its least form.
+// sides and sections, ends the floor in success, failure or a quit, and raises the level events
+// the rest of the game hears.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,6 +88,8 @@ public:
     // ---- Policy ---------------------------------------------------------------------------------
     // Endless makes the endless policy, anything else the campaign's.
     void AssignLevelPolicy(LevelType type);
+    // Takes this policy as it stands, whatever the level type.
+    void AssignLevelPolicy(std::unique_ptr<LevelPolicy> policy) { currentPolicy = std::move(policy); }
     LevelPolicy* CurrentPolicy() const { return currentPolicy.get(); }
     // The policy's answer; false before any policy is assigned.
     bool IsLoadLevelByIndexPossible(std::string_view towerName, int floorIdx);
@@ -174,14 +176,6 @@ public:
     LevelFlowFactory* FlowFactory() const { return flowFactory_.get(); }
     HUDNumbersBinder* NumbersBinder() const { return hudNumbersBinder_.get(); }
     int GetWaveNumberFromBinder() const { return hudNumbersBinder_ ? hudNumbersBinder_->GetWaveNumber() : 0; }
-    // The floor timer ran out.
-    void TimesUp() { timesUp = true; }
-    // The last flow of the floor finished.
-    void AllEnemyWaveCleared() { LevelCleared.raise(); }
-    // The debug overlay, registered with the debug manager when the manager starts. The debug
-    // manager draws none of its displays, so there is nothing to draw here yet.
-    void DrawDebug() {}
-
     // The level's statistics collector, kept for the whole process.
     LevelAnalytics& Analytics() { return levelAnalytics_; }
     const LevelAnalytics& Analytics() const { return levelAnalytics_; }
@@ -207,16 +201,50 @@ public:
     bool WasPlayerHitThisLevel() const { return wasPlayerHitThisLevel_; }
     void SetWasPlayerHitThisLevel(bool hit) { wasPlayerHitThisLevel_ = hit; }
 
-    // How the level in play ended. Least form: the outcome is recorded; a failure raises
-    // LevelFail, then LevelExit.
-    enum class Outcome : int { None = 0, Complete = 1, Failed = 2 };
-    void LevelComplete() { outcome_ = Outcome::Complete; }
-    void LevelFailed(bool timeRanOut) {
-        outcome_ = Outcome::Failed;
-        failedByTimeOut_ = timeRanOut;
-        LevelFail.raise();
-        LevelExit.raise();
-    }
+    // ---- The end of a floor (level_manager_outcome.cpp) ---------------------------------------
+    // The floor timer ran out: enemies stop attacking and the flows stop; until the next scene
+    // load the flows are not updated and a completion of the flow list is ignored.
+    void TimesUp();
+    // The last flow finished: input off, the timer paused, the end-of-floor slow motion, then
+    // the outro. Nothing after a time-out.
+    void AllEnemyWaveCleared();
+    // The slow motion's end: enables the outro cinematic tagged CinematicObjectTag, whose
+    // scripted end completes the floor, or completes it at once when there is none.
+    void TriggerOutroCinematic();
+    // Records the floor's completion, makes the next floor (tower, district) the latest level
+    // and hands over to the reward screen. Without a floor in play it records and loads nothing.
+    void LevelComplete();
+    // Death (false) or time-out (true): the policy records it and the failure screen follows.
+    void LevelFailed(bool timeRanOut);
+    // The player quit: recorded by the policy; no scene is loaded.
+    void LevelExited();
+    // The policy's report and screen, then the menu once the outro panel closes. Without the
+    // front end's bridge (a floor scene started on its own) the latest level is loaded instead.
+    void LoadRewardScreen(bool success, bool districtComplete, bool towerComplete, int district, int tower, int floor,
+                          bool outOfTime);
+    // A revive was bought: counted, and the policy may give more time.
+    void ApplyRevive();
+    // Pausing stops audio, the timer, input and time; resuming brings back the original time
+    // scale, and the timer and input unless cinematic mode holds them.
+    void SetPaused(bool pause);
+    // The district after the current one, the tower after the current one among every
+    // district's towers (hidden ones included); none without a current one or after the last.
+    const DistrictParameters* FindNextDistrictParams() const;
+    const TowerParameters* FindNextTowerParams() const;
+    // Destroys the scene object tagged "PersistentParent" at once, when there is one.
+    void CleanupPersistentData();
+    void CleanupCurrentLevelRelatedData();
+    // Ends the challenge manager's challenge mode when it is on.
+    void StopChallengeMode();
+    // The debug overlay, registered with the debug manager when the manager starts. The debug
+    // manager draws none of its displays; the overlay's three buttons are these presses.
+    void DrawDebug() {}
+    void DebugPressQuit();                 // "Quit"
+    void DebugPressNextLevel();            // "NextLevel"
+    void DebugPressNextLevelThreeStars();  // "NextLevelThreeStars"
+
+    // The last outcome call and its cause, whether or not a floor was in play.
+    enum class Outcome : int { None = 0, Complete = 1, Failed = 2, Exited = 3 };
     Outcome LevelOutcome() const { return outcome_; }
     bool FailedByTimeOut() const { return failedByTimeOut_; }
 
@@ -233,8 +261,10 @@ public:
     std::optional<CurrentLevelData> LastTowerVisitedLevel() const;
     // Overwrite the record's four fields in place.
     void SetLatestLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless);
-    void SetLatestCompletedLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless);
-    void SetLastCompletedLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless);
+    // Moves the furthest floor completed on when the floor lies beyond it; true when it moved
+    // (a first completion).
+    bool SetLatestCompletedLevelData(int districtIdx, int towerIdx, int floorIdx);
+    void SetLastCompletedLevelData(int districtIdx, int towerIdx, int floorIdx);
     // The floor the tower picker chose: endless gives (0, 0, 0) marked endless; otherwise the
     // tower named by the scene and its district. An unknown name changes nothing.
     void SetLastVisitedLevelData(std::string_view sceneName, int floorIdx, bool isEndless);
@@ -318,7 +348,6 @@ private:
     FlowPlayIntroCinematicParameters* introParameters_ = nullptr;
     int sceneLoadedId_ = 0;
 
-    void CleanupPersistentData();
     void OnSceneLoaded(const std::string& scene);
     void LoadInAssetForLevel();
     void CountLoadedAsset();
@@ -326,6 +355,12 @@ private:
     void StartLevelFlowSystem();
     eng::Routine LoadLevelRoutine(std::string sceneName, bool unloadAssets);
     eng::Routine LoadMenuRoutine(std::string sceneName, bool unloadAssets, std::function<void()> callback);
+    // A fresh counter for the next floor, whose expiry again reaches TimesUp.
+    void ResetTimer();
+    // The runner's current step cancelled, no flow list left, the enemy callbacks removed.
+    void StopFloorFlows();
+    // The records of a floor's end need the district and tower in play.
+    bool HasFloorInPlay() const;
 };
 
 }  // namespace qs

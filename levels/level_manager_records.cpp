@@ -48,13 +48,20 @@ void LevelManager::SetLatestLevelData(int districtIdx, int towerIdx, int floorId
     Write(historicalLevelDataContainer_.get(), &HistoricalLevelDataContainer::LatestLevel, districtIdx, towerIdx,
           floorIdx, isEndless);
 }
-void LevelManager::SetLatestCompletedLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless) {
-    Write(historicalLevelDataContainer_.get(), &HistoricalLevelDataContainer::LatestCompletedLevel, districtIdx,
-          towerIdx, floorIdx, isEndless);
+bool LevelManager::SetLatestCompletedLevelData(int districtIdx, int towerIdx, int floorIdx) {
+    HistoricalLevelDataContainer* history = historicalLevelDataContainer_.get();
+    if (!history) return false;
+    const CurrentLevelData& done = history->LatestCompletedLevel;
+    // A floor behind the furthest one completed, or that floor again, is a replay.
+    const bool beyond = done.DistrictIndex < districtIdx ||
+                        (done.DistrictIndex == districtIdx &&
+                         (done.TowerIndex < towerIdx || (done.TowerIndex == towerIdx && done.FloorIndex < floorIdx)));
+    if (beyond) history->SetLatestCompletedLevel(districtIdx, towerIdx, floorIdx);
+    return beyond;
 }
-void LevelManager::SetLastCompletedLevelData(int districtIdx, int towerIdx, int floorIdx, bool isEndless) {
-    Write(historicalLevelDataContainer_.get(), &HistoricalLevelDataContainer::LastCompletedLevel, districtIdx, towerIdx,
-          floorIdx, isEndless);
+void LevelManager::SetLastCompletedLevelData(int districtIdx, int towerIdx, int floorIdx) {
+    if (historicalLevelDataContainer_)
+        historicalLevelDataContainer_->SetLastCompletedLevel(districtIdx, towerIdx, floorIdx);
 }
 
 void LevelManager::SetLastVisitedLevelData(std::string_view sceneName, int floorIdx, bool isEndless) {

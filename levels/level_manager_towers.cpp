@@ -55,6 +55,32 @@ const TowerParameters* LevelManager::FindEndlessTowerParameters(std::string_view
     return nullptr;
 }
 
+const DistrictParameters* LevelManager::FindNextDistrictParams() const {
+    const GameParameters* params = GameParams();
+    const DistrictParameters* current = currentLevelDataContainer_->currentDistrictParams;
+    if (!params || !current) return nullptr;
+    const auto& districts = params->Districts;
+    for (size_t i = 0; i + 1 < districts.size(); ++i)
+        if (districts[i].get() == current) return districts[i + 1].get();
+    return nullptr;
+}
+
+const TowerParameters* LevelManager::FindNextTowerParams() const {
+    const GameParameters* params = GameParams();
+    const TowerParameters* current = currentLevelDataContainer_->currentTowerParams;
+    if (!params || !current) return nullptr;
+    // Every district's towers in one run, walked in place.
+    bool found = false;
+    for (const auto& district : params->Districts) {
+        if (!district) continue;
+        for (const auto& tower : district->TowerWithinDistrict) {
+            if (found) return tower.get();
+            found = tower.get() == current;
+        }
+    }
+    return nullptr;
+}
+
 bool LevelManager::GetDistrictDisplayName(std::string& out, int districtIdx) const {
     const DistrictParameters* district = FindDistrictParameters(districtIdx);
     out = district ? district->DisplayName() : std::string();

@@ -12,9 +12,12 @@ public:
     LevelTimeComponent() : floorTimer(std::make_shared<TimeCounter>()) {}
 
     void Init() { activeTimer = floorTimer; }
-    // Advances the active counter unless time is disabled.
+    // Advances the active counter unless time is disabled. An expiry handler may end the
+    // floor and reset the timer, so the counter is held until its update returns.
     void Update(float deltaTime) {
-        if (activeTimer && !timeDisabled_) activeTimer->Update(deltaTime);
+        if (!activeTimer || timeDisabled_) return;
+        const std::shared_ptr<TimeCounter> counter = activeTimer;
+        counter->Update(deltaTime);
     }
     // One new, paused counter stands for both.
     void ResetTimer() {

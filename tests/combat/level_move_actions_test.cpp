@@ -12,6 +12,7 @@
 #include "engine/anim/animation.hpp"
 #include "frontend/register.hpp"
 #include "goals/register.hpp"
+#include "levels/campaign_assets.hpp"
 #include "levels/cinematic_mode.hpp"
 #include "levels/level_manager.hpp"
 #include "profile/register.hpp"
@@ -48,6 +49,9 @@ protected:
 TEST_F(LevelMoveActions, FailuresRecordTheCauseAndStopTheEnemies) {
     auto* level = sim->world().create_object("Level")->add<qs::LevelManager>();
     auto* ai = sim->world().create_object("AI")->add<qs::AICoordinator>();
+    // A floor in play, so that the failure is heard.
+    level->CurrentContainer()->currentDistrictParams = eng::make_asset<qs::DistrictParameters>();
+    level->CurrentContainer()->currentTowerParams = eng::make_asset<qs::TowerParameters>();
     std::vector<std::string> heard;
     level->LevelFail.add([&] { heard.push_back("fail"); });
     level->LevelExit.add([&] { heard.push_back("exit"); });
@@ -60,8 +64,10 @@ TEST_F(LevelMoveActions, FailuresRecordTheCauseAndStopTheEnemies) {
     EXPECT_TRUE(ai->GlobalAIDisabled());
     EXPECT_FALSE(ai->is_invoking("GiveAttackPermission"));
 
+    // The floor has ended: the second failure is only recorded as the last outcome.
     run(eng::make_asset<qs::ActionLevelFailDied>(), &runner->object());
     EXPECT_FALSE(level->FailedByTimeOut());
+    EXPECT_THAT(heard, ::testing::ElementsAre("fail", "exit"));
     run(eng::make_asset<qs::ActionLevelComplete>(), &runner->object());
     EXPECT_EQ(level->LevelOutcome(), qs::LevelManager::Outcome::Complete);
 }

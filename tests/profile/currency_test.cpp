@@ -113,7 +113,7 @@ TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
     std::vector<qs::GameplayEventPtr> received;
     qs::EventDistributor::Instance()->RegisterDelegate(
         qs::EventDistributor::OnEventRecieveDel([&](qs::GameplayEventPtr e) { received.push_back(e); }));
-    qs::LevelManager::Instance()->SetLatestCompletedLevelData(1, 2, 3, false);
+    EXPECT_TRUE(qs::LevelManager::Instance()->SetLatestCompletedLevelData(1, 2, 3));
     AnalyticsSubmitter::SessionID() = "77";
     AnalyticsSubmitter::Submitted().clear();
 
