@@ -95,6 +95,10 @@ void LevelAnalytics::ResetTierOneLevelAnalytics() {
     PlayerWeaponDamage = 0;
     PlayerEvades = 0;
     EnemyMisses = 0;
+    PlayerJumps = 0;
+    PlayerCrouches = 0;
+    PlayerSmartBombs = 0;
+    HighestCombo = 0;
     PlayerPunchesHit = 0;
     PlayerKicksHit = {};
     PlayerWeaponHit = 0;

@@ -32,6 +32,11 @@ public:
 
     int32_t PlayerEvades = 0;  // skill evades
     int32_t EnemyMisses = 0;   // enemy strikes that missed without a skill evade
+    int32_t PlayerJumps = 0;
+    int32_t PlayerCrouches = 0;
+    int32_t PlayerSmartBombs = 0;
+    int32_t HighestCombo = 0;  // the longest hit chain of the level
+    void OnPlayerUsedSmartBomb() { ++PlayerSmartBombs; }
 
     // One attack the player made: a kick counts at its direction and at All.
     void OnPlayerAttacked(ActionType kind, KickDirection direction, int32_t damage);

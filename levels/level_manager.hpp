@@ -187,6 +187,13 @@ public:
         levelAnalytics_.OnPlayerAttacked(kind, direction, damage);
     }
     void OnPlayerEvaded() { ++levelAnalytics_.PlayerEvades; }
+    void OnPlayerJumped() { ++levelAnalytics_.PlayerJumps; }
+    void OnPlayerCrouched() { ++levelAnalytics_.PlayerCrouches; }
+    void OnPlayerUsedSmartBomb() { levelAnalytics_.OnPlayerUsedSmartBomb(); }
+    // A hit chain of that length just ended.
+    void OnHitCountReset(int lastHitCount) {
+        if (lastHitCount > levelAnalytics_.HighestCombo) levelAnalytics_.HighestCombo = lastHitCount;
+    }
     void OnEnemyMissed() { ++levelAnalytics_.EnemyMisses; }
 
     // The player's strikes and the enemies' strikes on the player.

@@ -227,11 +227,10 @@ void LevelManager::SetPaused(bool pause) {
         if (input) input->SetInputDisabled(true);
         clock.set_time_scale(0);
     } else {
-        // Cinematic mode holds the timer as it holds input; its release lets both go.
-        if (!Singleton<CinematicMode>::Instance().IsActive()) {
-            levelTime.SetPauseTimeinLevel(false);
-            if (input) input->SetInputDisabled(false);
-        }
+        // The timer runs again even under cinematic mode (its release would unpause it anyway);
+        // input stays with the cinematic.
+        levelTime.SetPauseTimeinLevel(false);
+        if (input && !Singleton<CinematicMode>::Instance().IsActive()) input->SetInputDisabled(false);
         clock.set_time_scale(originalTimeScale);
     }
     TutorialManager* tutorial = TutorialManager::InstanceIfExists();

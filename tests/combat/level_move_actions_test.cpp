@@ -72,6 +72,25 @@ TEST_F(LevelMoveActions, FailuresRecordTheCauseAndStopTheEnemies) {
     EXPECT_EQ(level->LevelOutcome(), qs::LevelManager::Outcome::Complete);
 }
 
+TEST_F(LevelMoveActions, AnalyticsCountersCountJumpsAndCrouchesAndTheLongestChainStays) {
+    auto* level = sim->world().create_object("Level")->add<qs::LevelManager>();
+    auto* jump = eng::make_asset<qs::AddAnalyticsCounter>();
+    auto* crouch = eng::make_asset<qs::AddAnalyticsCounter>();
+    crouch->Kind = qs::AddAnalyticsCounter::AnalyticsKind::Crouch;
+    run(jump, &runner->object());
+    run(jump, &runner->object());
+    run(crouch, &runner->object());
+    for (int chain : {3, 5, 2}) level->OnHitCountReset(chain);
+    level->OnPlayerUsedSmartBomb();
+    const qs::LevelAnalytics& counts = level->Analytics();
+    EXPECT_EQ(counts.PlayerJumps, 2);
+    EXPECT_EQ(counts.PlayerCrouches, 1);
+    EXPECT_EQ(counts.HighestCombo, 5);
+    EXPECT_EQ(counts.PlayerSmartBombs, 1);
+    level->Analytics().ResetTierOneLevelAnalytics();
+    EXPECT_EQ(counts.PlayerJumps + counts.PlayerCrouches + counts.HighestCombo + counts.PlayerSmartBombs, 0);
+}
+
 TEST_F(LevelMoveActions, ReviveReleasesTheCinematicTokenAndStopsEnemiesEvenWithoutAPlayer) {
     auto* level = sim->world().create_object("Level")->add<qs::LevelManager>();
     auto* ai = sim->world().create_object("AI")->add<qs::AICoordinator>();

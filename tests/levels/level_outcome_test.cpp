@@ -461,7 +461,7 @@ TEST_F(FloorEnd, AQuitIsRecordedAndLoadsNothing) {
 TEST_F(FloorEnd, TheTimeOutStopsTheFloorBeforeTheHudFailsIt) {
     Start();
     PlayLoaded();
-    qs::AICoordinator* ai = sim->world().create_object("AI")->add<qs::AICoordinator>();
+    qs::AICoordinator* ai = qs::AICoordinator::Instance();  // the floor's, made by its set-up
     sim->step();
     m->LevelTime().StartTimer(2);
     m->LevelTime().ActiveTimer()->Unpause();
@@ -529,17 +529,16 @@ TEST_F(FloorEnd, PauseAndResume) {
     EXPECT_FALSE(input->InputDisabled());
     EXPECT_EQ(sim->engine().clock().time_scale(), 0.5f);
 
-    // Under cinematic mode input and timer stay held; its release lets both go.
+    // Under cinematic mode the timer runs again but input stays held until the mode's release.
     m->SetPaused(true);
     int requester = 0;
     cinematic.SetCinematicMode(true, &requester);
     m->SetPaused(false);
     EXPECT_EQ(sim->engine().clock().time_scale(), 0.5f);
     EXPECT_TRUE(input->InputDisabled());
-    EXPECT_TRUE(timer->IsPaused());
+    EXPECT_FALSE(timer->IsPaused());
     cinematic.SetCinematicMode(false, &requester);
     EXPECT_FALSE(input->InputDisabled());
-    EXPECT_FALSE(timer->IsPaused());
 }
 
 TEST_F(FloorEnd, TheFloorTimerCountsWholeSecondsFromWhenPlayResumes) {
