@@ -3,6 +3,7 @@
 #include "engine/types/types.hpp"
 #include "levels/audio_cue.hpp"
 #include "levels/audio_manager.hpp"
+#include "levels/audio_sequential.hpp"
 #include "levels/barricade_bridge.hpp"
 #include "levels/camera_effects.hpp"
 #include "levels/camera_shake.hpp"
@@ -67,6 +68,8 @@ void register_levels_types() {
     eng::register_type<AudioCue>("levels.AudioCue");
     eng::register_type<UnparentedAudioCueContainer>("levels.UnparentedAudioCueContainer");
     eng::register_type<UnparentedCombatAudioCueAction>("levels.UnparentedCombatAudioCueAction");
+    eng::register_type<SequentialAudio>("levels.SequentialAudio");
+    eng::register_type<ActionFinishSequentialAudio>("levels.ActionFinishSequentialAudio");
     eng::register_type<CameraRollEffectControllerParameters>("levels.CameraRollEffectControllerParameters");
     eng::register_type<CameraRollEffectParameters>("levels.CameraRollEffectParameters");
     eng::register_type<CameraTrackingEffectControllerParameters>("levels.CameraTrackingEffectControllerParameters");

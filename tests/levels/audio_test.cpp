@@ -1,6 +1,6 @@
 // The sound switchboard: the switches and their saving, music by kind of scene on the panel's
-// two cross-fading sources, the mix's pause fade, the weapon-mode dip and the free-standing
-// combat cue.
+// two cross-fading sources, the mix's pause fade, the weapon-mode dip, sequences of clips, the
+// free-standing combat cue and the cue cache.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,8 +14,10 @@
 #include "engine/content/make_asset.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/input.hpp"
+#include "levels/audio_cache.hpp"
 #include "levels/audio_cue.hpp"
 #include "levels/audio_manager.hpp"
+#include "levels/audio_sequential.hpp"
 #include "profile/player_save_data.hpp"
 
 namespace {
@@ -356,6 +358,82 @@ TEST(AudioPause, TheMixFadesOnRealTimeRestartsOnAChangeAndIgnoresTheSameState) {
     EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 1);
 }
 
+// A sequence on a fresh object, woken once its fields are set.
+qs::SequentialAudio* WokenSequence(eng::Sim& sim, std::initializer_list<float> lengths, bool loop, float fadeOut = 0) {
+    eng::Object* o = sim.world().create_object("Sequence");
+    o->set_active(false);
+    o->add<eng::AudioSource>();
+    auto* sequence = o->add<qs::SequentialAudio>();
+    for (float length : lengths) {
+        auto* clip = eng::make_asset<eng::AudioClip>();
+        clip->length = length;
+        sequence->SequentialClips.emplace_back(clip);
+    }
+    sequence->LoopFinalClip = loop;
+    sequence->FadeOutTime = fadeOut;
+    o->set_active(true);
+    return sequence;
+}
+
+TEST(SequentialAudioTest, ALastClipIsHeardOnlyWhenItLoopsUntilFadedOrKilled) {
+    auto sim = AudioSim();
+    qs::SequentialAudio* once = WokenSequence(*sim, {0.5f}, false);
+    sim->step(kAudioFrame);
+    EXPECT_FALSE(once->Source()->is_playing());
+    EXPECT_FALSE(once->Source()->enabled());
+
+    qs::SequentialAudio* looped = WokenSequence(*sim, {0.25f, 0.5f}, true, 0.5f);
+    looped->FadeOutCurve = eng::AnimationCurve::linear(0, 1, 1, 0.25f);
+    eng::AudioSource* source = looped->Source();
+    ASSERT_TRUE(source->is_playing());
+    EXPECT_FALSE(source->loop);
+    sim->steps(17, kAudioFrame);  // past the first clip: the last one loops
+    EXPECT_EQ(looped->CurrentAudioIndex, 2);
+    EXPECT_TRUE(source->loop);
+    sim->steps(64, kAudioFrame);
+    EXPECT_TRUE(source->is_playing());
+
+    looped->FinishSequentialAudio();
+    sim->steps(16, kAudioFrame);
+    EXPECT_NEAR(source->volume, 0.625f, 1e-5);
+    sim->steps(64, kAudioFrame);
+    EXPECT_NEAR(source->volume, 0.25f, 1e-5);  // the curve's last value holds
+    EXPECT_TRUE(source->is_playing());
+
+    qs::SequentialAudio* killed = WokenSequence(*sim, {0.5f}, true);
+    killed->invoke("PlayNextClip", 1);
+    killed->KillSequentialAudio();
+    EXPECT_FALSE(killed->is_invoking("PlayNextClip"));
+    EXPECT_FALSE(killed->Source()->is_playing());
+    EXPECT_FALSE(killed->Source()->enabled());
+    killed->FinishSequentialAudio();  // a disabled source: nothing to fade
+    EXPECT_FALSE(killed->FadingAudio);
+
+    // Without a fade time, finishing is killing; the action does the same.
+    qs::SequentialAudio* abrupt = WokenSequence(*sim, {0.5f}, true);
+    auto* finish = eng::make_asset<qs::ActionFinishSequentialAudio>();
+    finish->AudioToFinish = eng::Ref<qs::SequentialAudio>(abrupt);
+    qs::ActionRoutine run = finish->Run({});
+    EXPECT_FALSE(run.Step());
+    EXPECT_FALSE(abrupt->Source()->is_playing());
+    EXPECT_FALSE(abrupt->Source()->enabled());
+}
+
+TEST(SequentialAudioTest, WithEffectsOffItStepsOneClipPerFrameInSilence) {
+    auto sim = AudioSim();
+    AudioManager::Instance()->SFX = false;
+    qs::SequentialAudio* sequence = WokenSequence(*sim, {1, 1, 1}, true);
+    EXPECT_EQ(sequence->CurrentAudioIndex, 1);
+    for (int index = 2; index <= 3; ++index) {
+        sim->step(kAudioFrame);
+        EXPECT_EQ(sequence->CurrentAudioIndex, index);
+        EXPECT_FALSE(sequence->Source()->is_playing());
+    }
+    sim->steps(3, kAudioFrame);
+    EXPECT_EQ(sequence->CurrentAudioIndex, 3);
+    EXPECT_FALSE(sequence->Source()->is_playing());
+}
+
 TEST(UnparentedCombatCue, TheCopyStandsWhereTheObjectWasAndGoesAfterItsSourcesClip) {
     auto sim = AudioSim();
     auto* action = eng::make_asset<qs::UnparentedCombatAudioCueAction>();
@@ -391,6 +469,34 @@ TEST(UnparentedCombatCue, TheCopyStandsWhereTheObjectWasAndGoesAfterItsSourcesCl
         EXPECT_FALSE(action->newObject.alive());
         EXPECT_FALSE(run.Step());
     }
+}
+
+TEST(AudioCacheTest, EachNameLoadsOnceAndFailuresStayNone) {
+    auto sim = AudioSim();
+    qs::AudioCache cache;
+    qs::AudioCue* cue = cache.LoadAudioCue("sfx/hit");
+    eng::AudioClip* clip = cache.LoadAudioClip("music/a");
+    ASSERT_NE(cue, nullptr);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(cache.LoadAudioCue("sfx/missing"), nullptr);
+    EXPECT_EQ(cache.LoadAudioCue("music/a"), nullptr);  // a clip is no cue
+    EXPECT_EQ(cache.LoadAudioClip(""), nullptr);
+
+    // Later requests never reach the resources.
+    const eng::Content* content = eng::Resources::bound();
+    eng::Resources::bind(nullptr);
+    EXPECT_EQ(cache.LoadAudioCue("sfx/hit"), cue);
+    EXPECT_EQ(cache.LoadAudioClip("music/a"), clip);
+    eng::Resources::bind(content);
+    ASSERT_EQ(cache.loadedAudioCues.count("sfx/missing"), 1u);
+    EXPECT_EQ(cache.loadedAudioCues.at("sfx/missing"), nullptr);
+    EXPECT_EQ(cache.LoadAudioCue("sfx/missing"), nullptr);
+    EXPECT_EQ(cache.loadedAudioClips.size(), 1u);
+
+    cache.Destroy();
+    EXPECT_TRUE(cache.loadedAudioCues.empty());
+    EXPECT_TRUE(cache.loadedAudioClips.empty());
+    EXPECT_EQ(cache.LoadAudioCue("sfx/hit"), cue);
 }
 
 }  // namespace
