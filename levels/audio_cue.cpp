@@ -5,6 +5,7 @@
 #include "combat/combat_effects.hpp"
 #include "core/localization.hpp"
 #include "core/rv_extensions.hpp"
+#include "engine/content/content.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 
@@ -12,13 +13,15 @@ namespace qs {
 
 eng::AudioClip* AudioCue::ChooseRandomClip() {
     if (Clips.empty()) return nullptr;
-    if (order_.size() != Clips.size() || next_ >= order_.size()) {
-        order_.resize(Clips.size());
-        for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-        eng::Engine::current().random().shuffle(order_);
-        next_ = 0;
-    }
+    if (order_.size() != Clips.size() || next_ >= order_.size()) ShuffleClips();
     return Clips[order_[next_++]].get();
+}
+
+void AudioCue::ShuffleClips() {
+    order_.resize(Clips.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    eng::Engine::current().random().shuffle(order_);
+    next_ = 0;
 }
 
 float AudioCue::LongestClipLength() const {
@@ -32,15 +35,6 @@ std::string AudioCue::CueName() const { return std::string(Localization::AssetNa
 
 void AudioCue::describe(eng::TypeBuilder<AudioCue>& b) {
     b.field("Clips", &AudioCue::Clips).field("Volume", &AudioCue::Volume);
-}
-
-bool AudioManager::SFXEnabled() {
-    const AudioManager* m = Instance();
-    return !m || m->SFX;
-}
-
-void AudioManager::describe(eng::TypeBuilder<AudioManager>& b) {
-    b.field("Music", &AudioManager::Music).field("SFX", &AudioManager::SFX);
 }
 
 eng::Object* UnparentedAudioCueContainer::Create(AudioCue* cue, const eng::Object& transform) {
@@ -65,6 +59,26 @@ void UnparentedAudioCueContainer::on_start() {
 
 void UnparentedAudioCueContainer::describe(eng::TypeBuilder<UnparentedAudioCueContainer>& b) {
     b.field("Cue", &UnparentedAudioCueContainer::Cue);
+}
+
+ActionRoutine UnparentedCombatAudioCueAction::Run(GameObjectContext object) {
+    eng::Object* source = object.get();
+    if (source && sourcePrefab) {
+        eng::World& world = source->world();
+        eng::Object* copy = eng::instantiate(world, *sourcePrefab, source->position(), source->rotation());
+        newObject = copy ? copy->ref() : eng::Ref<eng::Object>();
+        if (copy) {
+            RVExtensions::GetOrCreateComponent<CombatEffects>(*copy)->PlayAudioCue(Cue.get());
+            const eng::AudioSource* first = copy->get<eng::AudioSource>();
+            world.destroy(copy, first && first->clip ? first->clip->length : 0.0f);
+        }
+    }
+    co_yield nullptr;
+}
+
+void UnparentedCombatAudioCueAction::describe(eng::TypeBuilder<UnparentedCombatAudioCueAction>& b) {
+    b.field("Cue", &UnparentedCombatAudioCueAction::Cue)
+        .field("sourcePrefab", &UnparentedCombatAudioCueAction::sourcePrefab);
 }
 
 }  // namespace qs

@@ -3,6 +3,8 @@
 #include "engine/types/types.hpp"
 #include "levels/action_trigger_cinematic.hpp"
 #include "levels/audio_cue.hpp"
+#include "levels/audio_manager.hpp"
+#include "levels/audio_sequential.hpp"
 #include "levels/barricade_bridge.hpp"
 #include "levels/camera_effects.hpp"
 #include "levels/camera_shake.hpp"
@@ -64,9 +66,17 @@ void register_levels_types() {
     eng::register_type<LevelObjectSpawner>("levels.LevelObjectSpawner");
     eng::register_type<LevelManager>("levels.LevelManager");
     eng::register_enum<Mode>("levels.Mode", {{"Story", 0}, {"Arcade", 1}});
+    eng::register_enum<AudioManager::MusicClip>(
+        "levels.MusicClip",
+        {{"GamePlayNormal", 0}, {"GamePlayEndless", 1}, {"Map", 2}, {"MainMenu", 3}, {"Title", 4}, {"ArcadeMenu", 5}});
+    eng::register_type<AudioManager::MusicPiece>("levels.MusicPiece");
     eng::register_type<AudioManager>("levels.AudioManager");
+    eng::register_type<MusicPanel>("levels.MusicPanel");
     eng::register_type<AudioCue>("levels.AudioCue");
     eng::register_type<UnparentedAudioCueContainer>("levels.UnparentedAudioCueContainer");
+    eng::register_type<UnparentedCombatAudioCueAction>("levels.UnparentedCombatAudioCueAction");
+    eng::register_type<SequentialAudio>("levels.SequentialAudio");
+    eng::register_type<ActionFinishSequentialAudio>("levels.ActionFinishSequentialAudio");
     eng::register_type<CameraRollEffectControllerParameters>("levels.CameraRollEffectControllerParameters");
     eng::register_type<CameraRollEffectParameters>("levels.CameraRollEffectParameters");
     eng::register_type<CameraTrackingEffectControllerParameters>("levels.CameraTrackingEffectControllerParameters");

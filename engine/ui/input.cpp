@@ -242,8 +242,18 @@ void Button::describe(TypeBuilder<Button>& b) {
 
 // ---- sound
 
+namespace {
+struct UiSoundSettings {
+    float volume = 1;
+};
+}  // namespace
+
+float sound_volume() { return engine_local<UiSoundSettings>().volume; }
+void set_sound_volume(float volume) { engine_local<UiSoundSettings>().volume = clamp01(volume); }
+
 AudioSource* play_sound(AudioClip* clip, float volume, float pitch) {
-    if (!clip) return nullptr;
+    volume *= sound_volume();
+    if (!clip || volume <= 0) return nullptr;
     World& w = Engine::current().world();
     Object* host = nullptr;
     for (AudioListener* l : w.find_all<AudioListener>())

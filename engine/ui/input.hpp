@@ -74,6 +74,11 @@ private:
 
 // Plays a clip once on the listener's object (the first enabled AudioListener, else the main
 // camera's object); none when there is neither or no clip. Returns the source it played on.
+// The volume is scaled by the toolkit's sound volume; at 0 nothing plays and none is returned.
 AudioSource* play_sound(AudioClip* clip, float volume = 1, float pitch = 1);
+
+// The toolkit's sound volume, 0 to 1 (1 until set).
+float sound_volume();
+void set_sound_volume(float volume);
 
 }  // namespace eng::ui

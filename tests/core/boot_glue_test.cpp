@@ -68,17 +68,17 @@ TEST(PlayFullscreenMovie, AFailingPlayerIsLoggedAndTheFinishStillRuns) {
     EXPECT_TRUE(m.sim->logged("[QS-MV] movie failed: codec missing"));
     EXPECT_FALSE(m.sim->logged("result="));
     ASSERT_TRUE(m.sim->step_until([&] { return m.movie->movieTriggered; }));
-    EXPECT_EQ(qs::AudioManager::Instance()->MusicOffRequests(), 0);
+    EXPECT_EQ(qs::AudioManager::Instance()->musicDisabled, 0);
 }
 
 TEST(PlayFullscreenMovie, AMovieCutShortByItsComponentsEndGivesTheMusicBack) {
     MovieScene m = movie_scene("Intro.mp4");
     m.sim->step();
     m.movie->PlayMovie();
-    ASSERT_EQ(qs::AudioManager::Instance()->MusicOffRequests(), 1);
+    ASSERT_EQ(qs::AudioManager::Instance()->musicDisabled, 1);
     m.sim->world().destroy(&m.movie->object());
     m.sim->steps(20);
-    EXPECT_EQ(qs::AudioManager::Instance()->MusicOffRequests(), 0);
+    EXPECT_EQ(qs::AudioManager::Instance()->musicDisabled, 0);
     EXPECT_TRUE(qs::AudioManager::Instance()->Music);
     EXPECT_NE(m.sim->world().find("Next"), nullptr);  // the finish step never ran
 }

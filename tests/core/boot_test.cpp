@@ -114,7 +114,7 @@ TEST(MovieTest, APlayHoldsTheMusicThenCallsBackAndSavesTheFlag) {
     EXPECT_EQ(s.sim->fakes().movie.plays()[0].path, "Movies/intro.mp4");
     EXPECT_TRUE(s.sim->logged("[QS-MV] PlayMovie Movies/intro.mp4 result=True"));
     qs::AudioManager& audio = *qs::AudioManager::Instance();
-    EXPECT_EQ(audio.MusicOffRequests(), 1);
+    EXPECT_EQ(audio.musicDisabled, 1);
     EXPECT_FALSE(audio.Music);
     s.sim->steps(20);
     EXPECT_EQ(s.callback->clicks, 1);

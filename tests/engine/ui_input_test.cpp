@@ -262,4 +262,21 @@ TEST_F(UiInputTest, UiSoundPlaysOnTheListener) {
     EXPECT_EQ(play_sound(nullptr), nullptr);
 }
 
+TEST_F(UiInputTest, TheToolkitSoundVolumeSilencesUiSoundsAtZero) {
+    Sim sim;
+    Object* ears = sim.world().create_object("Listener");
+    ears->add<AudioListener>();
+    auto* clip = make_asset<AudioClip>();
+    clip->length = 0.5f;
+    EXPECT_FLOAT_EQ(sound_volume(), 1);
+    set_sound_volume(0);
+    EXPECT_EQ(play_sound(clip), nullptr);
+    EXPECT_EQ(ears->get<AudioSource>(), nullptr);
+    set_sound_volume(3);
+    EXPECT_FLOAT_EQ(sound_volume(), 1);
+    AudioSource* src = play_sound(clip, 0.5f);
+    ASSERT_NE(src, nullptr);
+    EXPECT_TRUE(src->is_playing());
+}
+
 }  // namespace

@@ -111,6 +111,30 @@ struct Road : ::testing::Test {
         sim->step();  // the manager starts
         lastStep = nullptr;
     }
+    // Music as the floors ask for it: one piece per kind of play, on a panel that remembers which
+    // piece it started last.
+    qs::MusicPanel* HearMusic() {
+        qs::AudioManager* audio = qs::AudioManager::Instance();
+        audio->musicPieces.clear();
+        for (auto kind : {qs::AudioManager::MusicClip::GamePlayNormal, qs::AudioManager::MusicClip::GamePlayEndless}) {
+            qs::AudioManager::MusicPiece piece;
+            piece.clipType = kind;
+            piece.clipNames = {"music/none"};
+            audio->musicPieces.push_back(piece);
+        }
+        eng::Object* host = sim->world().create_object("Music");
+        host->add<eng::AudioSource>();
+        host->add<eng::AudioSource>();
+        auto* panel = host->add<qs::MusicPanel>();
+        audio->panel = host->ref();
+        panel->RegisterDelegates();
+        return panel;
+    }
+    static std::optional<qs::AudioManager::MusicClip> LastMusic(const qs::MusicPanel& panel) {
+        const auto& piece = panel.currentSource == qs::MusicPanel::Source::Left ? panel.leftPiece : panel.rightPiece;
+        if (!piece) return std::nullopt;
+        return piece->clipType;
+    }
     bool StepUntilActive(const std::string& scene, int frames = 30) {
         return sim->step_until([&] { return sim->engine().active_scene() == scene; }, frames);
     }
@@ -123,6 +147,7 @@ struct Road : ::testing::Test {
 
 TEST_F(Road, ACampaignFloorWalksLoadingTowerAndFloor) {
     Start();
+    qs::MusicPanel* music = HearMusic();
     std::vector<std::string> orderOfThings;
     m->LevelChanged.add([&](int d, int t, int f) {
         orderOfThings.push_back(fmt::format("changed {} {} {} after {} loads", d, t, f, loaded.size()));
@@ -136,7 +161,7 @@ TEST_F(Road, ACampaignFloorWalksLoadingTowerAndFloor) {
     EXPECT_EQ(loaded, (std::vector<std::string>{"LoadingMap", "TowerA", "FloorA2"}));
     EXPECT_EQ(m->LatestLevel(), CurrentLevelData(0, 0, 1));
     EXPECT_TRUE(qs::LevelProgressionData::IsUnlock(0, 0, 0, 1));
-    EXPECT_EQ(qs::AudioManager::Instance()->LastMusic(), qs::AudioManager::MusicClip::GamePlayNormal);
+    EXPECT_EQ(LastMusic(*music), qs::AudioManager::MusicClip::GamePlayNormal);
     EXPECT_EQ(started, 1);
     EXPECT_NE(dynamic_cast<qs::LevelPolicy_IndexBased*>(m->CurrentPolicy()), nullptr);
 
@@ -301,6 +326,7 @@ TEST_F(Road, EndlessPlaysTheEndlessTowerAtFloorZero) {
         R"({"type": "levels.LevelParameters", "fields": {"Flows": [{"$type": "test.FlowA"}]}})";
     s.files["scenes/EndlessFloor.json"] = level_test::floor_scene(R"({"$asset": "levels/EndlessFlows"})");
     Start(s);
+    qs::MusicPanel* music = HearMusic();
     m->LoadLevel(0, 0, 1, false);
     ASSERT_TRUE(StepUntilActive("FloorA2"));
     loaded.clear();
@@ -311,7 +337,7 @@ TEST_F(Road, EndlessPlaysTheEndlessTowerAtFloorZero) {
     EXPECT_EQ(m->LatestLevel(), CurrentLevelData(0, 0, 1));
     EXPECT_FALSE(qs::LevelProgressionData::IsUnlock(0, 0, 0, 0));
     EXPECT_EQ(m->CurrentLevelType(), LevelType::Endless);
-    EXPECT_EQ(qs::AudioManager::Instance()->LastMusic(), qs::AudioManager::MusicClip::GamePlayEndless);
+    EXPECT_EQ(LastMusic(*music), qs::AudioManager::MusicClip::GamePlayEndless);
     EXPECT_EQ(m->CurrentContainer()->currentFloorIdx, 0);
     // No intro step: the runner holds the authored list alone.
     qs::FlowRunner& runner = *m->InternalLevel()->flowRunner;
@@ -432,7 +458,7 @@ TEST_F(Road, AMenuLoadOnlyClearsTheTimeUpMarkAndAppliesTheModeSwitch) {
     ASSERT_NE(profile, nullptr);
     int started = 0;
     m->LevelStarted.add([&] { ++started; });
-    const int music = qs::AudioManager::Instance()->MusicRequests();
+    qs::MusicPanel* music = HearMusic();
     qs::Level* level = m->InternalLevel();
     m->SetCurrentGameMode(qs::Mode::Arcade);
     m->timesUp = true;
@@ -442,7 +468,7 @@ TEST_F(Road, AMenuLoadOnlyClearsTheTimeUpMarkAndAppliesTheModeSwitch) {
     EXPECT_FALSE(m->timesUp);
     EXPECT_TRUE(profile->oneTimeInit);
     EXPECT_EQ(started, 0);
-    EXPECT_EQ(qs::AudioManager::Instance()->MusicRequests(), music);
+    EXPECT_EQ(LastMusic(*music), std::nullopt);
     EXPECT_EQ(m->NumRevivesApplied, 2);
     EXPECT_EQ(m->InternalLevel(), level);
     EXPECT_EQ(Logged("StartLevelFlowSystem"), 0);

@@ -87,7 +87,7 @@ TEST(SaveDataTest, AudioSwitchesFollowStoredValuesAndOffRequests) {
     audio.setMusicEnabled(true);
     EXPECT_TRUE(audio.Music);
     audio.setMusicEnabled(true);  // nothing held: stays on
-    EXPECT_EQ(audio.MusicOffRequests(), 0);
+    EXPECT_EQ(audio.musicDisabled, 0);
     EXPECT_EQ(sim->prefs().get_int("MusicSoundOn"), 1);
 }
 
