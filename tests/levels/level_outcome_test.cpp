@@ -514,7 +514,7 @@ TEST_F(FloorEnd, PauseAndResume) {
     timer->Unpause();
 
     m->SetPaused(true);
-    EXPECT_TRUE(audio->AudioPaused());
+    EXPECT_TRUE(audio->audioMuted);
     EXPECT_EQ(heard, (Journal{"paused"}));
     EXPECT_TRUE(timer->IsPaused());
     EXPECT_TRUE(tutorial->currentStage->paused);
@@ -522,7 +522,7 @@ TEST_F(FloorEnd, PauseAndResume) {
     EXPECT_EQ(sim->engine().clock().time_scale(), 0.0f);
 
     m->SetPaused(false);
-    EXPECT_FALSE(audio->AudioPaused());
+    EXPECT_FALSE(audio->audioMuted);
     EXPECT_EQ(heard, (Journal{"paused"}));  // resuming raises nothing
     EXPECT_FALSE(timer->IsPaused());
     EXPECT_FALSE(tutorial->currentStage->paused);
