@@ -29,7 +29,7 @@ TEST(VectorSlerp, TurnsAlongTheArcAndScalesLinearly) {
         EXPECT_NEAR(v.z, c.expected.z, 1e-5);
     }
     // Opposite directions still turn through a right angle at halfway, keeping the length.
-    const eng::Vec3 half = eng::slerp({2, 0, 0}, {-2, 0, 0}, 0.5f);
+    const eng::Vec3 half = eng::slerp(eng::Vec3{2, 0, 0}, eng::Vec3{-2, 0, 0}, 0.5f);
     EXPECT_NEAR(half.length(), 2, 1e-5);
     EXPECT_NEAR(eng::dot(half, {1, 0, 0}), 0, 1e-5);
 }
