@@ -9,6 +9,7 @@
 #include "combat/player_controller.hpp"
 #include "enemies/smart_bomb_controller.hpp"
 #include "enemies/weapon_selection_mode.hpp"
+#include "engine/content/content.hpp"
 #include "engine/content/make_asset.hpp"
 #include "levels/barricade_flow_events.hpp"
 #include "levels/camera_shake_no_rotate.hpp"
