@@ -16,7 +16,7 @@
 #include "engine/ui/tween.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/audio_cue.hpp"
-#include "levels/camera_shake.hpp"
+#include "levels/camera_shake_no_rotate.hpp"
 
 namespace qs {
 
@@ -193,7 +193,7 @@ void Trigger_CamShake::OnTriggerEnter(const eng::Value& other) {
     eng::Component* c = collider ? collider->get() : nullptr;
     if (!c || !c->object().compare_tag("Player")) return;
     eng::Log::info("HELLO", &object());
-    if (CameraShake* shake = world().find_first<CameraShake>()) shake->Shake();
+    if (CameraShakeNoRotate* shake = world().find_first<CameraShakeNoRotate>()) shake->Shake();
 }
 
 void Trigger_CamShake::describe(eng::TypeBuilder<Trigger_CamShake>& b) {

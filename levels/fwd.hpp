@@ -27,8 +27,8 @@ class CameraRollEffectController;
 class CameraTrackingEffectController;
 class CameraPanToEnemyEffect;
 
-// levels/camera_shake.hpp
-class CameraShake;
+// levels/camera_shake_no_rotate.hpp
+class CameraShakeNoRotate;
 
 // levels/cinematic_mode.hpp
 class CinematicMode;

@@ -7,14 +7,19 @@
 #include "levels/audio_sequential.hpp"
 #include "levels/barricade_bridge.hpp"
 #include "levels/camera_effects.hpp"
-#include "levels/camera_shake.hpp"
+#include "levels/camera_shake_no_rotate.hpp"
+#include "levels/camera_slerper.hpp"
+#include "levels/camera_transform_bridge.hpp"
+#include "levels/camera_transfrom_standalone_constructor.hpp"
 #include "levels/campaign_assets.hpp"
 #include "levels/cinematic_camera.hpp"
 #include "levels/endless_bootstrapper.hpp"
 #include "levels/enemy_wave_containers.hpp"
 #include "levels/floor_rewards.hpp"
 #include "levels/flow_finish_reporter.hpp"
+#include "levels/follow_camera.hpp"
 #include "levels/game_parameters.hpp"
+#include "levels/gameplay_camera.hpp"
 #include "levels/level_difficulty_calculator.hpp"
 #include "levels/level_helpers.hpp"
 #include "levels/level_manager.hpp"
@@ -85,7 +90,7 @@ void register_levels_types() {
     eng::register_type<CameraShakeEffectParameters>("levels.CameraShakeEffectParameters");
     eng::register_type<CameraOverrideParameters>("levels.CameraOverrideParameters");
     eng::register_type<BarricadeBridge>("levels.BarricadeBridge");
-    eng::register_type<CameraShake>("levels.CameraShake");
+    eng::register_type<CameraShakeNoRotate>("levels.CameraShakeNoRotate");
     eng::register_enum<LevelDifficulty>("levels.LevelDifficulty", {{"Easy", 0}, {"Medium", 1}, {"Hard", 2}});
     eng::register_type<LevelDifficultyCalculator>("levels.LevelDifficultyCalculator");
     eng::register_enum<AnimationLayer>(
@@ -113,6 +118,15 @@ void register_levels_types() {
     eng::register_type<FlowSetEnemySpawnSideParameters>("levels.FlowSetEnemySpawnSideParameters");
     eng::register_type<FlowToCutsceneParameters>("levels.FlowToCutsceneParameters");
     eng::register_type<ProgressToNextSection>("levels.ProgressToNextSection");
+    // The camera pipe and its effects.
+    eng::register_type<CameraTrackBossEffectParameters>("levels.CameraTrackBossEffectParameters");
+    eng::register_type<SmartbombCameraPanToEnemyData>("levels.SmartbombCameraPanToEnemyData");
+    eng::register_type<SmartbombCameraEffectsTriggerParameters>("levels.SmartbombCameraEffectsTriggerParameters");
+    eng::register_type<FollowCameraParameters>("levels.FollowCameraParameters");
+    eng::register_type<GameplayCameraParameters>("levels.GameplayCameraParameters");
+    eng::register_type<CameraTransformBridge>("levels.CameraTransformBridge");
+    eng::register_type<CameraSlerper>("levels.CameraSlerper");
+    eng::register_type<CameraTransfromStandaloneConstructor>("levels.CameraTransfromStandaloneConstructor");
 }
 
 }  // namespace qs

@@ -151,6 +151,26 @@ static V smooth_damp_impl(V current, V target, V& velocity, float smooth_time, f
     }
     return out;
 }
+
+Vec3 slerp(Vec3 a, Vec3 b, float t) {
+    t = clamp01(t);
+    const float la = a.length(), lb = b.length();
+    if (la < kNormalizeEpsilon || lb < kNormalizeEpsilon) return lerp_unclamped(a, b, t);
+    const Vec3 da = a / la, db = b / lb;
+    const float c = clamp(dot(da, db), -1.0f, 1.0f);
+    const float length = la + (lb - la) * t;
+    if (c > 0.9995f) return lerp_unclamped(da, db, t).normalized() * length;
+    const float theta = std::acos(c);
+    // The unit direction at right angles to da, in the plane of the turn.
+    Vec3 side = db - da * c;
+    if (side.sqr_length() < 1e-12f) {
+        side = cross(da, std::fabs(da.x) < 0.9f ? Vec3::right() : Vec3::up());
+    }
+    side = side.normalized();
+    const float angle_t = theta * t;
+    return (da * std::cos(angle_t) + side * std::sin(angle_t)) * length;
+}
+
 Vec2 smooth_damp(Vec2 c, Vec2 t, Vec2& v, float st, float ms, float dt) {
     return smooth_damp_impl(c, t, v, st, ms, dt);
 }

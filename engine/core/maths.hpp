@@ -223,6 +223,11 @@ constexpr Vec2 reflect(Vec2 v, Vec2 normal) { return v - normal * (2.0f * dot(no
 Vec2 clamp_length(Vec2 v, float max_length);
 Vec3 clamp_length(Vec3 v, float max_length);
 
+// Spherical interpolation of two vectors, t clamped to [0, 1]: the direction turns along the arc
+// between them and the length goes linearly. Opposite directions turn about an axis at right
+// angles to them; a zero vector on either side gives the straight lerp.
+Vec3 slerp(Vec3 a, Vec3 b, float t);
+
 Vec2 smooth_damp(Vec2 current, Vec2 target, Vec2& velocity, float smooth_time,
                  float max_speed = std::numeric_limits<float>::infinity(), float delta_time = 1.0f / 60.0f);
 Vec3 smooth_damp(Vec3 current, Vec3 target, Vec3& velocity, float smooth_time,

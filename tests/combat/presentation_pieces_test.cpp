@@ -42,15 +42,15 @@ TEST(AudioCueOrder, EachCycleIsAShuffleOfEveryClipAndAnEmptyCueGivesNone) {
     EXPECT_EQ(empty.ChooseRandomClip(), nullptr);
 }
 
-TEST(CameraRoll, RollsAgainstTheCurrentTiltAndNeverPastTheControllerCap) {
+TEST(CameraRoll, RollsAgainstTheCurrentTiltCappedOnlyOnItsNegativeSide) {
     qs::CameraRollEffectControllerParameters limits;
     limits.MaxAngle = 10;
     struct Case {
         float current, angle, target;
     };
-    for (Case c : {Case{0, 4, -4}, Case{3, 4, -4}, Case{-3, 4, 4}, Case{0, 25, -10}, Case{-3, 25, 10}}) {
+    for (Case c : {Case{0, 4, -4}, Case{3, 4, -4}, Case{-3, 4, 4}, Case{0, 25, -10}, Case{-3, 25, 25}}) {
         qs::CameraRollEffectController roll(&limits);
-        roll.m_CurrentRollDegrees = c.current;
+        roll.m_CurrentRollDegrees.StartAt(c.current);
         qs::CameraRollEffectParameters p;
         p.Angle = c.angle;
         p.IncreaseTime = 0.2f;

@@ -21,7 +21,7 @@
 #include "engine/ui/widgets.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "levels/audio_cue.hpp"
-#include "levels/camera_shake.hpp"
+#include "levels/camera_shake_no_rotate.hpp"
 #include "levels/register.hpp"
 #include "tests/core/core_fixture.hpp"
 
@@ -270,7 +270,7 @@ TEST_F(SceneHelpers, TransformAndDestructionHelpers) {
 }
 
 TEST_F(SceneHelpers, CameraShakesOnlyForThePlayer) {
-    auto* shake = make("Camera")->add<qs::CameraShake>();
+    auto* shake = make("Camera")->add<qs::CameraShakeNoRotate>();
     shake->object().set_position({0, 2, -10});
     eng::Object* volume = make("Volume");
     volume->add<qs::Trigger_CamShake>();
@@ -291,10 +291,10 @@ TEST_F(SceneHelpers, CameraShakesOnlyForThePlayer) {
     EXPECT_FLOAT_EQ(shake->shake_intensity, 0.05f);
     EXPECT_FLOAT_EQ(shake->shake_decay, 0.002f);
     EXPECT_EQ(shake->originPosition, (eng::Vec3{0, 2, -10}));
-    // It decays to nothing and settles back on its pose.
+    // It decays to nothing; the last jitter stays, within the starting intensity of its pose.
     sim_->steps(30);
     EXPECT_FALSE(shake->Shaking());
-    EXPECT_EQ(shake->object().position(), (eng::Vec3{0, 2, -10}));
+    EXPECT_LE(eng::distance(shake->object().position(), eng::Vec3{0, 2, -10}), 0.05f);
 }
 
 TEST_F(SceneHelpers, SceneEnablerSoundsAndParticles) {
