@@ -84,12 +84,12 @@ void CameraOverrideParameters::describe(eng::TypeBuilder<CameraOverrideParameter
 
 namespace {
 
-// Along the shorter arc between two angles in degrees.
-float CameraEffectAngleLerp(float start, float target, float fraction) {
-    return eng::lerp_angle(start, target, fraction);
+// An effect built without parameters runs on the defaults.
+template <class T>
+const T& CameraEffectParametersOrDefaults(const T* parameters) {
+    static const T defaults;
+    return parameters ? *parameters : defaults;
 }
-
-float CameraEffectLinearLerp(float start, float target, float fraction) { return eng::lerp(start, target, fraction); }
 
 // Hermite easing (3f² - 2f³). Yaws are read back in 0..360, so a base yaw of 0 may read as just
 // under 360: the easing runs along the shorter arc, or a return to it would spin a whole turn.
@@ -148,16 +148,9 @@ CameraTransformBasePtr CameraTransformPipe::ReplaceBase(CameraTransformBasePtr b
 
 // ---- shake
 
-namespace {
-const CameraShakeEffectParameters& ShakeParametersOrDefaults(const CameraShakeEffectParameters* p) {
-    static const CameraShakeEffectParameters defaults;
-    return p ? *p : defaults;
-}
-}  // namespace
-
 CameraShakeEffect::CameraShakeEffect(const CameraShakeEffectParameters* parameters)
-    : m_Parameters(parameters), m_ShakeIntensity(3, &CameraEffectAngleLerp) {
-    const CameraShakeEffectParameters& p = ShakeParametersOrDefaults(parameters);
+    : m_Parameters(parameters), m_ShakeIntensity(3, &eng::lerp_angle) {
+    const CameraShakeEffectParameters& p = CameraEffectParametersOrDefaults(parameters);
     m_ShakeIntensity.SetStage(0, p.Intensity, p.IncreaseTime);
     m_ShakeIntensity.SetStage(1, p.Intensity, p.HoldTime);
     m_ShakeIntensity.SetStage(2, 0, p.DecreaseTime);
@@ -179,15 +172,11 @@ void CameraShakeEffect::Update(float deltaTime, CameraTransform& pose) {
 // ---- roll
 
 CameraRollEffectController::CameraRollEffectController(const CameraRollEffectControllerParameters* parameters)
-    : m_CurrentRollDegrees(3, &CameraEffectAngleLerp), m_Parameters(parameters) {
-    static const CameraRollEffectControllerParameters defaults;
-    m_CurrentRollDegrees.SetStage(2, 0, (parameters ? parameters : &defaults)->DecreaseTime);
+    : m_CurrentRollDegrees(3, &eng::lerp_angle), m_Parameters(parameters) {
+    m_CurrentRollDegrees.SetStage(2, 0, CameraEffectParametersOrDefaults(parameters).DecreaseTime);
 }
 
-float CameraRollEffectController::MaxAngle() const {
-    static const CameraRollEffectControllerParameters defaults;
-    return (m_Parameters ? m_Parameters : &defaults)->MaxAngle;
-}
+float CameraRollEffectController::MaxAngle() const { return CameraEffectParametersOrDefaults(m_Parameters).MaxAngle; }
 
 void CameraRollEffectController::AddRoll(const CameraRollEffectParameters& p, float multiplier) {
     SetTargetRoll(std::min(MaxAngle(), m_CurrentRollDegrees.Value() + p.Angle * multiplier), p.IncreaseTime,
@@ -217,21 +206,14 @@ void CameraRollEffectController::Update(float deltaTime, CameraTransform& pose) 
 
 // ---- tracking
 
-namespace {
-const CameraTrackingEffectControllerParameters& TrackingLimits(const CameraTrackingEffectControllerParameters* p) {
-    static const CameraTrackingEffectControllerParameters defaults;
-    return p ? *p : defaults;
-}
-}  // namespace
-
 CameraTrackingEffectController::CameraTrackingEffectController(
     const CameraTrackingEffectControllerParameters* parameters)
-    : m_CurrentTrackingDistance(3, &CameraEffectLinearLerp), m_Parameters(parameters) {
-    m_CurrentTrackingDistance.SetStage(2, 0, TrackingLimits(parameters).BackToNormalTime);
+    : m_CurrentTrackingDistance(3, &FloatStagesLerper::Linear), m_Parameters(parameters) {
+    m_CurrentTrackingDistance.SetStage(2, 0, CameraEffectParametersOrDefaults(parameters).BackToNormalTime);
 }
 
 void CameraTrackingEffectController::AddEffect(const CameraTrackingEffectParameters& p, float multiplier) {
-    const CameraTrackingEffectControllerParameters& c = TrackingLimits(m_Parameters);
+    const CameraTrackingEffectControllerParameters& c = CameraEffectParametersOrDefaults(m_Parameters);
     SetTarget(eng::clamp(m_CurrentTrackingDistance.Value() + p.Amount * multiplier, -c.MaxTrackingBackwards,
                          c.MaxTrackingForwards),
               p.IncreaseTime, p.HoldTime);
@@ -276,8 +258,7 @@ CameraPanToEnemyEffect::CameraPanToEnemyEffect(const CameraPanToEnemyEffectParam
 }
 
 const CameraPanToEnemyEffectParameters& CameraPanToEnemyEffect::InUse() const {
-    static const CameraPanToEnemyEffectParameters defaults;
-    return m_Parameters ? *m_Parameters : defaults;
+    return CameraEffectParametersOrDefaults(m_Parameters);
 }
 
 void CameraPanToEnemyEffect::Start(eng::Ref<eng::Object> enemy, const CameraPanToEnemyEffectParameters* overrides) {
@@ -363,20 +344,13 @@ void CameraTrackBossEffect::AssignTransforms(eng::Ref<eng::Object> player, eng::
     m_BossTransform = boss;
 }
 
-namespace {
-const CameraTrackBossEffectParameters& BossTrackingOrDefaults(const CameraTrackBossEffectParameters* p) {
-    static const CameraTrackBossEffectParameters defaults;
-    return p ? *p : defaults;
-}
-}  // namespace
-
-void CameraTrackBossEffect::Start() { m_BlendInTime = BossTrackingOrDefaults(m_Parameters).BlendInTime; }
+void CameraTrackBossEffect::Start() { m_BlendInTime = CameraEffectParametersOrDefaults(m_Parameters).BlendInTime; }
 
 void CameraTrackBossEffect::Update(float deltaTime, CameraTransform& pose) {
     const eng::Object* player = m_PlayerTransform.get();
     const eng::Object* boss = m_BossTransform.get();
     if (!player || !boss) return;
-    const CameraTrackBossEffectParameters& p = BossTrackingOrDefaults(m_Parameters);
+    const CameraTrackBossEffectParameters& p = CameraEffectParametersOrDefaults(m_Parameters);
     float d = player->position().x - boss->position().x;
     float blend = 1;
     if (m_BlendInTime > 0) {

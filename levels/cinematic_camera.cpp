@@ -12,26 +12,6 @@
 namespace qs {
 namespace {
 
-// Turns from a to b as directions while their lengths blend linearly, as a camera swinging
-// round its subject does; a straight lerp where either is (near) zero or they point the same way.
-eng::Vec3 SlerpCinematicPosition(eng::Vec3 a, eng::Vec3 b, float t) {
-    t = eng::clamp01(t);
-    const float lengthA = a.length(), lengthB = b.length();
-    if (lengthA < 1e-6f || lengthB < 1e-6f) return eng::lerp(a, b, t);
-    const eng::Vec3 from = a / lengthA, to = b / lengthB;
-    const float cosine = std::clamp(eng::dot(from, to), -1.0f, 1.0f);
-    const float angle = std::acos(cosine);
-    if (angle < 1e-5f) return eng::lerp(a, b, t);
-    eng::Vec3 across = to - from * cosine;
-    if (across.sqr_length() < 1e-12f) {
-        // Opposite directions: any axis at right angles will do.
-        across = eng::cross(from, std::fabs(from.x) < 0.9f ? eng::Vec3::right() : eng::Vec3::up());
-    }
-    across = across.normalized();
-    const float turned = angle * t;
-    return (from * std::cos(turned) + across * std::sin(turned)) * (lengthA + (lengthB - lengthA) * t);
-}
-
 eng::Routine RunCinematicCameraTakeover(eng::Ref<eng::Object> target, float startTime) {
     if (startTime > 0) co_await eng::seconds(startTime);
     eng::Object* object = target.get();
@@ -162,7 +142,7 @@ void CinematicCamera::on_late_update() {
         return;
     }
     const float t = currentTime / totalTime;
-    object().set_position(SlerpCinematicPosition(initialPosition, target->position(), t));
+    object().set_position(eng::slerp(initialPosition, target->position(), t));
     object().set_rotation(eng::slerp(initialQuaternion, target->rotation(), t));
 }
 

@@ -38,19 +38,20 @@ eng::Quat FollowCamera::LookRotation(eng::Vec3 offset) const {
 void FollowCamera::Start() {
     const eng::Object* target = m_FollowTarget.get();
     if (!target || !m_Parameters) return;
-    // Chosen once per start, so the frame's update makes no search of the table.
-    m_Offset = m_Parameters->MoveOffsetWithAR.GetValue();
-    m_Transform.Position = target->position() + m_Offset;
-    m_Transform.Rotation = LookRotation(m_Offset);
+    const eng::Vec3 offset = m_Parameters->MoveOffsetWithAR.GetValue();
+    m_Transform.Position = target->position() + offset;
+    m_Transform.Rotation = LookRotation(offset);
 }
 
 CameraTransform FollowCamera::Update(float deltaTime) {
     const eng::Object* target = m_FollowTarget.get();
     if (!target || !m_Parameters) return m_Transform;
+    // Read each frame, so a screen that turns or resizes takes its own offset at once.
+    const eng::Vec3 offset = m_Parameters->MoveOffsetWithAR.GetValue();
     m_Transform.Position =
-        eng::smooth_damp(m_Transform.Position, target->position() + m_Offset, m_CurrentVelocity,
-                         m_Parameters->SmoothTime, std::numeric_limits<float>::infinity(), deltaTime);
-    m_Transform.Rotation = LookRotation(m_Offset);
+        eng::smooth_damp(m_Transform.Position, target->position() + offset, m_CurrentVelocity, m_Parameters->SmoothTime,
+                         std::numeric_limits<float>::infinity(), deltaTime);
+    m_Transform.Rotation = LookRotation(offset);
     return m_Transform;
 }
 

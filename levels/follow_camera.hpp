@@ -41,7 +41,6 @@ public:
     eng::Ref<eng::Object> m_FollowTarget;
 
 private:
-    eng::Vec3 m_Offset{};  // the screen shape's entry, taken at Start
     eng::Quat LookRotation(eng::Vec3 offset) const;
 };
 

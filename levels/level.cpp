@@ -31,9 +31,12 @@ void Level::Stop() {
 }
 
 void Level::Update() {
+    // The floor may end inside the runner's update and take this level with it: nothing of the
+    // level is touched after the call.
     const float now = RealTime();
-    if (flowRunner) flowRunner->Update(now - TimeOfLastUpdate);
+    const float elapsed = now - TimeOfLastUpdate;
     TimeOfLastUpdate = now;
+    if (std::shared_ptr<FlowRunner> runner = flowRunner) runner->Update(elapsed);
 }
 
 void Level::LastFlowComplete() {

@@ -20,7 +20,9 @@ void LevelFlowRunFSM::Start() {
     eng::fsm::Fsm* machine = fsm.get();
     if (!machine) return;
     held_ = true;
-    Singleton<CinematicMode>::Instance().SetCinematicMode(true, SequenceCinematicRequester());
+    // Released with the same token even if the manager is gone by then.
+    requester_ = SequenceCinematicRequester();
+    Singleton<CinematicMode>::Instance().SetCinematicMode(true, requester_);
     machine->send_event("StartFromFlow");
 }
 
@@ -55,7 +57,7 @@ void LevelFlowRunFSM::Release() {
     DestroyFsm();
     if (!held_) return;
     held_ = false;
-    Singleton<CinematicMode>::Instance().SetCinematicMode(false, SequenceCinematicRequester());
+    Singleton<CinematicMode>::Instance().SetCinematicMode(false, requester_);
 }
 
 }  // namespace qs

@@ -27,6 +27,7 @@ private:
     eng::Ref<eng::Object> fsmObject_;
     bool held_ = false;
     bool ended_ = false;
+    const void* requester_ = nullptr;
 };
 
 }  // namespace qs

@@ -40,8 +40,8 @@ void LevelManager::ResetTimer() {
 }
 
 void LevelManager::StopFloorFlows() {
-    // The end may be reported from inside the level's own completion: it goes only once this
-    // call is done with it.
+    // The end may be reported from inside the level's own update, which touches nothing of the
+    // level after its runner's update returns.
     std::unique_ptr<Level> level = std::move(internalLevel_);
     if (level) level->Stop();
     EnemyController::EnemySpawned().remove(OutcomeEnemyHandler::bind(this, &LevelManager::RegisterEnemyCallbacks));

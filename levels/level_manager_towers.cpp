@@ -1,4 +1,5 @@
 // The level manager's lookups of districts, towers and display names.
+#include <algorithm>
 #include <string>
 
 #include "catalogue/customisation_map_data.hpp"
@@ -57,7 +58,8 @@ const TowerParameters* LevelManager::FindEndlessTowerParameters(std::string_view
 
 const DistrictParameters* LevelManager::FindNextDistrictParams() const {
     const GameParameters* params = GameParams();
-    const DistrictParameters* current = currentLevelDataContainer_->currentDistrictParams;
+    const DistrictParameters* current =
+        currentLevelDataContainer_ ? currentLevelDataContainer_->currentDistrictParams : nullptr;
     if (!params || !current) return nullptr;
     const auto& districts = params->Districts;
     for (size_t i = 0; i + 1 < districts.size(); ++i)
@@ -67,18 +69,12 @@ const DistrictParameters* LevelManager::FindNextDistrictParams() const {
 
 const TowerParameters* LevelManager::FindNextTowerParams() const {
     const GameParameters* params = GameParams();
-    const TowerParameters* current = currentLevelDataContainer_->currentTowerParams;
+    const TowerParameters* current =
+        currentLevelDataContainer_ ? currentLevelDataContainer_->currentTowerParams : nullptr;
     if (!params || !current) return nullptr;
-    // Every district's towers in one run, walked in place.
-    bool found = false;
-    for (const auto& district : params->Districts) {
-        if (!district) continue;
-        for (const auto& tower : district->TowerWithinDistrict) {
-            if (found) return tower.get();
-            found = tower.get() == current;
-        }
-    }
-    return nullptr;
+    const std::vector<const TowerParameters*> all = params->AllTowers();
+    const auto it = std::find(all.begin(), all.end(), current);
+    return (it == all.end() || it + 1 == all.end()) ? nullptr : *(it + 1);
 }
 
 bool LevelManager::GetDistrictDisplayName(std::string& out, int districtIdx) const {

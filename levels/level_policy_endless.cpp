@@ -3,6 +3,7 @@
 #include "analytics/analytics_submitter.hpp"
 #include "analytics/endless_purchase_analytics_container.hpp"
 #include "analytics/level_analytics.hpp"
+#include "combat/singleton_lookup.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_intro_manager.hpp"
 #include "engine/core/log.hpp"
@@ -55,7 +56,7 @@ void LevelPolicy_Endless::InitLevel(HistoricalLevelDataContainer& history, Curre
     AnalyticsSubmitter::UpdatePerkSwrveIDs();
     analytics.OnEndlessModeLevelStarted(history, current);
     if (AICoordinator* ai = AICoordinator::Instance()) ai->StartTutorialMonitor();
-    if (EnemyIntroManager* intros = EnemyIntroManager::Instance()) intros->SetEnemyIntro(d, t, f, true);
+    if (EnemyIntroManager* intros = ExistingInstance<EnemyIntroManager>()) intros->SetEnemyIntro(d, t, f, true);
     if (CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance()) profile->RegisterEndlessPlay();
 }
 

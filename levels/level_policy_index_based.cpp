@@ -8,6 +8,7 @@
 #include "analytics/analytics_submitter.hpp"
 #include "analytics/floor_events.hpp"
 #include "analytics/level_analytics.hpp"
+#include "combat/singleton_lookup.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_intro_manager.hpp"
 #include "engine/core/log.hpp"
@@ -82,7 +83,7 @@ void LevelPolicy_IndexBased::InitLevel(HistoricalLevelDataContainer& history, Cu
     int d = 0, t = 0, f = 0;
     if (!CampaignFloorInPlay(current, "InitLevel", d, t, f)) return;
     history.SetJustPlayedLevel(d, t, f);
-    if (EnemyIntroManager* intros = EnemyIntroManager::Instance()) intros->SetEnemyIntro(d, t, f, false);
+    if (EnemyIntroManager* intros = ExistingInstance<EnemyIntroManager>()) intros->SetEnemyIntro(d, t, f, false);
     timer.StartTimer(current.currentDistrictParams->GetTimeToCompleteFloor(t, f, true));
     analytics.ResetTierOneLevelAnalytics();
     if (AICoordinator* ai = AICoordinator::Instance()) ai->StartTutorialMonitor();

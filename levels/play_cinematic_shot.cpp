@@ -74,7 +74,10 @@ PlayCinematicShot* PlayCinematicShot::InstantiateCinematic(eng::World& world, co
     if (!carriesCinematic) throw std::runtime_error("Cinematic prefab " + name + " doesn't have a PlayCinematicShot");
     eng::Object* copy = eng::instantiate(world, *cinematicTemplate, position, rotation);
     PlayCinematicShot* shot = copy ? copy->get<PlayCinematicShot>() : nullptr;
-    if (!shot) throw std::runtime_error("Cinematic prefab " + name + " doesn't have a PlayCinematicShot");
+    if (!shot) {
+        if (copy) world.destroy_now(copy);
+        throw std::runtime_error("Cinematic prefab " + name + " doesn't have a PlayCinematicShot");
+    }
     shot->destroyAfterSequenceFinish = true;
     if (finished) shot->Finished.add(std::move(finished));
     return shot;

@@ -83,8 +83,12 @@ struct OutcomeRecordingPolicy : qs::LevelPolicy {
 // A step of the floor's flow list that counts what happens to it.
 struct OutcomeStep : qs::LevelFlow {
     static inline int updates = 0, cancels = 0;
+    static inline bool completeInUpdate = false;
     void Start() override {}
-    void Update(float) override { ++updates; }
+    void Update(float) override {
+        ++updates;
+        if (completeInUpdate) InvokeCompleted();
+    }
     void Cancel() override { ++cancels; }
 };
 class OutcomeFlowKind : public qs::FlowParameters {
@@ -251,6 +255,16 @@ TEST_F(FloorEnd, WithoutSlowMotionTheOutroStepFollowsAtOnce) {
     m->AllEnemyWaveCleared();
     EXPECT_EQ(heard, (Journal{"paused", "cleared", "section ended", "paused", "screen Reward", "exit"}));
     EXPECT_EQ(Completions(), 1);
+
+    // The same when the floor's last step ends inside the level's own update, which the floor's
+    // end takes away with the level.
+    PlayLoaded();
+    ASSERT_NE(m->InternalLevel(), nullptr);
+    OutcomeStep::completeInUpdate = true;
+    sim->steps(3);
+    OutcomeStep::completeInUpdate = false;
+    EXPECT_EQ(m->InternalLevel(), nullptr);
+    EXPECT_EQ(Completions(), 2);
 }
 
 TEST_F(FloorEnd, AfterATimeOutTheLastFlowChangesNothing) {

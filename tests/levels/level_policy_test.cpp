@@ -99,6 +99,7 @@ TEST(CampaignPolicy, InitLevelStartsTheTunedTimerAndReportsTheFloorsStart) {
     qs::AnalyticsSubmitter::Submitted().clear();
     const int started = qs::AnalyticsSubmitter::NumTutorialLevelsStarted();
 
+    qs::EnemyIntroManager* intros = qs::EnemyIntroManager::Instance();  // the floor's, when it has one
     c.timer.Init();
     c.policy.InitLevel(*c.m->HistoricalContainer(), *c.m->CurrentContainer(), c.m->Analytics(), c.timer);
     EXPECT_EQ(c.m->HistoricalContainer()->justPlayedLevel, qs::CurrentLevelData(0, 0, 1));
@@ -107,7 +108,7 @@ TEST(CampaignPolicy, InitLevelStartsTheTunedTimerAndReportsTheFloorsStart) {
     EXPECT_EQ(qs::AnalyticsSubmitter::PlaytimeStarts(), 1);
     EXPECT_EQ(qs::AnalyticsSubmitter::NumTutorialLevelsStarted(), started + 1);
     const qs::EnemyIntroManager::IntroRequest intro{0, 0, 1, false};
-    EXPECT_EQ(qs::EnemyIntroManager::Instance()->lastIntroRequest, intro);
+    EXPECT_EQ(intros->lastIntroRequest, intro);
 
     const auto& events = qs::AnalyticsSubmitter::Submitted();
     ASSERT_EQ(events.size(), 2u);
@@ -467,6 +468,7 @@ TEST(EndlessPolicy, InitLevelRunsUntimedAndTheScenerysTilesMoveTheSides) {
     Endless e;
     ASSERT_NE(e.policy, nullptr);
     const int sessions = e.profile->SessionsSinceHighestWaveReached();
+    qs::EnemyIntroManager* intros = qs::EnemyIntroManager::Instance();
     e.timer.Init();
     e.policy->InitLevel(*e.m->HistoricalContainer(), *e.m->CurrentContainer(), e.m->Analytics(), e.timer);
     e.timer.SetPauseTimeinLevel(false);
@@ -475,7 +477,7 @@ TEST(EndlessPolicy, InitLevelRunsUntimedAndTheScenerysTilesMoveTheSides) {
     EXPECT_EQ(e.timer.ElapsedTime(), 30);
     EXPECT_EQ(e.m->HistoricalContainer()->justPlayedLevel, qs::CurrentLevelData(0, 0, 0, true));
     const qs::EnemyIntroManager::IntroRequest intro{0, 0, 0, true};
-    EXPECT_EQ(qs::EnemyIntroManager::Instance()->lastIntroRequest, intro);
+    EXPECT_EQ(intros->lastIntroRequest, intro);
     EXPECT_EQ(e.m->Analytics().EndlessRunsStarted, 1);
     EXPECT_EQ(e.profile->SessionsSinceHighestWaveReached(), sessions + 1);
 
