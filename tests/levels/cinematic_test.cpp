@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 64;
-int CinematicFrames(double seconds) { return int(std::lround(seconds / kFrame)); }
+constexpr double kCinematicFrame = 1.0 / 64;
+int CinematicFrames(double seconds) { return int(std::lround(seconds / kCinematicFrame)); }
 
 // A floor's intro: the player taunts at 0.5 s (2 s on its own layer) and waves at 1 s (1 s on the
 // combat layer); the rig hands the screen back at 2 s over 1 s; a flag goes up at 1 s.
@@ -216,7 +216,7 @@ TEST(Cinematic, PlaysOnceEnabledHoldsTheFloorForItsLifeTimeAndGivesItBack) {
     const float levelTimeAtStart = level->LevelTime().ActiveTimer()->GetElapsedTime();
     for (int frame = 1; frame < CinematicFrames(3); ++frame) {
         sim->step();
-        const double t = frame * kFrame;
+        const double t = frame * kCinematicFrame;
         SCOPED_TRACE(t);
         ASSERT_TRUE(cinematic);
         ASSERT_FALSE(EnemiesActive(enemies));

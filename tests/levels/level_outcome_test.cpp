@@ -520,7 +520,7 @@ TEST_F(FloorEnd, PauseAndResume) {
     Start();
     qs::InputFacade* input = sim->world().create_object("Input")->add<qs::InputFacade>();
     qs::TutorialManager* tutorial = qs::TutorialManager::Instance();  // the one the manager bound
-    tutorial->currentStage.emplace();
+    tutorial->currentStage = qs::TutorialManager::Stage{};
     qs::AudioManager* audio = qs::AudioManager::Instance();
     qs::CinematicMode& cinematic = qs::Singleton<qs::CinematicMode>::Instance();
     m->originalTimeScale = 0.5f;
