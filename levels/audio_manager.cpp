@@ -116,6 +116,8 @@ void AudioManager::on_start() {
         music->RegisterDelegates();
     else
         eng::Log::warning("AudioManager: the music panel " + found->name() + " has no MusicPanel", &object());
+    if (musicBeforePanel_) PlayMusic(*musicBeforePanel_);
+    musicBeforePanel_.reset();
 }
 
 void AudioManager::on_update() {
@@ -130,14 +132,20 @@ void AudioManager::on_update() {
 }
 
 void AudioManager::OnSceneLoaded(const std::string& scene) {
+    std::optional<MusicClip> clip;
     if (scene == "MainMenu")
-        PlayMusic(MusicClip::MainMenu);
+        clip = MusicClip::MainMenu;
     else if (scene == "MapScreen")
-        PlayMusic(MusicClip::Map);
+        clip = MusicClip::Map;
     else if (scene == "TitleScreen")
-        PlayMusic(MusicClip::Title);
+        clip = MusicClip::Title;
     else if (scene == "ArcadeMode")
-        PlayMusic(MusicClip::ArcadeMenu);
+        clip = MusicClip::ArcadeMenu;
+    if (!clip) return;
+    if (!panel && !playDel)
+        musicBeforePanel_ = clip;
+    else
+        PlayMusic(*clip);
 }
 
 void AudioManager::describe(eng::TypeBuilder<AudioManager>& b) {

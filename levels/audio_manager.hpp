@@ -99,6 +99,9 @@ public:
 private:
     void OnSceneLoaded(const std::string& scene);
     int sceneLoadedId_ = 0;
+    // A scene's music asked for before the panel registered (the first scene can load before
+    // the manager starts), played once it has.
+    std::optional<MusicClip> musicBeforePanel_;
 };
 
 // Lives on the music panel object, which carries two audio sources: each new piece starts on

@@ -6,6 +6,7 @@
 #include "levels/audio_manager.hpp"
 #include "levels/audio_sequential.hpp"
 #include "levels/barricade_bridge.hpp"
+#include "levels/camera_device_flare_layer.hpp"
 #include "levels/camera_effects.hpp"
 #include "levels/camera_shake_no_rotate.hpp"
 #include "levels/camera_slerper.hpp"
@@ -91,6 +92,7 @@ void register_levels_types() {
     eng::register_type<CameraOverrideParameters>("levels.CameraOverrideParameters");
     eng::register_type<BarricadeBridge>("levels.BarricadeBridge");
     eng::register_type<CameraShakeNoRotate>("levels.CameraShakeNoRotate");
+    eng::register_type<DeviceCameraFlareLayer>("levels.DeviceCameraFlareLayer");
     eng::register_enum<LevelDifficulty>("levels.LevelDifficulty", {{"Easy", 0}, {"Medium", 1}, {"Hard", 2}});
     eng::register_type<LevelDifficultyCalculator>("levels.LevelDifficultyCalculator");
     eng::register_enum<AnimationLayer>(

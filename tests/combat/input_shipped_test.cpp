@@ -26,6 +26,10 @@ std::map<std::string, std::string> shipped_files() {
     };
     read(root / "resources/SingletonBehaviourManager.json");
     read(root / "resources/InputCategory.json");
+    // The host's audio manager names the music panel, which carries its own tag.
+    read(root / "templates/MusicPanel.json");
+    files["project.json"] =
+        R"({"first_scene":"Empty","tags":["Enemy","Player","MainCamera","AudioPanel"],"layers":["Default"]})";
     for (const char* dir : {"assets/tags/character", "assets/tags/attack", "assets/combos"})
         for (const auto& e : std::filesystem::directory_iterator(root / dir)) read(e.path());
     return files;

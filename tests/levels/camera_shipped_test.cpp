@@ -1,5 +1,6 @@
 // The shipped first floor fights under the gameplay camera: it follows the player, and a landed
-// punch tilts the picture for a moment.
+// punch tilts the picture for a moment. On the boss floor the intro's rig takes the screen over
+// and blends back exactly onto the gameplay camera, and the boss wave draws the camera along +x.
 #include <gtest/gtest.h>
 
 #include "app/register_types.hpp"
@@ -10,8 +11,10 @@
 #include "engine/testkit/sim.hpp"
 #include "levels/camera_effects.hpp"
 #include "levels/camera_transform_bridge.hpp"
+#include "levels/cinematic_camera.hpp"
 #include "levels/follow_camera.hpp"
 #include "levels/level_manager.hpp"
+#include "tests/levels/boss_floor_fixture.hpp"
 
 namespace {
 
@@ -67,6 +70,61 @@ TEST(ShippedCamera, TheFirstFloorsCameraFollowsThePlayerAndTiltsOnALandedPunch) 
         back += sim.clock().delta();
     }
     EXPECT_LE(back, 1.0);
+}
+
+TEST(ShippedCamera, TheBossFloorsIntroRigBlendsOntoTheGameplayCameraAndTheBossDrawsItAlongX) {
+    boss_floor_test::BossFloorRun run;
+    eng::Sim& sim = run.sim();
+    ASSERT_TRUE(run.BootToTitle());
+    ASSERT_TRUE(run.LoadBossFloor());
+    eng::World& world = sim.world();
+    eng::Object* lensObject = world.find("IntroCinematic/Rig/Lens");
+    ASSERT_NE(lensObject, nullptr);
+    auto* lens = lensObject->get<qs::CinematicCamera>();
+    ASSERT_NE(lens, nullptr);
+    ASSERT_TRUE(sim.step_until([&] { return lens->ShowingCinematicCamera(); }, 64 * 3));
+    eng::Object* gameplay = world.find("LevelCamera(Clone)");
+    ASSERT_NE(gameplay, nullptr);
+    const auto* gameplayCamera = gameplay->get<eng::Camera>();
+    const auto* rigCamera = lensObject->get<eng::Camera>();
+    ASSERT_NE(gameplayCamera, nullptr);
+    ASSERT_NE(rigCamera, nullptr);
+    EXPECT_FALSE(gameplayCamera->enabled());
+    EXPECT_EQ(rigCamera->depth, gameplayCamera->depth + 1);
+    EXPECT_GT(eng::distance(lensObject->position(), gameplay->position()), 1.0f) << "the rig shows its own view";
+
+    // The hand-back at 2 s blends over 1 s; in the frame it ends the rig stands where the
+    // gameplay camera stands, and the gameplay camera shows again.
+    ASSERT_TRUE(sim.step_until([&] { return !lens->ShowingCinematicCamera(); }, 64 * 4));
+    // Only the rounding of going through the rig's parent remains.
+    EXPECT_LT(eng::distance(lensObject->position(), gameplay->position()), 1e-5f);
+    EXPECT_GT(eng::dot(lensObject->rotation(), gameplay->rotation()), 1 - 1e-6f);
+    EXPECT_TRUE(gameplayCamera->enabled());
+
+    // The boss wave's start puts the boss tracking into the pipe: with the brute more than a unit
+    // from the player the camera stands to the +x side of its follow base.
+    auto pipe =
+        std::dynamic_pointer_cast<qs::CameraTransformPipe>(gameplay->get<qs::CameraTransformBridge>()->m_OurCamera);
+    ASSERT_NE(pipe, nullptr);
+    auto* follow = dynamic_cast<qs::FollowCamera*>(pipe->Base().get());
+    ASSERT_NE(follow, nullptr);
+    auto bossTracked = [&] {
+        for (const auto& effect : pipe->Effects())
+            if (dynamic_cast<const qs::CameraTrackBossEffect*>(effect.get())) return true;
+        return false;
+    };
+    ASSERT_TRUE(run.FightUntil([&] { return world.find("Taunt(Clone)") != nullptr; }, 60));
+    ASSERT_TRUE(run.FightUntil([&] { return run.ClickNextSection(); }, 10));
+    ASSERT_TRUE(sim.step_until([&] { return world.find("Brute(Clone)") != nullptr; }, 64 * 10));
+    EXPECT_LT(std::fabs(gameplay->position().x - follow->m_Transform.Position.x), 0.3f) << "before the boss";
+    ASSERT_TRUE(sim.step_until(bossTracked, 64 * 5));
+    // The brute walks in meanwhile, so the largest draw over the blend-in is what is checked.
+    float drawn = 0;
+    for (int frame = 0; frame < 3 * 64; ++frame) {
+        sim.step();
+        drawn = std::max(drawn, gameplay->position().x - follow->m_Transform.Position.x);
+    }
+    EXPECT_GT(drawn, 0.3f);
 }
 
 }  // namespace

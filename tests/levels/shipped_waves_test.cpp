@@ -9,6 +9,7 @@
 #include "engine/content/content.hpp"
 #include "engine/testkit/sim.hpp"
 #include "levels/level_parameters.hpp"
+#include "levels/structural_flow_parameters.hpp"
 #include "levels/wave_flow_parameters.hpp"
 
 namespace {
@@ -44,7 +45,13 @@ TEST(ShippedWaves, EveryWaveEnemyCarriesItsControllerHealthAndLocomotion) {
         SCOPED_TRACE(id);
         ++floors;
         int waves = 0;
-        for (const auto& flow : floor->Flows) {
+        // A chain's nested steps are the floor's as much as its own list's.
+        std::vector<const qs::FlowParameters*> flows;
+        for (size_t next = 0; next < floor->Flows.size(); ++next) flows.push_back(floor->Flows[next].get());
+        for (size_t next = 0; next < flows.size(); ++next)
+            if (auto* chain = dynamic_cast<const qs::FlowChainParameters*>(flows[next]))
+                for (const auto& nested : chain->Flows) flows.push_back(nested.get());
+        for (const qs::FlowParameters* flow : flows) {
             ASSERT_TRUE(flow) << "an empty entry";
             if (flow->IsWave()) ++waves;
             for (const eng::TemplateRef& enemy : ShippedWaveTemplates(*flow)) {
