@@ -239,6 +239,9 @@ public:
     const DistrictParameters* FindNextDistrictParams() const;
     const TowerParameters* FindNextTowerParams() const;
     // Destroys the scene object tagged "PersistentParent" at once, when there is one.
+    // The shared start of a failure or a quit: false, with a warning, once no floor is in play
+    // (stopping challenge mode and resetting the timer all the same).
+    bool BeginUnfinishedEnd(std::string_view caller);
     void CleanupPersistentData();
     void CleanupCurrentLevelRelatedData();
     // Ends the challenge manager's challenge mode when it is on.

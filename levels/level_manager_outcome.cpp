@@ -140,20 +140,25 @@ void LevelManager::LevelComplete() {
     ResetTimer();
 }
 
-void LevelManager::LevelFailed(bool timeRanOut) {
-    outcome_ = Outcome::Failed;
-    failedByTimeOut_ = timeRanOut;
+bool LevelManager::BeginUnfinishedEnd(std::string_view caller) {
     if (!HasFloorInPlay()) {
-        // A time-out and a death in one frame fail the floor twice; the second has no floor.
-        eng::Log::warning("LevelFailed without a floor in play: nothing is recorded", &object());
+        eng::Log::warning(fmt::format("{} without a floor in play: nothing is recorded", caller), &object());
         StopChallengeMode();
         ResetTimer();
-        return;
+        return false;
     }
     SetPauseTimeinLevel(true);
     progressionStatus = EProgressionStatus::JustFailed;
     CleanupPersistentData();
     CleanupCurrentLevelRelatedData();
+    return true;
+}
+
+void LevelManager::LevelFailed(bool timeRanOut) {
+    outcome_ = Outcome::Failed;
+    failedByTimeOut_ = timeRanOut;
+    // A time-out and a death in one frame fail the floor twice; the second has no floor.
+    if (!BeginUnfinishedEnd("LevelFailed")) return;
     qs::CurrentLevelDataContainer& current = *currentLevelDataContainer_;
     const int d = current.currentDistrictParams->Index;
     const int t = current.currentTowerParams->TowerIndex;
@@ -171,16 +176,7 @@ void LevelManager::LevelFailed(bool timeRanOut) {
 void LevelManager::LevelExited() {
     outcome_ = Outcome::Exited;
     failedByTimeOut_ = false;
-    if (!HasFloorInPlay()) {
-        eng::Log::warning("LevelExited without a floor in play: nothing is recorded", &object());
-        StopChallengeMode();
-        ResetTimer();
-        return;
-    }
-    SetPauseTimeinLevel(true);
-    progressionStatus = EProgressionStatus::JustFailed;
-    CleanupPersistentData();
-    CleanupCurrentLevelRelatedData();
+    if (!BeginUnfinishedEnd("LevelExited")) return;
     qs::CurrentLevelDataContainer& current = *currentLevelDataContainer_;
     if (currentPolicy) currentPolicy->LevelExited(*historicalLevelDataContainer_, current, levelTime);
     current.currentTowerParams = nullptr;
