@@ -1,12 +1,22 @@
 // Starting a floor through the executable as the tower's fight button does: what the campaign
-// refuses fails the run on the script's line and loads nothing, and an open floor walks the road.
+// refuses fails the run on the script's line and loads nothing, an open floor walks the road, and
+// the first floor won by taps is saved and found by the next run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <map>
 #include <string>
 
+#include "app/register_types.hpp"
+#include "core/build_settings.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/testkit/sim.hpp"
+#include "frontend/frontend_utils.hpp"
+#include "levels/level_progression_data.hpp"
+#include "profile/customisation_player.hpp"
+#include "profile/save_load_encryption.hpp"
 #include "tests/app/app_runner.hpp"
 
 namespace {
@@ -24,8 +34,11 @@ protected:
     qs_app_test::RunResult Play(const std::string& name, const std::string& text) {
         const fs::path script = dir_ / name;
         std::ofstream(script) << text;
+        return PlayFile(script.string());
+    }
+    qs_app_test::RunResult PlayFile(const std::string& script) {
         return qs_app_test::run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() +
-                                      "' --fixed-step 0.015625 --seed 1 --strict --script '" + script.string() + "'");
+                                      "' --fixed-step 0.015625 --seed 1 --strict --script '" + script + "'");
     }
 
     fs::path dir_;
@@ -86,6 +99,93 @@ TEST_F(FirstFloorRun, AnOpenFloorWalksTheRoadToItsScene) {
         Play("next.qs", "wait 3\nexpect-floor 0 0 0 unlocked\nload-floor Lighthouse 1\nwait 2\nquit\n");
     EXPECT_EQ(next.code, 4) << next.output;
     EXPECT_NE(next.output.find("next.qs:3: load-floor failed"), std::string::npos) << next.output;
+}
+
+// The lines must come in this order.
+void ExpectFloorRunLinesInOrder(const std::string& output, std::initializer_list<const char*> lines) {
+    size_t at = 0;
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const size_t found = output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << output;
+        at = found;
+    }
+}
+
+// The saved record of a floor, or null when the floor is not in the tree.
+const qs::LevelProgressionData::Floor* SavedFloorRecord(const qs::LevelProgressionData::World& world, int d, int t,
+                                                        int f) {
+    const auto* city = world.GetChild(0);
+    const auto* district = city ? city->GetChild(d) : nullptr;
+    const auto* tower = district ? district->GetChild(t) : nullptr;
+    return tower ? tower->GetChild(f) : nullptr;
+}
+
+TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItOpened) {
+    const qs_app_test::RunResult won = PlayFile(std::string(QS_SOURCE_DIR) + "/tests/app/scripts/first_floor.qs");
+    ASSERT_EQ(won.code, 0) << won.output;
+    EXPECT_EQ(won.output.find("[error]"), std::string::npos) << won.output;
+    ExpectFloorRunLinesInOrder(
+        won.output, {"scene \"TitleScreen\" loaded", "scene \"LoadingMap\" loaded", "scene \"Lighthouse\" loaded",
+                     "scene \"Lighthouse_Floor1\" loaded", "[QS-DIAG-LVL] Level.LastFlowComplete called",
+                     "[QS-DIAG] LevelComplete called from:", "scene \"MainMenu\" loaded"});
+
+    std::map<std::string, std::string> stored;
+    {
+        eng::SqlitePrefs prefs(dir_ / "data");
+        for (const char* key : {"LevelProgressionData", "LastLevelPlayed", "LevelDataUpgraded", "CustomisationState",
+                                "PlayerSaveData", "IntroMoviePlayed"})
+            stored[key] = prefs.get_string(key);
+    }
+    const std::string& progress = stored["LevelProgressionData"];
+    bool readToEnd = false;
+    const qs::LevelProgressionData::World world = qs::LevelProgressionData::StaticLoad(progress, &readToEnd);
+    EXPECT_TRUE(readToEnd) << progress;
+    const qs::LevelProgressionData::Floor* first = SavedFloorRecord(world, 0, 0, 0);
+    const qs::LevelProgressionData::Floor* next = SavedFloorRecord(world, 0, 0, 1);
+    ASSERT_NE(first, nullptr) << progress;
+    ASSERT_NE(next, nullptr) << "the next floor is not unlocked: " << progress;
+    const qs::LevelProgressionData::FloorCompletionData& result = first->FloorData;
+    EXPECT_GT(result.HighScore, 0) << "no combo scored: " << progress;
+    EXPECT_GT(result.FastestTime, 0) << progress;
+    EXPECT_EQ(result.FastestTime % 1000, 0) << progress;
+    EXPECT_FALSE(result.BonusClaimed);
+    EXPECT_EQ(next->FloorData, qs::LevelProgressionData::FloorCompletionData()) << "the next floor is not completed";
+    EXPECT_EQ(SavedFloorRecord(world, 0, 0, 2), nullptr) << progress;
+    EXPECT_EQ(stored["LastLevelPlayed"], "0|0|1|False");
+    EXPECT_EQ(stored["LevelDataUpgraded"], "True");
+
+    const std::string& profileText = stored["CustomisationState"];
+    ASSERT_TRUE(profileText.starts_with("Encrypted|")) << profileText;
+    const qs::SaveLoadEncryption::DecryptResult plain = qs::SaveLoadEncryption::Decrypt(
+        std::string_view(profileText).substr(10), qs::BuildSettings::ProfileSavePassPhrase(), true);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_TRUE(plain.text.starts_with("Version|13|")) << plain.text;
+
+    // The title screen reads the saved values back: the profile loads, and the stars are those
+    // the star rule gives the saved results on the shipped map.
+    {
+        register_game_types();
+        eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+        for (const auto& [key, value] : stored) sim.prefs().set_string(key, value);
+        sim.start();
+        ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
+        sim.steps(5);
+        const qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+        ASSERT_NE(profile, nullptr);
+        EXPECT_TRUE(profile->IsLoaded);
+        EXPECT_TRUE(sim.logged("Decrypted"));
+        EXPECT_FALSE(sim.prefs().has(qs::CustomisationPlayer::UnreadableBackupKey));
+        EXPECT_EQ(result.NumStars, qs::FrontendUtils::CalculateStarCount(0, 0, 0, result.HighScore, result.FastestTime,
+                                                                         result.PerfectRun));
+        EXPECT_TRUE(sim.unclaimed_errors().empty());
+    }
+
+    const qs_app_test::RunResult again = PlayFile(std::string(QS_SOURCE_DIR) + "/tests/app/scripts/second_run.qs");
+    ASSERT_EQ(again.code, 0) << again.output;
+    EXPECT_EQ(again.output.find("[error]"), std::string::npos) << again.output;
+    ExpectFloorRunLinesInOrder(again.output, {"scene \"TitleScreen\" loaded", "scene \"LoadingMap\" loaded",
+                                              "scene \"Lighthouse\" loaded", "scene \"Lighthouse_Floor2\" loaded"});
 }
 
 }  // namespace

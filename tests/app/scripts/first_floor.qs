@@ -1,6 +1,8 @@
-# Boot to the title screen, then fight the first floor of the Lighthouse to its last flow:
-# a thug, then two one at a time, all from the right, each put down by right taps. The taps
-# come every half second for forty seconds, enough for every thug to walk in and go down.
+# Boot to the title screen, then fight the first floor of the Lighthouse to its end and back to
+# the main menu: a thug, then two one at a time, all from the right, each put down by right taps.
+# The taps come every half second for forty seconds, enough for every thug to walk in and go
+# down; a tap throws a jab or a cross at random, and under this seed some jab is followed by a
+# cross, a "One Two", which is what scores.
 wait 3
 expect-log scene "TitleScreen" loaded
 load-level 0 0 0
@@ -328,4 +330,6 @@ wait 0.05
 touch up 0
 wait 0.45
 expect-log [QS-DIAG-LVL] Level.LastFlowComplete called
+expect-log [QS-DIAG] LevelComplete called from:
+expect-log scene "MainMenu" loaded
 quit
