@@ -36,6 +36,10 @@ void SmartBombController::SetEquipedWeapon(const std::string& weaponTag, int wea
     m_WeaponLevel = weaponLevel;
 }
 
+bool SmartBombController::IsSmartBombReady() const { return false; }
+
+void SmartBombController::RequestSmartBomb(std::vector<TargetHitData> targets) { (void)targets; }
+
 void SmartBombController::describe(eng::TypeBuilder<SmartBombController>& b) {
     b.property("EquippedWeaponTag", [](const SmartBombController& c) {
          return c.m_WeaponTag;

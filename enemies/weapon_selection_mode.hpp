@@ -1,6 +1,7 @@
 #pragma once
 // The smart-bomb weapon mode on the player's object: active from the moment it is triggered
 // until it expires, while the player tags enemies. The enemy subsystem grows it in place.
+#include "catalogue/records.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/world/engine.hpp"
 #include "engine/world/world.hpp"
@@ -23,6 +24,12 @@ public:
             eng::Event<const SmartBombData*> triggered;
         };
         return eng::engine_local<WeaponSelectionEvents>().triggered;
+    }
+
+    // Starts a use with the equipped gun's smart-bomb data and stats; the stats are copied.
+    void Trigger(const SmartBombData* levelData, const catalogue::WeaponStats& weaponStats) {
+        (void)levelData;
+        (void)weaponStats;
     }
 
     bool Active() const { return m_Active; }
