@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/types/types.hpp"
+#include "levels/level_time_component.hpp"
 
 namespace qs {
 
@@ -10,6 +11,12 @@ void HUDUpdates::EnableNextSectionButton() {
     eng::Object* button = NextSectionButton.get();
     if (!button) throw std::runtime_error("Next section button is not hooked up in HUDUpdates");
     button->set_active(true);
+}
+
+void HUDUpdates::SetTimer(LevelTimeComponent* timeComponent) {
+    ++setTimerCalls_;
+    timeComponent_ = timeComponent;
+    currentTimer_ = timeComponent ? timeComponent->ActiveTimer() : nullptr;
 }
 
 void HUDUpdates::describe(eng::TypeBuilder<HUDUpdates>& b) {

@@ -1,7 +1,7 @@
 #pragma once
 // The hub of the in-level display on "UI Root(Clone)". For now it offers the next-section button
 // to the section flows and takes their requests to refresh the wave results, which it counts
-// until the results node exists.
+// until the results node exists, and keeps the timer it is given until the read-out exists.
 #include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
 
@@ -12,6 +12,9 @@ class TypeBuilder;
 
 namespace qs {
 
+class LevelTimeComponent;
+class TimeCounter;
+
 class HUDUpdates : public eng::Behaviour {
 public:
     // Carries the ProgressToNextSection that the section flows take from it.
@@ -21,11 +24,19 @@ public:
     int ResultsNodeUpdates() const { return resultsNodeUpdates_; }
     // Activates the button; an unhooked button is an authoring fault, so it throws.
     void EnableNextSectionButton();
+    // The component's active timer becomes the current one; given none, neither is kept.
+    void SetTimer(LevelTimeComponent* timeComponent);
+    LevelTimeComponent* TimeComponent() const { return timeComponent_; }
+    TimeCounter* CurrentTimer() const { return currentTimer_; }
+    int SetTimerCalls() const { return setTimerCalls_; }
 
     static void describe(eng::TypeBuilder<HUDUpdates>& b);
 
 private:
     int resultsNodeUpdates_ = 0;
+    LevelTimeComponent* timeComponent_ = nullptr;
+    TimeCounter* currentTimer_ = nullptr;
+    int setTimerCalls_ = 0;
 };
 
 }  // namespace qs
