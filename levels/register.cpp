@@ -5,6 +5,7 @@
 #include "levels/audio_cue.hpp"
 #include "levels/audio_manager.hpp"
 #include "levels/audio_sequential.hpp"
+#include "levels/barricade.hpp"
 #include "levels/barricade_bridge.hpp"
 #include "levels/camera_device_flare_layer.hpp"
 #include "levels/camera_effects.hpp"
@@ -91,6 +92,14 @@ void register_levels_types() {
     eng::register_type<CameraShakeEffectParameters>("levels.CameraShakeEffectParameters");
     eng::register_type<CameraOverrideParameters>("levels.CameraOverrideParameters");
     eng::register_type<BarricadeBridge>("levels.BarricadeBridge");
+    // Barricades and their flow.
+    eng::register_type<BarricadeReactionParameters>("levels.BarricadeReactionParameters");
+    eng::register_type<BarricadeTargetStageParameters>("levels.BarricadeTargetStageParameters");
+    eng::register_type<BarricadeTargetParameters>("levels.BarricadeTargetParameters");
+    eng::register_type<BarricadeParameters>("levels.BarricadeParameters");
+    eng::register_type<BarricadeFlowParameters>("levels.BarricadeFlowParameters");
+    eng::register_type<BarricadeStandaloneContructor>("levels.BarricadeStandaloneContructor");
+    eng::register_type<BarricadeFlowStandaloneConstructor>("levels.BarricadeFlowStandaloneConstructor");
     eng::register_type<CameraShakeNoRotate>("levels.CameraShakeNoRotate");
     eng::register_type<DeviceCameraFlareLayer>("levels.DeviceCameraFlareLayer");
     eng::register_enum<LevelDifficulty>("levels.LevelDifficulty", {{"Easy", 0}, {"Medium", 1}, {"Hard", 2}});
