@@ -42,7 +42,7 @@ std::string BarricadeCinematic(const std::string& name, const std::string& pos =
             "cinematicTracks":[{"cinematicShots":[{"anim":{"$asset":"clips/second"}}]}]}}]})";
 }
 
-std::string AnimatedChild(const std::string& name, bool active) {
+std::string BarricadeLookChild(const std::string& name, bool active) {
     return R"({"name":")" + name + R"(","active":)" + (active ? "true" : "false") +
            R"(,"components":[{"type":"eng.Animation","fields":{"clip":{"$asset":"clips/fall)" + name +
            R"("},"play_automatically":false}}]})";
@@ -54,8 +54,8 @@ controller_test::Files BarricadeFiles() {
             "tags":["Enemy","Player","MainCamera","BarricadeSpawnPoint"]})"},
         {"resources/GameParams.json", level_test::files()["resources/GameParams.json"]},
         // Three looks, most damaged first, the last shown.
-        {"templates/Crates.json", R"({"name":"Crates","children":[)" + AnimatedChild("A", false) + "," +
-                                      AnimatedChild("B", false) + "," + AnimatedChild("C", true) + "]}"},
+        {"templates/Crates.json", R"({"name":"Crates","children":[)" + BarricadeLookChild("A", false) + "," +
+                                      BarricadeLookChild("B", false) + "," + BarricadeLookChild("C", true) + "]}"},
         {"templates/Intro.json", BarricadeCinematic("Intro", "[0, 2, 0]")},
         {"templates/Outro.json", BarricadeCinematic("Outro")},
         {"templates/NextIntro.json", BarricadeCinematic("NextIntro")},
@@ -151,7 +151,7 @@ struct BarricadeArena {
     qs::LevelManager* level = nullptr;
 };
 
-eng::Object* ObjectOf(const std::shared_ptr<qs::Barricade>& barricade) { return &barricade->Bridge->object(); }
+eng::Object* BarricadeObjectOf(const std::shared_ptr<qs::Barricade>& barricade) { return &barricade->Bridge->object(); }
 
 TEST(Barricade, AStrikeTakesTheWholeDamageAndStagesShowFromTheMostDamaged) {
     BarricadeArena s;
@@ -159,7 +159,7 @@ TEST(Barricade, AStrikeTakesTheWholeDamageAndStagesShowFromTheMostDamaged) {
         s.Parameters({s.Reacting(BarricadeArena::Target({{2, "A"}, {3, "B"}, {5, "C"}}))});
     std::shared_ptr<qs::Barricade> barricade = qs::BarricadeFactory().ConstructBarricade(parameters, {1, 0, 0});
     ASSERT_NE(barricade, nullptr);
-    eng::Object* object = ObjectOf(barricade);
+    eng::Object* object = BarricadeObjectOf(barricade);
     qs::BarricadeTarget& target = *barricade->Targets.at(0);
     EXPECT_EQ(target.Health, 10);
     EXPECT_EQ(target.CurrentStage, 2);
@@ -221,7 +221,7 @@ TEST(Barricade, AnOverwhelmingBlowCarriesItsWholeDamageAndLeavesHealthBelowZero)
         qs::BarricadeFactory().ConstructBarricade(s.Parameters({BarricadeArena::Target({{2, "A"}, {3, "B"}})}), {});
     float heard = 0;
     barricade->Targets[0]->TakeDamage.add([&](float damage) { heard = damage; });
-    qs::CombatContactPtr contact = s.Strike(ObjectOf(barricade), 12);
+    qs::CombatContactPtr contact = s.Strike(BarricadeObjectOf(barricade), 12);
     EXPECT_TRUE(contact->CausedDeath);
     EXPECT_EQ(heard, 12);
     EXPECT_EQ(barricade->Targets[0]->Health, -7);
@@ -239,7 +239,7 @@ TEST(Barricade, OnlyLiveTargetsWhoseConditionAcceptsAreStruckAndTheLastToFallDes
     qs::BarricadeTargetParameters large = BarricadeArena::Target({{8, "C"}});
     std::shared_ptr<qs::Barricade> barricade =
         qs::BarricadeFactory().ConstructBarricade(s.Parameters({gated, small, large}), {});
-    eng::Object* object = ObjectOf(barricade);
+    eng::Object* object = BarricadeObjectOf(barricade);
     int destroyed = 0;
     barricade->Destroyed.add([&] { ++destroyed; });
     auto healths = [&] {
@@ -289,7 +289,7 @@ TEST(Barricade, ReactionsFallBackAndOneChildForTwoStagesStillReacts) {
         if (*row.changeClip) target.StageChangeReaction = s.Reaction(row.changeClip);
         std::shared_ptr<qs::Barricade> barricade =
             qs::BarricadeFactory().ConstructBarricade(s.Parameters({target}), {});
-        eng::Object* object = ObjectOf(barricade);
+        eng::Object* object = BarricadeObjectOf(barricade);
         BarricadeArena::Quiet(object);
         s.Strike(object, 2);
         EXPECT_EQ(BarricadeArena::Played(object), row.onHit);
@@ -308,7 +308,7 @@ TEST(Barricade, ATargetWithoutStagesIsNeverStruck) {
     int destroyed = 0;
     barricade->Destroyed.add([&] { ++destroyed; });
     EXPECT_EQ(barricade->Targets[0]->CurrentStage, qs::BarricadeTarget::kNoStage);
-    qs::CombatContactPtr contact = s.Strike(ObjectOf(barricade), 5);
+    qs::CombatContactPtr contact = s.Strike(BarricadeObjectOf(barricade), 5);
     EXPECT_FALSE(contact->Impacted);
     EXPECT_EQ(destroyed, 0);
 }
@@ -339,16 +339,17 @@ TEST(Barricade, ItIsTurnedTenDegreesBackAboutItsOwnVertical) {
     std::shared_ptr<qs::Barricade> barricade =
         qs::BarricadeFactory().ConstructBarricade(s.Parameters({}), {1, 0, 0}, tilted);
     const eng::Quat expected = eng::Quat::angle_axis(-10, tilted * eng::Vec3::up()) * tilted;
-    const eng::Quat actual = ObjectOf(barricade)->rotation();
+    const eng::Quat actual = BarricadeObjectOf(barricade)->rotation();
     EXPECT_NEAR(std::fabs(eng::dot(actual, expected)), 1, 1e-5);
-    const eng::Vec3 forward = ObjectOf(barricade)->forward();
+    const eng::Vec3 forward = BarricadeObjectOf(barricade)->forward();
     EXPECT_NEAR(eng::dot(forward, tilted * eng::Vec3::forward()), std::cos(10 * 3.14159265f / 180), 1e-5);
 }
 
 // ---- The flow
 
-struct FlowRun {
-    explicit FlowRun(BarricadeArena& s, bool outro = true, bool nextIntro = true, const char* intro = "Intro") : s(s) {
+struct BarricadeFlowRun {
+    explicit BarricadeFlowRun(BarricadeArena& s, bool outro = true, bool nextIntro = true, const char* intro = "Intro")
+        : s(s) {
         parameters = eng::make_asset<qs::BarricadeFlowParameters>();
         if (intro) parameters->IntroPrefab = s.Template(intro);
         if (outro) parameters->OutroPrefab = s.Template("Outro");
@@ -361,11 +362,11 @@ struct FlowRun {
         flow = std::static_pointer_cast<qs::BarricadeFlow>(
             s.level->FlowFactory()->ConstructLevelFlow(parameters, [this] { ++completed; }));
     }
-    ~FlowRun() {
+    ~BarricadeFlowRun() {
         qs::BarricadeFlow::BarricadeFlowStarted().remove(eng::Event<>::Handler(eng::DelegateKey(this), [] {}));
         qs::BarricadeFlow::BarricadeFlowStopped().remove(eng::Event<>::Handler(eng::DelegateKey(this), [] {}));
     }
-    eng::Object* Object() const { return flow->Barricade ? ObjectOf(flow->Barricade) : nullptr; }
+    eng::Object* Object() const { return flow->Barricade ? BarricadeObjectOf(flow->Barricade) : nullptr; }
     // Frames of the arena, each also an update of the flow (as the runner gives it).
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -388,7 +389,7 @@ TEST(BarricadeFlow, ItRunsFromIntroThroughTheFightToTheNextIntro) {
     s.level->FlowFactory()->FlowConstructed.add([&](qs::LevelFlow* flow) { announced.push_back(flow); });
     // As a cleared wave leaves the level.
     BarricadeArena::mode().SetCinematicMode(true, s.level);
-    FlowRun run(s);
+    BarricadeFlowRun run(s);
     ASSERT_EQ(announced, (std::vector<qs::LevelFlow*>{run.flow.get()})) << "a plain step, announced";
     run.flow->Start();
     ASSERT_NE(run.Object(), nullptr);
@@ -443,6 +444,8 @@ TEST(BarricadeFlow, ItRunsFromIntroThroughTheFightToTheNextIntro) {
     run.Frames(66);
     EXPECT_EQ(run.flow->CurrentPhase(), qs::BarricadeFlow::Phase::Completed);
     EXPECT_EQ(run.completed, 1);
+    EXPECT_EQ(run.Object()->tag(), "");
+    EXPECT_FALSE(run.BlockOn());
     EXPECT_EQ(s.LevelTokens(), 1) << "held on for the next combat step";
     EXPECT_FALSE(BarricadeArena::MonitorHeld());
     EXPECT_EQ(run.Object()->find_child("A")->active_self(), true) << "the barricade stays, fallen";
@@ -454,7 +457,7 @@ TEST(BarricadeFlow, WithoutOutroOrNextIntroItCompletesInTheUpdateItsSecondRunsOu
     for (float step : {0.25f, 0.5f, 0.3f}) {
         SCOPED_TRACE(step);
         BarricadeArena s;
-        FlowRun run(s, false, false, nullptr);
+        BarricadeFlowRun run(s, false, false, nullptr);
         run.flow->Start();
         EXPECT_EQ(run.flow->CurrentPhase(), qs::BarricadeFlow::Phase::Fight) << "no intro: straight to the fight";
         EXPECT_EQ(run.Object()->tag(), "Enemy");
@@ -473,18 +476,18 @@ TEST(BarricadeFlow, WithoutOutroOrNextIntroItCompletesInTheUpdateItsSecondRunsOu
 TEST(BarricadeFlow, QuitOrRestartLetsGoOfTheMonitorAndCancelAlsoLeavesTheLevel) {
     struct Row {
         const char* name;
-        void (*end)(BarricadeArena&, FlowRun&);
+        void (*end)(BarricadeArena&, BarricadeFlowRun&);
         bool subscribed;  // to the level's quit and restart afterwards
     };
-    for (Row row : {Row{"quit", [](BarricadeArena&s, FlowRun&) { s.level->LevelQuit.raise(); }, true},
-                    Row{"restart", [](BarricadeArena&s, FlowRun&) { s.level->LevelRestarting.raise(); }, true},
-                    Row{"cancel", [](BarricadeArena&, FlowRun&run) { run.flow->Cancel(); }, false}}) {
+    for (Row row : {Row{"quit", [](BarricadeArena&s, BarricadeFlowRun&) { s.level->LevelQuit.raise(); }, true},
+                    Row{"restart", [](BarricadeArena&s, BarricadeFlowRun&) { s.level->LevelRestarting.raise(); }, true},
+                    Row{"cancel", [](BarricadeArena&, BarricadeFlowRun&run) { run.flow->Cancel(); }, false}}) {
         SCOPED_TRACE(row.name);
         BarricadeArena s;
         eng::Object* root = s.world().create_object("UI Root(Clone)");
         auto* hud = root->add<qs::HUDUpdates>();
         const size_t quitBefore = s.level->LevelQuit.count(), restartBefore = s.level->LevelRestarting.count();
-        FlowRun run(s);
+        BarricadeFlowRun run(s);
         run.flow->UpdateHUDObject();
         EXPECT_EQ(run.flow->hud.get(), hud);
         run.flow->Start();
@@ -519,7 +522,7 @@ TEST(BarricadeFlow, ItsErrorsNameWhatIsMissing) {
         BarricadeArena s;
         s.sim().expect_error("No player exists, cannot spawn barricade");
         s.world().destroy_now(s.arena.player);
-        FlowRun run(s);
+        BarricadeFlowRun run(s);
         run.flow->Start();
         EXPECT_EQ(run.flow->Barricade, nullptr);
         EXPECT_EQ(run.started, 0);
@@ -529,7 +532,7 @@ TEST(BarricadeFlow, ItsErrorsNameWhatIsMissing) {
         SCOPED_TRACE("an intro without a cinematic");
         BarricadeArena s;
         s.sim().expect_error("Barricade intro prefab should have PlayCinematicShot component");
-        FlowRun run(s, true, true, "NoShot");
+        BarricadeFlowRun run(s, true, true, "NoShot");
         run.flow->Start();
         EXPECT_NE(s.world().find("NoShot(Clone)"), nullptr) << "its object stays";
         EXPECT_EQ(run.flow->CurrentPhase(), qs::BarricadeFlow::Phase::Fight) << "the fight is not held up";
@@ -560,7 +563,7 @@ TEST(BarricadeFlow, StandAloneABarricadeStandsUntaggedAndAFlowStartsHalfASecondL
     EXPECT_EQ(standing->tag(), "Untagged");
     EXPECT_TRUE(standing->get<qs::PlayerBlock>()->enabled());
 
-    FlowRun made(s, false, false, nullptr);  // only its parameters are used
+    BarricadeFlowRun made(s, false, false, nullptr);  // only its parameters are used
     eng::Object* flowHolder = s.world().create_object("StandaloneFlow");
     auto* constructor = flowHolder->add<qs::BarricadeFlowStandaloneConstructor>();
     constructor->FlowParameters = made.parameters;
@@ -574,7 +577,7 @@ TEST(BarricadeFlow, StandAloneABarricadeStandsUntaggedAndAFlowStartsHalfASecondL
     s.arena.Step(3);
     EXPECT_EQ(started, 1);
     ASSERT_NE(flow->Barricade, nullptr);
-    s.Strike(ObjectOf(flow->Barricade), 10);
+    s.Strike(BarricadeObjectOf(flow->Barricade), 10);
     s.arena.Step(63);
     EXPECT_EQ(flow->CurrentPhase(), qs::BarricadeFlow::Phase::Fallen);
     s.arena.Step(2);
