@@ -53,6 +53,16 @@ void register_levels_types() {
     eng::register_type<DistrictParameters>("levels.DistrictParameters");
     eng::register_type<GameParameters>("levels.GameParameters");
     eng::register_type<PossiblePlayerStart>("levels.PossiblePlayerStart");
+    eng::register_type<Pause>("levels.Pause");
+    eng::register_type<SwitchGameMode>("levels.SwitchGameMode");
+    eng::register_enum<TriggerProp::Mode>(
+        "levels.TriggerPropMode",
+        {{"Trigger", 0}, {"Replace", 1}, {"Activate", 2}, {"Enable", 3}, {"Animate", 4}, {"Deactivate", 5}});
+    eng::register_type<TriggerProp>("levels.TriggerProp");
+    eng::register_type<DestroyAfterLevelLoaded>("levels.DestroyAfterLevelLoaded");
+    eng::register_type<DestroyOnWaveChange>("levels.DestroyOnWaveChange");
+    eng::register_type<EndLevelEffects>("levels.EndLevelEffects");
+    eng::register_type<AutoMovement>("levels.AutoMovement");
     eng::register_type<EndlessBootstrapper>("levels.EndlessBootstrapper");
     eng::register_type<FlowParameters>("levels.FlowParameters");
     eng::register_type<FlowPlayIntroCinematicParameters>("levels.FlowPlayIntroCinematicParameters");
