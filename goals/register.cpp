@@ -31,6 +31,7 @@ void register_goals_types() {
     eng::register_type<TutorialEventCheck_IntroDistance>("goals.TutorialEventCheck_IntroDistance");
     eng::register_type<TutorialEventCheck_Distance>("goals.TutorialEventCheck_Distance");
     eng::register_type<TutorialEventCheck_DistanceLeft>("goals.TutorialEventCheck_DistanceLeft");
+    eng::register_type<FlowTutorialCheckParameters>("goals.FlowTutorialCheckParameters");
 }
 
 }  // namespace qs

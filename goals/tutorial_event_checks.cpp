@@ -1,6 +1,15 @@
 #include "goals/tutorial_event_checks.hpp"
 
+#include <any>
+#include <cmath>
+
+#include "combat/combat_health.hpp"
+#include "core/event_distributor.hpp"
+#include "enemies/ai_coordinator.hpp"
+#include "enemies/enemy_controller.hpp"
+#include "enemies/movement_controller.hpp"
 #include "engine/types/types.hpp"
+#include "engine/world/world.hpp"
 
 namespace qs {
 
@@ -13,6 +22,18 @@ void DescribeDistanceCheck(eng::TypeBuilder<Kind>& b) {
     b.template base<TutorialEventCheck>().field(
         "maxDistance", static_cast<float Kind::*>(&TutorialEventCheckDistanceKind::maxDistance));
 }
+
+bool TutorialCheckEnemyDead(const EnemyController* enemy) {
+    const CombatHealth* health = enemy ? enemy->object().get<CombatHealth>() : nullptr;
+    return health && health->IsDead();
+}
+
+bool TutorialCheckEnemyBackingOff(const EnemyController& enemy) {
+    const MovementController* movement = enemy.MovementControl();
+    return movement && movement->IsBackingOff();
+}
+
+bool TutorialCheckWithinIntroDistance(float dx, float maxDistance) { return dx != 0 && std::abs(dx) < maxDistance; }
 
 }  // namespace
 
@@ -29,6 +50,52 @@ void TutorialEventCheck::describe(eng::TypeBuilder<TutorialEventCheck>&) {}
 TutorialEventCheckDistanceKind::TutorialEventCheckDistanceKind(const EnemyList* enemyList,
                                                                eng::Ref<eng::Object> playerObject)
     : TutorialEventCheck(enemyList, playerObject), checkActive(true) {}
+
+bool TutorialEventCheckDistanceKind::UpdateDistanceCheck(GameplayEvent::Type type,
+                                                         bool (*inRange)(float dx, float maxDistance)) {
+    const bool noEnemies = !enemies || enemies->empty();
+    if (!waveStarted) {
+        if (noEnemies) return false;
+        waveStarted = true;
+        checkActive = true;
+    }
+    EnemyController* last = lastEnemy.get();
+    if (!last || TutorialCheckEnemyDead(last)) {
+        checkActive = true;
+        lastEnemy = {};
+        last = nullptr;
+    }
+    const eng::Object* playerObject = player.get();
+    if (playerObject && enemies) {
+        const float playerX = playerObject->position().x;
+        for (const eng::Ref<EnemyController>& ref : *enemies) {
+            EnemyController* enemy = ref.get();
+            if (!enemy || TutorialCheckEnemyDead(enemy)) continue;
+            if (!checkActive) {
+                // Re-armed by the enemy last reported, once it may attack again; the enemies
+                // after it in this pass are tested.
+                if (enemy == last && enemy->CanAttack() && !TutorialCheckEnemyBackingOff(*enemy)) checkActive = true;
+                continue;
+            }
+            const float dx = enemy->object().position().x - playerX;
+            if (!inRange(dx, maxDistance)) continue;
+            if (EventDistributor* bus = EventDistributor::Instance())
+                bus->RecieveEvent(std::make_shared<GameplayEvent>(type, std::any(enemy->object().ref())));
+            checkActive = false;
+            lastEnemy = ref;
+            last = enemy;
+        }
+    }
+    if (noEnemies || !playerObject) {
+        lastEnemy = {};
+        return true;
+    }
+    return false;
+}
+
+bool TutorialEventCheck_IntroDistance::Update() {
+    return UpdateDistanceCheck(GameplayEvent::Type::EnemyInIntroDistance, TutorialCheckWithinIntroDistance);
+}
 
 TutorialEventCheck_IntroDistance::TutorialEventCheck_IntroDistance(const EnemyList* enemyList,
                                                                    eng::Ref<eng::Object> playerObject)
@@ -80,6 +147,23 @@ void TutorialEventMonitor::Update() {
         else
             ++i;
     }
+}
+
+void LevelFlowTutorialCheck::Start() {
+    if (AICoordinator* coordinator = AICoordinator::Instance()) coordinator->AddTutorialEvent(EventChecker);
+}
+
+// The check goes on in the monitor; the flow does not wait for it.
+void LevelFlowTutorialCheck::Update(float) { InvokeCompleted(); }
+
+std::shared_ptr<LevelFlow> FlowTutorialCheckParameters::CreateFlow(CompletedCallback CompletedDelegate) {
+    auto flow = std::make_shared<LevelFlowTutorialCheck>(EventChecker.get());
+    flow->Completed.add(std::move(CompletedDelegate));
+    return flow;
+}
+
+void FlowTutorialCheckParameters::describe(eng::TypeBuilder<FlowTutorialCheckParameters>& b) {
+    b.base<FlowParameters>().field("EventChecker", &FlowTutorialCheckParameters::EventChecker);
 }
 
 }  // namespace qs

@@ -2,14 +2,16 @@
 // The watchers of situations the tutorial starts on: an enemy come within punch or kick
 // distance, or into view, a barricade appeared. A check is a designer asset that a flow names;
 // the AI coordinator makes a fresh check of the same kind for each request, so the authored
-// asset is never written, and runs it in its monitor. What each kind tests, and the gameplay
-// event it then sends, comes with the tutorial's checks: until then a check never finishes and
-// sends nothing.
+// asset is never written, and runs it in its monitor. The intro-distance kind watches for the
+// first meeting with an enemy; what the other kinds test, and the gameplay event each then sends,
+// comes with the tutorial's checks: until then those never finish and send nothing.
 #include <memory>
 #include <vector>
 
+#include "core/gameplay_event.hpp"
 #include "engine/content/asset.hpp"
 #include "engine/core/ref.hpp"
+#include "levels/level_flow.hpp"
 
 namespace eng {
 template <class T>
@@ -51,6 +53,13 @@ public:
     TutorialEventCheckDistanceKind(const EnemyList* enemyList, eng::Ref<eng::Object> playerObject);
 
     bool Update() override { return false; }
+
+protected:
+    // One pass of the kinds' common rule: an event of `type` for the first live enemy whose
+    // offset dx from the player along x passes `inRange`, then silence until that enemy may
+    // attack again or dies. True once the enemy list, having held an enemy, is empty, or when
+    // there is no player.
+    bool UpdateDistanceCheck(GameplayEvent::Type type, bool (*inRange)(float dx, float maxDistance));
 };
 
 class TutorialEventCheck_Distance : public TutorialEventCheckDistanceKind {
@@ -70,6 +79,8 @@ public:
     TutorialEventCheck_IntroDistance() = default;
     // Made for a caller of its own, it watches from 3 units.
     TutorialEventCheck_IntroDistance(const EnemyList* enemyList, eng::Ref<eng::Object> playerObject);
+    // EnemyInIntroDistance for an enemy closer than maxDistance on either side.
+    bool Update() override;
     static void describe(eng::TypeBuilder<TutorialEventCheck_IntroDistance>& b);
 };
 
@@ -122,6 +133,27 @@ public:
 
 private:
     std::vector<std::unique_ptr<TutorialEventCheck>> checkers;
+};
+
+// The flow step that starts a check in the AI coordinator's monitor and moves on at once.
+class LevelFlowTutorialCheck : public LevelFlow {
+public:
+    explicit LevelFlowTutorialCheck(const eng::Asset* eventChecker) : EventChecker(eventChecker) {}
+    // Any asset; only the check kinds start anything.
+    const eng::Asset* EventChecker = nullptr;
+
+    void Start() override;
+    void Update(float deltaTime) override;
+    void Cancel() override {}
+};
+
+class FlowTutorialCheckParameters : public FlowParameters {
+public:
+    eng::AssetRef<eng::Asset> EventChecker;
+
+    std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate) override;
+
+    static void describe(eng::TypeBuilder<FlowTutorialCheckParameters>& b);
 };
 
 }  // namespace qs

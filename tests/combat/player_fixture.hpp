@@ -37,6 +37,8 @@ inline std::map<std::string, std::string> player_files(std::map<std::string, std
 }
 
 inline std::unique_ptr<eng::Sim> make_sim(std::map<std::string, std::string> extra = {}) {
+    // The goals' flow steps build on the levels' flow parameters.
+    combat_test::register_test_types();
     qs::register_profile_types();
     qs::register_goals_types();
     return combat_test::make_sim(player_files(std::move(extra)));

@@ -1,6 +1,7 @@
 // The small stored states come from the device and may be anything: the health record, the last
 // level played, the intro movie flag, the audio switches and the stamina counts and start times
-// must each read as their default or a value in range, never crash. The first byte picks the
+// must each read as their default or a value in range, never crash; the introduced enemies
+// must write a text that reads back to the same set. The first byte picks the
 // reader; the rest is the stored text.
 #include <cmath>
 #include <cstddef>
@@ -9,8 +10,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/register_types.hpp"
+#include "enemies/enemy_intro_manager.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/types/engine_types.hpp"
@@ -28,6 +31,7 @@ struct World {
     eng::MemoryPrefs prefs;
     qs::SaveData* save = nullptr;
     qs::LevelManager* levels = nullptr;
+    qs::EnemyIntroManager* intros = nullptr;
 
     World() {
         eng::Log::set_sink([](const eng::LogRecord&) {});
@@ -38,6 +42,7 @@ struct World {
         levels = engine->world().create_object("LevelManager")->add<qs::LevelManager>();
         engine->world().create_object("AudioManager")->add<qs::AudioManager>();
         save = engine->world().create_object("SaveData")->add<qs::SaveData>();
+        intros = engine->world().create_object("EnemyIntroManager")->add<qs::EnemyIntroManager>();
     }
 };
 
@@ -57,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     w.prefs.clear();
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
         case 0: {
             w.prefs.set_string(qs::PlayerSaveData::Key, text);
             qs::PlayerSaveData record;
@@ -98,6 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             w.prefs.set_int(qs::SaveData::MusicKey, music);
             w.prefs.set_int(qs::SaveData::SFXKey, sfx);
             w.save->LoadAudioSettings();
+            break;
+        }
+        case 5: {
+            w.prefs.set_string(w.intros->enemyIntroSaveDataKey, text);
+            w.intros->seenEnemies.clear();
+            w.intros->Load();
+            const std::vector<std::string> read = w.intros->seenEnemies.keys();
+            w.intros->Save();
+            w.intros->seenEnemies.clear();
+            w.intros->Load();
+            check(w.intros->seenEnemies.keys() == read);
             break;
         }
     }
