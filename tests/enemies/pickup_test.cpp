@@ -3,13 +3,17 @@
 // the gun. Frames are 1/64 s; the drop draws come from the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/register_types.hpp"
 #include "catalogue/records.hpp"
+#include "catalogue/rows.hpp"
 #include "combat/attack_parameters.hpp"
+#include "combat/character_body.hpp"
 #include "combat/combat_attack.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/combat_strikes.hpp"
@@ -24,11 +28,14 @@
 #include "enemies/pickup_pool.hpp"
 #include "enemies/smart_bomb_controller.hpp"
 #include "engine/content/content.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
+#include "engine/types/types.hpp"
 #include "goals/score_manager.hpp"
 #include "levels/level_manager.hpp"
+#include "profile/customisation_player.hpp"
 
 namespace {
 
@@ -145,6 +152,8 @@ TEST_F(PickupArena, ADeadBagThugDropsItsBagWhichTheTapCreditsAndDestroys) {
     EXPECT_EQ(scores->GetTotalCashCollected(), 0) << "no coins without the HUD's value updater";
     EXPECT_EQ(bag->bonusInstance.get(), nullptr);
     EXPECT_EQ(Carried(player)->currentPickup, nullptr) << "a bag is consumed, not carried";
+    Carried(player)->Pickup(sim->content()->asset<qs::PickupSetDef>("pickups/Pickup_CashBag"));
+    EXPECT_EQ(Carried(player)->currentPickup, nullptr) << "a refused set is forgotten as well as destroyed";
 }
 
 TEST_F(PickupArena, BagsThatCannotBeShownOrPricedAreNotDropped) {
@@ -236,8 +245,19 @@ TEST_F(PickupArena, TheKnifeChangesThePlayersStatesUntilFiveSwingsHaveLanded) {
     EXPECT_NE(weapon->pfx_Discarded.get(), nullptr) << "the discard effect is on";
     EXPECT_EQ(weapon->weaponInstance->parent(), nullptr);
 
+    // The player's right hand, as a character's skeleton gives it.
+    eng::Object* hand = sim->world().create_object("hand_r");
+    hand->set_parent(player);
+    qs::CharacterSocketsParameters sockets;
+    sockets.Sockets.push_back(
+        {.socketType = sim->content()->asset<qs::SocketType>("pickups/RightHand"), .ChildName = "hand_r"});
+    auto* playerSockets = player->get_or_add<qs::CharacterSockets>();
+    playerSockets->m_Parameters = &sockets;
+    playerSockets->on_create();  // the cache is built from the parameters set above
+
     Tap(weapon->GetBounds());
     ASSERT_EQ(Carried(player)->currentPickup, knife);
+    EXPECT_EQ(weapon->weaponInstance->parent(), hand) << "held at the right-hand socket";
     auto* controller = player->get<qs::PlayerController>();
     EXPECT_EQ(controller->m_OverridenStates, KnifeStates());
     const auto* table = sim->content()->asset<qs::EffectsTable>("pickups/knife/Effects");
@@ -277,7 +297,14 @@ TEST_F(PickupArena, ASecondKnifeDropsTheFirstAndABagKeepsIt) {
     Tap(second->Pickup()->GetBounds());
     EXPECT_EQ(Carried(player)->currentPickup, second);
     EXPECT_TRUE(Pool()->Contains(first)) << "the first knife went back to the floor";
-    EXPECT_NE(dynamic_cast<qs::Pickup_Weapon*>(first->Pickup())->weaponInstance.get(), nullptr);
+    const auto* dropped = dynamic_cast<qs::Pickup_Weapon*>(first->Pickup());
+    ASSERT_NE(dropped->weaponInstance.get(), nullptr);
+    EXPECT_EQ(dropped->weaponInstance->parent(), nullptr);
+    EXPECT_NEAR((dropped->weaponInstance->position() - (player->position() + eng::Vec3{0, 0.05f, 0})).length(), 0,
+                1e-4f)
+        << "laid at the player's feet";
+    EXPECT_NE(dropped->pfx_Discarded.get(), nullptr) << "with its discard effect on";
+    EXPECT_EQ(dropped->user.get(), nullptr);
     EXPECT_EQ(player->get<qs::PlayerController>()->m_OverridenStates, KnifeStates());
     Tap(bag->Pickup()->GetBounds());
     EXPECT_EQ(Carried(player)->currentPickup, second) << "taking a bag keeps the knife";
@@ -345,6 +372,125 @@ TEST_F(PickupArena, AFrameWithThreeDropsInThePoolAllocatesNothing) {
     sim->step();
     EXPECT_EQ(counter.count(), 0u);
     EXPECT_EQ(Pool()->GetPickupAvailableCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PickupArena, WearCountsLandedListedSwingsOfTheTaggedCharacterTimesItsDurability) {
+    using CP = qs::CustomisationPlayer;
+    eng::Object* state = sim->world().create_object("CustomisationPlayerState");
+    CP* profile = state->add<CP>();
+    ASSERT_EQ(CP::GetPersistentInstance(), profile);
+    qs::PickupLifetimeDef_AttackExecuted def;
+    def.CharacterTag = "Player";
+    def.AttackTags = {sim->content()->asset<qs::AttackTag>("tags/attack/WeaponSwing")};
+    def.MaxNumAttack = 10;
+    auto* swing = sim->content()->asset<qs::AttackParameters>("pickups/knife/Swing");
+    eng::Object* victim = Spawn("Thug", 1);
+    struct Case {
+        float durability;  // of the worn tattoo; 0: none worn
+        int lastValid;     // the impact after which the weapon is worn out
+    };
+    const Case cases[] = {{0, 10}, {1.5f, 15}, {1.25f, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("durability " + std::to_string(c.durability));
+        profile->ownedTattoos().clear();
+        profile->equippedTattoos().clear();
+        if (c.durability > 0) {
+            auto tattoo = std::make_shared<CP::OwnedTattooItem>(1);
+            tattoo->uniqueTag = "TAT";
+            profile->ownedTattoos().push_back(tattoo);
+            CP::SetItemEquipped(profile->equippedTattoos(), "TAT", "Arm");
+            auto perk = std::make_shared<CP::MultiplierUpgrade>();
+            perk->toWhat = qs::profile::MultiplierToWhat::Durability;
+            perk->multiplier = c.durability;
+            auto timed = std::make_shared<CP::TimeBasedUpgrade>();
+            timed->upgrade = perk;
+            timed->expireTime = eng::DateTime::from_ymdhms(2030, 1, 1, 0, 0, 0);
+            ASSERT_TRUE(tattoo->ApplyPerk(timed, 0));
+        }
+        auto life = def.Create(player);
+        life->Reset(player);
+        auto* strikes = player->get<qs::CombatStrikeController>();
+        auto miss =
+            std::make_shared<qs::CombatAttack>(swing, eng::Ref<eng::Object>(player), eng::Ref<eng::Object>(victim));
+        miss->Contacts.emplace_back(miss.get(), eng::Ref<eng::Object>(victim), nullptr, eng::Ref<eng::Object>(player));
+        strikes->OnStrikeMissed(miss->Contacts.back().Contact());
+        for (int i = 1; i <= c.lastValid; ++i) {
+            EXPECT_TRUE(life->IsValid()) << "before impact " << i;
+            Land(player, swing, victim);
+        }
+        EXPECT_FALSE(life->IsValid()) << "a miss does not count";
+        life->Reset(player);
+        EXPECT_TRUE(life->IsValid()) << "a reset starts from 0";
+        life->TearDown();
+        for (int i = 0; i < c.lastValid; ++i) Land(player, swing, victim);
+        EXPECT_TRUE(life->IsValid()) << "torn down, it hears no more strikes";
+    }
+}
+
+TEST(ShippedPickups, BagsAndKnivesCanBeTappedAndShownAndEveryCashBagCarrierHasALootRow) {
+    register_game_types();
+    eng::Sim sim({.content = kPickupContentFolder});
+    const eng::Content* content = sim.content();
+    ASSERT_NE(content, nullptr);
+    std::set<const eng::Template*> dropped;
+    std::set<const qs::PickupSetDef*> cashSets;
+    int bonuses = 0, weapons = 0;
+    for (const std::string& id : content->asset_ids()) {
+        SCOPED_TRACE(id);
+        if (const auto* bonus = content->asset<qs::PickupDef_Bonus>(id)) {
+            ++bonuses;
+            dropped.insert(bonus->bonusCashPrefab.get());
+            dropped.insert(bonus->bonusItemPrefab.get());
+            for (const qs::CombatEffectData* effect :
+                 {bonus->particleEffect_Cash.get(), bonus->particleEffect_Item.get()}) {
+                ASSERT_NE(effect, nullptr);
+                const bool quality0 = std::any_of(effect->EffectPrefabs.begin(), effect->EffectPrefabs.end(),
+                                                  [](const qs::DevicePrefab& p) { return p.quality == 0 && p.prefab; });
+                EXPECT_TRUE(quality0) << "a bag without an effect for the lowest quality is never dropped there";
+            }
+        }
+        if (const auto* weapon = content->asset<qs::PickupDef_Weapon>(id)) {
+            ++weapons;
+            dropped.insert(weapon->weaponPrefab.get());
+        }
+        if (const auto* set = content->asset<qs::PickupSetDef>(id))
+            if (dynamic_cast<const qs::PickupDef_Bonus*>(set->PickupDef())) cashSets.insert(set);
+    }
+    EXPECT_GE(bonuses, 1);
+    EXPECT_GE(weapons, 1);
+    for (const eng::Template* t : dropped) {
+        ASSERT_NE(t, nullptr);
+        SCOPED_TRACE(t->root().name);
+        bool collider = false;
+        for (const eng::ComponentDesc& c : t->root().components)
+            collider = collider || (c.type && c.type->is_a(*eng::type_of<eng::Collider>()));
+        EXPECT_TRUE(collider) << "taps find dropped objects by their collider";
+    }
+
+    std::set<std::string> lootKinds;
+    for (const std::string& id : content->asset_ids())
+        if (const auto* table = content->asset<qs::catalogue::EnemyLootTable>(id))
+            for (const auto& row : table->rows) lootKinds.insert(row.enemyType);
+    int carriers = 0;
+    for (const std::string& id : content->template_ids()) {
+        const eng::Template* t = content->find_template(id);
+        for (const eng::ComponentDesc& c : t->root().components) {
+            if (!c.type || !c.type->is_a(*eng::type_of<qs::PickupComponent>())) continue;
+            eng::Object* probe = eng::instantiate(sim.world(), *t);
+            const qs::PickupSetDef* set = probe->get<qs::PickupComponent>()->defaultPickup.get();
+            if (set && cashSets.count(set)) {
+                ++carriers;
+                EXPECT_TRUE(lootKinds.count(t->root().name))
+                    << t->root().name << " carries a cash bag without a loot row";
+            }
+            sim.world().destroy_now(probe);
+        }
+    }
+    EXPECT_GE(carriers, 1);
 }
 
 }  // namespace
