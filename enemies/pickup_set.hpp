@@ -3,6 +3,7 @@
 // with the rules, called lifetimes, that decide when its carrier drops it or loses it. A set is
 // carried by a PickupComponent or lies in the PickupPool; both share it.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "combat/interface_ref.hpp"
