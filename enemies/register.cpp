@@ -9,6 +9,11 @@
 #include "enemies/enemy_scale_up_manager.hpp"
 #include "enemies/movement_controller.hpp"
 #include "enemies/notify_ai_of_smart_bomb_complete.hpp"
+#include "enemies/pickup_component.hpp"
+#include "enemies/pickup_defs.hpp"
+#include "enemies/pickup_detector.hpp"
+#include "enemies/pickup_lifetimes.hpp"
+#include "enemies/pickup_pool.hpp"
 #include "enemies/projectile_bridge.hpp"
 #include "enemies/projectile_launcher.hpp"
 #include "enemies/smart_bomb_controller.hpp"
@@ -54,6 +59,18 @@ void register_enemies_types() {
     eng::register_type<AIBehaviourComponent_Ranged>("enemies.AIBehaviourComponent_Ranged");
     eng::register_type<AIBehaviourComponent_Sequence>("enemies.AIBehaviourComponent_Sequence");
     eng::register_type<EnemyIntroManager>("enemies.EnemyIntroManager");
+    // Pickups and their lifetimes.
+    eng::register_type<PickupLifetimeObject>("enemies.PickupLifetimeObject");
+    eng::register_type<PickupSetDef>("enemies.PickupSetDef");
+    eng::register_type<PickupDef_Bonus>("enemies.PickupDef_Bonus");
+    eng::register_type<PickupDef_Weapon>("enemies.PickupDef_Weapon");
+    eng::register_type<PickupLifetimeDef_AttackExecuted>("enemies.PickupLifetimeDef_AttackExecuted");
+    eng::register_type<PickupLifetimeDef_Died_Chance>("enemies.PickupLifetimeDef_Died_Chance");
+    eng::register_type<PickupLifetimeDef_Died_DataDriven>("enemies.PickupLifetimeDef_Died_DataDriven");
+    eng::register_type<PickupLifetimeDef_SmartBomb>("enemies.PickupLifetimeDef_SmartBomb");
+    eng::register_type<PickupComponent>("enemies.PickupComponent");
+    eng::register_type<PickupPool>("enemies.PickupPool");
+    eng::register_type<PickupDetector>("enemies.PickupDetector");
 }
 
 }  // namespace qs

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/event_distributor.hpp"
+#include "enemies/pickup_set.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
@@ -98,6 +99,38 @@ void ScoreManager::AssignItemPickups() {
     const int tier = TierOfWave(wave);
     while (collectedBonuses.AssignItemPickup(SelectBonus(tier))) {
     }
+}
+
+std::shared_ptr<catalogue::EnemyLoot> ScoreManager::FindEnemyLoot(std::string_view enemyType) const {
+    if (!KnownLootDrops) return nullptr;
+    const LevelManager* levels = LevelManager::InstanceIfExists();
+    const bool endless = levels && levels->CurrentLevelType() == LevelType::Endless;
+    for (const auto& loot : *KnownLootDrops) {
+        if (!loot || (loot->itemEndlessModeOnly && !endless)) continue;
+        if (loot->enemyType == enemyType) return loot;
+    }
+    return nullptr;
+}
+
+bool ScoreManager::GetDropResult(std::string_view enemyType) const {
+    const auto loot = FindEnemyLoot(enemyType);
+    if (!loot) return false;
+    const float roll = std::nearbyint(PickupDrawValue() * 100.0f);  // the default mode rounds half to even
+    const CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
+    const float multiplier = profile ? profile->GetCashBagDropRateMultiplier() : 1.0f;
+    return float(loot->dropRate) * multiplier > roll;
+}
+
+std::optional<PickupBonus> ScoreManager::DetermineDropType(std::string_view enemyType) const {
+    const auto loot = FindEnemyLoot(enemyType);
+    if (!loot) return std::nullopt;
+    return PickupBonus(BonusType::Money, loot->baseCashAmount);
+}
+
+void ScoreManager::GivePickupBonus(PickupBonus bonus, eng::Object*) {
+    // Cash is credited and the HUD told only through a registered HUD value updater, which no
+    // HUD registers yet: the bonus stays recorded.
+    collectedBonuses.AddBonus(std::move(bonus));
 }
 
 void ScoreManager::MultiplierLevel::describe(eng::TypeBuilder<MultiplierLevel>& b) {

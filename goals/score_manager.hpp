@@ -5,6 +5,7 @@
 // current multiplier, and the designer's multiplier ladder. Hit counting and the ladder's
 // time-outs belong to the score work and grow here in place.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ namespace qs {
 
 class LevelFlow;
 class LevelFlowFactory;
+class HUDValuesUpdater;
 
 class ScoreManager : public SingletonBehaviour<ScoreManager> {
 public:
@@ -80,6 +82,19 @@ public:
     // hold yet; null when there is none.
     std::shared_ptr<catalogue::ConsumableType> SelectBonus(int tier) const;
     std::shared_ptr<catalogue::ConsumableType> SelectBonusWithUniqueTag(std::string_view tag) const;
+
+    // ---- Cash bags ----------------------------------------------------------------------------
+    // Registered by the HUD's value updater while it is enabled; until then a bonus taken is only
+    // recorded.
+    HUDValuesUpdater* hudUpdater = nullptr;
+    // The first loot row of that enemy kind; rows for endless runs only are skipped elsewhere.
+    std::shared_ptr<catalogue::EnemyLoot> FindEnemyLoot(std::string_view enemyType) const;
+    // Whether that kind's carrier drops its bag now: its drop rate, times the profile's cash-bag
+    // drop-rate multiplier, beats a roll of 0 to 100.
+    bool GetDropResult(std::string_view enemyType) const;
+    // A Money bonus of the row's base cash; none without a row.
+    std::optional<PickupBonus> DetermineDropType(std::string_view enemyType) const;
+    void GivePickupBonus(PickupBonus bonus, eng::Object* pickupObject);
 
     static void describe(eng::TypeBuilder<ScoreManager>& b);
 
