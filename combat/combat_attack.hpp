@@ -127,6 +127,9 @@ public:
     bool OverrideUninterruptable = false;
     Facing AttackDirection = Facing::Right;  // the facing the attack is made in
     bool WasGun = false;
+    // Read by the strike runner as if every strike of the parameters allowed several targets,
+    // so an attack can reach a group without writing the shared parameter asset.
+    bool AllowMultiTarget = false;
     std::deque<CombatContact> Contacts;  // in the order made; addresses stay put
     int ScheduledStrikes = 0;
     int FinishedStrikes = 0;

@@ -62,7 +62,9 @@ bool StrikeProcess::AlreadyStruck(const eng::Object& target) const {
     for (const CombatContact& earlier : attack->Contacts) {
         const eng::Object* victim = earlier.Victim().get();
         if (!victim || victim == &target) return true;
-        if (!strike->AllowMultiTarget && !CarriesMultiTarget(&target) && !CarriesMultiTarget(victim)) return true;
+        if (!strike->AllowMultiTarget && !attack->AllowMultiTarget && !CarriesMultiTarget(&target) &&
+            !CarriesMultiTarget(victim))
+            return true;
     }
     return false;
 }

@@ -17,6 +17,7 @@
 #include "enemies/projectile_bridge.hpp"
 #include "enemies/projectile_launcher.hpp"
 #include "enemies/smart_bomb_controller.hpp"
+#include "enemies/smart_bomb_data.hpp"
 #include "enemies/weapon_attachment.hpp"
 #include "enemies/weapon_selection_mode.hpp"
 #include "engine/types/types.hpp"
@@ -31,6 +32,10 @@ void register_enemies_types() {
     eng::register_type<MovementController>("enemies.MovementController");
     eng::register_type<EnemyParameters>("enemies.EnemyParameters");
     eng::register_type<SmartBombController>("enemies.SmartBombController");
+    eng::register_type<SmartbombPlayerAnimSet>("enemies.SmartbombPlayerAnimSet");
+    eng::register_type<SmartBombData>("enemies.SmartBombData");
+    eng::register_type<SmartBombParameters::SmartBombDataWrapper>("enemies.SmartBombParameters.SmartBombDataWrapper");
+    eng::register_type<SmartBombParameters>("enemies.SmartBombParameters");
     eng::register_type<WeaponAttachment>("enemies.WeaponAttachment");
     eng::register_type<WeaponSelectionMode>("enemies.WeaponSelectionMode");
     eng::register_type<NotifyAIofSmartBombComplete>("enemies.NotifyAIofSmartBombComplete");

@@ -1,13 +1,19 @@
 #pragma once
-// The player's smart bomb, as far as the player's set-up reaches it: which weapon it is made
-// from, and the class-wide notice that a smart bomb has ended. The smart-bomb data, stats and
-// effects come with the enemy subsystem, which grows this class in place.
+// The player's smart bomb: loads the equipped gun's data when the player is set up for a level,
+// says whether the gun is ready, and plays weapon mode's list of shots as a cinematic run. The
+// player cannot be struck and cinematic mode holds while each shot fires its front or reverse
+// animation along the gun's graph at one target, striking every enemy within the gun's radius
+// of it; a holster animation ends the run. The looping fire sound follows the clips' events.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/records.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/content/asset.hpp"
 #include "engine/core/delegate.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/sched/routine.hpp"
 #include "engine/world/world.hpp"
 
 namespace eng {
@@ -17,7 +23,14 @@ class TypeBuilder;
 
 namespace qs {
 
+class AttackParameters;
+class CombatAttack;
+class CombatController;
+class CustomisationPlayer;
+class EffectsTableComponent;
 class SmartBombData;
+class SmartBombParameters;
+class SmartbombPlayerAnimSet;
 
 class SmartBombController : public eng::Behaviour {
 public:
@@ -37,19 +50,40 @@ public:
     static eng::Event<eng::Ref<eng::Object>>& SmartBombRequested();
     static eng::Event<eng::Ref<eng::Object>>& SmartbombChangeTargetSide();
 
+    eng::AssetRef<qs::SmartBombParameters> SmartBombParameters;
+    eng::Ref<EffectsTableComponent> ETComponent;  // the player's, which the gun's effects override
+
+    void on_create() override;
+    void on_update() override;
     // The three events and the gun's trigger notice lose their subscribers: those add themselves
-    // again when they start.
+    // again when they start. A run cut short gives the player back strikes and input.
     void on_destroy() override;
 
-    // An empty tag changes nothing; otherwise the weapon the next smart bomb is made from.
+    // An empty tag changes nothing; otherwise the weapon the next smart bomb is made from: its
+    // data, its stats and its effects, with the level's uses counted afresh. The level is not
+    // used.
     void SetEquipedWeapon(const std::string& weaponTag, int weaponLevel);
 
     // Whether the gun can start now: gun data, ammunition, no cooldown, an enemy on screen.
     bool IsSmartBombReady() const;
     // Plays the shots as a cinematic run. An empty list does nothing.
     void RequestSmartBomb(std::vector<TargetHitData> targets);
+    // A gun attack from the player: with a target it strikes every object of the target's tag
+    // within the radius of it (facing the target's side), without one it strikes nothing.
+    std::shared_ptr<CombatAttack> CreateCombatAttack(AttackParameters* parameters, eng::Ref<eng::Object> target,
+                                                     float radius, float damage);
+    // Subscribed to the level's LevelCleared while a run goes on.
+    void LevelCompleted() { levelCompleted = true; }
+    // Called by the firing clips' animation events.
+    void AnimEvent_StartSmartBombLoopingFire() { DesiredLoopingFire = true; }
+    void AnimEvent_StopSmartBombLoopingFire() { DesiredLoopingFire = false; }
+    void Log(const std::string&) {}
+
     const SmartBombData* CurrentSmartbombData() const { return m_smartbombData; }
     const catalogue::WeaponStats& CurrentWeaponStats() const { return m_CurrentWeaponStats; }
+    const SmartbombPlayerAnimSet* CurrentAnimSet() const { return m_currentAnimSet; }
+    bool SmartBombing() const { return smartBombing; }
+    bool IsPlayingLoopingFire() const { return PlayingLoopingFire; }
 
     const std::string& EquippedWeaponTag() const { return m_WeaponTag; }
     int EquippedWeaponLevel() const { return m_WeaponLevel; }
@@ -57,10 +91,25 @@ public:
     static void describe(eng::TypeBuilder<SmartBombController>& b);
 
 private:
+    eng::Routine PerformSmartBombAttack(std::vector<TargetHitData> targets);
+    // The node's attack and clip, or none with a warning naming what is missing.
+    const SmartbombPlayerAnimSet* Playable(const SmartbombPlayerAnimSet* node, const char* which) const;
+    void SetUntouchable(bool untouchable);
+    void StopLevelClearedWatch();
+
     std::string m_WeaponTag;
     int m_WeaponLevel = 0;
+    eng::Ref<CombatController> m_CombatController;
     const SmartBombData* m_smartbombData = nullptr;
+    eng::Ref<CustomisationPlayer> m_CustomisationPlayer;
+    const SmartbombPlayerAnimSet* m_currentAnimSet = nullptr;
     catalogue::WeaponStats m_CurrentWeaponStats{};
+    bool DesiredLoopingFire = false;
+    bool PlayingLoopingFire = false;
+    eng::Ref<eng::AudioSource> fireAudioSource;
+    bool levelCompleted = false;
+    bool smartBombing = false;
+    bool watchingLevelCleared_ = false;
 };
 
 }  // namespace qs

@@ -82,9 +82,11 @@ TEST_F(Strikes, MultiTargetingDecidesWhetherOneStrikeReachesSeveral) {
         bool allow;
         int tagged;  // -1 none, else the index of the one target carrying MultiTarget
         size_t contacts;
+        bool attackAllows = false;  // the attack's own flag, the strike's left as it is
     };
-    for (const Case& c : {Case{"allowed", true, -1, 3}, Case{"not allowed", false, -1, 1},
-                          Case{"later target tagged", false, 2, 2}, Case{"first victim tagged", false, 0, 2}}) {
+    for (const Case& c :
+         {Case{"allowed", true, -1, 3}, Case{"not allowed", false, -1, 1}, Case{"later target tagged", false, 2, 2},
+          Case{"first victim tagged", false, 0, 2}, Case{"allowed by the attack", false, -1, 3, true}}) {
         // Every earlier contact is asked: with the first victim tagged the second target may be
         // struck, and then the untagged second victim refuses the third.
         SCOPED_TRACE(c.what);
@@ -93,9 +95,14 @@ TEST_F(Strikes, MultiTargetingDecidesWhetherOneStrikeReachesSeveral) {
             targets.push_back(make_target(sim->world(), "T", 0.3f * float(i + 1), i == c.tagged));
         qs::AttackParameters* p = make_attack({0.1f});
         p->Strikes[0].AllowMultiTarget = c.allow;
-        auto attack = strike_at(targets, p);
+        auto selector = std::make_shared<ListSelector>();
+        for (eng::Object* t : targets) selector->list.push_back(t->ref());
+        auto attack = std::make_shared<qs::CombatAttack>(p, a.ref(), targets[0]->ref(), selector);
+        attack->AllowMultiTarget = c.attackAllows;
+        a.controller->RequestAttack(attack);
         sim->steps(8);
         EXPECT_EQ(attack->Contacts.size(), c.contacts);
+        EXPECT_EQ(p->Strikes[0].AllowMultiTarget, c.allow) << "the parameters are never written";
         if (!attack->Contacts.empty()) {
             EXPECT_EQ(attack->Contacts.front().Victim().get(), targets[0]);
         }
