@@ -26,6 +26,8 @@ void register_enemies_types() {
     eng::register_type<MovementController>("enemies.MovementController");
     eng::register_type<EnemyParameters>("enemies.EnemyParameters");
     eng::register_type<SmartBombController>("enemies.SmartBombController");
+    eng::register_type<WeaponSocket>("enemies.WeaponSocket");
+    eng::register_type<WeaponPrefabData>("enemies.WeaponPrefabData");
     eng::register_type<WeaponAttachment>("enemies.WeaponAttachment");
     eng::register_type<WeaponSelectionMode>("enemies.WeaponSelectionMode");
     eng::register_type<NotifyAIofSmartBombComplete>("enemies.NotifyAIofSmartBombComplete");
