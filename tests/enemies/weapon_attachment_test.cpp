@@ -12,6 +12,7 @@
 #include "assets/custom_object_manager.hpp"
 #include "combat/character_body.hpp"
 #include "core/singleton.hpp"
+#include "engine/anim/animation.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/types/types.hpp"
@@ -162,6 +163,23 @@ TEST(WeaponAttachment, ClipEventsShowWeaponsOnTheirBonesAndHideThemInPlace) {
     EXPECT_FALSE(left->active_self());
 }
 
+TEST(WeaponAttachment, AFiringClipDrawsAndHolstersTheGunThroughItsEvents) {
+    WeaponRig rig;
+    rig.weapons->AssembleWeapon("IG_Pistol", 1);
+    auto* clip = eng::make_asset<eng::AnimationClip>();
+    clip->length = 0.5f;
+    clip->events = {{.time = 0.125f, .fn = "AttachWeaponToRightHand"}, {.time = 0.375f, .fn = "HideAllWeapon"}};
+    auto* animation = rig.body->add<eng::Animation>();
+    animation->add_clip(clip, "Fire");
+    ASSERT_TRUE(animation->play("Fire"));
+
+    rig.sim->steps(10);  // 0.156 s
+    EXPECT_TRUE(rig.weapon(0)->active_self());
+    EXPECT_EQ(rig.weapon(0)->parent(), rig.handR);
+    rig.sim->steps(16);  // 0.406 s
+    EXPECT_FALSE(rig.weapon(0)->active_self());
+}
+
 TEST(WeaponAttachment, ASocketShowsAllItsWeaponsButHidesOnlyTheFirst) {
     WeaponRig rig;
     rig.weapons->AddNewWeapon("IG_Pistol", rig.right);
@@ -227,17 +245,24 @@ TEST(WeaponAttachment, AnUnknownLayerKeepsTheDefaultWithAWarning) {
     EXPECT_TRUE(rig.sim->logged("no layer is named \"Guns\""));
 }
 
-TEST(WeaponAttachment, WeaponsGoWithTheComponent) {
-    WeaponRig rig;
-    rig.weapons->AssembleWeapon("IG_Pistol", 2);
-    const eng::Ref<eng::Object> right = rig.weapon(0)->ref();
-    const eng::Ref<eng::Object> left = rig.weapon(1)->ref();
-    rig.weapons->AttachWeaponToRightHand();  // under the bone; the left one is a root of its own
-    rig.sim->world().destroy(rig.weapons);
-    rig.sim->step();
-    EXPECT_EQ(right.get(), nullptr);
-    EXPECT_EQ(left.get(), nullptr);
-    EXPECT_NE(rig.sim->world().find("Hero"), nullptr);
+TEST(WeaponAttachment, WeaponsGoWithTheComponentAttachedOrNot) {
+    for (const bool wholeCharacter : {false, true}) {
+        SCOPED_TRACE(wholeCharacter ? "the character destroyed" : "the component destroyed");
+        WeaponRig rig;
+        rig.weapons->AssembleWeapon("IG_Pistol", 2);
+        const eng::Ref<eng::Object> held = rig.weapon(0)->ref();
+        const eng::Ref<eng::Object> loose = rig.weapon(1)->ref();  // a root of its own
+        rig.weapons->AttachWeaponToRightHand();
+        if (wholeCharacter)
+            rig.sim->world().destroy(rig.body);
+        else
+            rig.sim->world().destroy(rig.weapons);
+        rig.sim->step();
+        EXPECT_EQ(held.get(), nullptr);
+        EXPECT_EQ(loose.get(), nullptr);
+        EXPECT_EQ(rig.sim->world().find("IG_Pistol", true), nullptr);
+        EXPECT_EQ(rig.sim->world().find("Hero") != nullptr, !wholeCharacter);
+    }
 }
 
 }  // namespace
