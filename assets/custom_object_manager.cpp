@@ -80,6 +80,38 @@ CustomCharacterManager* CustomCharacterManager::Instance() { return live_instanc
 CustomWeaponManager* CustomWeaponManager::Instance() { return live_instance<CustomWeaponManager>(); }
 
 void CustomCharacterManager::describe(eng::TypeBuilder<CustomCharacterManager>& b) { b.base<CustomObjectManager>(); }
-void CustomWeaponManager::describe(eng::TypeBuilder<CustomWeaponManager>& b) { b.base<CustomObjectManager>(); }
+void CustomWeaponManager::on_create() {
+    for (const KnownWeapon& weapon : knownWeapons)
+        for (const WeaponElement& e : weapon.elements) ConfigureElementFor(weapon.weaponName, e.category, e.element);
+    if (!knownWeapons.empty() && !IsReady()) SetReady();
+}
+
+void CustomWeaponManager::ApplyChangesTo(eng::Object* parent, std::string_view weaponName) {
+    if (!parent) return;
+    start_routine(BuildParts(parent->ref(), std::string(weaponName)));
+}
+
+eng::Routine CustomWeaponManager::BuildParts(eng::Ref<eng::Object> parent, std::string weaponName) {
+    co_await eng::next_frame();
+    eng::Object* target = parent.get();
+    if (!target || target->destroying()) co_return;
+    for (const auto& [category, element] : ConfiguredFor(weaponName)) {
+        // A new child sits at its parent's pose: no offset, no turn.
+        eng::Object* part = world().create_object(element, target);
+        part->set_layer(target->layer());
+    }
+}
+
+void CustomWeaponManager::WeaponElement::describe(eng::TypeBuilder<WeaponElement>& b) {
+    b.field("category", &WeaponElement::category).field("element", &WeaponElement::element);
+}
+
+void CustomWeaponManager::KnownWeapon::describe(eng::TypeBuilder<KnownWeapon>& b) {
+    b.field("weaponName", &KnownWeapon::weaponName).field("elements", &KnownWeapon::elements);
+}
+
+void CustomWeaponManager::describe(eng::TypeBuilder<CustomWeaponManager>& b) {
+    b.base<CustomObjectManager>().field("knownWeapons", &CustomWeaponManager::knownWeapons);
+}
 
 }  // namespace qs

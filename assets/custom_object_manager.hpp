@@ -1,6 +1,6 @@
 #pragma once
-// The managers of the character's and the weapon's model parts. Least form: whether one exists,
-// whether its parts are ready, and a call back once they are.
+// The managers of the character's and the weapon's model parts: whether one exists, whether its
+// parts are ready, a call back once they are, and, for weapons, the parts built onto an object.
 #include <functional>
 #include <map>
 #include <string>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/delegate.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/sched/routine.hpp"
 #include "engine/world/world.hpp"
 
 namespace eng {
@@ -60,8 +62,32 @@ public:
 
 class CustomWeaponManager : public CustomObjectManager {
 public:
+    // A weapon's parts as the designer lists them: the element chosen per category.
+    struct WeaponElement {
+        std::string category;
+        std::string element;
+        static void describe(eng::TypeBuilder<WeaponElement>& b);
+    };
+    struct KnownWeapon {
+        std::string weaponName;
+        std::vector<WeaponElement> elements;
+        static void describe(eng::TypeBuilder<KnownWeapon>& b);
+    };
+    // Configured when the manager wakes; with any listed, its parts are then ready.
+    std::vector<KnownWeapon> knownWeapons;
+
     static CustomWeaponManager* Instance();
+
+    void on_create() override;
+
+    // At the next frame, one child of the parent per configured element of that weapon, named
+    // after the element, at the parent's position and rotation. A parent gone by then gets none.
+    void ApplyChangesTo(eng::Object* parent, std::string_view weaponName);
+
     static void describe(eng::TypeBuilder<CustomWeaponManager>& b);
+
+private:
+    eng::Routine BuildParts(eng::Ref<eng::Object> parent, std::string weaponName);
 };
 
 }  // namespace qs

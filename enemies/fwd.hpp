@@ -59,6 +59,8 @@ class SmartBombController;
 
 // enemies/weapon_attachment.hpp
 class WeaponAttachment;
+struct WeaponSocket;
+struct WeaponPrefabData;
 
 // enemies/weapon_selection_mode.hpp
 class WeaponSelectionMode;

@@ -36,6 +36,8 @@ void register_enemies_types() {
     eng::register_type<SmartBombData>("enemies.SmartBombData");
     eng::register_type<SmartBombParameters::SmartBombDataWrapper>("enemies.SmartBombParameters.SmartBombDataWrapper");
     eng::register_type<SmartBombParameters>("enemies.SmartBombParameters");
+    eng::register_type<WeaponSocket>("enemies.WeaponSocket");
+    eng::register_type<WeaponPrefabData>("enemies.WeaponPrefabData");
     eng::register_type<WeaponAttachment>("enemies.WeaponAttachment");
     eng::register_type<WeaponSelectionMode>("enemies.WeaponSelectionMode");
     eng::register_type<NotifyAIofSmartBombComplete>("enemies.NotifyAIofSmartBombComplete");

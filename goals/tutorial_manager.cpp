@@ -52,7 +52,8 @@ void TutorialManager::RecieveBadTutorialTap(Facing facing) {
 
 // Stages are run-time state until the tutorial's own assets arrive.
 void TutorialManager::describe(eng::TypeBuilder<TutorialManager>& b) {
-    b.field("weaponModeTutorialActive", &TutorialManager::weaponModeTutorialActive);
+    b.field("weaponModeTutorialActive", &TutorialManager::weaponModeTutorialActive)
+        .field("weaponModeTutorialFired", &TutorialManager::weaponModeTutorialFired);
 }
 
 }  // namespace qs

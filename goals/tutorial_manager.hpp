@@ -39,6 +39,8 @@ public:
         int badSwipesTotal = 0;
         // Held by the level's pause; the stage's own timing follows it once stages run.
         bool paused = false;
+        // A stage that teaches the gun, during which the gun button stays usable.
+        bool IsWeaponTutorial = false;
     };
 
     // The active stage, or none.
@@ -56,6 +58,12 @@ public:
     static TutorialManager* InstanceIfExists();
 
     bool IsTutorialActiveNow() const { return currentStage.has_value(); }
+    bool IsWeaponTutorialActiveNow() const { return currentStage && currentStage->IsWeaponTutorial; }
+
+    // The weapon-mode tutorial has been started once.
+    bool weaponModeTutorialFired = false;
+    // Starts the weapon-mode tutorial; until its own stage exists, this only records that it ran.
+    void TriggerWeaponModeTutorial() { weaponModeTutorialFired = true; }
     // Some stage still to do is bound to exactly this scene name.
     bool IsTutorialLevel(std::string_view sceneName) const;
     // True when no stage is active; otherwise whether the stage waits for this gesture.

@@ -31,6 +31,7 @@
 #include "levels/progress_to_next_section.hpp"
 #include "levels/screen_wipe_effect.hpp"
 #include "levels/spawn_parameters.hpp"
+#include "levels/start_smart_bomb.hpp"
 #include "levels/structural_flow_parameters.hpp"
 #include "levels/wave_flow_parameters.hpp"
 
@@ -139,6 +140,7 @@ void register_levels_types() {
     eng::register_type<FlowSetEnemySpawnSideParameters>("levels.FlowSetEnemySpawnSideParameters");
     eng::register_type<FlowToCutsceneParameters>("levels.FlowToCutsceneParameters");
     eng::register_type<ProgressToNextSection>("levels.ProgressToNextSection");
+    eng::register_type<StartSmartBomb>("levels.StartSmartBomb");
     // The camera pipe and its effects.
     eng::register_type<CameraTrackBossEffectParameters>("levels.CameraTrackBossEffectParameters");
     eng::register_type<SmartbombCameraPanToEnemyData>("levels.SmartbombCameraPanToEnemyData");

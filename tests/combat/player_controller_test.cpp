@@ -148,9 +148,13 @@ TEST(PlayerController, InitializeSetsTheVestOnlyTheFirstTime) {
     EXPECT_EQ(bomb->EquippedWeaponLevel(), 2);
     auto* weapon = p.object->get<qs::WeaponAttachment>();
     ASSERT_NE(weapon, nullptr);
-    EXPECT_EQ(weapon->WeaponName(), "rpg_model");
-    EXPECT_TRUE(weapon->RightHand());
-    EXPECT_TRUE(weapon->LeftHand());
+    // Two weapons, one per hand, named after the in-game model and hidden until fired.
+    ASSERT_EQ(weapon->assembledWeapons.size(), 2u);
+    for (const qs::WeaponSocket& held : weapon->assembledWeapons) {
+        ASSERT_NE(held.Weapon.get(), nullptr);
+        EXPECT_EQ(held.Weapon->name(), "rpg_model");
+        EXPECT_FALSE(held.Weapon->active_self());
+    }
 
     // An empty tag leaves the smart bomb's weapon as it was.
     p.controller->Initialize(qs::PlayerInitializationData{});

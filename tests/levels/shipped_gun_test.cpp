@@ -1,0 +1,123 @@
+// The gun in the shipped content: every campaign floor has its gun button and hears the end of a
+// smart bomb, the player's template holds the gun in its hands, every catalogue gun's in-game
+// model is known to the weapon manager, and the story's player starts with the pistol.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/register_types.hpp"
+#include "assets/custom_object_manager.hpp"
+#include "catalogue/rows.hpp"
+#include "core/singleton.hpp"
+#include "enemies/notify_ai_of_smart_bomb_complete.hpp"
+#include "enemies/smart_bomb_controller.hpp"
+#include "enemies/weapon_attachment.hpp"
+#include "enemies/weapon_selection_mode.hpp"
+#include "engine/content/content.hpp"
+#include "engine/testkit/sim.hpp"
+#include "engine/ui/input.hpp"
+#include "levels/level_parameters.hpp"
+#include "levels/start_smart_bomb.hpp"
+#include "profile/character_names.hpp"
+
+namespace {
+
+eng::SimOptions ShippedGunContent() { return {.content = std::string(QS_SOURCE_DIR) + "/content"}; }
+
+TEST(ShippedGun, EveryCampaignFloorHasAGunButtonInATopCornerAndResumesTheAIAfterASmartBomb) {
+    register_game_types();
+    eng::Sim sim(ShippedGunContent());
+    ASSERT_NE(sim.content(), nullptr);
+    eng::World& w = sim.world();
+    int floors = 0;
+    for (const std::string& scene : sim.content()->scene_names()) {
+        const std::vector<eng::Object*> roots = sim.content()->build_scene(w, scene);
+        const bool floor = std::any_of(roots.begin(), roots.end(),
+                                       [](eng::Object* r) { return r->get<qs::LevelParametersHolder>() != nullptr; });
+        if (floor) {
+            SCOPED_TRACE(scene);
+            ++floors;
+            eng::Object* button = nullptr;
+            bool notice = false;
+            for (eng::Object* r : roots) {
+                if (r->name() == "Button_Gun") button = r;
+                notice = notice || r->get<qs::NotifyAIofSmartBombComplete>() != nullptr;
+            }
+            EXPECT_TRUE(notice);
+            ASSERT_NE(button, nullptr);
+            EXPECT_NE(button->get<eng::ui::Button>(), nullptr);
+            const auto* start = button->get<qs::StartSmartBomb>();
+            ASSERT_NE(start, nullptr);
+            EXPECT_TRUE(start->notReadyAudioClip);
+            EXPECT_EQ(button->layer(), w.layer_of("UI"));
+            // Off the middle of the screen, where enemies are tapped.
+            EXPECT_GT(button->position().y, 0);
+            EXPECT_NE(button->position().x, 0);
+        }
+        for (eng::Object* r : roots) w.destroy_now(r);
+    }
+    EXPECT_EQ(floors, 7);
+}
+
+TEST(ShippedGun, ThePlayerShowsThePistolInItsRightHand) {
+    register_game_types();
+    eng::Sim sim(ShippedGunContent());
+    ASSERT_NE(sim.content(), nullptr);
+    ASSERT_NE(qs::SingletonBehaviourManager::Instance(), nullptr);  // the host with the weapon manager
+    const eng::Template* t = sim.content()->find_template("Player");
+    ASSERT_NE(t, nullptr);
+    eng::Object* player = eng::instantiate(sim.world(), *t);
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player->get<qs::WeaponSelectionMode>(), nullptr);
+    EXPECT_NE(player->get<qs::SmartBombController>(), nullptr);
+    auto* weapons = player->get<qs::WeaponAttachment>();
+    ASSERT_NE(weapons, nullptr);
+    ASSERT_TRUE(weapons->LeftHand);
+    ASSERT_TRUE(weapons->RightHand);
+    EXPECT_NE(weapons->LeftHand.get(), weapons->RightHand.get());
+
+    weapons->AssembleWeapon("IG_Pistol", 1);
+    ASSERT_EQ(weapons->assembledWeapons.size(), 1u);
+    eng::Object* pistol = weapons->assembledWeapons[0].Weapon.get();
+    ASSERT_NE(pistol, nullptr);
+    EXPECT_EQ(pistol->layer(), sim.world().layer_of("Character"));
+    EXPECT_GE(pistol->layer(), 0);
+    sim.step();
+    EXPECT_FALSE(pistol->children().empty());
+
+    sim.world().send_message(player, "AttachWeaponToRightHand");
+    ASSERT_NE(pistol->parent(), nullptr);
+    EXPECT_EQ(pistol->parent()->name(), "hand_R");
+    EXPECT_TRUE(pistol->active_in_hierarchy());
+    sim.world().send_message(player, "HideAllWeapon");
+    EXPECT_FALSE(pistol->active_self());
+}
+
+TEST(ShippedGun, EveryCatalogueGunsModelIsKnownAndTheStoryPlayerCarriesThePistol) {
+    register_game_types();
+    eng::Sim sim(ShippedGunContent());
+    ASSERT_NE(sim.content(), nullptr);
+    ASSERT_NE(qs::SingletonBehaviourManager::Instance(), nullptr);
+    const qs::CustomWeaponManager* manager = qs::CustomWeaponManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->IsReady());
+    const auto* guns = sim.content()->asset<qs::catalogue::WeaponTable>("catalogue/main/weapons");
+    ASSERT_NE(guns, nullptr);
+    ASSERT_FALSE(guns->rows.empty());
+    for (const qs::catalogue::WeaponRow& row : guns->rows) {
+        SCOPED_TRACE(row.tag);
+        EXPECT_FALSE(manager->ConfiguredFor(row.inGameModelName).empty());
+    }
+
+    const auto* names = sim.content()->asset<qs::CharacterNameContainer>("profile/CharacterNames");
+    ASSERT_NE(names, nullptr);
+    const qs::CharacterConfiguration* story = names->GetConfigByMode(qs::Mode::Story);
+    ASSERT_NE(story, nullptr);
+    EXPECT_TRUE(story->hasPlayerConfiguration);
+    EXPECT_EQ(story->PlayerConfiguration.WeaponTag, "PISTOL");
+    EXPECT_EQ(story->PlayerConfiguration.WeaponLevel, 1);
+}
+
+}  // namespace
