@@ -91,6 +91,9 @@ TEST(StartSmartBomb, TheGunButtonGoesAsFarAsThePlayersStateAllows) {
         if (c.player) {
             player = w.create_object("Player");
             player->add<qs::PlayerController>();  // a stand-in: no fighter's body
+            // The smart bomb made on the player gets itself a combat controller, which says once
+            // that this bare world ships no input categories.
+            sim.expect_error("resource \"InputCategory\" is missing");
             if (c.weaponMode) mode = player->add<qs::WeaponSelectionMode>();
         }
         qs::TutorialManager* tutorial = nullptr;
