@@ -55,6 +55,16 @@ public:
     }
 };
 
+// Added after a projectile's bridge: whether the spacing keeper still skips the object as it goes.
+class ProjectileIgnoreProbe : public eng::Behaviour {
+public:
+    int* stillIgnored = nullptr;
+    void on_destroy() override {
+        if (qs::CharacterPositionMonitor* monitor = qs::CharacterPositionMonitor::Instance())
+            *stillIgnored = monitor->IsIgnored(&object()) ? 1 : 0;
+    }
+};
+
 const std::string kProjectileShippedContent = std::string(QS_SOURCE_DIR) + "/content/";
 
 std::string ProjectileShippedText(const std::string& path) {
@@ -132,6 +142,7 @@ void RegisterProjectileTestTypes() {
     register_game_types();
     eng::register_type<ProjectileCatcher>("projectile_test.Catcher");
     eng::register_type<ProjectileHitNote>("projectile_test.HitNote");
+    eng::register_type<ProjectileIgnoreProbe>("projectile_test.IgnoreProbe");
 }
 
 struct ProjectileRig {
@@ -247,6 +258,8 @@ TEST(Projectile, ReleaseLetsGoOnLayer15WithItsCueAndTrailsAndSelfDestructsThenSt
     ASSERT_NE(p, nullptr);
     eng::Object* o = p->Transform();
     const eng::Ref<eng::Object> alive = o->ref();
+    int stillIgnored = -1;
+    o->add<ProjectileIgnoreProbe>()->stillIgnored = &stillIgnored;
     EXPECT_FALSE(o->get<qs::DestroyAfterTime>()->enabled());
     launcher->Context()->ReleaseProjectile();
     EXPECT_EQ(launcher->HeldProjectile(), nullptr);
@@ -276,6 +289,7 @@ TEST(Projectile, ReleaseLetsGoOnLayer15WithItsCueAndTrailsAndSelfDestructsThenSt
         ++frames;
     }
     EXPECT_NEAR(frames, 4 * 64, 2);
+    EXPECT_EQ(stillIgnored, 0) << "the spacing keeper's list keeps no entry for a projectile gone";
 }
 
 TEST(Projectile, ReleaseWithoutATargetThrowsAtWhereItStandsAndAGoneObjectIsNotReleased) {
