@@ -4,6 +4,7 @@
 #include "core/actions_register.hpp"
 #include "core/boot_register.hpp"
 #include "core/debug_manager.hpp"
+#include "core/destroy_after_time.hpp"
 #include "core/effects_table.hpp"
 #include "core/event_distributor.hpp"
 #include "core/exceptionator.hpp"
@@ -91,6 +92,7 @@ void register_core_types() {
     eng::register_type<PoolManager::PoolSetup>("core.PoolSetup");
     eng::register_type<PoolManager>("core.PoolManager");
     eng::register_type<TimeWindow>("core.TimeWindow");
+    eng::register_type<DestroyAfterTime>("core.DestroyAfterTime");
 
     register_helpers_types();
     register_action_types();

@@ -42,8 +42,20 @@ class MovementController;
 // enemies/notify_ai_of_smart_bomb_complete.hpp
 class NotifyAIofSmartBombComplete;
 
+// enemies/projectile.hpp
+class Projectile;
+class ProjectileFactory;
+class ProjectileMover;
+class ProjectileParameters;
+class ProjectileStrikeReceiver;
+
 // enemies/projectile_bridge.hpp
 class ProjectileBridge;
+
+// enemies/projectile_components.hpp
+class StopProjectileAfterDistance;
+class ProjectileDistanceCheck_StraightLine;
+class ProjectileDistanceCheck_ArcToTarget;
 
 // enemies/projectile_launcher_context.hpp
 class ProjectileLauncherContext;

@@ -1,11 +1,14 @@
 #include "enemies/projectile_launcher.hpp"
 
+#include <cmath>
+
 #include "combat/character_body.hpp"
 #include "combat/combat_animation.hpp"
 #include "core/action_controller.hpp"
 #include "core/localization.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/movement_controller.hpp"
+#include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -35,6 +38,22 @@ bool ProjectileAmmoLeft::IsValid(ProjectileLauncherContextPtr context) { return 
 
 bool ProjectileAmmoLeft::IsValid(const RVStateMachine::StateContextPtr& context,
                                  const RVStateMachine::StateEvent&) const {
+    return Holds(dynamic_cast<const ProjectileLauncherContext*>(context.get()));
+}
+
+bool ProjectileLauncherDistanceToTarget::Holds(const ProjectileLauncherContext* context) const {
+    if (!context) return false;
+    const eng::Object* thrower = context->Transform.get();
+    const ProjectileTarget* target = context->Target.get();
+    if (!thrower || !target) return false;
+    const float d = std::fabs(thrower->position().x - target->Position().x);
+    return (MinDistance < 0 || d >= MinDistance) && (MaxDistance < 0 || d <= MaxDistance);
+}
+
+bool ProjectileLauncherDistanceToTarget::IsValid(ProjectileLauncherContextPtr context) { return Holds(context.get()); }
+
+bool ProjectileLauncherDistanceToTarget::IsValid(const RVStateMachine::StateContextPtr& context,
+                                                 const RVStateMachine::StateEvent&) const {
     return Holds(dynamic_cast<const ProjectileLauncherContext*>(context.get()));
 }
 
@@ -102,14 +121,42 @@ bool ProjectileLauncher::CanAttack() const {
     return fire && m_StateMachine->CanProcessEvent(*fire);
 }
 
-// The projectile factory comes with the projectiles; until then a spawn holds nothing, but the
-// shot still counts against the ammunition, as a failed spawn does.
-void ProjectileLauncher::SpawnProjectile() { --m_AmmoLeft; }
+void ProjectileLauncher::SpawnProjectile() {
+    try {
+        if (m_Projectile) m_ProjectileLauncherContext->DestroyProjectile();
+        const CharacterSockets* sockets = m_Sockets.get();
+        const ProjectileParameters* parameters = m_NextLaunchType->Projectile.get();
+        eng::Object* socket = sockets ? sockets->GetSocketTransform(m_NextLaunchType->Socket.get()) : nullptr;
+        if (!socket) throw ProjectileLauncherError("No socket " + DescribeAsset(m_NextLaunchType->Socket.get()));
+        if (!parameters) throw ProjectileLauncherError("No projectile parameters for the launch");
+        m_Projectile = m_ProjectileFactory.ConstructProjectile(*parameters, *socket, m_ThrowerType);
+        if (eng::Object* held = m_Projectile->Transform())
+            sockets->AttachToSocket(m_NextLaunchType->Socket.get(), held);
+    } catch (const std::exception& e) {
+        const eng::Object* thrower = m_ProjectileLauncherContext->Transform.get();
+        eng::Log::info(std::string("Anybody know why this: ") + e.what(), thrower);
+    }
+    // A lost shot is counted all the same.
+    --m_AmmoLeft;
+}
 
-// Nothing is ever held before projectiles exist.
-void ProjectileLauncher::ReleaseProjectile() {}
+void ProjectileLauncher::ReleaseProjectile() {
+    const ProjectilePtr projectile = m_Projectile;
+    eng::Object* held = projectile ? projectile->Transform() : nullptr;
+    if (!held) return;
+    held->set_parent(nullptr);
+    // With no target it is thrown at where it stands, so it flies nowhere and strikes nothing.
+    std::shared_ptr<ProjectileTarget> target = m_Target;
+    if (!target) target = std::make_shared<Vector3ProjectileTarget>(held->position());
+    projectile->LaunchTowards(std::move(target));
+    m_Projectile.reset();
+}
 
-void ProjectileLauncher::DestroyProjectile() {}
+void ProjectileLauncher::DestroyProjectile() {
+    if (!m_Projectile) return;
+    const ProjectilePtr projectile = std::move(m_Projectile);
+    projectile->Destroy();
+}
 
 void ProjectileLauncher::NoneState() { m_StateMachine->SetNoneState(); }
 
@@ -132,7 +179,15 @@ void ProjectileLauncher::SetFinishedReloadFail(Callback callback) {
 // ---------------------------------------------------------------------------------------------
 
 void ProjectileLauncherParameters::LaunchType::describe(eng::TypeBuilder<LaunchType>& b) {
-    b.field("Type", &LaunchType::Type).field("FireEvent", &LaunchType::FireEvent);
+    b.field("Type", &LaunchType::Type)
+        .field("FireEvent", &LaunchType::FireEvent)
+        .field("Projectile", &LaunchType::Projectile)
+        .field("Socket", &LaunchType::Socket);
+}
+
+void ProjectileLauncherDistanceToTarget::describe(eng::TypeBuilder<ProjectileLauncherDistanceToTarget>& b) {
+    b.field("MinDistance", &ProjectileLauncherDistanceToTarget::MinDistance)
+        .field("MaxDistance", &ProjectileLauncherDistanceToTarget::MaxDistance);
 }
 
 void ProjectileLauncherParameters::describe(eng::TypeBuilder<ProjectileLauncherParameters>& b) {

@@ -4,8 +4,8 @@
 // projectiles and report back through the context's callbacks. The behaviour fires a launch by
 // handing its fire event to the machine.
 //
-// Projectiles themselves are not built yet: spawning counts the ammunition down, and releasing or
-// destroying act on a held projectile, of which there is none.
+// A spawned projectile is held at the thrower's socket until released; the launcher shares it with
+// the projectile's bridge, which owns it.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,6 +14,7 @@
 #include "analytics/enemy_type_hit.hpp"
 #include "core/action_interfaces.hpp"
 #include "core/rv_state_machine.hpp"
+#include "enemies/projectile.hpp"
 #include "enemies/projectile_launcher_context.hpp"
 #include "enemies/projectile_target.hpp"
 #include "engine/content/asset.hpp"
@@ -29,6 +30,7 @@ class TypeBuilder;
 namespace qs {
 
 class CharacterSockets;
+class SocketType;
 
 // A key naming one kind of launch; compared by identity.
 class ProjectileLaunchType : public eng::Asset {};
@@ -38,6 +40,8 @@ public:
     struct LaunchType {
         eng::AssetRef<ProjectileLaunchType> Type;
         eng::AssetRef<StateEventParameters> FireEvent;  // the machine event that fires this launch
+        eng::AssetRef<ProjectileParameters> Projectile;
+        eng::AssetRef<SocketType> Socket;  // where it is made and held until released
 
         static void describe(eng::TypeBuilder<LaunchType>& b);
     };
@@ -72,6 +76,22 @@ public:
     bool IsValid(ProjectileLauncherContextPtr context) override;
     bool IsValid(const RVStateMachine::StateContextPtr& context, const RVStateMachine::StateEvent& evt) const override;
     static bool Holds(const ProjectileLauncherContext* context);
+};
+
+// The thrower stands within the bounds of its target along x; a negative bound is no bound.
+// False over a context of another kind.
+class ProjectileLauncherDistanceToTarget : public eng::Asset,
+                                           public ProjectileLauncherConditionInterface,
+                                           public RVStateMachine::StateTransitionCondition {
+public:
+    float MinDistance = -1;
+    float MaxDistance = -1;
+
+    bool IsValid(ProjectileLauncherContextPtr context) override;
+    bool IsValid(const RVStateMachine::StateContextPtr& context, const RVStateMachine::StateEvent& evt) const override;
+    bool Holds(const ProjectileLauncherContext* context) const;
+
+    static void describe(eng::TypeBuilder<ProjectileLauncherDistanceToTarget>& b);
 };
 
 class ProjectileLauncherError : public std::runtime_error {
@@ -122,14 +142,19 @@ public:
     const std::shared_ptr<ProjectileLauncherContext>& Context() const { return m_ProjectileLauncherContext; }
     RVStateMachine::StateMachine* StateMachine() const { return m_StateMachine.get(); }
     const ProjectileLauncherParameters::LaunchType* NextLaunchType() const { return m_NextLaunchType; }
+    // The projectile made and held at the socket, not yet released; else none.
+    const ProjectilePtr& HeldProjectile() const { return m_Projectile; }
+    const std::shared_ptr<ProjectileTarget>& Target() const { return m_Target; }
 
 private:
     const ProjectileLauncherParameters* m_Parameters = nullptr;
     std::unique_ptr<RVStateMachine::StateMachine> m_StateMachine;
+    ProjectileFactory m_ProjectileFactory;
     std::shared_ptr<RVStateMachine::StateFactory> m_StateFactory;
     std::shared_ptr<ProjectileLauncherContext> m_ProjectileLauncherContext;
     std::shared_ptr<RVStateMachine::StateProcessFactory> m_ProcessFactory;
     eng::Ref<CharacterSockets> m_Sockets;
+    ProjectilePtr m_Projectile;
     std::shared_ptr<ProjectileTarget> m_Target;
     const ProjectileLauncherParameters::LaunchType* m_NextLaunchType = nullptr;
     int m_AmmoLeft = 0;

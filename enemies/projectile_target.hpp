@@ -14,4 +14,17 @@ public:
     virtual eng::Ref<eng::Object> AsGameObject() const = 0;
 };
 
+// A fixed place: flown at, never struck.
+class Vector3ProjectileTarget final : public ProjectileTarget {
+public:
+    explicit Vector3ProjectileTarget(eng::Vec3 position = {}) : position_(position) {}
+
+    eng::Vec3 Position() const override { return position_; }
+    void SetPosition(eng::Vec3 position) { position_ = position; }
+    eng::Ref<eng::Object> AsGameObject() const override { return {}; }
+
+private:
+    eng::Vec3 position_;
+};
+
 }  // namespace qs

@@ -14,7 +14,9 @@
 #include "enemies/pickup_detector.hpp"
 #include "enemies/pickup_lifetimes.hpp"
 #include "enemies/pickup_pool.hpp"
+#include "enemies/projectile.hpp"
 #include "enemies/projectile_bridge.hpp"
+#include "enemies/projectile_components.hpp"
 #include "enemies/projectile_launcher.hpp"
 #include "enemies/smart_bomb_controller.hpp"
 #include "enemies/smart_bomb_data.hpp"
@@ -56,6 +58,18 @@ void register_enemies_types() {
     eng::register_type<ProjectileLauncherParameters::LaunchType>("enemies.ProjectileLauncherParameters.LaunchType");
     eng::register_type<ProjectileLauncherParameters>("enemies.ProjectileLauncherParameters");
     eng::register_type<ProjectileAmmoLeft>("enemies.ProjectileAmmoLeft");
+    eng::register_type<ProjectileLauncherDistanceToTarget>("enemies.ProjectileLauncherDistanceToTarget");
+    eng::register_type<ProjectileMover_StraightLineParameters>("enemies.ProjectileMover_StraightLineParameters");
+    eng::register_type<ProjectileMover_ArcToTargetParameters>("enemies.ProjectileMover_ArcToTargetParameters");
+    eng::register_type<ProjectileMover_DropDownParameters>("enemies.ProjectileMover_DropDownParameters");
+    eng::register_type<ProjectileStrikeReceiver_NoResponseParameters>(
+        "enemies.ProjectileStrikeReceiver_NoResponseParameters");
+    eng::register_type<ProjectileStrikeReceiver_BreakOnHitParameters>(
+        "enemies.ProjectileStrikeReceiver_BreakOnHitParameters");
+    eng::register_type<ProjectileParameters>("enemies.ProjectileParameters");
+    eng::register_type<StopProjectileAfterDistance>("enemies.StopProjectileAfterDistance");
+    eng::register_type<ProjectileDistanceCheck_StraightLine>("enemies.ProjectileDistanceCheck_StraightLine");
+    eng::register_type<ProjectileDistanceCheck_ArcToTarget>("enemies.ProjectileDistanceCheck_ArcToTarget");
     eng::register_type<AIBehaviour_SingleAttackRunParameters>("enemies.AIBehaviour_SingleAttackRunParameters");
     eng::register_type<AIBehaviour_MultiAttackMaintainParameters>("enemies.AIBehaviour_MultiAttackMaintainParameters");
     eng::register_type<AIBehaviour_RangedAttackParameters::Attack>("enemies.AIBehaviour_RangedAttackParameters.Attack");
