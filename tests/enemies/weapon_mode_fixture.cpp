@@ -77,7 +77,6 @@ qs::EnemyController* ModeArena::Enemy(float x, const std::string& templ, float z
     if (!enemy) return nullptr;
     enemy->object().set_position({x, 0, z});
     eng::Object* body = arena.sim->world().create_object("Body", &enemy->object());
-    body->set_position({x, 0, z});
     auto* skin = body->add<eng::SkinnedMeshRenderer>();
     skin->set_local_bounds(eng::Bounds({0, 1, 0}, eng::Vec3{0.6f, 2, 0.6f} * bodySize));
     return enemy;

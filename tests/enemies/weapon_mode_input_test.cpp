@@ -59,9 +59,9 @@ TEST(WeaponModeInput, ATapIsHeldByItsFingerOrButtonAndDeliveredOnRelease) {
         SCOPED_TRACE(row.name);
         ModeArena m;
         // Enemy 2 stands further back, where a tap on it passes through 0's body but a tap on 0 misses
-        // it; 3 has bounds of no size.
+        // it; 3 has bounds of no size, straight ahead of the camera, where a ray would still meet them.
         std::vector<qs::EnemyController*> enemies = {m.Enemy(1), m.Enemy(-2), m.Enemy(2.4f, "Grunt", 10),
-                                                     m.Enemy(-4, "Grunt", 0, 0)};
+                                                     m.Enemy(0, "Grunt", 5, 0)};
         m.Settle();
         Delivery delivery;
         delivery.Listen(*m.input);
@@ -107,7 +107,8 @@ TEST(WeaponModeInput, ATapIsHeldByItsFingerOrButtonAndDeliveredOnRelease) {
                 EXPECT_EQ(delivery.lists.size(), before);
                 continue;
             }
-            ASSERT_EQ(delivery.lists.size(), before + 1);
+            EXPECT_EQ(delivery.lists.size(), before + 1);
+            if (delivery.lists.size() != before + 1) continue;
             std::vector<qs::EnemyController*> got;
             for (const auto& ref : delivery.lists.back()) got.push_back(ref.get());
             std::vector<qs::EnemyController*> want;

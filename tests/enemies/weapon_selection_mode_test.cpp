@@ -94,8 +94,10 @@ TEST(WeaponMode, OneTapTagsTheFirstCandidateNotYetDoomed) {
             EXPECT_EQ(shots.size(), shotsBefore);
             EXPECT_EQ(m.mode->CurrentTagCount(), tagsBefore);
         } else {
-            ASSERT_EQ(shots.size(), shotsBefore + 1);
-            EXPECT_EQ(shots.back()->Enemy(), enemies[size_t(row.tagged)]);
+            EXPECT_EQ(shots.size(), shotsBefore + 1);
+            if (shots.size() == shotsBefore + 1) {
+                EXPECT_EQ(shots.back()->Enemy(), enemies[size_t(row.tagged)]);
+            }
             EXPECT_EQ(m.mode->CurrentTagCount(), tagsBefore + 1);
         }
         EXPECT_EQ(m.mode->InvalidTags() - invalidBefore, row.invalid);
@@ -204,12 +206,14 @@ TEST(WeaponMode, AUseEndsWhenTagsOrEnemiesRunOutOrTimeIsUp) {
         float lastAt = m.GameTime();
         m.Step(2);
         for (int i : row.taps) {
-            ASSERT_TRUE(m.mode->Active());
+            EXPECT_TRUE(m.mode->Active());
             m.Pick({enemies[size_t(i)]});
             lastAt = m.GameTime();
             m.Step();
         }
-        ASSERT_TRUE(m.StepUntil([&] { return !m.mode->Active(); }, 6));
+        const bool ended = m.StepUntil([&] { return !m.mode->Active(); }, 6);
+        EXPECT_TRUE(ended);
+        if (!ended) continue;
         EXPECT_EQ(end.state, row.state);
         if (row.realDelay > 0)
             EXPECT_NEAR(end.endedAtReal - triggeredAtReal, row.realDelay, 2 * kRealFrame);
