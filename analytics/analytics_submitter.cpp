@@ -32,6 +32,7 @@ struct State {
     std::vector<std::string> tattooIds;
     std::string attackPowerId;
     std::string defensePowerId;
+    std::string equippedGunId;
 };
 State& state() { return eng::engine_local<State>(); }
 }  // namespace
@@ -109,6 +110,7 @@ std::vector<std::string>& AnalyticsSubmitter::EquippedPerkSwrveIDs() { return st
 std::vector<std::string>& AnalyticsSubmitter::EquippedTattooSwrveIDs() { return state().tattooIds; }
 std::string& AnalyticsSubmitter::AttackPowerSwrveID() { return state().attackPowerId; }
 std::string& AnalyticsSubmitter::DefensePowerSwrveID() { return state().defensePowerId; }
+std::string& AnalyticsSubmitter::EquippedGunSwrveID() { return state().equippedGunId; }
 
 void AnalyticsSubmitter::AddPerkID(std::string_view id) {
     if (!id.empty()) state().perkIds.emplace_back(id);

@@ -82,6 +82,8 @@ public:
     static std::vector<std::string>& EquippedTattooSwrveIDs();
     static std::string& AttackPowerSwrveID();
     static std::string& DefensePowerSwrveID();
+    // The equipped gun's analytics id (its upgrade level's, when it has one).
+    static std::string& EquippedGunSwrveID();
     static void ClearPerkIDs() { EquippedPerkSwrveIDs().clear(); }
     // An empty id is not added.
     static void AddPerkID(std::string_view id);

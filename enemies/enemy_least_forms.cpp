@@ -24,8 +24,4 @@ void NotifyAIofSmartBombComplete::OnSmartBombEnded() {
     if (AICoordinator* ai = AICoordinator::Instance()) ai->KickStartAttacking();
 }
 
-void WeaponSelectionMode::describe(eng::TypeBuilder<WeaponSelectionMode>& b) {
-    b.property("Active", &WeaponSelectionMode::Active, &WeaponSelectionMode::SetActive);
-}
-
 }  // namespace qs

@@ -21,6 +21,7 @@
 #include "enemies/smart_bomb_controller.hpp"
 #include "enemies/smart_bomb_data.hpp"
 #include "enemies/weapon_attachment.hpp"
+#include "enemies/weapon_mode_input.hpp"
 #include "enemies/weapon_selection_mode.hpp"
 #include "engine/types/types.hpp"
 
@@ -42,6 +43,7 @@ void register_enemies_types() {
     eng::register_type<WeaponPrefabData>("enemies.WeaponPrefabData");
     eng::register_type<WeaponAttachment>("enemies.WeaponAttachment");
     eng::register_type<WeaponSelectionMode>("enemies.WeaponSelectionMode");
+    eng::register_type<WeaponModeInput>("enemies.WeaponModeInput");
     eng::register_type<NotifyAIofSmartBombComplete>("enemies.NotifyAIofSmartBombComplete");
     eng::register_type<EnemyStateTag>("enemies.EnemyStateTag");
     eng::register_type<EnemyState>("enemies.EnemyState");

@@ -1,9 +1,14 @@
 #pragma once
 // Helpers the front-end screens share. Today: the stars of a floor run, from its score, time
-// and whether the player was ever hit.
+// and whether the player was ever hit; sounds played on the audio listener's object.
 #include <cstdint>
 
 #include "catalogue/customisation_map_data.hpp"
+
+namespace eng {
+class AudioClip;
+class AudioSource;
+}  // namespace eng
 
 namespace qs {
 
@@ -18,6 +23,15 @@ public:
                                   bool perfectRun);
     // The score stars alone.
     static int CalculateScoreStarCount(int districtIndex, int towerIndex, int floorIndex, int score);
+
+    // The sound helpers play nothing without a clip, while sound effects are switched off or
+    // without an audio listener. A one-shot plays at volume 1 on a source of its own, which
+    // goes when the clip has played; a loop plays until the caller stops it and returns its
+    // source (none when nothing plays).
+    static void PlayAdditionalOneShotSound(eng::AudioClip* clip);
+    static eng::AudioSource* PlayLoopingSound(eng::AudioClip* clip);
+    // Stops the loop and removes its source; nothing for none.
+    static void StopLoopingSound(eng::AudioSource* source);
 };
 
 }  // namespace qs
