@@ -100,7 +100,7 @@ TEST(StartSmartBomb, TheGunButtonGoesAsFarAsThePlayersStateAllows) {
         if (c.tutorialManager) {
             tutorial = w.create_object("Tutorial")->add<qs::TutorialManager>();
             if (c.stage != Stage::None) {
-                tutorial->currentStage.emplace();
+                tutorial->currentStage = qs::TutorialManager::Stage{};
                 tutorial->currentStage->IsWeaponTutorial = c.stage == Stage::Weapon;
             }
         }
