@@ -1,11 +1,10 @@
 // The shipped barricade floor of the Warehouse (0, 1, 1) played in the game: two thugs put down
-// through their health, the crates placed at the marker ahead and smashed look by look by taps,
+// as the coordinator's debug kill does, the crates placed at the marker ahead and smashed look by look by taps,
 // their outro, then the brute's first meeting with its intro card, and who was introduced kept
 // when the app is paused.
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <string>
 #include <vector>
 
@@ -132,7 +131,7 @@ TEST(ShippedBarricadeFloor, TheCratesFallToTapsAndTheBrutesFirstMeetingShowsItsC
             return false;
         },
         64 * 20));
-    sim.steps(64);
+    sim.steps(64 * 3);  // the brute and the thug about the player meanwhile
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].enemy, "Brute");
     EXPECT_EQ(raised[0].nameKey, "ENEMY_BRUTE_NAME");
