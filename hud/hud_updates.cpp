@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
+#include "levels/level_manager.hpp"
 #include "levels/level_time_component.hpp"
 
 namespace qs {
@@ -15,8 +17,23 @@ void HUDUpdates::EnableNextSectionButton() {
 
 void HUDUpdates::SetTimer(LevelTimeComponent* timeComponent) {
     ++setTimerCalls_;
-    timeComponent_ = timeComponent;
-    currentTimer_ = timeComponent ? timeComponent->ActiveTimer() : nullptr;
+    timeHolder_ = {};
+    if (!timeComponent) return;
+    LevelManager* level = LevelManager::InstanceIfExists();
+    if (level && &level->LevelTime() == timeComponent)
+        timeHolder_ = eng::Ref<LevelManager>(level);
+    else
+        eng::Log::error("HUDUpdates can only follow the level manager's time component", &object());
+}
+
+LevelTimeComponent* HUDUpdates::TimeComponent() const {
+    LevelManager* level = timeHolder_.get();
+    return level ? &level->LevelTime() : nullptr;
+}
+
+TimeCounter* HUDUpdates::CurrentTimer() const {
+    const LevelTimeComponent* timeComponent = TimeComponent();
+    return timeComponent ? timeComponent->ActiveTimer() : nullptr;
 }
 
 void HUDUpdates::describe(eng::TypeBuilder<HUDUpdates>& b) {

@@ -12,6 +12,7 @@ class TypeBuilder;
 
 namespace qs {
 
+class LevelManager;
 class LevelTimeComponent;
 class TimeCounter;
 
@@ -24,18 +25,19 @@ public:
     int ResultsNodeUpdates() const { return resultsNodeUpdates_; }
     // Activates the button; an unhooked button is an authoring fault, so it throws.
     void EnableNextSectionButton();
-    // The component's active timer becomes the current one; given none, neither is kept.
+    // The component's active timer becomes the current one; given none, neither is kept. The
+    // component is the level manager's, reached through it each time: a reset replaces the
+    // counter, and the manager may go before the HUD.
     void SetTimer(LevelTimeComponent* timeComponent);
-    LevelTimeComponent* TimeComponent() const { return timeComponent_; }
-    TimeCounter* CurrentTimer() const { return currentTimer_; }
+    LevelTimeComponent* TimeComponent() const;
+    TimeCounter* CurrentTimer() const;
     int SetTimerCalls() const { return setTimerCalls_; }
 
     static void describe(eng::TypeBuilder<HUDUpdates>& b);
 
 private:
     int resultsNodeUpdates_ = 0;
-    LevelTimeComponent* timeComponent_ = nullptr;
-    TimeCounter* currentTimer_ = nullptr;
+    eng::Ref<LevelManager> timeHolder_;  // the owner of the time component kept
     int setTimerCalls_ = 0;
 };
 

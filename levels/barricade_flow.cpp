@@ -40,6 +40,8 @@ BarricadeFlow::~BarricadeFlow() {
     if (!eng::HandleTable::current()) return;
     if (Barricade) Barricade->Destroyed.remove(eng::Event<>::Handler(eng::DelegateKey(this), [] {}));
     LeaveLevelEnd();
+    // The monitor is persistent: a token left in it would keep every later floor unmonitored.
+    ReleasePlayerMonitor();
 }
 
 std::function<void()> BarricadeFlow::Weakly(void (BarricadeFlow::*then)()) {
@@ -56,8 +58,15 @@ void BarricadeFlow::Start() {
         return;
     }
     SpawnPoint = BarricadeSpawnPointLocator::FindSpawnPoint(player->object().position());
-    Barricade = BarricadeFactory().ConstructBarricade(BarricadeParameters, SpawnPoint);
-    if (!Barricade) return;
+    if (!BarricadeParameters)
+        eng::Log::error("A barricade flow without barricade parameters builds no barricade");
+    else
+        Barricade = BarricadeFactory().ConstructBarricade(BarricadeParameters, SpawnPoint);
+    if (!Barricade) {
+        // Nothing would ever fall, and the floor's later steps wait on this one.
+        Complete();
+        return;
+    }
     Barricade->Destroyed.add(
         eng::Event<>::Handler(eng::DelegateKey(this), Weakly(&BarricadeFlow::OnBarricadeDestroyed)));
     JoinLevelEnd();
@@ -143,6 +152,10 @@ void BarricadeFlow::StartNextSection() {
 
 void BarricadeFlow::FireCompleted() {
     if (phase_ != Phase::NextIntro) return;
+    Complete();
+}
+
+void BarricadeFlow::Complete() {
     phase_ = Phase::Completed;
     ReleasePlayerMonitor();
     const std::shared_ptr<LevelFlow> self = weak_from_this().lock();

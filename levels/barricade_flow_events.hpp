@@ -6,9 +6,9 @@
 // always safe.
 //
 // While the flow runs it holds a token of the player's position monitor, so the player may leave
-// the section to reach the barricade; it lets go when it completes, is cancelled, or the level
-// is quit or restarted. Callbacks it hands out hold it weakly and act only in their own phase,
-// so one that arrives late, twice or after a cancel does nothing.
+// the section to reach the barricade; it lets go when it completes, is cancelled or dropped, or
+// the level is quit or restarted. Callbacks it hands out hold it weakly and act only in their
+// own phase, so one that arrives late, twice or after a cancel does nothing.
 #include <functional>
 #include <memory>
 
@@ -47,7 +47,8 @@ public:
     TimeCounter Timer;
     eng::Ref<HUDUpdates> hud;
 
-    // Without a local player the flow logs an error and does not start.
+    // Without a local player the flow logs an error and does not start; without a barricade to
+    // build it logs an error and completes.
     void Start() override;
     void Update(float deltaTime) override;
     // Clears the HUD's timer, lets go of the position monitor and leaves the level's quit and
@@ -85,6 +86,7 @@ private:
     void JoinLevelEnd();
     void LeaveLevelEnd();
     void ReleasePlayerMonitor();
+    void Complete();
 
     Phase phase_ = Phase::Idle;
     bool monitorHeld_ = false;

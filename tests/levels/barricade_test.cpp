@@ -567,21 +567,104 @@ TEST(BarricadeFlow, StandAloneABarricadeStandsUntaggedAndAFlowStartsHalfASecondL
     eng::Object* flowHolder = s.world().create_object("StandaloneFlow");
     auto* constructor = flowHolder->add<qs::BarricadeFlowStandaloneConstructor>();
     constructor->FlowParameters = made.parameters;
-    int started = 0;
-    qs::BarricadeFlow::BarricadeFlowStarted().add([&] { ++started; });
     s.arena.Step();  // it starts
     ASSERT_NE(constructor->BarricadeFlow, nullptr);
     auto* flow = static_cast<qs::BarricadeFlow*>(constructor->BarricadeFlow.get());
     s.arena.Step(30);
-    EXPECT_EQ(started, 0) << "before half a second";
+    EXPECT_EQ(made.started, 0) << "before half a second";
     s.arena.Step(3);
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(made.started, 1);
     ASSERT_NE(flow->Barricade, nullptr);
     s.Strike(BarricadeObjectOf(flow->Barricade), 10);
     s.arena.Step(63);
     EXPECT_EQ(flow->CurrentPhase(), qs::BarricadeFlow::Phase::Fallen);
     s.arena.Step(2);
     EXPECT_EQ(flow->CurrentPhase(), qs::BarricadeFlow::Phase::Completed) << "updated every frame";
+}
+
+TEST(BarricadeFlow, AStandAloneFlowDroppedWithItsSceneLetsGoOfTheMonitor) {
+    for (const char* intro : {"Intro", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(intro ? "in the intro" : "mid-fight");
+        BarricadeArena s;
+        BarricadeFlowRun made(s, true, true, intro);  // only its parameters are used
+        const size_t quitBefore = s.level->LevelQuit.count();
+        eng::Object* holder = s.world().create_object("StandaloneFlow");
+        auto* constructor = holder->add<qs::BarricadeFlowStandaloneConstructor>();
+        constructor->FlowParameters = made.parameters;
+        s.arena.Step(34);
+        ASSERT_EQ(made.started, 1);
+        auto* flow = static_cast<qs::BarricadeFlow*>(constructor->BarricadeFlow.get());
+        EXPECT_EQ(flow->CurrentPhase(), intro ? qs::BarricadeFlow::Phase::Intro : qs::BarricadeFlow::Phase::Fight);
+        ASSERT_TRUE(BarricadeArena::MonitorHeld());
+
+        // As a scene unloading under it; the monitor stays, as it does across floors.
+        s.world().destroy(holder);
+        s.arena.Step();
+        ASSERT_NE(qs::CharacterPositionMonitor::Instance(), nullptr);
+        EXPECT_FALSE(BarricadeArena::MonitorHeld());
+        EXPECT_EQ(s.level->LevelQuit.count(), quitBefore);
+    }
+}
+
+TEST(BarricadeFlow, WithNoBarricadeToBuildItLogsAndCompletes) {
+    struct Row {
+        const char* name;
+        bool parameters;  // else none at all
+        const char* error;
+    };
+    for (Row row : {Row{"no barricade parameters", false, "A barricade flow without barricade parameters"},
+                    Row{"parameters without a prefab", true, "Barricade parameters without a prefab"}}) {
+        SCOPED_TRACE(row.name);
+        BarricadeArena s;
+        s.sim().expect_error(row.error);
+        BarricadeFlowRun run(s);
+        qs::BarricadeParameters* prefabless = nullptr;
+        if (row.parameters) {
+            prefabless = s.Parameters({BarricadeArena::Target({{5, "C"}})});
+            prefabless->Prefab = {};
+        }
+        run.flow->BarricadeParameters = prefabless;
+        run.flow->Start();
+        EXPECT_EQ(run.flow->CurrentPhase(), qs::BarricadeFlow::Phase::Completed);
+        EXPECT_EQ(run.completed, 1) << "the floor's next step may begin";
+        EXPECT_EQ(run.flow->Barricade, nullptr);
+        EXPECT_EQ(s.world().find("Intro(Clone)"), nullptr);
+        EXPECT_FALSE(BarricadeArena::MonitorHeld());
+        run.Frames(70);
+        EXPECT_EQ(run.completed, 1);
+        EXPECT_EQ(run.started, 0);
+    }
+}
+
+TEST(BarricadeFlow, AnOutroOrNextIntroThatCannotPlayIsPassedOver) {
+    struct Row {
+        const char* name;
+        const char* outro;
+        const char* nextIntro;
+        const char* error;
+        bool copyStays;  // the unplayable copy stays in the scene
+    };
+    for (Row row : {Row{"an outro without a cinematic", "NoShot", nullptr,
+                        "Barricade intro prefab should have PlayCinematicShot component", true},
+                    Row{"a next intro that cannot be made", nullptr, "NoShot",
+                        "Cinematic prefab NoShot doesn't have a PlayCinematicShot", false}}) {
+        SCOPED_TRACE(row.name);
+        BarricadeArena s;
+        s.sim().expect_error(row.error);
+        BarricadeFlowRun run(s, false, false, nullptr);
+        if (row.outro) run.flow->OutroCinematicPrefab = s.Template(row.outro);
+        if (row.nextIntro) run.flow->IntroCinematicNextFlowPrefab = s.Template(row.nextIntro);
+        run.flow->Start();
+        run.Break();
+        run.flow->Update(0.5f);
+        EXPECT_EQ(run.stopped, 0);
+        run.flow->Update(0.5f);
+        EXPECT_EQ(run.stopped, 1) << "on to the next section in the update the second runs out";
+        EXPECT_EQ(run.completed, 1);
+        EXPECT_EQ(run.flow->CurrentPhase(), qs::BarricadeFlow::Phase::Completed);
+        EXPECT_FALSE(BarricadeArena::MonitorHeld());
+        EXPECT_EQ(s.world().find("NoShot(Clone)") != nullptr, row.copyStays);
+    }
 }
 
 }  // namespace

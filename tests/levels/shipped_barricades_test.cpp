@@ -1,10 +1,13 @@
 // The shipped barricades as the code expects them: every stage shows a child of the template
-// that can play its fall, every reaction has a clip; the crates take blows look by look with
-// their effects and sounds; the barricade cinematics are short and play.
+// that can play its fall, every reaction has a clip, every barricade flow has a barricade to
+// build; the crates take blows look by look with their effects and sounds; the barricade
+// cinematics are short and play.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/register_types.hpp"
 #include "combat/attack_parameters.hpp"
@@ -15,7 +18,9 @@
 #include "engine/content/make_asset.hpp"
 #include "engine/testkit/sim.hpp"
 #include "levels/barricade.hpp"
+#include "levels/level_parameters.hpp"
 #include "levels/play_cinematic_shot.hpp"
+#include "levels/structural_flow_parameters.hpp"
 
 namespace {
 
@@ -66,6 +71,56 @@ TEST(ShippedBarricades, EveryStageShowsAnAnimatedChildAndEveryReactionHasAClip) 
         }
     }
     EXPECT_GE(barricades, 1);
+}
+
+// Every barricade flow of the content, with where it was found: named assets, the floors' flow
+// lists (a chain's nested steps included) and the stand-alone flows of scenes and templates.
+std::vector<std::pair<std::string, const qs::BarricadeFlowParameters*>> ShippedBarricadeFlows(eng::Sim& sim) {
+    std::vector<std::pair<std::string, const qs::BarricadeFlowParameters*>> found;
+    auto take = [&](const std::string& where, const eng::Asset* asset) {
+        if (auto* flow = dynamic_cast<const qs::BarricadeFlowParameters*>(asset)) found.emplace_back(where, flow);
+    };
+    for (const std::string& id : sim.content()->asset_ids()) {
+        take(id, sim.content()->find_asset(id));
+        const auto* floor = sim.content()->asset<qs::LevelParameters>(id);
+        if (!floor) continue;
+        std::vector<const qs::FlowParameters*> flows;
+        for (const auto& flow : floor->Flows) flows.push_back(flow.get());
+        for (size_t next = 0; next < flows.size(); ++next)
+            if (auto* chain = dynamic_cast<const qs::FlowChainParameters*>(flows[next]))
+                for (const auto& nested : chain->Flows) flows.push_back(nested.get());
+        for (const qs::FlowParameters* flow : flows) take(id + " flow list", flow);
+    }
+    for (const std::string& id : sim.content()->template_ids())
+        for (const eng::ObjectDesc& desc : sim.content()->find_template(id)->graph().objects)
+            for (const eng::ComponentDesc& c : desc.components)
+                if (c.type == eng::type_of<qs::BarricadeFlowStandaloneConstructor>())
+                    take(id + "/" + desc.name,
+                         static_cast<const qs::BarricadeFlowStandaloneConstructor*>(c.prototype.get())
+                             ->FlowParameters.get());
+    eng::World& w = sim.world();
+    for (const std::string& scene : sim.content()->scene_names()) {
+        const std::vector<eng::Object*> roots = sim.content()->build_scene(w, scene);
+        std::vector<eng::Object*> objects(roots.begin(), roots.end());
+        for (size_t next = 0; next < objects.size(); ++next) {
+            for (eng::Object* child : objects[next]->children()) objects.push_back(child);
+            if (auto* constructor = objects[next]->get<qs::BarricadeFlowStandaloneConstructor>())
+                take(scene + "/" + objects[next]->name(), constructor->FlowParameters.get());
+        }
+        for (eng::Object* r : roots) w.destroy_now(r);
+    }
+    return found;
+}
+
+TEST(ShippedBarricades, EveryBarricadeFlowNamesParametersWithAPrefab) {
+    std::unique_ptr<eng::Sim> sim = ShippedBarricadeSim();
+    ASSERT_NE(sim->content(), nullptr);
+    for (const auto& [where, flow] : ShippedBarricadeFlows(*sim)) {
+        SCOPED_TRACE(where);
+        // Without them the flow builds nothing and only completes.
+        ASSERT_TRUE(flow->BarricadeParameters);
+        EXPECT_TRUE(flow->BarricadeParameters->Prefab) << flow->BarricadeParameters->path();
+    }
 }
 
 TEST(ShippedBarricades, TheCratesCrackThenBreakWithAnEffectAndASoundEachTime) {
