@@ -72,8 +72,14 @@ eng::Routine PickupComponent::ValidateAllLifeTime() {
 void PickupComponent::DiscardCurrentPickup() {
     PickupSetPtr set = std::move(currentPickup);
     currentPickup = nullptr;
-    if (set && set->Discard())
-        if (PickupPool* pool = PickupPool::Instance()) pool->Add(set);
+    if (set) {
+        // A pickup that answers false is gone; its lifetimes still listen to the carrier and to the
+        // engine until torn down, and the pickup's second destroy finds nothing left to destroy.
+        if (!set->Discard())
+            set->Destroy();
+        else if (PickupPool* pool = PickupPool::Instance())
+            pool->Add(set);
+    }
     stop_all_routines();
 }
 

@@ -19,7 +19,7 @@ namespace qs {
 
 IPickupLifetimePtr PickupLifetimeDef_AttackExecuted::Create(eng::Object* owner) const {
     auto life = std::make_shared<PickupLifetime_AttackExecuted>(this);
-    life->player = CustomisationPlayer::GetPersistentInstance();
+    life->player = eng::Ref<CustomisationPlayer>(CustomisationPlayer::GetPersistentInstance());
     life->Bind(owner);
     return life;
 }
@@ -69,7 +69,8 @@ void PickupLifetime_AttackExecuted::Reset(eng::Object* owner) {
 bool PickupLifetime_AttackExecuted::IsValid() const {
     if (!def) return true;
     int limit = def->MaxNumAttack;
-    if (isPlayer && player) limit = int(float(def->MaxNumAttack) * player->GetDurabilityMultiplier());
+    if (CustomisationPlayer* profile = player.get(); isPlayer && profile)
+        limit = int(float(def->MaxNumAttack) * profile->GetDurabilityMultiplier());
     return currentNumAttack < limit;
 }
 

@@ -26,7 +26,8 @@ public:
     const PickupLifetimeDef_AttackExecuted* def = nullptr;
     int currentNumAttack = 0;
     eng::Ref<CombatStrikeController> strikeController;
-    CustomisationPlayer* player = nullptr;
+    // The profile can go while the weapon is carried; a gone one reads as none.
+    eng::Ref<CustomisationPlayer> player;
     bool isPlayer = false;
 
     void Bind(eng::Object* owner);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "combat/singleton_lookup.hpp"
 #include "core/event_distributor.hpp"
 #include "core/gameplay_event.hpp"
 #include "enemies/projectile.hpp"
@@ -25,7 +26,7 @@ struct ProjectileTutorialFlags {
 ProjectileTutorialFlags& ProjectileTutorialFlagsOfEngine() { return eng::engine_local<ProjectileTutorialFlags>(); }
 
 void SendProjectileEvent(GameplayEvent::Type type, const eng::Object& projectile) {
-    if (EventDistributor* bus = EventDistributor::Instance())
+    if (EventDistributor* bus = ExistingInstance<EventDistributor>())
         bus->RecieveEvent(std::make_shared<GameplayEvent>(type, std::any(projectile.ref()), 0));
 }
 

@@ -43,6 +43,8 @@ bool ProjectileAmmoLeft::IsValid(const RVStateMachine::StateContextPtr& context,
 
 bool ProjectileLauncherDistanceToTarget::Holds(const ProjectileLauncherContext* context) const {
     if (!context) return false;
+    // With no bound at all no distance is needed, so neither is a target.
+    if (MinDistance < 0 && MaxDistance < 0) return true;
     const eng::Object* thrower = context->Transform.get();
     const ProjectileTarget* target = context->Target.get();
     if (!thrower || !target) return false;

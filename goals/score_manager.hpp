@@ -14,6 +14,7 @@
 #include "core/singleton.hpp"
 #include "enemies/pickup_bonus_collection.hpp"
 #include "engine/core/delegate.hpp"
+#include "engine/core/ref.hpp"
 
 namespace qs {
 
@@ -86,7 +87,7 @@ public:
     // ---- Cash bags ----------------------------------------------------------------------------
     // Registered by the HUD's value updater while it is enabled; until then a bonus taken is only
     // recorded.
-    HUDValuesUpdater* hudUpdater = nullptr;
+    eng::Ref<HUDValuesUpdater> hudUpdater;
     // The first loot row of that enemy kind; rows for endless runs only are skipped elsewhere.
     std::shared_ptr<catalogue::EnemyLoot> FindEnemyLoot(std::string_view enemyType) const;
     // Whether that kind's carrier drops its bag now: its drop rate, times the profile's cash-bag

@@ -176,10 +176,18 @@ TEST_F(PickupArena, BagsThatCannotBeShownOrPricedAreNotDropped) {
         eng::Object* thug = Spawn("BagThug", 2);
         if (*c.name) thug->set_name(c.name);
         def->particleEffect_Cash = c.noEffect ? eng::AssetRef<qs::CombatEffectData>(&bare) : shipped;
+        const qs::PickupSetPtr set = Carried(thug)->currentPickup;
+        ASSERT_NE(set, nullptr);
+        ASSERT_FALSE(set->DiscardLifetime().empty());
+        const auto& died = thug->get<qs::CombatHealth>()->Died;
         Kill(thug);
         EXPECT_EQ(Pool()->GetPickupAvailableCount(), 0);
         EXPECT_EQ(Carried(thug)->currentPickup, nullptr);
         EXPECT_EQ(sim->world().find("CashBag(Clone)"), nullptr);
+        // Tearing down again unhooks nothing more when the failed drop already unhooked it all.
+        const size_t listening = died.count();
+        set->Destroy();
+        EXPECT_EQ(died.count(), listening) << "the lifetimes still heard the dead carrier";
     }
     def->particleEffect_Cash = shipped;
 }
@@ -429,6 +437,16 @@ TEST_F(PickupArena, WearCountsLandedListedSwingsOfTheTaggedCharacterTimesItsDura
         for (int i = 0; i < c.lastValid; ++i) Land(player, swing, victim);
         EXPECT_TRUE(life->IsValid()) << "torn down, it hears no more strikes";
     }
+
+    // The last case's 1.25 still stands; once the profile is gone the plain limit holds.
+    auto worn = def.Create(player);
+    worn->Reset(player);
+    for (int i = 0; i < 10; ++i) Land(player, swing, victim);
+    ASSERT_TRUE(worn->IsValid());
+    sim->world().destroy(state);
+    sim->step();
+    ASSERT_EQ(CP::GetPersistentInstance(), nullptr);
+    EXPECT_FALSE(worn->IsValid()) << "a gone profile reads as none";
 }
 
 TEST(ShippedPickups, BagsAndKnivesCanBeTappedAndShownAndEveryCashBagCarrierHasALootRow) {

@@ -397,10 +397,18 @@ TEST(Projectile, MoversFlyAsTheirKindSays) {
     {
         SCOPED_TRACE("a mover whose object is gone");
         eng::Object* o = world.create_object("Gone");
-        qs::ProjectileMover_ArcToTarget m(o->ref(), 4, 1, 2);
+        o->set_position({1, 3, 0});  // above the target height, where a live arc would bend
+        qs::ProjectileMover_ArcToTarget arc(o->ref(), 4, 1, 2);
+        qs::ProjectileMover_StraightLine line(o->ref(), 8, 1.3f);
         world.destroy_now(o);
-        m.SetTarget(std::make_shared<qs::Vector3ProjectileTarget>());
-        m.Update(dt);
+        const auto far = std::make_shared<qs::Vector3ProjectileTarget>(eng::Vec3{9, 0, 0});
+        arc.SetTarget(far);
+        line.SetTarget(far);
+        run(arc, 0.25f);
+        run(line, 0.25f);
+        EXPECT_EQ(arc.Acceleration(), 0) << "nothing to bend";
+        EXPECT_EQ(arc.UpwardsSpeed(), 1) << "no climb is spent";
+        EXPECT_EQ(line.Direction(), eng::Vec3{}) << "no side to fly to";
     }
 }
 
@@ -502,6 +510,15 @@ TEST(Projectile, TheDistanceConditionHoldsWithinItsBoundsAlongX) {
         EXPECT_EQ(condition.IsValid(context), r.holds);
         EXPECT_EQ(condition.IsValid(qs::RVStateMachine::StateContextPtr(context), update), r.holds);
     }
+    // No target yet: only the unbounded condition holds, as it needs no distance.
+    const auto untargeted = rig.Launcher("Blade");
+    for (const Row& r : {Row{-1, -1, 0, true}, Row{2, 5, 0, false}, Row{-1, 5, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "no target, min " << r.min << " max " << r.max);
+        qs::ProjectileLauncherDistanceToTarget condition;
+        condition.MinDistance = r.min;
+        condition.MaxDistance = r.max;
+        EXPECT_EQ(condition.IsValid(untargeted->Context()), r.holds);
+    }
     qs::ProjectileLauncherDistanceToTarget any;
     const qs::RVStateMachine::StateContextPtr enemyContext =
         std::make_shared<qs::EnemyControllerContext>(&rig.thrower->object(), rig.thrower);
@@ -594,11 +611,19 @@ TEST(Projectile, ABladeInEvadeReachPromptsForItsSideAndHeightUntilBothHeightsHav
         rig.a.Step(4);
         EXPECT_TRUE(rig.types.empty());
     }
-    ProjectileTriggerRig rig;
-    rig.Near("Projectile_Blade", {1.6f, 1.3f, 0});
-    rig.Near("Projectile_Blade", {0, 1.3f, 0});
-    rig.a.Step(4);
-    EXPECT_TRUE(rig.types.empty()) << "out of reach, or level with the player";
+    {
+        ProjectileTriggerRig rig;
+        rig.Near("Projectile_Blade", {1.6f, 1.3f, 0});
+        rig.Near("Projectile_Blade", {0, 1.3f, 0});
+        rig.a.Step(4);
+        EXPECT_TRUE(rig.types.empty()) << "out of reach, or level with the player";
+    }
+    ProjectileRig unheard;
+    eng::World& world = unheard.a.sim->world();
+    ASSERT_EQ(world.find_first<qs::EventDistributor>(true), nullptr);
+    unheard.Place("Projectile_Blade", {1.2f, 1.3f, 0})->get<qs::DestroyAfterTime>()->set_enabled(false);
+    unheard.a.Step(4);
+    EXPECT_EQ(world.find_first<qs::EventDistributor>(true), nullptr) << "a prompt nobody hears makes no distributor";
 }
 
 TEST(Projectile, ABarrelInStrikeReachPromptsOncePerEngineAcrossLoadsAndNeverWithoutAPlayer) {
