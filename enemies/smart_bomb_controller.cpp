@@ -50,7 +50,9 @@ void SmartBombController::on_create() {
 }
 
 void SmartBombController::on_update() {
-    if (DesiredLoopingFire == PlayingLoopingFire || !m_smartbombData) return;
+    if (DesiredLoopingFire == PlayingLoopingFire) return;
+    // A loop started before a re-equip took the gun's data away must still stop.
+    if (DesiredLoopingFire && !m_smartbombData) return;
     CombatEffects* effects = object().get_or_add<CombatEffects>();
     if (DesiredLoopingFire) {
         fireAudioSource =
@@ -58,9 +60,16 @@ void SmartBombController::on_update() {
     } else {
         effects->StopLoopingAudioClip(fireAudioSource.get());
         fireAudioSource = {};
-        effects->PlayUnparentedAudioCue(m_smartbombData->stopFiringSound.get());
+        if (m_smartbombData) effects->PlayUnparentedAudioCue(m_smartbombData->stopFiringSound.get());
     }
     PlayingLoopingFire = DesiredLoopingFire;
+}
+
+void SmartBombController::on_disable() {
+    // Only an inactive object ends the routine; a merely disabled controller plays its run out,
+    // and an object on its way out is left to on_destroy.
+    if (object().active_in_hierarchy() || object().destroying()) return;
+    EndRunCutShort();
 }
 
 void SmartBombController::on_destroy() {
@@ -70,15 +79,23 @@ void SmartBombController::on_destroy() {
     events.requested.clear();
     events.changeTargetSide.clear();
     WeaponSelectionMode::Triggered().clear();
-    if (smartBombing) {
+    EndRunCutShort();
+}
+
+void SmartBombController::EndRunCutShort() {
+    const bool wasRunning = smartBombing;
+    if (wasRunning) {
         SetUntouchable(false);
         StopLevelClearedWatch();
         smartBombing = false;
     }
+    DesiredLoopingFire = false;
+    PlayingLoopingFire = false;
     // The loop's source lives on the player, which may outlast this component.
     if (eng::AudioSource* source = fireAudioSource.get())
         if (CombatEffects* effects = object().get<CombatEffects>()) effects->StopLoopingAudioClip(source);
     fireAudioSource = {};
+    if (wasRunning) SmartBombEnded().raise();
 }
 
 void SmartBombController::SetEquipedWeapon(const std::string& weaponTag, int weaponLevel) {
@@ -175,6 +192,9 @@ eng::Routine SmartBombController::PerformSmartBombAttack(std::vector<TargetHitDa
         watchingLevelCleared_ = true;
     }
     smartBombing = true;
+    // The gun as it was when the run began: a re-equip meanwhile changes the next run only.
+    const SmartBombData* gun = m_smartbombData;
+    const float radius = gun ? gun->AffectedRadius : 0.0f;
 
     if (!targets.empty()) {
         SetUntouchable(true);
@@ -194,8 +214,7 @@ eng::Routine SmartBombController::PerformSmartBombAttack(std::vector<TargetHitDa
             const SmartbombPlayerAnimSet* next = nullptr;
             const char* which = nullptr;
             if (!m_currentAnimSet) {
-                if (m_smartbombData)
-                    next = front ? m_smartbombData->FrontAnimSet.get() : m_smartbombData->ReverseAnimSet.get();
+                if (gun) next = front ? gun->FrontAnimSet.get() : gun->ReverseAnimSet.get();
                 which = front ? "gun's FrontAnimSet" : "gun's ReverseAnimSet";
             } else {
                 next = front ? m_currentAnimSet->SameDirectionAnimSet.get()
@@ -210,8 +229,8 @@ eng::Routine SmartBombController::PerformSmartBombAttack(std::vector<TargetHitDa
             m_currentAnimSet = next;
             AttackParameters* attack = next->AttackParam.get();
             if (CombatController* combat = m_CombatController.get())
-                combat->PerformAttack(CreateCombatAttack(attack, shot.TargetObj, m_smartbombData->AffectedRadius,
-                                                         float(m_CurrentWeaponStats.firePower)));
+                combat->PerformAttack(
+                    CreateCombatAttack(attack, shot.TargetObj, radius, float(m_CurrentWeaponStats.firePower)));
             co_await eng::seconds(attack->AnimationToPlay->length);
         }
 

@@ -58,6 +58,9 @@ public:
     // The three events and the gun's trigger notice lose their subscribers: those add themselves
     // again when they start. A run cut short gives the player back strikes and input.
     void on_destroy() override;
+    // An object made inactive ends the run's routine: the run is ended here as on destruction,
+    // and SmartBombEnded is raised so the fight resumes.
+    void on_disable() override;
 
     // An empty tag changes nothing; otherwise the weapon the next smart bomb is made from: its
     // data, its stats and its effects, with the level's uses counted afresh. The level is not
@@ -96,6 +99,9 @@ private:
     const SmartbombPlayerAnimSet* Playable(const SmartbombPlayerAnimSet* node, const char* which) const;
     void SetUntouchable(bool untouchable);
     void StopLevelClearedWatch();
+    // Gives back what a run under way holds: strikes, cinematic mode, the level's LevelCleared
+    // and the fire loop; raises SmartBombEnded to whoever still listens.
+    void EndRunCutShort();
 
     std::string m_WeaponTag;
     int m_WeaponLevel = 0;

@@ -16,7 +16,7 @@ void WeaponAttachment::on_create() {
 void WeaponAttachment::on_enable() {
     CustomWeaponManager* manager = weaponManager.get();
     if (!manager || !manager->IsReady() || outroSubscribed_) return;
-    if (LevelManager* levels = LevelManager::Instance()) {
+    if (LevelManager* levels = LevelManager::InstanceIfExists()) {
         levels->OutroCinematicStarted.add(eng::Event<>::Handler::bind(this, &WeaponAttachment::HideAllWeapon));
         outroSubscribed_ = true;
     }

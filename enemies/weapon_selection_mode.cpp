@@ -180,6 +180,9 @@ void WeaponSelectionMode::WeaponModeExpired() {
     if (weaponModeLoopSource) {
         RequestStopLoopingSound();
         FrontendUtils::PlayAdditionalOneShotSound(stopWeaponModeOneShotClip.get());
+    } else {
+        // Ended before the loop began: a start still pending would play it with nothing to stop it.
+        startWeaponModeLoopStarted = -1;
     }
     if (!sbController) sbController = eng::Ref<SmartBombController>(object().get<SmartBombController>());
 
@@ -291,13 +294,16 @@ void WeaponSelectionMode::on_create() {
 
 void WeaponSelectionMode::on_destroy() {
     UnsubscribeFromInput();
+    // The loop's source lives on the listener's object, which outlives the mode: a mode gone
+    // after its end but before the delayed stop would leave the loop playing for good.
+    if (eng::AudioSource* loop = weaponModeLoopSource.get()) FrontendUtils::StopLoopingSound(loop);
+    weaponModeLoopSource = {};
     if (!m_Active) return;
-    // Gone mid-use (a quit from the pause menu, say): the slow motion, the lowered music and the
-    // loop would otherwise outlive the mode.
+    // Gone mid-use (a quit from the pause menu, say): the slow motion and the lowered music would
+    // otherwise outlive the mode.
     if (RVChronomaticComponent* chrono = chronoComponent.get(); chrono && slomoRequest)
         chrono->CancelSloMoRequest(slomoRequest);
     SetWeaponModeMusic(false);
-    if (eng::AudioSource* loop = weaponModeLoopSource.get()) FrontendUtils::StopLoopingSound(loop);
     m_Active = false;
 }
 

@@ -485,4 +485,83 @@ TEST(SmartBombController, DestroyedDuringARunItGivesTheFightBackAndDropsEverySub
     }
 }
 
+TEST(SmartBombController, APlayerMadeInactiveDuringARunEndsItAndCanRunAgain) {
+    BombArena b;
+    ASSERT_NE(b.bomb, nullptr);
+    std::vector<qs::EnemyController*> e = b.Enemies({1, 2});
+    qs::LevelManager* level = qs::LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    const size_t clearedListeners = level->LevelCleared.count();
+    b.bomb->RequestSmartBomb(b.Shots(e));
+    b.arena.Step(12);  // the loop plays
+    ASSERT_TRUE(b.bomb->IsPlayingLoopingFire());
+    ASSERT_TRUE(b.receiver->IgnoreAllStrike);
+
+    b.arena.player->set_active(false);
+    EXPECT_FALSE(b.bomb->SmartBombing());
+    EXPECT_FALSE(b.receiver->IgnoreAllStrike);
+    EXPECT_FALSE(qs::Singleton<qs::CinematicMode>::Instance().IsActive());
+    EXPECT_EQ(level->LevelCleared.count(), clearedListeners);
+    EXPECT_EQ(b.ended, 1);
+    EXPECT_FALSE(b.bomb->IsPlayingLoopingFire());
+    b.arena.Step(64);
+    EXPECT_EQ(b.ended, 1);
+
+    // Back in the fight, the next run plays whole and ends once.
+    b.arena.player->set_active(true);
+    b.ended = 0;
+    b.attacks.clear();
+    b.bomb->RequestSmartBomb(b.Shots(e));
+    b.RunToEnd();
+    EXPECT_EQ(b.ended, 1);
+    EXPECT_EQ(b.attacks,
+              (std::vector<const qs::AttackParameters*>{b.Attack("Front"), b.Attack("Same"), b.Attack("Holster")}));
+    EXPECT_FALSE(b.receiver->IgnoreAllStrike);
+}
+
+TEST(SmartBombController, AControllerDisabledDuringARunPlaysItOut) {
+    BombArena b;
+    ASSERT_NE(b.bomb, nullptr);
+    std::vector<qs::EnemyController*> e = b.Enemies({1});
+    b.bomb->RequestSmartBomb(b.Shots(e));
+    b.arena.Step(3);
+    b.bomb->set_enabled(false);
+    EXPECT_TRUE(b.bomb->SmartBombing());
+    EXPECT_TRUE(b.receiver->IgnoreAllStrike);
+    b.RunToEnd();
+    EXPECT_EQ(b.ended, 1);
+    EXPECT_EQ(b.attacks, (std::vector<const qs::AttackParameters*>{b.Attack("Front"), b.Attack("Holster")}));
+    EXPECT_FALSE(b.receiver->IgnoreAllStrike);
+}
+
+TEST(SmartBombController, AGunReEquippedDuringARunChangesOnlyTheNextRun) {
+    struct Case {
+        const char* name;
+        int frames;  // into the first clip, whose loop plays from 0.1 s to 0.4 s
+    };
+    for (const Case& c : {Case{"before the loop", 3}, Case{"while the loop plays", 12}}) {
+        SCOPED_TRACE(c.name);
+        BombArena b;
+        ASSERT_NE(b.bomb, nullptr);
+        // The second target stands 1.25 from a bystander, within the pistol's radius.
+        std::vector<qs::EnemyController*> e = b.Enemies({1, 3, 4.25f});
+        const float bystander = BombArena::Health(e[2]);
+        b.bomb->RequestSmartBomb(b.Shots({e[0], e[1]}));
+        b.arena.Step(c.frames);
+        // A tag the parameters do not list leaves the controller without gun data.
+        ASSERT_TRUE(b.profile->EquipWeapon("UNLISTED", 0));
+        b.bomb->SetEquipedWeapon("UNLISTED", 0);
+        ASSERT_EQ(b.bomb->CurrentSmartbombData(), nullptr);
+        b.RunToEnd();
+        EXPECT_EQ(b.attacks,
+                  (std::vector<const qs::AttackParameters*>{b.Attack("Front"), b.Attack("Same"), b.Attack("Holster")}));
+        EXPECT_EQ(BombArena::Health(e[2]), bystander - 10) << "the second shot reaches within the pistol's radius";
+        EXPECT_FALSE(b.bomb->IsPlayingLoopingFire());
+        for (eng::Component* comp : b.arena.player->components()) {
+            auto* s = dynamic_cast<eng::AudioSource*>(comp);
+            EXPECT_FALSE(s && s->is_playing() && s->loop && !s->destroying()) << "the loop plays on";
+        }
+    }
+}
+
 }  // namespace

@@ -30,6 +30,7 @@ struct WeaponRig {
         bool manager = true;
         bool managerReady = true;
         std::string layer = "Character";
+        bool levelManager = true;  // false for the front end's character view
     };
 
     std::unique_ptr<eng::Sim> sim;
@@ -53,6 +54,9 @@ struct WeaponRig {
             manager->ConfigureElementFor("IG_Pistol", "BaseMesh", "pistol_base");
             manager->ConfigureElementFor("IG_Pistol", "Sight", "pistol_sight");
             if (options.managerReady) manager->SetReady();
+        }
+        if (options.levelManager) {
+            EXPECT_NE(qs::LevelManager::Instance(), nullptr);
         }
         right = eng::make_asset<qs::SocketType>();
         left = eng::make_asset<qs::SocketType>();
@@ -224,6 +228,13 @@ TEST(WeaponAttachment, TheClosingCinematicHidesBothOnlyWhenTheManagerWasReadyAtE
         EXPECT_EQ(!rig.weapon(0)->active_self(), row.hidden);
         EXPECT_EQ(!rig.weapon(1)->active_self(), row.hidden);
     }
+}
+
+TEST(WeaponAttachment, OutsideALevelItMakesNoLevelManager) {
+    WeaponRig rig({.levelManager = false});
+    rig.weapons->set_enabled(false);
+    rig.weapons->set_enabled(true);
+    EXPECT_EQ(qs::LevelManager::InstanceIfExists(), nullptr);
 }
 
 TEST(WeaponAttachment, WithoutAManagerTheWeaponIsStillMadeHiddenAndRecorded) {

@@ -452,5 +452,41 @@ TEST(WeaponMode, AModeDestroyedMidUseGivesBackTimeScaleMusicAndLoop) {
     EXPECT_FALSE(m.input->HasSubscribers());
 }
 
+TEST(WeaponMode, TheLoopIsNeverLeftPlayingByAnEarlyEndOrAModeGoneBeforeItsStop) {
+    struct Case {
+        const char* name;
+        bool tagBeforeTheLoop;  // the use ends before the loop's start delay has passed
+        bool destroyAfterEnd;   // the mode goes within the stop delay after the end
+    };
+    const Case cases[] = {
+        {"an end before the loop began", true, false},
+        {"destroyed between the end and the delayed stop", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModeArena m;
+        qs::EnemyController* a = m.Enemy(1);
+        m.Enemy(2);
+        m.Settle();
+        m.mode->startWeaponModeLoopDelay = 0.05f;  // half a real second in slow motion
+        m.mode->stopWeaponModeLoopDelay = 0.5f;
+        m.Trigger(WeaponStats(20, 1, 30, 6));
+        if (!c.tagBeforeTheLoop) {
+            ASSERT_TRUE(m.StepUntil([&] { return m.mode->WeaponModeLoopSource() != nullptr; }, 2));
+        }
+        m.Pick({a});  // the only tag
+        ASSERT_TRUE(m.StepUntil([&] { return !m.mode->Active(); }, 1));
+        if (c.tagBeforeTheLoop) {
+            ASSERT_EQ(m.mode->WeaponModeLoopSource(), nullptr) << "the loop had begun";
+        }
+        if (c.destroyAfterEnd) {
+            ASSERT_EQ(m.Playing(m.loopClip), 1);
+            m.arena.sim->world().destroy(m.mode);
+        }
+        m.Step(int(2 / controller_test::kStep));
+        EXPECT_EQ(m.Playing(m.loopClip), 0);
+    }
+}
+
 }  // namespace
 }  // namespace weapon_mode_test

@@ -55,6 +55,9 @@ struct ButtonCase {
     bool clip = false;
     bool tutorialFired = false;
     bool started = false;
+    // A second press, with the tutorial already fired: it leaves the flag set and goes as far
+    // as the first press did.
+    bool secondPress = false;
 };
 
 TEST(StartSmartBomb, TheGunButtonGoesAsFarAsThePlayersStateAllows) {
@@ -69,7 +72,11 @@ TEST(StartSmartBomb, TheGunButtonGoesAsFarAsThePlayersStateAllows) {
          .started = true},
         {.name = "no weapon mode", .tutorialManager = true, .weaponMode = false, .tutorialFired = true},
         {.name = "no tutorial manager", .started = true},
-        {.name = "ready, first press", .tutorialManager = true, .tutorialFired = true, .started = true},
+        {.name = "ready, first press and a second",
+         .tutorialManager = true,
+         .tutorialFired = true,
+         .started = true,
+         .secondPress = true},
     };
     register_game_types();
     for (const ButtonCase& c : cases) {
@@ -144,6 +151,18 @@ TEST(StartSmartBomb, TheGunButtonGoesAsFarAsThePlayersStateAllows) {
             EXPECT_EQ(events[0]->type, qs::GameplayEvent::Type::GunModeStarted);
             EXPECT_FALSE(events[0]->additionalInfo.has_value());
             EXPECT_EQ(events[0]->secondarySuccesses, 0);
+        }
+
+        if (c.secondPress) {
+            ASSERT_NE(tutorial, nullptr);
+            w.send_message(button, "OnClick");
+            sim.step();
+            EXPECT_TRUE(tutorial->weaponModeTutorialFired);
+            EXPECT_EQ(gun.asked, (std::vector<const qs::SmartBombController*>{bomb, bomb}));
+            ASSERT_EQ(gun.started.size(), 2u);
+            EXPECT_EQ(gun.started[1].mode, mode);
+            ASSERT_EQ(events.size(), 2u);
+            EXPECT_EQ(events[1]->type, qs::GameplayEvent::Type::GunModeStarted);
         }
     }
 }
