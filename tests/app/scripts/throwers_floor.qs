@@ -1,7 +1,7 @@
 # Boot to the title screen, then play the throwers' floor of the warehouse: the bag carrier comes
 # from the right and the blade thrower stands off on the left. Taps every quarter second to the
 # right of the player and low on the screen punch the carrier down, and the taps after it fall on
-# the bag it drops, where it lies at the fighters' feet; meanwhile a blade is in the air.
+# the bag it drops, where it lies at the fighters' feet; meanwhile the thrower has a blade out.
 wait 3
 expect-log scene "TitleScreen" loaded
 load-level 0 1 2
