@@ -1,11 +1,14 @@
 #include "enemies/pickup_detector.hpp"
 
+#include <string>
+
 #include "combat/rv_input.hpp"
 #include "combat/singleton_lookup.hpp"
 #include "core/event_distributor.hpp"
 #include "enemies/pickup_component.hpp"
 #include "enemies/pickup_pool.hpp"
 #include "enemies/smart_bomb_controller.hpp"
+#include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/world/engine.hpp"
 
@@ -68,6 +71,9 @@ void PickupDetector::Release(eng::Vec2 screenPosition) {
     PickupSetPtr set = FindPickup(screenPosition);
     if (!set) return;
     if (!pickupComp.get()) pickupComp = eng::Ref<PickupComponent>(get<PickupComponent>());
+    // The one trace of a taken pickup that a run of the game without a window can read.
+    eng::Log::info(std::string("[QS-DIAG] PickupDetector took a ") + (set->IsRetainable() ? "weapon" : "bonus"),
+                   &object());
     if (PickupComponent* carrier = pickupComp.get()) carrier->Pickup(set);
     NotifyEventDistributor();
 }

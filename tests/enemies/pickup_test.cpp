@@ -291,6 +291,33 @@ TEST_F(PickupArena, TheKnifeChangesThePlayersStatesUntilFiveSwingsHaveLanded) {
     EXPECT_EQ(Pool()->GetPickupAvailableCount(), 0);
 }
 
+// The shipped knife carrier and player, as their templates make them: the knife goes with the
+// carrier's hand, and from the floor into the player's right hand.
+TEST_F(PickupArena, TheShippedCarrierAndPlayerHoldTheKnifeInTheirRightHands) {
+    eng::Object* thug = Spawn("KnifeThug", 2);
+    ASSERT_NE(Carried(thug)->currentPickup, nullptr);
+    qs::PickupSetPtr knife = Carried(thug)->currentPickup;
+    auto* weapon = dynamic_cast<qs::Pickup_Weapon*>(knife->Pickup());
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_NE(weapon->weaponInstance.get(), nullptr);
+    eng::Object* hand = weapon->weaponInstance->parent();
+    ASSERT_NE(hand, nullptr) << "not left unattached at the world's origin";
+    EXPECT_EQ(hand->name(), "Hand_R");
+    EXPECT_EQ(hand->parent(), thug);
+    thug->set_position({3, 0, 0});
+    sim->step();
+    EXPECT_NEAR(weapon->weaponInstance->position().x, hand->position().x, 1e-4f) << "it goes with the hand";
+
+    Kill(thug);
+    ASSERT_TRUE(Pool()->Contains(knife));
+    Tap(weapon->GetBounds());
+    ASSERT_EQ(Carried(player)->currentPickup, knife);
+    eng::Object* playerHand = weapon->weaponInstance->parent();
+    ASSERT_NE(playerHand, nullptr);
+    EXPECT_EQ(playerHand->name(), "hand_R");
+    EXPECT_EQ(playerHand->parent(), player);
+}
+
 TEST_F(PickupArena, ASecondKnifeDropsTheFirstAndABagKeepsIt) {
     eng::Object* a = Spawn("KnifeThug", 2);
     eng::Object* b = Spawn("KnifeThug", -2);
