@@ -55,7 +55,7 @@ protected:
         camera->add<eng::Camera>()->orthographic = true;
         player = eng::instantiate(world, *sim->content()->find_template("Player"));
         player->set_euler({0, 90, 0});
-        playerEffects = player->add<qs::EffectsTableComponent>();
+        playerEffects = player->get_or_add<qs::EffectsTableComponent>();
         scores = qs::ScoreManager::Instance();
         auto loot = std::make_shared<qs::catalogue::List<qs::catalogue::EnemyLoot>>();
         loot->push_back(

@@ -5,6 +5,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/testkit/sim.hpp"
+#include "engine/ui/button_message.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/input.hpp"
 #include "engine/ui/layout.hpp"
@@ -27,12 +28,16 @@ public:
     std::string label = "ear";
     void on_press(const Value& down) { heard().push_back(label + ":press " + (down.as_bool() ? "1" : "0")); }
     void on_click() { heard().push_back(label + ":click"); }
+    void on_confirm() { heard().push_back(label + ":confirm"); }
     void on_drag(const Value& d) {
         const Vec2* v = d.get_if<Vec2>();
         heard().push_back(label + ":drag " + (v ? std::to_string(int(v->x)) : "?"));
     }
     static void describe(TypeBuilder<Ear>& b) {
-        b.method("OnPress", &Ear::on_press).method("OnClick", &Ear::on_click).method("OnDrag", &Ear::on_drag);
+        b.method("OnPress", &Ear::on_press)
+            .method("OnClick", &Ear::on_click)
+            .method("OnDrag", &Ear::on_drag)
+            .method("Confirm", &Ear::on_confirm);
     }
 };
 
@@ -160,6 +165,45 @@ TEST_F(UiInputTest, ReleasingElsewhereIsNoClickAndAMouseCountsAsATouch) {
     sim.step();
     sim.step();
     EXPECT_EQ(heard(), (std::vector<std::string>{"Ok:press 1", "Ok:drag -540", "Ok:press 0"}));
+}
+
+TEST_F(UiInputTest, AButtonMessageCallsItsOperationOnItsTargetWhenClicked) {
+    Sim sim;
+    camera(sim);
+    Object* button = widget(sim, "Menu", 0, 0, 1);
+    auto* message = button->add<ButtonMessage>();
+    message->function_name = "Confirm";
+    Object* other = sim.world().create_object("Screen");
+    other->add<Ear>()->label = "Screen";
+    sim.step();
+
+    // Without a target the button's own object is called.
+    tap(sim, 640, 360);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"Menu:press 1", "Menu:press 0", "Menu:click", "Menu:confirm"}));
+
+    heard().clear();
+    message->target = other->ref();
+    tap(sim, 640, 360);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"Menu:press 1", "Menu:press 0", "Menu:click", "Screen:confirm"}));
+
+    heard().clear();
+    message->set_enabled(false);
+    tap(sim, 640, 360);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"Menu:press 1", "Menu:press 0", "Menu:click"}));
+
+    // A target gone since is not replaced by the button itself.
+    heard().clear();
+    message->set_enabled(true);
+    sim.world().destroy_now(other);
+    tap(sim, 640, 360);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"Menu:press 1", "Menu:press 0", "Menu:click"}));
+
+    // Naming the click itself on its own object clicks it once more and stops there.
+    heard().clear();
+    message->target = {};
+    message->function_name = "OnClick";
+    tap(sim, 640, 360);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"Menu:press 1", "Menu:press 0", "Menu:click", "Menu:click"}));
 }
 
 TEST_F(UiInputTest, ButtonTintsItsWidgetByState) {
