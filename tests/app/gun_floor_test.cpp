@@ -22,6 +22,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/testkit/sim.hpp"
+#include "engine/ui/input.hpp"
 #include "levels/audio_manager.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/start_smart_bomb.hpp"
@@ -61,13 +62,6 @@ float GunFloorMusic(eng::World& world) {
     return panel ? panel->maxMusicVolume : -1;
 }
 
-int GunFloorPlaying(eng::World& world, const eng::AudioClip* clip) {
-    int playing = 0;
-    for (eng::AudioSource* source : world.find_all<eng::AudioSource>(true))
-        if (source->clip.get() == clip && source->is_playing()) ++playing;
-    return playing;
-}
-
 TEST(GunFloor, TheTitleScreensModeButtonsSwitchTheModeAndTheStoryEquipsThePistol) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
@@ -100,7 +94,7 @@ TEST(GunFloor, TheTitleScreensModeButtonsSwitchTheModeAndTheStoryEquipsThePistol
 // Off until the catalogue reaches the floor: the profile takes the story's pistol at the loading
 // scene and the player its stats on the floor, and without the catalogue both read as zero, so
 // the pistol starts with an empty clip and the gun never gets ready.
-TEST(GunFloor, DISABLED_TheStoryPistolShootsATappedEnemyAndTheOneBesideItThenCoolsOff) {
+TEST(GunFloor, TheStoryPistolShootsATappedEnemyAndTheOneBesideItThenCoolsOff) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
     sim.start();
@@ -185,8 +179,10 @@ TEST(GunFloor, DISABLED_TheStoryPistolShootsATappedEnemyAndTheOneBesideItThenCoo
     ASSERT_TRUE(sim.step_until([&] { return requestedAt >= 0; }, 64));
     EXPECT_NEAR(requestedAt - releasedAt, 0.2, 1.5 / kGunFloorFramesPerSecond);
     EXPECT_LT(besideDistanceAtRequest, 1.5f);
-    EXPECT_FLOAT_EQ(sim.clock().time_scale(), 1);
     EXPECT_FLOAT_EQ(GunFloorMusic(world), 1);
+    // The slow motion's request is cancelled at the end; the clock takes it up on its next update.
+    sim.step();
+    EXPECT_FLOAT_EQ(sim.clock().time_scale(), 1);
 
     // The pistol shows in the right hand while it fires.
     auto* weapons = player->object().get<qs::WeaponAttachment>();
@@ -216,9 +212,22 @@ TEST(GunFloor, DISABLED_TheStoryPistolShootsATappedEnemyAndTheOneBesideItThenCoo
     EXPECT_GE(profile->EquippedWeaponCooldownLeft(), 30 - sinceTrigger - 0.1f);
 
     // The second press finds the gun cooling off.
-    const int notReadyBefore = GunFloorPlaying(world, notReady);
+    // A one-shot keeps no clip on its source: the not-ready sound shows as the listener's source
+    // sounding at the button's pitch, with no round spent.
+    const int ammoBefore = profile->GetEquippedWeaponAmmo();
     world.send_message(button, "OnClick");
-    EXPECT_EQ(GunFloorPlaying(world, notReady), notReadyBefore + 1);
+    eng::AudioSource* uiSound = nullptr;
+    for (eng::AudioListener* listener : world.find_all<eng::AudioListener>())
+        if (listener->is_active_and_enabled()) {
+            uiSound = listener->object().get<eng::AudioSource>();
+            break;
+        }
+    if (!uiSound)
+        if (eng::Camera* camera = eng::Camera::main()) uiSound = camera->object().get<eng::AudioSource>();
+    ASSERT_NE(uiSound, nullptr) << "ui sound volume " << eng::ui::sound_volume();
+    EXPECT_TRUE(uiSound->is_playing());
+    EXPECT_FLOAT_EQ(uiSound->pitch, button->get<qs::StartSmartBomb>()->pitch);
+    EXPECT_EQ(profile->GetEquippedWeaponAmmo(), ammoBefore);
     EXPECT_FALSE(mode->Active());
     EXPECT_FLOAT_EQ(sim.clock().time_scale(), 1);
 
