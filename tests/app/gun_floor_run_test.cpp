@@ -1,0 +1,29 @@
+// The gun through the executable: the script chooses the story on the title screen, fires the
+// pistol at the first floor's thug by the gun button and taps, and checks the pistol is drawn in
+// the hands only once the smart bomb fires; a strict run (any error line fails it) gets there
+// cleanly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/app/app_runner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GunFloorRun, TheScriptedStoryPistolIsDrawnWhenTheTaggedThugIsShot) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-gun");
+    fs::create_directories(dir / "data");
+    const qs_app_test::RunResult r = qs_app_test::run_shell(
+        std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir / "data").string() +
+        "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR + "/tests/app/scripts/gun_floor.qs'");
+    fs::remove_all(dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const size_t title = r.output.find("scene \"TitleScreen\" loaded");
+    ASSERT_NE(title, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("scene \"Lighthouse_Floor1\" loaded", title), std::string::npos) << r.output;
+}
+
+}  // namespace
