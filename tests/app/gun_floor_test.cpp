@@ -91,9 +91,8 @@ TEST(GunFloor, TheTitleScreensModeButtonsSwitchTheModeAndTheStoryEquipsThePistol
     EXPECT_TRUE(sim.unclaimed_errors().empty()) << sim.unclaimed_errors().front();
 }
 
-// Off until the catalogue reaches the floor: the profile takes the story's pistol at the loading
-// scene and the player its stats on the floor, and without the catalogue both read as zero, so
-// the pistol starts with an empty clip and the gun never gets ready.
+// The profile takes the story's pistol at the loading scene and the player its stats on the floor:
+// both read the catalogue those scenes bring, else the clip is empty and the gun never ready.
 TEST(GunFloor, TheStoryPistolShootsATappedEnemyAndTheOneBesideItThenCoolsOff) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
