@@ -62,13 +62,25 @@ float GunFloorMusic(eng::World& world) {
     return panel ? panel->maxMusicVolume : -1;
 }
 
+// The shipped game booted to its title screen; its level manager.
+qs::LevelManager* GunFloorTitle(eng::Sim& sim) {
+    sim.start();
+    if (!sim.step_until([&] { return sim.logged("scene \"TitleScreen\" loaded"); }, 10 * 64)) return nullptr;
+    return qs::LevelManager::Instance();
+}
+
+// The title's floor (0,0,0) loaded; the profile that plays it.
+qs::CustomisationPlayer* GunFloorLoadFirstFloor(eng::Sim& sim, qs::LevelManager& level) {
+    level.LoadLevel(0, 0, 0, false);
+    if (!sim.step_until([&] { return sim.logged("scene \"Lighthouse_Floor1\" loaded"); }, 10 * 64)) return nullptr;
+    return qs::CustomisationPlayer::GetPersistentInstance();
+}
+
 TEST(GunFloor, TheTitleScreensModeButtonsSwitchTheModeAndTheStoryEquipsThePistol) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    sim.start();
     eng::World& world = sim.world();
-    ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"TitleScreen\" loaded"); }, 10 * 64));
-    qs::LevelManager* level = qs::LevelManager::Instance();
+    qs::LevelManager* level = GunFloorTitle(sim);
     ASSERT_NE(level, nullptr);
     struct Press {
         const char* button;
@@ -82,9 +94,7 @@ TEST(GunFloor, TheTitleScreensModeButtonsSwitchTheModeAndTheStoryEquipsThePistol
         EXPECT_EQ(level->CurrentGameMode(), p.after);
     }
 
-    level->LoadLevel(0, 0, 0, false);
-    ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"Lighthouse_Floor1\" loaded"); }, 10 * 64));
-    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    qs::CustomisationPlayer* profile = GunFloorLoadFirstFloor(sim, *level);
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->GetEquippedWeaponTag(), "PISTOL");
     EXPECT_EQ(profile->GetEquippedWeaponLevel(), 0);
@@ -96,20 +106,16 @@ TEST(GunFloor, TheTitleScreensModeButtonsSwitchTheModeAndTheStoryEquipsThePistol
 TEST(GunFloor, TheStoryPistolShootsATappedEnemyAndTheOneBesideItThenCoolsOff) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    sim.start();
     eng::World& world = sim.world();
-    ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"TitleScreen\" loaded"); }, 10 * 64));
+    qs::LevelManager* level = GunFloorTitle(sim);
+    ASSERT_NE(level, nullptr);
 
     // The title screen's story button chooses the mode; the floor's load gives the profile the
     // mode's pistol.
-    qs::LevelManager* level = qs::LevelManager::Instance();
-    ASSERT_NE(level, nullptr);
     level->SetCurrentGameMode(qs::Mode::Arcade);
     world.send_message(world.find("Button_Story"), "OnClick");
     ASSERT_EQ(level->CurrentGameMode(), qs::Mode::Story);
-    level->LoadLevel(0, 0, 0, false);
-    ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"Lighthouse_Floor1\" loaded"); }, 10 * 64));
-    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    qs::CustomisationPlayer* profile = GunFloorLoadFirstFloor(sim, *level);
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->GetEquippedWeaponTag(), "PISTOL");
     const int clip = profile->GetEquippedWeaponAmmo();
