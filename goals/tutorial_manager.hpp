@@ -54,6 +54,22 @@ public:
     eng::Delegate<void(SwipeType)> OnWeaponTutorialSwipe;
     eng::Delegate<void(Facing)> OnWeaponTutorialTap;
 
+    // The prompts the active stage asks the HUD to show or hide; subscribers add and remove
+    // themselves. Swipe carries the HUD's arrow index, Tap the tap hint's (0 right, 1 left).
+    using OnTutorialSwipeDel = eng::Event<int>;
+    using OnTutorialTapDel = eng::Event<int>;
+    using OnTutorialFinishDel = eng::Event<>;
+    using OnTutorialHideDel = eng::Event<>;
+    using OnTutorialGunDel = eng::Event<>;
+    using OnTutorialPickupDel = eng::Event<>;
+    OnTutorialSwipeDel OnTutorialSwipe;
+    OnTutorialTapDel OnTutorialTap;
+    OnTutorialFinishDel OnTutorialFinish;
+    OnTutorialHideDel OnTutorialHide;
+    OnTutorialFinishDel OnTutorialBarricade;
+    OnTutorialGunDel OnTutorialGun;
+    OnTutorialPickupDel OnTutorialPickup;
+
     // The live manager, or null; never creates one (callers then treat the tutorial as inactive).
     static TutorialManager* InstanceIfExists();
 

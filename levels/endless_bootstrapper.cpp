@@ -4,4 +4,10 @@ namespace qs {
 
 void EndlessBootstrapper::RegisterTileRemoveDelegate(TileRemoveDel callback) { tileRemoveDel = std::move(callback); }
 
+void EndlessBootstrapper::DestroyLoadPanel() {}
+
+void EndlessBootstrapper::RequestRegenerateScenery() {}
+
+void EndlessBootstrapper::RegenerateScenery() {}
+
 }  // namespace qs

@@ -1,6 +1,7 @@
 #pragma once
 // The endless floor scene's set-up of its scenery. Least form: it keeps the receiver of tile
-// removals, which the scenery renderers it builds will call with the strip's new ends.
+// removals, which the scenery renderers it builds will call with the strip's new ends, and the
+// flags the section changes drive.
 #include "engine/core/delegate.hpp"
 #include "engine/world/world.hpp"
 
@@ -12,8 +13,20 @@ public:
 
     // Kept for the renderers built later.
     TileRemoveDel tileRemoveDel;
+    bool blockRenderUpdate = false;
 
     void RegisterTileRemoveDelegate(TileRemoveDel callback);
+    // Whether the first scenery scene has laid out the street; the endless chains wait for it.
+    bool IsInitialLoadDone() const { return initialLoadDone_; }
+    void DestroyLoadPanel();
+    void BlockRenderUpdate() { blockRenderUpdate = true; }
+    void UnblockRenderUpdate() { blockRenderUpdate = false; }
+    // A section change: maybe a new scenery scene, then the strip laid again.
+    void RequestRegenerateScenery();
+    void RegenerateScenery();
+
+private:
+    bool initialLoadDone_ = false;
 };
 
 }  // namespace qs
