@@ -234,6 +234,13 @@ void EnemyController::SetDisabledByCoordinator(bool disabled) {
         // without this the enemy would never counter again, or stay fully interruptible.
         AbleToRespond = true;
         if (IveBeenEvadedRecently) SetNotEvadedRecently();
+        // A body whose removal went with the disable would lie there for good, still a target
+        // that swallows the player's blows: its combo window is over, and it goes as a death's
+        // body does.
+        if (const CombatHealth* h = health.get(); h && h->IsDead()) {
+            MakeSelfNotTargetable();
+            if (!is_invoking("DestroySelf")) invoke("DestroySelf", kBodyLifetime);
+        }
     }
 }
 

@@ -230,6 +230,9 @@ private:
     // Greys the enemy out, leaves only its layer-2 animation states enabled and stops its moves.
     void EnterDeadPresentation();
 
+    // Game seconds a killed enemy's body lies before it goes.
+    static constexpr float kBodyLifetime = 5;
+
     eng::Ref<CombatController> combatController;
     eng::Ref<CharacterTagsComponent> m_Tags;
     eng::Ref<MovementController> movementController;

@@ -20,7 +20,6 @@ namespace {
 
 // The layer whose states keep playing once an enemy is dead.
 constexpr int kDeathLayer = 2;
-constexpr float kDestroyAfterDeath = 5;
 constexpr float kDestroyAfterDebugKill = 1;
 
 bool ResponseMatchesAttack(const AIResponse& response, const AttackParameters* attack) {
@@ -140,7 +139,7 @@ void EnemyController::ReceiveStrike(const CombatContactPtr& contact) {
             reaction = selector->SelectReaction(contact);
             playReaction = true;
             cancel_invoke("DestroySelf");
-            invoke("DestroySelf", kDestroyAfterDeath);
+            invoke("DestroySelf", kBodyLifetime);
             invoke("MakeSelfNotTargetable", EnemyParameters ? EnemyParameters->DeathMaxComboTime : 0.0f);
         }
     }

@@ -279,6 +279,22 @@ TEST(EnemyDeath, AKillingStrikeGreysTheEnemyOutStopsItAndPlaysTheDeathReaction) 
     EXPECT_EQ(a.defeated, 1);
 }
 
+TEST(EnemyDeath, ABodyWhoseTimersADisableCancelledIsUntargetableAndGoesFiveSecondsAfterItsReEnable) {
+    DeathArena a;
+    eng::Ref<eng::Object> o = a.enemy->object().ref();
+    a.enemy->ReceiveStrike(a.Blow(o.get(), 100));
+    a.Step(32);
+    a.enemy->SetDisabledByCoordinator(true);  // a cinematic between waves
+    a.Step(6 * 64);
+    ASSERT_TRUE(o.alive()) << "its removal went with the disable";
+    a.enemy->SetDisabledByCoordinator(false);
+    EXPECT_TRUE(a.NotTargetable()) << "its combo window is over";
+    a.Step(5 * 64 - 2);
+    EXPECT_TRUE(o.alive());
+    a.Step(4);
+    EXPECT_FALSE(o.alive());
+}
+
 TEST(EnemyDeath, StruckAgainWhileDeadItReactsAgainAndGoesFiveSecondsAfterThatStrike) {
     DeathArena a;
     eng::Ref<eng::Object> o = a.enemy->object().ref();
