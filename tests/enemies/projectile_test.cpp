@@ -283,12 +283,15 @@ TEST(Projectile, ReleaseLetsGoOnLayer15WithItsCueAndTrailsAndSelfDestructsThenSt
     ASSERT_EQ(caught->received.size(), 1u);
     EXPECT_FLOAT_EQ(caught->received[0]->Attack()->Damage, 15) << "Damage 10 under the scale-up's 1.5";
     EXPECT_EQ(caught->received[0]->Attack()->Attacker.get(), o);
-    // Gone 4 s after it was let go: its timer starts with the next frame's starts.
+    // Its own timer would take it 4 s after it was let go; landed, it bursts and goes half a
+    // second later.
+    EXPECT_FLOAT_EQ(o->get<qs::DestroyAfterTime>()->Time, 4);
+    const int landed = frames;
     while (alive.get() && frames < 6 * 64) {
         rig.a.Step();
         ++frames;
     }
-    EXPECT_NEAR(frames, 4 * 64, 2);
+    EXPECT_NEAR(frames - landed, 32, 2);
     EXPECT_EQ(stillIgnored, 0) << "the spacing keeper's list keeps no entry for a projectile gone";
 }
 
