@@ -410,6 +410,8 @@ TEST(ShippedThrowersFloor, BladesHurtUnlessDuckedABarrelIsKickedDownTheBagIsCred
 
     // The rest by taps, to the floor's end.
     ASSERT_TRUE(play.FightUntil([&] { return sim.logged("[QS-DIAG] LevelComplete called from:"); }, 120));
+    // Thrown blades go by their own timers, and one still in a killed thrower's hand with its body.
+    for (const eng::Object* o : sim.world().find_all_with_tag("Enemy")) EXPECT_NE(o->name(), "Projectile_Blade(Clone)");
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 
