@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "analytics/endless_purchase_analytics_container.hpp"
+#include "app/register_types.hpp"
+#include "combat/combat_effects.hpp"
 #include "combat/rv_input.hpp"
 #include "engine/content/content.hpp"
 #include "engine/content/make_asset.hpp"
+#include "engine/fsm/fsm.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderers.hpp"
@@ -502,6 +505,34 @@ TEST(VendingMachines, AMachineTurnedOffWhileLightingStaysDark) {
     EXPECT_FALSE(v.OfferShown(machine));
     EXPECT_EQ(machine->activateEffect.get(), nullptr);
     EXPECT_NEAR(v.Light(machine).r, 0.2f, 1e-5f);
+}
+
+TEST(VendingMachines, TheShippedMachineHasAColliderTwoMaterialsAndAnOfferItsMachineShows) {
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    ASSERT_NE(sim.content(), nullptr);
+    const eng::Template* t = sim.content()->find_template("VendingMachine");
+    ASSERT_NE(t, nullptr);
+    eng::Object* machine = eng::instantiate(sim.world(), *t);
+    EXPECT_NE(machine->get<eng::Collider>(), nullptr);
+    ASSERT_NE(machine->get<eng::Renderer>(), nullptr);
+    EXPECT_EQ(machine->get<eng::Renderer>()->shared_materials().size(), 2u);
+    EXPECT_NE(machine->get<qs::CombatEffects>(), nullptr);
+    const qs::VendingMachine* vending = machine->get<qs::VendingMachine>();
+    ASSERT_NE(vending, nullptr);
+    const qs::VendingMachineParameters* p = vending->parameters.get();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->turnOnCurve.evaluate(0), 0);
+    EXPECT_FLOAT_EQ(p->turnOnCurve.evaluate(0.5f), 1);
+    EXPECT_FLOAT_EQ(p->lowLightValue, 0.2f);
+    EXPECT_FLOAT_EQ(p->highLightValue, 1);
+    EXPECT_TRUE(p->activateEffect && p->tapHighlightEffect && p->turnOnCue && p->onClickCue);
+    eng::Object* offer = machine->find_child("Offer");
+    ASSERT_NE(offer, nullptr);
+    sim.step();
+    EXPECT_FALSE(offer->active_self());
+    machine->get<eng::fsm::Fsm>()->send_event("TurnOn");
+    EXPECT_TRUE(offer->active_self());
 }
 
 }  // namespace
