@@ -23,6 +23,7 @@
 #include "levels/game_parameters.hpp"
 #include "levels/gameplay_camera.hpp"
 #include "levels/level_difficulty_calculator.hpp"
+#include "levels/level_flow_vending_machines.hpp"
 #include "levels/level_helpers.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_object_spawner.hpp"
@@ -33,6 +34,8 @@
 #include "levels/spawn_parameters.hpp"
 #include "levels/start_smart_bomb.hpp"
 #include "levels/structural_flow_parameters.hpp"
+#include "levels/vending_machine.hpp"
+#include "levels/vending_machine_manager.hpp"
 #include "levels/wave_flow_parameters.hpp"
 
 namespace qs {
@@ -150,6 +153,12 @@ void register_levels_types() {
     eng::register_type<CameraTransformBridge>("levels.CameraTransformBridge");
     eng::register_type<CameraSlerper>("levels.CameraSlerper");
     eng::register_type<CameraTransfromStandaloneConstructor>("levels.CameraTransfromStandaloneConstructor");
+    // The endless run's vending machines.
+    eng::register_type<VendingMachineWaveIdentifierParameters>("levels.VendingMachineWaveIdentifierParameters");
+    eng::register_type<VendingMachineParameters>("levels.VendingMachineParameters");
+    eng::register_type<VendingMachine>("levels.VendingMachine");
+    eng::register_type<VendingMachineManager>("levels.VendingMachineManager");
+    eng::register_type<FlowVendingMachinesParameters>("levels.FlowVendingMachinesParameters");
 }
 
 }  // namespace qs

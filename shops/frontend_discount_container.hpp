@@ -1,7 +1,8 @@
 #pragma once
 // The discounts the profile keeps for the shops during one run (never saved). Least form: the
-// lists only; the shops grow the operations.
+// lists, and the perk discounts' adding and clearing; the shops grow the other operations.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qs {
@@ -24,6 +25,9 @@ public:
         float discount = 0;  // the fraction taken off the price
     };
     std::vector<Discount> discounts;
+
+    void AddDiscount(std::string perkID, float discount) { discounts.push_back({std::move(perkID), discount}); }
+    void ClearDiscounts() { discounts.clear(); }
 };
 
 }  // namespace qs
