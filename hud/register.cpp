@@ -4,6 +4,7 @@
 #include "hud/hud_combo_notifier.hpp"
 #include "hud/hud_number_widgets.hpp"
 #include "hud/hud_numbers_binder.hpp"
+#include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
 
 namespace qs {
@@ -14,6 +15,7 @@ void register_hud_types() {
     eng::register_type<HUDNumbersBinderParameters>("hud.HUDNumbersBinderParameters");
     eng::register_type<HUDNumberLabel>("hud.HUDNumberLabel");
     eng::register_type<HUDNumberFilledSprite>("hud.HUDNumberFilledSprite");
+    eng::register_type<HUDTutorialVisibility>("hud.HUDTutorialVisibility");
     eng::register_type<HUDUpdates>("hud.HUDUpdates");
 }
 
