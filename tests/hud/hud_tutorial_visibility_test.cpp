@@ -117,6 +117,12 @@ TEST_F(TutorialHud, ASwipeStepShowsItsArrowsWithTheirTextsUntilItFinishes) {
         EXPECT_EQ(Shown(hud->tutorialLabels), "00000000");
         EXPECT_EQ(Shown(hud->tapText), "00");
     }
+    // An arrow past the end of a shorter text list shows alone.
+    hud->tutorialText.pop_back();
+    manager->OnTutorialSwipe.raise(int(Direction::DownLeft));
+    EXPECT_EQ(Shown(hud->tutorialLabels), "00000001");
+    EXPECT_EQ(Shown(hud->tutorialText), "0000000");
+
     manager->OnTutorialTap.raise(1);
     EXPECT_EQ(Shown(hud->tapText), "01");
     EXPECT_EQ(hud->tapFx.get(), nullptr) << "a side's tap hint has no effect";
