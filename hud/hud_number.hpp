@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "catalogue/int_conversions.hpp"
 #include "engine/content/asset.hpp"
 #include "engine/core/delegate.hpp"
 
@@ -33,10 +34,11 @@ public:
         return Value;
     }
     void SetFloatValue(float v) { Value = v; }
-    // Rounded to the nearest integer, a half to the even neighbour.
+    // Rounded to the nearest integer, a half to the even neighbour; saturated, so a value past
+    // the int range (or NaN, read as 0) from a provider cannot make the read undefined.
     int IntValue() {
         update();
-        return int(std::nearbyint(Value));
+        return catalogue::SaturatedInt(std::nearbyint(double(Value)));
     }
     void SetIntValue(int v) { Value = float(v); }
     // An integer provider; none removes the provider.

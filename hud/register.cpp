@@ -2,7 +2,9 @@
 
 #include "engine/types/types.hpp"
 #include "hud/hud_combo_notifier.hpp"
+#include "hud/hud_number_widgets.hpp"
 #include "hud/hud_numbers_binder.hpp"
+#include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
 
 namespace qs {
@@ -11,6 +13,9 @@ void register_hud_types() {
     eng::register_type<HUDComboNotifier>("hud.HUDComboNotifier");
     eng::register_type<HUDNumber>("hud.HUDNumber");
     eng::register_type<HUDNumbersBinderParameters>("hud.HUDNumbersBinderParameters");
+    eng::register_type<HUDNumberLabel>("hud.HUDNumberLabel");
+    eng::register_type<HUDNumberFilledSprite>("hud.HUDNumberFilledSprite");
+    eng::register_type<HUDTutorialVisibility>("hud.HUDTutorialVisibility");
     eng::register_type<HUDUpdates>("hud.HUDUpdates");
 }
 

@@ -1,0 +1,51 @@
+// The shipped first floor's wave number: the label the floor places reads the wave the level
+// manager's binder counts, 1 in the first wave and 2 once the second is built.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/register_types.hpp"
+#include "engine/testkit/sim.hpp"
+#include "engine/ui/widgets.hpp"
+#include "levels/level_manager.hpp"
+
+namespace {
+
+TEST(ShippedWaveNumber, TheFirstFloorsLabelReadsOneInTheFirstWaveAndCountsUp) {
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    sim.start();
+    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
+    sim.steps(3 * 64);
+    ASSERT_NE(qs::LevelManager::Instance(), nullptr);
+    qs::LevelManager::Instance()->LoadLevel(0, 0, 0, false);
+    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "Lighthouse_Floor1"; }, 4 * 64));
+
+    eng::Object* shown = sim.world().find("HUD_WaveNumber");
+    ASSERT_NE(shown, nullptr);
+    const eng::ui::Label* label = shown->get<eng::ui::Label>();
+    ASSERT_NE(label, nullptr);
+    qs::LevelManager* level = qs::LevelManager::Instance();
+    ASSERT_TRUE(sim.step_until([&] { return level->GetWaveNumberFromBinder() == 1; }, 4 * 64));
+    sim.step();
+    EXPECT_EQ(label->text(), "1");
+
+    // Right taps, as the first floor is won, until the second wave is built.
+    int taps = 0;
+    while (level->GetWaveNumberFromBinder() < 2 && taps < 40) {
+        sim.touch_down(0, 900, 360);
+        sim.steps(4);
+        sim.touch_up(0);
+        sim.steps(30);
+        ++taps;
+        if (level->GetWaveNumberFromBinder() < 2) {
+            ASSERT_EQ(label->text(), "1") << "after " << taps << " taps";
+        }
+    }
+    ASSERT_EQ(level->GetWaveNumberFromBinder(), 2) << "after " << taps << " taps";
+    sim.step();
+    EXPECT_EQ(label->text(), "2");
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+}  // namespace
