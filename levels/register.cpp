@@ -16,6 +16,7 @@
 #include "levels/campaign_assets.hpp"
 #include "levels/cinematic_camera.hpp"
 #include "levels/endless_bootstrapper.hpp"
+#include "levels/endless_enemy_scale_up_monitor.hpp"
 #include "levels/enemy_wave_containers.hpp"
 #include "levels/floor_rewards.hpp"
 #include "levels/flow_finish_reporter.hpp"
@@ -64,6 +65,7 @@ void register_levels_types() {
     eng::register_type<DestroyOnWaveChange>("levels.DestroyOnWaveChange");
     eng::register_type<EndLevelEffects>("levels.EndLevelEffects");
     eng::register_type<AutoMovement>("levels.AutoMovement");
+    eng::register_type<EndlessEnemyScaleUpMonitor>("levels.EndlessEnemyScaleUpMonitor");
     eng::register_type<EndlessBootstrapper>("levels.EndlessBootstrapper");
     eng::register_type<FlowParameters>("levels.FlowParameters");
     eng::register_type<FlowPlayIntroCinematicParameters>("levels.FlowPlayIntroCinematicParameters");
