@@ -291,6 +291,35 @@ TEST(EndlessScenery, AVendingBagOfOneTileOrNoneKeepsAnswering) {
     EXPECT_EQ(none.GetTileID(1), SceneryPolicy::NoTile);
 }
 
+TEST(EndlessScenery, TheSpareRulesDealBagsInRoundsAndSpreadSimilarTiles) {
+    qs::RandomNumberGenerator random(7);
+    qs::SceneryPolicy_ScrabbleBag scrabble(random, {4, 5, 6, 7});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::set<int> dealt;
+        for (int i = 0; i < 4; ++i) dealt.insert(scrabble.GetTileID(i));
+        EXPECT_EQ(dealt, (std::set<int>{4, 5, 6, 7}));
+    }
+
+    // Similar tiles go in at 3k - 1, kept inside the bag: the first and the third of a round.
+    qs::SceneryTileSet set;
+    for (int i = 0; i < 8; ++i) {
+        set.Tiles.emplace_back();
+        set.Tiles.back().TileID = i;
+        set.Tiles.back().similarToOtherTile = i >= 6;
+    }
+    qs::SceneryPolicy_TheWexbarrowShuffle spread(random, set, 6);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<int> drawn;
+        for (int i = 0; i < 6; ++i) drawn.push_back(spread.GetTileID(i));
+        EXPECT_GE(drawn[0], 6);
+        EXPECT_GE(drawn[2], 6);
+        EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), 6u);
+    }
+    EXPECT_EQ(qs::SceneryPolicy_Fixed(3).GetTileID(9), 3);
+}
+
 TEST(EndlessScenery, AScenerySetWithoutTilesPlacesNothingAndSaysSoOnce) {
     ScenerySpec empty;
     empty.widths.clear();
