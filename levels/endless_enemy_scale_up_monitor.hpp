@@ -3,6 +3,11 @@
 // their steps each time the count of played waves reaches a multiple of the wave step.
 #include "engine/world/world.hpp"
 
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
 namespace qs {
 
 class CustomisationPlayer;
@@ -18,12 +23,21 @@ public:
     float damageStep = 0;
     int perWave = 0;
     int waveNumber = 0;
+    CustomisationPlayer* player = nullptr;
 
     void SetHealthStep(float step) { healthStep = step; }
     void SetDamageStep(float step) { damageStep = step; }
     void SetWaveStep(int waves) { perWave = waves; }
     // A step of the run has finished; only waves count.
     void OnEndlessWaveComplete(FlowParameters* parameters);
+
+    void on_start() override;
+
+    static void describe(eng::TypeBuilder<EndlessEnemyScaleUpMonitor>& b);
+
+private:
+    // The scales, times the player's enemy-strength perk, become the enemies' current ones.
+    void SendScales();
 };
 
 }  // namespace qs

@@ -16,6 +16,9 @@
 #include "levels/campaign_assets.hpp"
 #include "levels/cinematic_camera.hpp"
 #include "levels/endless_bootstrapper.hpp"
+#include "levels/endless_enemy_scale_up_monitor.hpp"
+#include "levels/endless_scenery.hpp"
+#include "levels/endless_scenery_monitor.hpp"
 #include "levels/enemy_wave_containers.hpp"
 #include "levels/floor_rewards.hpp"
 #include "levels/flow_finish_reporter.hpp"
@@ -67,6 +70,14 @@ void register_levels_types() {
     eng::register_type<DestroyOnWaveChange>("levels.DestroyOnWaveChange");
     eng::register_type<EndLevelEffects>("levels.EndLevelEffects");
     eng::register_type<AutoMovement>("levels.AutoMovement");
+    eng::register_type<SubBackgroundMeta>("levels.SubBackgroundMeta");
+    eng::register_type<BackgroundMeta>("levels.BackgroundMeta");
+    eng::register_type<SceneryTileMeta>("levels.SceneryTileMeta");
+    eng::register_type<SceneryTileSet>("levels.SceneryTileSet");
+    eng::register_type<SceneryTileSetContainer>("levels.SceneryTileSetContainer");
+    eng::register_type<SceneryTileComponent>("levels.SceneryTileComponent");
+    eng::register_type<EndlessSceneryMonitor>("levels.EndlessSceneryMonitor");
+    eng::register_type<EndlessEnemyScaleUpMonitor>("levels.EndlessEnemyScaleUpMonitor");
     eng::register_type<EndlessBootstrapper>("levels.EndlessBootstrapper");
     eng::register_type<FlowParameters>("levels.FlowParameters");
     eng::register_type<FlowPlayIntroCinematicParameters>("levels.FlowPlayIntroCinematicParameters");
