@@ -363,16 +363,17 @@ void TutorialStage::PauseTutorial(bool pausing) {
     if (!bPaused) return;
     bPaused = false;
     pauseDuration += Now() - pauseStarted;
-    // A prompt is up unless the first one, or the next step's, is still to come: only then is
-    // there anything to restore.
-    const bool prompting = State == Phase::Active && !timeDelayStarted && !nextStepDelayStarted && m_iCurrentMsg > 0;
-    if (!prompting) return;
+    // Before the first prompt the stage has changed nothing yet, so there is nothing to restore.
+    if (State != Phase::Active || timeDelayStarted || m_iCurrentMsg == 0) return;
     // Touch input rests a moment after the resume, so that the touch that resumed play is not
     // taken for the lesson's gesture; Tick lets it back.
     if (InputFacade* input = ExistingInstance<InputFacade>()) {
         input->SetInputDisabled(true);
         inputHeldUntil_ = Now() + std::max(DisableInputFor, 1e-6f);
     }
+    // While the next step's prompt is still to come, Tick brings it and its time change; the
+    // step that awaits it has had none yet.
+    if (nextStepDelayStarted) return;
     if (ShouldGameplayModifiersBeStarted()) StartGameplayModifiers();
     DoDisplay(m_iCurrentMsg - 1, false);
 }

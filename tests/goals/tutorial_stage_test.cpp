@@ -255,8 +255,11 @@ TEST(TutorialStageSteps, TheNextPromptWaitsItsDelayAndAPauseDoesNotHoldIt) {
             EXPECT_EQ(t.heard.back(), "hide");
             m->PauseTutorial(false);
             EXPECT_EQ(t.heard.back(), "hide") << "not at the resume itself";
+            EXPECT_TRUE(qs::InputFacade::Instance()->InputDisabled()) << "input rests after a resume here too";
             t.Step();
             EXPECT_EQ(t.heard.back(), "tap 1") << "at the first frame after resuming";
+            t.RunFor(0.1);
+            EXPECT_FALSE(qs::InputFacade::Instance()->InputDisabled());
             continue;
         }
         while (t.heard.back() != "tap 1" && t.Now() < succeeded + 3) t.Step();
