@@ -300,6 +300,22 @@ TEST(TutorialStageSteps, PausingHidesThePromptAndResumingBringsItBack) {
     EXPECT_NEAR(t.Now() - started, 8.05, 0.05);
 }
 
+TEST(TutorialStageSteps, AStepEndingWhileInputRestsGivesItBack) {
+    TutorialArena t;
+    qs::InputFacade* input = qs::InputFacade::Instance();
+    Stage* stage = MakeStage(EventType::Spawned, {{EventType::Tap, {}, TapSide::Right, 3}});
+    stage->DisableInputFor = 5;
+    qs::TutorialManager* m = t.Make({stage});
+    t.Send(EventType::Spawned);
+    t.RunFor(0.5);
+    m->PauseTutorial(true);
+    m->PauseTutorial(false);
+    ASSERT_TRUE(input->InputDisabled());
+    t.Send(EventType::Tap, qs::Facing::Right);
+    EXPECT_EQ(stage->State, Phase::Done);
+    EXPECT_FALSE(input->InputDisabled());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Analytics
 
