@@ -101,7 +101,7 @@ void PlayerInput::OnTapDetected(eng::Vec2 position) {
             tutorial->RecieveBadTutorialTap(facing);
             return;
         }
-        if (tutorial->weaponModeTutorialActive) tutorial->OnWeaponTutorialTap(facing);
+        if (tutorial->weaponModeTutorialActive) tutorial->OnWeaponTutorialTap.raise(facing);
     }
     if (PlayerController* player = Controller()) player->RequestTapAttack(facing);
     if (EventDistributor* bus = EventDistributor::Instance())
@@ -115,7 +115,7 @@ void PlayerInput::OnSwipeBegin(SwipeType type) {
             tutorial->RecieveBadTutorialSwipe(type);
             return;
         }
-        if (tutorial->weaponModeTutorialActive) tutorial->OnWeaponTutorialSwipe(type);
+        if (tutorial->weaponModeTutorialActive) tutorial->OnWeaponTutorialSwipe.raise(type);
     }
     if (PlayerController* player = Controller()) player->RequestSwipeAttack(type);
     if (EventDistributor* bus = EventDistributor::Instance())

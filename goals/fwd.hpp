@@ -30,4 +30,8 @@ class TutorialEventMonitor;
 // goals/tutorial_manager.hpp
 class TutorialManager;
 
+// goals/tutorial_stage.hpp
+class TutorialStage;
+class TutorialSuccessEvent;
+
 }  // namespace qs

@@ -7,12 +7,31 @@
 #include "goals/score_manager.hpp"
 #include "goals/tutorial_event_checks.hpp"
 #include "goals/tutorial_manager.hpp"
+#include "goals/tutorial_stage.hpp"
 
 namespace qs {
 
 void register_goals_types() {
     eng::register_type<ScoreManager::MultiplierLevel>("goals.MultiplierLevel");
     eng::register_type<ScoreManager>("goals.ScoreManager");
+    using Stage = TutorialStage;
+    eng::register_enum<Stage::SlowdownType>("goals.TutorialStage.SlowdownType",
+                                            {{"Pause", 0}, {"Slow", 1}, {"None", 2}});
+    eng::register_enum<Stage::TutorialSwipeType>("goals.TutorialStage.TutorialSwipeType", {{"Right", 0},
+                                                                                           {"DownRight", 1},
+                                                                                           {"Down", 2},
+                                                                                           {"DownLeft", 3},
+                                                                                           {"Left", 4},
+                                                                                           {"UpLeft", 5},
+                                                                                           {"Up", 6},
+                                                                                           {"UpRight", 7},
+                                                                                           {"AnyRight", 8},
+                                                                                           {"AnyLeft", 9}});
+    eng::register_enum<Stage::TutorialTapFacing>(
+        "goals.TutorialStage.TutorialTapFacing",
+        {{"Right", 0}, {"Left", 1}, {"Undecided", 2}, {"Unknown", 3}, {"Any", 4}});
+    eng::register_type<TutorialSuccessEvent>("goals.TutorialSuccessEvent");
+    eng::register_type<TutorialStage>("goals.TutorialStage");
     eng::register_type<TutorialManager>("goals.TutorialManager");
     eng::register_type<ChallengeMgr>("goals.ChallengeMgr");
     eng::register_type<ChallengeFactory::TagList>("goals.ChallengeFactoryTagList");

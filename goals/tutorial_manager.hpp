@@ -1,58 +1,47 @@
 #pragma once
-// The in-level tutorial as the fight sees it: whether a stage is active, whether a gesture is the
-// one the active stage waits for, the count of wrong gestures, and the smart-bomb tutorial's
-// weapon mode. The stage itself is reduced here to the success event it currently waits for;
-// the tutorial subsystem grows it in place.
-#include <array>
-#include <optional>
+// The in-level tutorial: the authored stage list, the stages offered events on the loaded floor,
+// the one stage running, the prompts it asks the HUD for, and the save text "TutorialState". It
+// follows the gameplay event bus and ticks the active stage every frame; while a stage is active
+// the player's input lets only the gesture it waits for through.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "combat/facing.hpp"
 #include "combat/swipe_type.hpp"
+#include "core/gameplay_event.hpp"
 #include "core/singleton.hpp"
+#include "engine/content/asset.hpp"
 #include "engine/core/delegate.hpp"
+#include "engine/core/ref.hpp"
 
 namespace eng {
 template <class T>
 class TypeBuilder;
+namespace fsm {
+class Fsm;
 }
+}  // namespace eng
 
 namespace qs {
 
+class TutorialStage;
+
 class TutorialManager : public SingletonBehaviour<TutorialManager> {
 public:
-    // What the active stage waits for: a tap of one facing (Unknown: any facing) or one of a set
-    // of swipes. A listed Left or Right swipe also stands for any leftward or rightward swipe.
-    struct SuccessEvent {
-        enum class Kind { Tap, Swipe } kind = Kind::Tap;
-        Facing tapFacing = Facing::Unknown;
-        std::vector<SwipeType> swipes;
-    };
-    struct Stage {
-        std::optional<SuccessEvent> currentSuccessEvent;
-        // Wrong gestures while this stage ran, by value and in total.
-        std::array<int, 4> badTaps{};
-        int badTapsTotal = 0;
-        std::array<int, 8> badSwipes{};
-        int badSwipesTotal = 0;
-        // Held by the level's pause; the stage's own timing follows it once stages run.
-        bool paused = false;
-        // A stage that teaches the gun, during which the gun button stays usable.
-        bool IsWeaponTutorial = false;
-    };
-
-    // The active stage, or none.
-    std::optional<Stage> currentStage;
-    // The floor scenes with a stage bound to them that is not yet done; the stage list grows
-    // from this.
-    std::vector<std::string> tutorialLevelScenes;
-
-    // Set together by the smart-bomb tutorial while it runs.
-    bool weaponModeTutorialActive = false;
-    eng::Delegate<void(SwipeType)> OnWeaponTutorialSwipe;
-    eng::Delegate<void(Facing)> OnWeaponTutorialTap;
+    // Authored, in order: a stage's position here is its saved index.
+    std::vector<eng::AssetRef<TutorialStage>> tutorialStages;
+    // The stage now running, or none.
+    TutorialStage* activeTutorialStage = nullptr;
+    // The stages offered events on the current scene, rebuilt when a scene finishes loading.
+    std::vector<TutorialStage*> tutorialForThisLevel;
+    // Saved as "TutorialProgress"; nothing changes it.
+    int tutorialStage = 0;
+    bool tutorialEffectFired = false;
+    bool weaponButtonTutorialFired = false;
+    // The weapon-mode tutorial has been started once.
+    bool weaponModeTutorialFired = false;
+    eng::TemplateRef weaponModeTutorial;
 
     // The prompts the active stage asks the HUD to show or hide; subscribers add and remove
     // themselves. Swipe carries the HUD's arrow index, Tap the tap hint's (0 right, 1 left).
@@ -70,37 +59,62 @@ public:
     OnTutorialGunDel OnTutorialGun;
     OnTutorialPickupDel OnTutorialPickup;
 
+    // Set together by the smart-bomb tutorial while it runs; the player's input then raises the
+    // accepted gestures here.
+    bool weaponModeTutorialActive = false;
+    eng::Event<SwipeType> OnWeaponTutorialSwipe;
+    eng::Event<Facing> OnWeaponTutorialTap;
+
+    int waveNumber = 0;
+    eng::Ref<eng::fsm::Fsm> fsm;
+    std::string tutorialSaveDataKey = "TutorialState";
+    // Switched on when the manager wakes; while off, gameplay events are ignored.
+    bool IsTutorialMode = false;
+
     // The live manager, or null; never creates one (callers then treat the tutorial as inactive).
     static TutorialManager* InstanceIfExists();
 
-    bool IsTutorialActiveNow() const { return currentStage.has_value(); }
-    bool IsWeaponTutorialActiveNow() const { return currentStage && currentStage->IsWeaponTutorial; }
-
-    // The weapon-mode tutorial has been started once.
-    bool weaponModeTutorialFired = false;
-    // Starts the weapon-mode tutorial; until its own stage exists, this only records that it ran.
-    void TriggerWeaponModeTutorial() { weaponModeTutorialFired = true; }
-    // Some stage still to do is bound to exactly this scene name.
-    bool IsTutorialLevel(std::string_view sceneName) const;
+    bool IsTutorialActiveNow() const { return activeTutorialStage != nullptr; }
+    bool IsWeaponTutorialActiveNow() const;
+    void RecieveEvent(GameplayEventPtr e);
     // True when no stage is active; otherwise whether the stage waits for this gesture.
     bool MatchesSwipeTutorial(SwipeType type) const;
     bool MatchesTapTutorial(Facing facing) const;
     // Counts one wrong gesture in the active stage; nothing without one.
     void RecieveBadTutorialSwipe(SwipeType type);
     void RecieveBadTutorialTap(Facing facing);
+    void CancelTutorial();
     // Pauses or resumes the active stage; nothing without one.
-    void PauseTutorial(bool pausing) {
-        if (currentStage) currentStage->paused = pausing;
-    }
+    void PauseTutorial(bool pausing);
+    // Every listed stage back to Inactive; not saved.
+    void nextTutorial();
+    void UpdateWaveNumber(int number) { waveNumber = number; }
+    int WaveNumber() const { return waveNumber; }
+    void TriggerWeaponModeTutorial();
+    // Some listed stage still to do is bound to exactly this scene name.
+    bool IsTutorialLevel(std::string_view sceneName) const;
+    // Every stage reset and the three flags off, then saved.
+    void Clear();
+    void Save();
+    void Load();
 
-    // The HUD's wave number moved on. Until the stages use it, it is only kept.
-    void UpdateWaveNumber(int waveNumber) { waveNumber_ = waveNumber; }
-    int WaveNumber() const { return waveNumber_; }
+    // Sends "OnTutorialStarted" or "OnTutorialFinished" to the machine on this object, if any.
+    void SendFsmEvent(std::string_view event);
+    // A scene finished loading: the running stage is stopped and the scene's stages listed.
+    void OnSceneLoaded(const std::string& scene);
+
+    void on_create() override;
+    void on_update() override;
+    void on_pause(bool paused) override;
+    void on_quit() override;
+    void on_destroy() override;
 
     static void describe(eng::TypeBuilder<TutorialManager>& b);
 
 private:
-    int waveNumber_ = 0;
+    void ResetStages();
+    bool listening_ = false;
+    int sceneLoadedId_ = 0;
 };
 
 }  // namespace qs

@@ -32,6 +32,7 @@
 #include "frontend/register.hpp"
 #include "goals/register.hpp"
 #include "goals/tutorial_manager.hpp"
+#include "goals/tutorial_stage.hpp"
 #include "levels/audio_cue.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/register.hpp"
@@ -881,8 +882,13 @@ TEST_F(ActionAssets, CampaignProgressAndTutorialConditions) {
     qs::TutorialManager* manager = qs::TutorialManager::Instance();
     ASSERT_NE(manager, nullptr);
     EXPECT_FALSE(tutorial->IsValid(attack()));
-    manager->currentStage = qs::TutorialManager::Stage{};
+    auto* stage = eng::make_asset<qs::TutorialStage>();
+    stage->successEvents = {eng::make_asset<qs::TutorialSuccessEvent>()};
+    stage->StartTutorialStage();
+    manager->activeTutorialStage = stage;
     EXPECT_TRUE(tutorial->IsValid(attack()));
+    manager->CancelTutorial();
+    EXPECT_FALSE(tutorial->IsValid(attack()));
 }
 
 TEST_F(ActionAssets, AnimationTimeBetweenItsBounds) {

@@ -30,7 +30,7 @@ std::map<std::string, std::string> shipped_files() {
     read(root / "templates/MusicPanel.json");
     files["project.json"] =
         R"({"first_scene":"Empty","tags":["Enemy","Player","MainCamera","AudioPanel"],"layers":["Default"]})";
-    for (const char* dir : {"assets/tags/character", "assets/tags/attack", "assets/combos"})
+    for (const char* dir : {"assets/tags/character", "assets/tags/attack", "assets/combos", "assets/tutorial"})
         for (const auto& e : std::filesystem::directory_iterator(root / dir)) read(e.path());
     return files;
 }

@@ -9,6 +9,7 @@
 #include "engine/render/camera.hpp"
 #include "goals/challenge_mgr.hpp"
 #include "goals/tutorial_manager.hpp"
+#include "goals/tutorial_stage.hpp"
 #include "tests/combat/player_fixture.hpp"
 
 namespace {
@@ -65,12 +66,21 @@ struct Gestures : ::testing::Test {
         events.events.clear();
         return out;
     }
-    Tut* tutorial(Tut::SuccessEvent event) {
+    // The manager with an active stage whose one step is this success event.
+    Tut* tutorial(qs::GameplayEvent::Type type, std::vector<qs::TutorialStage::TutorialSwipeType> swipes,
+                  qs::TutorialStage::TutorialTapFacing facing = qs::TutorialStage::TutorialTapFacing::Right) {
+        auto* step = eng::make_asset<qs::TutorialSuccessEvent>();
+        step->eventType = type;
+        step->swipeTypes = std::move(swipes);
+        step->facing = facing;
+        stage = eng::make_asset<qs::TutorialStage>();
+        stage->successEvents = {step};
+        stage->StartTutorialStage();
         Tut* t = Tut::Instance();
-        t->currentStage = Tut::Stage{};
-        t->currentStage->currentSuccessEvent = event;
+        t->activeTutorialStage = stage;
         return t;
     }
+    qs::TutorialStage* stage = nullptr;
 };
 
 TEST_F(Gestures, TheDeadZoneKeepsTheFacing) {
@@ -83,16 +93,16 @@ TEST_F(Gestures, TheDeadZoneKeepsTheFacing) {
 TEST_F(Gestures, ReversedControlsMirrorWhatEveryoneSees) {
     reversed->Start();
     ASSERT_TRUE(input->ControlsReversed());
-    Tut* t = tutorial({.kind = Tut::SuccessEvent::Kind::Swipe, .swipes = {qs::SwipeType::UpLeft}});
+    Tut* t = tutorial(qs::GameplayEvent::Type::Swipe, {qs::TutorialStage::TutorialSwipeType::UpLeft});
     input->OnSwipeBegin(qs::SwipeType::UpRight);
-    EXPECT_EQ(t->currentStage->badSwipesTotal, 0) << "the tutorial saw UpLeft";
+    EXPECT_EQ(stage->BadSwipesSum, 0) << "the tutorial saw UpLeft";
     ASSERT_EQ(listener->by_me.size(), 1u);
     EXPECT_EQ(listener->by_me[0]->AttackDirection, qs::Facing::Left);
     auto swiped = sent(qs::GameplayEvent::Type::Swipe);
     ASSERT_EQ(swiped.size(), 1u);
     EXPECT_EQ(std::any_cast<qs::SwipeType>(swiped[0]), qs::SwipeType::UpLeft);
 
-    t->currentStage.reset();
+    t->activeTutorialStage = nullptr;
     input->OnTapDetected({1000, 100});
     auto tapped = sent(qs::GameplayEvent::Type::Tap);
     ASSERT_EQ(tapped.size(), 1u);
@@ -104,15 +114,15 @@ TEST_F(Gestures, ReversedControlsMirrorWhatEveryoneSees) {
 }
 
 TEST_F(Gestures, TheTutorialSwallowsAWrongTap) {
-    Tut* t = tutorial({.kind = Tut::SuccessEvent::Kind::Tap, .tapFacing = qs::Facing::Right});
+    Tut* t = tutorial(qs::GameplayEvent::Type::Tap, {}, qs::TutorialStage::TutorialTapFacing::Right);
     input->OnTapDetected({100, 100});
-    EXPECT_EQ(t->currentStage->badTaps[size_t(qs::Facing::Left)], 1);
+    EXPECT_EQ(stage->BadTapsDirection[size_t(qs::Facing::Left)], 1);
     EXPECT_TRUE(listener->by_me.empty());
     EXPECT_TRUE(sent(qs::GameplayEvent::Type::Tap).empty());
 
     std::vector<qs::Facing> weaponTaps;
     t->weaponModeTutorialActive = true;
-    t->OnWeaponTutorialTap = [&](qs::Facing f) { weaponTaps.push_back(f); };
+    t->OnWeaponTutorialTap.add([&](qs::Facing f) { weaponTaps.push_back(f); });
     input->OnTapDetected({1000, 100});
     EXPECT_EQ(weaponTaps, std::vector<qs::Facing>{qs::Facing::Right});
     EXPECT_EQ(listener->by_me.size(), 1u);

@@ -15,6 +15,7 @@
 #include "enemies/movement_controller.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "goals/tutorial_manager.hpp"
+#include "goals/tutorial_stage.hpp"
 #include "levels/level_manager.hpp"
 #include "tests/enemies/controller_fixture.hpp"
 
@@ -481,7 +482,12 @@ TEST(AICoordinatorTest, TheTutorialMonitorRunsOnlyOnTutorialAndIntroFloors) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CoordinatorArena arena;
-        qs::TutorialManager::Instance()->tutorialLevelScenes = row.tutorialScenes;
+        for (const std::string& scene : row.tutorialScenes) {
+            auto* stage = eng::make_asset<qs::TutorialStage>();
+            stage->successEvents = {eng::make_asset<qs::TutorialSuccessEvent>()};
+            stage->BindToLevel = scene;
+            qs::TutorialManager::Instance()->tutorialStages.push_back(stage);
+        }
         if (row.introCard)
             qs::EnemyIntroManager::Instance()->currentEnemyIntroItems.push_back(
                 std::make_shared<qs::catalogue::EnemyIntroItem>());

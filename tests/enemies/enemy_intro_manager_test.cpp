@@ -277,7 +277,8 @@ TEST(EnemyIntroManager, TheSavedTextReadsAsAKeyAndValueList) {
 TEST(EnemyIntroManager, NothingStoredIsAnsweredByAnEmptySaveAtStart) {
     IntroArena a;
     EXPECT_EQ(a.Stored(), "Version|1|Timestamp|01/01/2026 12:00:00");
-    EXPECT_EQ(a.sim().prefs().save_count(), 1);
+    // Its own first save, and the tutorial manager's, which the level manager brings at start.
+    EXPECT_EQ(a.sim().prefs().save_count(), 2);
 }
 
 TEST(EnemyIntroManager, TheSetIsSavedOnPauseOnQuitAndByClear) {

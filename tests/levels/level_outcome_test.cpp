@@ -17,6 +17,7 @@
 #include "goals/challenge_mgr.hpp"
 #include "goals/score_manager.hpp"
 #include "goals/tutorial_manager.hpp"
+#include "goals/tutorial_stage.hpp"
 #include "hud/hud_service_locator.hpp"
 #include "levels/audio_cue.hpp"
 #include "levels/cinematic_mode.hpp"
@@ -520,7 +521,10 @@ TEST_F(FloorEnd, PauseAndResume) {
     Start();
     qs::InputFacade* input = sim->world().create_object("Input")->add<qs::InputFacade>();
     qs::TutorialManager* tutorial = qs::TutorialManager::Instance();  // the one the manager bound
-    tutorial->currentStage = qs::TutorialManager::Stage{};
+    auto* stage = eng::make_asset<qs::TutorialStage>();
+    stage->successEvents = {eng::make_asset<qs::TutorialSuccessEvent>()};
+    stage->StartTutorialStage();
+    tutorial->activeTutorialStage = stage;
     qs::AudioManager* audio = qs::AudioManager::Instance();
     qs::CinematicMode& cinematic = qs::Singleton<qs::CinematicMode>::Instance();
     m->originalTimeScale = 0.5f;
@@ -531,7 +535,7 @@ TEST_F(FloorEnd, PauseAndResume) {
     EXPECT_TRUE(audio->audioMuted);
     EXPECT_EQ(heard, (Journal{"paused"}));
     EXPECT_TRUE(timer->IsPaused());
-    EXPECT_TRUE(tutorial->currentStage->paused);
+    EXPECT_TRUE(stage->bPaused);
     EXPECT_TRUE(input->InputDisabled());
     EXPECT_EQ(sim->engine().clock().time_scale(), 0.0f);
 
@@ -539,7 +543,7 @@ TEST_F(FloorEnd, PauseAndResume) {
     EXPECT_FALSE(audio->audioMuted);
     EXPECT_EQ(heard, (Journal{"paused"}));  // resuming raises nothing
     EXPECT_FALSE(timer->IsPaused());
-    EXPECT_FALSE(tutorial->currentStage->paused);
+    EXPECT_FALSE(stage->bPaused);
     EXPECT_FALSE(input->InputDisabled());
     EXPECT_EQ(sim->engine().clock().time_scale(), 0.5f);
 

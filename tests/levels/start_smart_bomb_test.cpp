@@ -19,6 +19,7 @@
 #include "engine/content/make_asset.hpp"
 #include "engine/testkit/sim.hpp"
 #include "goals/tutorial_manager.hpp"
+#include "goals/tutorial_stage.hpp"
 
 namespace {
 
@@ -107,8 +108,14 @@ TEST(StartSmartBomb, TheGunButtonGoesAsFarAsThePlayersStateAllows) {
         if (c.tutorialManager) {
             tutorial = w.create_object("Tutorial")->add<qs::TutorialManager>();
             if (c.stage != Stage::None) {
-                tutorial->currentStage = qs::TutorialManager::Stage{};
-                tutorial->currentStage->IsWeaponTutorial = c.stage == Stage::Weapon;
+                // A weapon lesson's first step is the gun mode starting.
+                auto* step = eng::make_asset<qs::TutorialSuccessEvent>();
+                step->eventType =
+                    c.stage == Stage::Weapon ? qs::GameplayEvent::Type::GunModeStarted : qs::GameplayEvent::Type::Tap;
+                auto* lesson = eng::make_asset<qs::TutorialStage>();
+                lesson->successEvents = {step};
+                lesson->StartTutorialStage();
+                tutorial->activeTutorialStage = lesson;
             }
         }
 

@@ -151,12 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 true, 0},
                       SavePoint{"Quit", [](ProfileSim& ps) { ps.sim().quit(); }, false, 1},
                       SavePoint{"SceneLoad", [](ProfileSim& ps) { ps.sim().load_scene_now("Other"); }, true, 0},
+                      // Its frame also starts the level manager, whose tutorial manager writes
+                      // its first state once.
                       SavePoint{"Destruction",
                                 [](ProfileSim& ps) {
                                     ps.sim().world().destroy(&ps.profile().object());
                                     ps.sim().step();
                                 },
-                                false, 0},
+                                false, 1},
                       SavePoint{"ForceSave", [](ProfileSim& ps) { ps.profile().ForceSave(); }, true, 0}),
     [](const ::testing::TestParamInfo<SavePoint>& info) { return std::string(info.param.name); });
 

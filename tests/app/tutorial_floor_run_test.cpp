@@ -1,0 +1,35 @@
+// The tutorial floor through the executable: a strict scripted run (any error line fails it)
+// answers the first floor lesson, the tap on the right, and the saved tutorial state marks that
+// lesson done and the next one not.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/prefs/prefs.hpp"
+#include "tests/app/app_runner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(TutorialFloorRun, TheScriptedTapLessonIsAnsweredAndSaved) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-tutorial");
+    fs::create_directories(dir / "data");
+    const qs_app_test::RunResult r =
+        qs_app_test::run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir / "data").string() +
+                               "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR +
+                               "/tests/app/scripts/tutorial_floor.qs'");
+    std::string saved;
+    {
+        eng::SqlitePrefs prefs(dir / "data");
+        saved = prefs.get_string("TutorialState");
+    }
+    fs::remove_all(dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("scene \"Lighthouse_Floor2\" loaded"), std::string::npos) << r.output;
+    EXPECT_NE(saved.find("|Stage|Tutorial_TapRight|Completed|True|Index|0|"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("|Stage|Tutorial_SwipeRight|Completed|False|Index|1|"), std::string::npos) << saved;
+}
+
+}  // namespace
