@@ -2,7 +2,10 @@
 
 #include "engine/types/types.hpp"
 #include "hud/hud_combo_notifier.hpp"
+#include "hud/hud_intro_objective_display.hpp"
 #include "hud/hud_numbers_binder.hpp"
+#include "hud/hud_objective_display.hpp"
+#include "hud/hud_objective_score_bar.hpp"
 #include "hud/hud_updates.hpp"
 
 namespace qs {
@@ -12,6 +15,9 @@ void register_hud_types() {
     eng::register_type<HUDNumber>("hud.HUDNumber");
     eng::register_type<HUDNumbersBinderParameters>("hud.HUDNumbersBinderParameters");
     eng::register_type<HUDUpdates>("hud.HUDUpdates");
+    eng::register_type<HUDIntroObjectiveDisplay>("hud.HUDIntroObjectiveDisplay");
+    eng::register_type<HUDObjectiveDisplay>("hud.HUDObjectiveDisplay");
+    eng::register_type<HUDObjectiveScoreBar>("hud.HUDObjectiveScoreBar");
 }
 
 }  // namespace qs
