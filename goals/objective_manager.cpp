@@ -28,8 +28,8 @@ ObjectiveSet::ObjectiveSet(int district, int tower, int floor, eng::Ref<Objectiv
 
 void ObjectiveSet::AddObjective(std::shared_ptr<Challenge> challenge) {
     if (!challenge || std::find(objectives.begin(), objectives.end(), challenge) != objectives.end()) return;
-    // The set outlives no challenge of its own, and a set's place in the table may move, so the
-    // callbacks hold the owner, not the set.
+    // The callbacks hold the owner, not the set: the set holds its challenges, and a challenge
+    // holding its set would keep both alive.
     const eng::Ref<ObjectiveManager> owner = owner_;
     auto announce = [owner](std::shared_ptr<Challenge> c) { Announce(owner, std::move(c)); };
     challenge->OnComplete.clear();
