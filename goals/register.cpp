@@ -4,6 +4,7 @@
 #include "goals/attack_sequence_challenge.hpp"
 #include "goals/challenge_factory.hpp"
 #include "goals/challenge_mgr.hpp"
+#include "goals/objective_manager.hpp"
 #include "goals/score_manager.hpp"
 #include "goals/tutorial_event_checks.hpp"
 #include "goals/tutorial_manager.hpp"
@@ -51,6 +52,7 @@ void register_goals_types() {
     eng::register_type<TutorialEventCheck_Distance>("goals.TutorialEventCheck_Distance");
     eng::register_type<TutorialEventCheck_DistanceLeft>("goals.TutorialEventCheck_DistanceLeft");
     eng::register_type<FlowTutorialCheckParameters>("goals.FlowTutorialCheckParameters");
+    eng::register_type<ObjectiveManager>("goals.ObjectiveManager");
 }
 
 }  // namespace qs

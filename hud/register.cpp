@@ -2,8 +2,11 @@
 
 #include "engine/types/types.hpp"
 #include "hud/hud_combo_notifier.hpp"
+#include "hud/hud_intro_objective_display.hpp"
 #include "hud/hud_number_widgets.hpp"
 #include "hud/hud_numbers_binder.hpp"
+#include "hud/hud_objective_display.hpp"
+#include "hud/hud_objective_score_bar.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
 
@@ -17,6 +20,9 @@ void register_hud_types() {
     eng::register_type<HUDNumberFilledSprite>("hud.HUDNumberFilledSprite");
     eng::register_type<HUDTutorialVisibility>("hud.HUDTutorialVisibility");
     eng::register_type<HUDUpdates>("hud.HUDUpdates");
+    eng::register_type<HUDIntroObjectiveDisplay>("hud.HUDIntroObjectiveDisplay");
+    eng::register_type<HUDObjectiveDisplay>("hud.HUDObjectiveDisplay");
+    eng::register_type<HUDObjectiveScoreBar>("hud.HUDObjectiveScoreBar");
 }
 
 }  // namespace qs

@@ -17,6 +17,7 @@
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_report_card.hpp"
 #include "frontend/frontend_utils.hpp"
+#include "goals/objective_manager.hpp"
 #include "goals/score_manager.hpp"
 #include "hud/hud_service_locator.hpp"
 #include "levels/campaign_assets.hpp"
@@ -193,6 +194,9 @@ void LevelPolicy_IndexBased::LoadRewardScreen(bool success, bool districtComplet
             bridge->RequestFailureScreen(card);
     }
     HUDServiceLocator::GetStarPanelContainer().FireOutroPanel(card);
+    if (ObjectiveManager* objectives = ExistingInstance<ObjectiveManager>();
+        objectives && objectives->ObjectivesActive())
+        objectives->start_routine(objectives->EndObjectives(card));
 }
 
 bool LevelPolicy_IndexBased::IsLoadLevelByIndexPossible(std::string_view towerName, int floorIdx) {

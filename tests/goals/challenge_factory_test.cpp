@@ -270,8 +270,8 @@ TEST(ShippedChallenges, EveryDefinitionBuildsAndNamesItsTagList) {
     };
     const Row rows[] = {
         {"CH_KICKS_20", ChallengeType::EventDriven, {Type::Kill}, TargetType::None, kick},
-        {"OBJ_NO_HITS", ChallengeType::Survive, {Type::Kill}, TargetType::None, {}},
-        {"OBJ_PUNCH_KILLS", ChallengeType::Survive, {Type::Kill}, TargetType::None, punch},
+        {"OBJ_KILLS_3", ChallengeType::EventDriven, {Type::Kill}, TargetType::None, {}},
+        {"OBJ_NO_HITS_30", ChallengeType::Survive, {}, TargetType::None, {}},
         {"ACH_TOWER_1", ChallengeType::Survive, {}, TargetType::None, {}},
     };
     size_t seen = 0;
