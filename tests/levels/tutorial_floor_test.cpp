@@ -1,6 +1,7 @@
 // The shipped tutorial floor, the Lighthouse's second (0, 0, 1), played in the game: the first
-// walk-in starts the tap lesson in slow motion, a tap on the left is refused and one on the
-// right lands, and the next walk-in starts the swipe lesson; the finished lesson is saved.
+// walk-in starts the tap lesson in slow motion with the HUD's right-hand tap hint, a tap on the
+// left is refused and one on the right lands and hides it, and the next walk-in starts the swipe
+// lesson; the finished lesson is saved.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +47,9 @@ TEST(ShippedTutorialFloor, TheTapLessonThenTheSwipeLesson) {
     ASSERT_TRUE(sim.step_until([&] { return sim.clock().time_scale() < 0.5f; }, 64));
     EXPECT_FLOAT_EQ(sim.clock().time_scale(), 0.05f);
     EXPECT_EQ(taps, std::vector<int>{0});
+    const eng::Object* hint = sim.world().find("HUD_Tutorial/TapHint_Right");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->active_in_hierarchy()) << "the HUD shows the right-hand tap hint";
 
     qs::PlayerController* player = qs::PlayerController::LocalPlayer();
     ASSERT_NE(player, nullptr);
@@ -67,6 +71,7 @@ TEST(ShippedTutorialFloor, TheTapLessonThenTheSwipeLesson) {
     tap(1180);
     EXPECT_GE(attacks, 1);
     EXPECT_EQ(lesson->State, qs::TutorialStage::Phase::Done);
+    EXPECT_FALSE(hint->active_in_hierarchy()) << "and hides it once answered";
     EXPECT_FLOAT_EQ(sim.clock().time_scale(), 1.0f);
     EXPECT_NE(sim.prefs().get_string("TutorialState").find("Stage|Tutorial_TapRight|Completed|True|Index|0"),
               std::string::npos)
