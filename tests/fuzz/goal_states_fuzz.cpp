@@ -82,6 +82,17 @@ void GoalFuzzCheck(bool ok) {
     if (!ok) std::abort();
 }
 
+// A written text without its header: the clock may pass a second between two writes.
+std::string GoalFuzzBody(const std::string& text) {
+    size_t at = 0;
+    for (int bars = 0; bars < 4; ++bars) {
+        at = text.find('|', at);
+        if (at == std::string::npos) return {};
+        ++at;
+    }
+    return text.substr(at);
+}
+
 void GoalFuzzChallengeProperties(const qs::ChallengeMgr& m) {
     const auto& slots = m.CurrentChallenge->challenges;
     GoalFuzzCheck(slots.size() == size_t(qs::ChallengeMgr::ChallengesPerSet));
@@ -111,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         w.prefs.set_string(key, written);
         m.Load();
         GoalFuzzChallengeProperties(m);
-        GoalFuzzCheck(m.SavedText() == written);
+        GoalFuzzCheck(GoalFuzzBody(m.SavedText()) == GoalFuzzBody(written));
         GoalFuzzCheck(!w.prefs.has(key + ".unreadable"));
     } else {
         qs::AchievementManager& a = *w.achievements;
@@ -125,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         w.prefs.remove(key + ".unreadable");
         w.prefs.set_string(key, written);
         a.Load();
-        GoalFuzzCheck(a.SavedText() == written);
+        GoalFuzzCheck(GoalFuzzBody(a.SavedText()) == GoalFuzzBody(written));
         GoalFuzzCheck(!w.prefs.has(key + ".unreadable"));
     }
     return 0;
