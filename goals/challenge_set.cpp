@@ -61,11 +61,4 @@ std::shared_ptr<Challenge> ChallengeSet::GetByDifficulty(Difficulty difficulty) 
     return nullptr;
 }
 
-bool ChallengeSet::Holds(const Challenge* challenge) const {
-    if (!challenge) return false;
-    for (const auto& c : challenges)
-        if (c.get() == challenge) return true;
-    return false;
-}
-
 }  // namespace qs

@@ -30,8 +30,6 @@ public:
     // Slot 0 (which may be empty); none when there are no slots.
     std::shared_ptr<Challenge> GetFirstChallenge() const;
     std::shared_ptr<Challenge> GetByDifficulty(Difficulty difficulty) const;
-    // Whether a filled slot holds this very challenge.
-    bool Holds(const Challenge* challenge) const;
 };
 
 }  // namespace qs
