@@ -4,6 +4,10 @@
 
 namespace qs {
 
+// goals/achievement_manager.hpp
+class AchievementManager;
+class GameCenterQuellstar;
+
 // goals/attack_sequence_challenge.hpp
 class ChallengeController;
 class ChallengeManager;
@@ -19,6 +23,12 @@ class ChallengeFactory;
 
 // goals/challenge_mgr.hpp
 class ChallengeMgr;
+
+// goals/challenge_set.hpp
+class ChallengeSet;
+
+// goals/challenge_tweener.hpp
+struct ChallengeTweener;
 
 // goals/score_manager.hpp
 class ScoreManager;

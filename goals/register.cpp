@@ -1,10 +1,12 @@
 #include "goals/register.hpp"
 
 #include "engine/types/types.hpp"
+#include "goals/achievement_manager.hpp"
 #include "goals/attack_sequence_challenge.hpp"
 #include "goals/challenge_factory.hpp"
 #include "goals/challenge_mgr.hpp"
 #include "goals/objective_manager.hpp"
+#include "goals/challenge_tweener.hpp"
 #include "goals/score_manager.hpp"
 #include "goals/tutorial_event_checks.hpp"
 #include "goals/tutorial_manager.hpp"
@@ -53,6 +55,9 @@ void register_goals_types() {
     eng::register_type<TutorialEventCheck_DistanceLeft>("goals.TutorialEventCheck_DistanceLeft");
     eng::register_type<FlowTutorialCheckParameters>("goals.FlowTutorialCheckParameters");
     eng::register_type<ObjectiveManager>("goals.ObjectiveManager");
+    eng::register_type<AchievementManager>("goals.AchievementManager");
+    eng::register_type<GameCenterQuellstar>("goals.GameCenterQuellstar");
+    eng::register_type<ChallengeTweener>("goals.ChallengeTweener");
 }
 
 }  // namespace qs

@@ -7,6 +7,9 @@ namespace qs {
 // hud/hud_combo_notifier.hpp
 class HUDComboNotifier;
 
+// hud/hud_progress_bar.hpp
+class HUDProgressBar;
+
 // hud/hud_service_locator.hpp
 class IPanelContainer;
 class HUDServiceLocator;

@@ -8,6 +8,7 @@
 #include "hud/hud_objective_display.hpp"
 #include "hud/hud_objective_score_bar.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
+#include "hud/hud_progress_bar.hpp"
 #include "hud/hud_updates.hpp"
 
 namespace qs {
@@ -23,6 +24,7 @@ void register_hud_types() {
     eng::register_type<HUDIntroObjectiveDisplay>("hud.HUDIntroObjectiveDisplay");
     eng::register_type<HUDObjectiveDisplay>("hud.HUDObjectiveDisplay");
     eng::register_type<HUDObjectiveScoreBar>("hud.HUDObjectiveScoreBar");
+    eng::register_type<HUDProgressBar>("hud.HUDProgressBar");
 }
 
 }  // namespace qs

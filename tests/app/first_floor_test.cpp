@@ -1,6 +1,7 @@
 // Starting a floor through the executable as the tower's fight button does: what the campaign
 // refuses fails the run on the script's line and loads nothing, an open floor walks the road, and
 // the first floor won by taps is saved and found by the next run.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,7 +135,7 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
     {
         eng::SqlitePrefs prefs(dir_ / "data");
         for (const char* key : {"LevelProgressionData", "LastLevelPlayed", "LevelDataUpgraded", "CustomisationState",
-                                "PlayerSaveData", "IntroMoviePlayed"})
+                                "PlayerSaveData", "IntroMoviePlayed", "ChallengeState", "AchievementState"})
             stored[key] = prefs.get_string(key);
     }
     const std::string& progress = stored["LevelProgressionData"];
@@ -154,6 +155,14 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
     EXPECT_EQ(SavedFloorRecord(world, 0, 0, 2), nullptr) << progress;
     EXPECT_EQ(stored["LastLevelPlayed"], "0|0|1|False");
     EXPECT_EQ(stored["LevelDataUpgraded"], "True");
+
+    // The floor's three thugs, each put down by the player, count toward the first challenge and
+    // the kills achievement.
+    const int kills = 3;
+    const std::string killsChallenge = fmt::format("CurrentChallenge|CH_KILLS_5|SuccessesLeft|{}|", 5 - kills);
+    const std::string killsAchievement = fmt::format("Achievement|ACH_KILLS_50|SuccessesLeft|{}", 50 - kills);
+    EXPECT_NE(stored["ChallengeState"].find(killsChallenge), std::string::npos) << stored["ChallengeState"];
+    EXPECT_NE(stored["AchievementState"].find(killsAchievement), std::string::npos) << stored["AchievementState"];
 
     const std::string& profileText = stored["CustomisationState"];
     ASSERT_TRUE(profileText.starts_with("Encrypted|")) << profileText;
@@ -186,6 +195,14 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
     EXPECT_EQ(again.output.find("[error]"), std::string::npos) << again.output;
     ExpectFloorRunLinesInOrder(again.output, {"scene \"TitleScreen\" loaded", "scene \"LoadingMap\" loaded",
                                               "scene \"Lighthouse\" loaded", "scene \"Lighthouse_Floor2\" loaded"});
+    {
+        // The second run read the counts back, and its saves at its quit keep them.
+        eng::SqlitePrefs prefs(dir_ / "data");
+        EXPECT_NE(prefs.get_string("ChallengeState").find(killsChallenge), std::string::npos)
+            << prefs.get_string("ChallengeState");
+        EXPECT_NE(prefs.get_string("AchievementState").find(killsAchievement), std::string::npos)
+            << prefs.get_string("AchievementState");
+    }
 }
 
 }  // namespace

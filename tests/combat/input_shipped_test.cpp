@@ -28,7 +28,7 @@ std::map<std::string, std::string> shipped_files() {
     read(root / "resources/InputCategory.json");
     // The host's audio manager names the music panel, which carries its own tag.
     read(root / "templates/MusicPanel.json");
-    // The host's objective manager names the shipped challenge factory.
+    // The host's challenge, achievement and objective managers name the shipped challenge factory.
     read(root / "assets/goals/ChallengeFactory.json");
     files["project.json"] =
         R"({"first_scene":"Empty","tags":["Enemy","Player","MainCamera","AudioPanel"],"layers":["Default"]})";

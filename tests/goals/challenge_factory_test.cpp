@@ -269,10 +269,16 @@ TEST(ShippedChallenges, EveryDefinitionBuildsAndNamesItsTagList) {
         qs::Challenge::AttackTags tags;
     };
     const Row rows[] = {
+        {"CH_KILLS_5", ChallengeType::EventDriven, {Type::Kill}, TargetType::None, {}},
+        {"CH_PUNCHES_10", ChallengeType::EventDriven, {Type::Attack, Type::Kill}, TargetType::None, punch},
+        {"CH_SCORE_2000", ChallengeType::EventDriven, {Type::AddScore}, TargetType::None, {}},
+        {"CH_COINS_100", ChallengeType::Frontend, {Type::Collect}, TargetType::None, {}},
+        {"CH_SURVIVE_30", ChallengeType::Survive, {}, TargetType::None, {}},
         {"CH_KICKS_20", ChallengeType::EventDriven, {Type::Kill}, TargetType::None, kick},
         {"OBJ_KILLS_3", ChallengeType::EventDriven, {Type::Kill}, TargetType::None, {}},
         {"OBJ_NO_HITS_30", ChallengeType::Survive, {}, TargetType::None, {}},
-        {"ACH_TOWER_1", ChallengeType::Survive, {}, TargetType::None, {}},
+        {"ACH_KILLS_50", ChallengeType::EventDriven, {Type::Kill}, TargetType::None, {}},
+        {"ACH_COINS_1000", ChallengeType::Frontend, {Type::Collect}, TargetType::None, {}},
     };
     size_t seen = 0;
     for (const auto* list : {&mgr.allChallengeItems, &mgr.allObjectiveItems, &mgr.allAchievementItems}) {

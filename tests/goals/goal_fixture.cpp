@@ -3,10 +3,13 @@
 #include "app/register_types.hpp"
 #include "combat/attack_parameters.hpp"
 #include "combat/character_body.hpp"
+#include "core/event_distributor.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/projectile_bridge.hpp"
 #include "engine/content/content.hpp"
 #include "engine/content/make_asset.hpp"
+#include "goals/achievement_manager.hpp"
+#include "goals/challenge_mgr.hpp"
 #include "levels/barricade_bridge.hpp"
 #include "levels/level_manager.hpp"
 
@@ -115,6 +118,80 @@ void GoalTest::run(qs::Challenge& challenge, double seconds) {
         sim->step();
         challenge.Tick();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The challenge set and achievements
+
+std::map<std::string, std::string> GoalSetTest::extra_files() const {
+    std::map<std::string, std::string> f;
+    f["resources/SingletonBehaviourManager.json"] = R"({"name": "SingletonBehaviourManager", "components": [
+        {"type": "core.SingletonBehaviourManager"}, {"type": "core.Localization"}, {"type": "levels.LevelManager"},
+        {"type": "goals.ChallengeMgr", "fields": {"factory": {"$asset": "goals/TestFactory"}}},
+        {"type": "goals.AchievementManager", "fields": {"factory": {"$asset": "goals/TestFactory"}}}]})";
+    auto row = [](const char* ref, bool used, int order, const char* category, const char* accept, int required,
+                  const char* more = "") {
+        return std::string(R"({"name": ")") + ref + R"(", "reference": ")" + ref +
+               R"(", "descriptionKey": "KILL_TIMED", "used": )" + (used ? "true" : "false") +
+               ", \"order\": " + std::to_string(order) + R"(, "category": ")" + category + R"(", "acceptTypes": ")" +
+               accept + R"(", "successesRequired": )" + std::to_string(required) + more + "}";
+    };
+    const std::string challengeRows =
+        row("U", false, 0, "Combat", "Kill", 5) + "," + row("B", true, 2, "Combat", "Kill", 5) + "," +
+        row("A", true, 1, "Combat", "Kill", 5) + "," +
+        row("C", true, 3, "Combat", "Kill", 5, R"(, "specificTags": "Reset at end of level")") + "," +
+        row("D", true, 4, "Combat", "Kill", 5) + "," +
+        row("E", true, 5, "Shop", "Purchase", 5, R"(, "allowedAttacks": "Weapon")") + "," +
+        row("F", true, 6, "Combat", "Kill", 5) + extra_challenge_rows();
+    const std::string achievementRows = row("ACH_COMBO", true, 1, "Combat", "Combo", 200) + "," +
+                                        row("ACH_COINS", true, 2, "Shop", "Collect", 1000) + "," +
+                                        row("ACH_ZERO", true, 3, "Combat", "Kill", 0) + extra_achievement_rows();
+    f["assets/catalogue/t/challenges.json"] =
+        R"({"type": "catalogue.ChallengeItemTable", "fields": {"rows": [)" + challengeRows + "]}}";
+    f["assets/catalogue/t/achievements.json"] =
+        R"({"type": "catalogue.ObjectiveItemTable", "fields": {"rows": [)" + achievementRows + "]}}";
+    f["assets/catalogue/t/source.json"] = R"({"type": "catalogue.CatalogueSource", "fields": {
+        "challenges": {"$asset": "catalogue/t/challenges"}, "achievements": {"$asset": "catalogue/t/achievements"}}})";
+    f["templates/CustomisationCentralStandalone.json"] = R"({"name": "CustomisationCentralStandalone",
+        "components": [{"type": "catalogue.CustomisationMgr", "fields": {"source": {"$asset": "catalogue/t/source"}}}]})";
+    return f;
+}
+
+void GoalSetTest::Boot(const std::map<std::string, std::string>& saved) {
+    for (const auto& [key, text] : saved) sim->prefs().set_string(key, text);
+    const eng::Template* t = sim->content()->find_template("CustomisationCentralStandalone");
+    ASSERT_NE(t, nullptr);
+    eng::instantiate(sim->world(), *t)->set_name("CustomisationCentralStandalone");
+    ASSERT_TRUE(sim->step_until([&] { return challenges().IsInitialised() && achievements().IsInitialised(); }, 5));
+}
+
+qs::ChallengeMgr& GoalSetTest::challenges() const {
+    qs::ChallengeMgr* m = qs::ChallengeMgr::Instance();
+    if (!m) throw std::runtime_error("no challenge manager");
+    return *m;
+}
+
+qs::AchievementManager& GoalSetTest::achievements() const {
+    qs::AchievementManager* m = qs::AchievementManager::Instance();
+    if (!m) throw std::runtime_error("no achievement manager");
+    return *m;
+}
+
+std::shared_ptr<qs::Challenge> GoalSetTest::listed(const std::string& reference) const {
+    std::shared_ptr<qs::Challenge> c = challenges().FindChallengeByRef(reference);
+    if (!c) ADD_FAILURE() << "no challenge " << reference;
+    return c;
+}
+
+std::vector<std::string> GoalSetTest::slots() const {
+    std::vector<std::string> refs;
+    for (const auto& c : challenges().CurrentChallenge->challenges) refs.push_back(c ? c->Reference : "");
+    return refs;
+}
+
+void GoalSetTest::send(const qs::GameplayEvent& e) {
+    qs::EventDistributor::Instance()->RecieveEvent(std::make_shared<qs::GameplayEvent>(e));
+    sim->step();
 }
 
 }  // namespace goal_test

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/records.hpp"
 #include "combat/attack_tag.hpp"
@@ -16,6 +17,11 @@
 #include "engine/testkit/sim.hpp"
 #include "goals/challenge.hpp"
 #include "goals/challenge_factory.hpp"
+
+namespace qs {
+class AchievementManager;
+class ChallengeMgr;
+}  // namespace qs
 
 namespace goal_test {
 
@@ -88,6 +94,31 @@ protected:
     void run(qs::Challenge& challenge, double seconds);
 
     std::unique_ptr<eng::Sim> sim;
+};
+
+// The challenge and achievement managers on the host, built by the test factory from a
+// catalogue that the test puts in the scene. Used challenges A to F need 5 successes each: kills
+// but for E, weapon purchases; C resets at the end of a level. The catalogue lists the unused U
+// first, then B before A, so the list's order is not the catalogue's. Achievements:
+// ACH_COMBO (Attack and Kill, 200, negated by HitInterrupt), ACH_COINS (1000 coins) and
+// ACH_ZERO (Kill, 0 required).
+class GoalSetTest : public GoalTest {
+protected:
+    std::map<std::string, std::string> extra_files() const override;
+    // Rows added to the catalogue's challenge and achievement tables.
+    virtual std::string extra_challenge_rows() const { return {}; }
+    virtual std::string extra_achievement_rows() const { return {}; }
+
+    // Stores the saved texts, puts the catalogue in the scene and steps until both managers
+    // have built.
+    void Boot(const std::map<std::string, std::string>& saved = {});
+    qs::ChallengeMgr& challenges() const;
+    qs::AchievementManager& achievements() const;
+    std::shared_ptr<qs::Challenge> listed(const std::string& reference) const;
+    // The references in the set's slots, "" for an empty one.
+    std::vector<std::string> slots() const;
+    // Sends the event through the bus and steps the frame that delivers it.
+    void send(const qs::GameplayEvent& e);
 };
 
 }  // namespace goal_test
