@@ -266,12 +266,12 @@ TEST(ScoreItemBags, TheCarrierIsDrawnByItemChanceAndOnlyLinearWavesOfEndlessRuns
     EXPECT_EQ(a.scores->bonusBagGiveIndex, -1);
 }
 
-TEST(ScoreItemBags, AFirstRunsBagsBeginWithTheTeaserItem) {
+TEST(ScoreItemBags, AFirstRunsBagsBeginWithTheTeaserItemAndFoundItemsAreNeverHandedOut) {
     for (int highest : {0, 4}) {
         SCOPED_TRACE(highest);
         BagArena a;
         auto group = std::make_shared<qs::catalogue::ConsumableGroup>();
-        for (auto [tag, tier1] : {std::pair{"Common", 1.0f}, {"Teaser", 0.0f}}) {
+        for (auto [tag, tier1] : {std::pair{"Found", 5.0f}, {"Common", 1.0f}, {"Teaser", 0.0f}}) {
             auto item = std::make_shared<qs::catalogue::ConsumableType>();
             item->uniqueTag = item->slot = tag;
             item->itemBagChance_Tier1 = tier1;
@@ -281,10 +281,12 @@ TEST(ScoreItemBags, AFirstRunsBagsBeginWithTheTeaserItem) {
         a.scores->KnownFreeItems->push_back(group);
         a.scores->endlessTeaserBagUniqueTag = "Teaser";
         a.profile->SetEndlessHighestLevel(highest);
-        for (int i = 0; i < 2; ++i) a.scores->collectedBonuses.AddBonus(qs::PickupBonus(BagKind::Custom, 0));
+        a.profile->foundUpgrades = {"Found"};
+        for (int i = 0; i < 3; ++i) a.scores->collectedBonuses.AddBonus(qs::PickupBonus(BagKind::Custom, 0));
         a.scores->AssignItemPickups();
         std::vector<std::string> tags;
         for (const auto& item : a.scores->GetAssignedBonusItems()) tags.push_back(item->uniqueTag);
+        // Common is held once given, so a bag is left without an item.
         EXPECT_EQ(tags,
                   highest == 0 ? (std::vector<std::string>{"Teaser", "Common"}) : (std::vector<std::string>{"Common"}));
     }
