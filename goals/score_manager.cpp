@@ -499,7 +499,11 @@ int ScoreManager::GetCashAmountResult(int baseValue) const {
     const CustomisationPlayer* profile = CustPlayer();
     const float contents = profile ? profile->GetCashBagContentsMultiplier() : 1.0f;
     const int scaled = catalogue::TruncateToInt(CashBagBaseValueMultiplier * float(baseValue));
-    return catalogue::TruncateToInt(float(scaled) * contents + CashIncreaseByWave * float(waveNumber - 1));
+    // A bag dropped before any linear wave (a floor opening on a boss wave) is on no wave after
+    // the first: counting it as one below would take a wave's increase off, down to a negative
+    // amount that takes coins away.
+    const int wavesAfterFirst = std::max(0, waveNumber - 1);
+    return catalogue::TruncateToInt(float(scaled) * contents + CashIncreaseByWave * float(wavesAfterFirst));
 }
 
 void ScoreManager::GivePickupBonus(PickupBonus bonus, eng::Object* pickupObject) {

@@ -102,15 +102,38 @@ struct BagArena : ScoreArena {
     std::deque<float> draws;
 };
 
-TEST(ScoreCashBags, ABagIsValuedByProfileAndWaveAndCreditedThroughTheHudUpdater) {
-    BagArena a;
+void GiveCashBagContents(BagArena& a, float multiplier) {
     auto contents = std::make_shared<qs::profile::MultiplierUpgrade>();
     contents->toWhat = qs::profile::MultiplierToWhat::CashBagContents;
-    contents->multiplier = 1.5f;
+    contents->multiplier = multiplier;
     auto held = std::make_shared<qs::profile::TemporaryUpgrade>();
     held->upgrade = contents;
     held->numOfLimit = held->originalLimit = 1;
     a.profile->temporaryUpgradeLoadout = {held};
+}
+
+TEST(ScoreCashBags, ABagsCoinsAreItsScaledValueTruncatedPlusTheIncreaseOfEachWaveAfterTheFirst) {
+    struct Row {
+        const char* name;
+        int wave, baseValue;
+        float baseMultiplier;
+        int coins;
+    };
+    for (const Row& row : {Row{"wave 3", 3, 15, 1, 42}, Row{"first wave", 1, 15, 1, 22},
+                           Row{"scaled, each step truncated", 2, 15, 0.7f, 25},
+                           Row{"before any wave, not below its value", 0, 5, 1, 7}}) {
+        SCOPED_TRACE(row.name);
+        BagArena a;
+        GiveCashBagContents(a, 1.5f);
+        a.scores->CashBagBaseValueMultiplier = row.baseMultiplier;
+        a.scores->waveNumber = row.wave;
+        EXPECT_EQ(a.scores->GetCashAmountResult(row.baseValue), row.coins);
+    }
+}
+
+TEST(ScoreCashBags, ABagIsValuedByProfileAndWaveAndCreditedThroughTheHudUpdater) {
+    BagArena a;
+    GiveCashBagContents(a, 1.5f);
     std::vector<std::shared_ptr<qs::LevelFlow>> waves;
     for (int i = 0; i < 3; ++i) waves.push_back(a.Wave({"Grunt"}));
     ASSERT_EQ(a.scores->waveNumber, 3);
