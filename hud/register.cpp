@@ -10,6 +10,7 @@
 #include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_progress_bar.hpp"
 #include "hud/hud_updates.hpp"
+#include "hud/hud_values_updater.hpp"
 
 namespace qs {
 
@@ -25,6 +26,7 @@ void register_hud_types() {
     eng::register_type<HUDObjectiveDisplay>("hud.HUDObjectiveDisplay");
     eng::register_type<HUDObjectiveScoreBar>("hud.HUDObjectiveScoreBar");
     eng::register_type<HUDProgressBar>("hud.HUDProgressBar");
+    eng::register_type<HUDValuesUpdater>("hud.HUDValuesUpdater");
 }
 
 }  // namespace qs

@@ -147,7 +147,9 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
     ASSERT_NE(first, nullptr) << progress;
     ASSERT_NE(next, nullptr) << "the next floor is not unlocked: " << progress;
     const qs::LevelProgressionData::FloorCompletionData& result = first->FloorData;
-    EXPECT_GT(result.HighScore, 0) << "no combo scored: " << progress;
+    // The landed strikes, the three kills and the combos at the multiplier in force, under this
+    // seed and these taps.
+    EXPECT_EQ(result.HighScore, 1607) << progress;
     EXPECT_GT(result.FastestTime, 0) << progress;
     EXPECT_EQ(result.FastestTime % 1000, 0) << progress;
     EXPECT_FALSE(result.BonusClaimed);

@@ -30,6 +30,13 @@ std::map<std::string, std::string> shipped_files() {
     read(root / "templates/MusicPanel.json");
     // The host's challenge, achievement and objective managers name the shipped challenge factory.
     read(root / "assets/goals/ChallengeFactory.json");
+    // The host's score manager names the item bag, which names its bags' templates and effects.
+    for (const char* path :
+         {"assets/pickups/Pickup_ItemBag.json", "assets/pickups/ItemBonus.json", "assets/pickups/CashBagEffect.json",
+          "assets/pickups/ItemBagEffect.json", "assets/pickups/CollectCue.json", "assets/pickups/Collect.json",
+          "assets/pickups/lifetimes/DiedAlways.json", "templates/CashBag.json", "templates/ItemBag.json",
+          "templates/pickups/BagGlint.json", "templates/pickups/ItemGlint.json"})
+        read(root / path);
     files["project.json"] =
         R"({"first_scene":"Empty","tags":["Enemy","Player","MainCamera","AudioPanel"],"layers":["Default"]})";
     for (const char* dir : {"assets/tags/character", "assets/tags/attack", "assets/combos", "assets/tutorial"})

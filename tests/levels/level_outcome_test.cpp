@@ -401,8 +401,10 @@ TEST_F(FloorEnd, TheRewardScreenLeavesTheFloorOnceTheOutroPanelCloses) {
     EXPECT_EQ(heard, (Journal{"screen Reward", "exit"}));
     EXPECT_EQ(OutcomeStep::cancels, 1);
     EXPECT_EQ(m->InternalLevel(), nullptr);
-    EXPECT_EQ(qs::EnemyController::EnemySpawned().count(), spawned - 1);
-    EXPECT_EQ(qs::EnemyController::EnemyDestroyed().count(), destroyed - 1);
+    // The level manager leaves both, and the score manager its two on EnemySpawned and one on
+    // EnemyDestroyed.
+    EXPECT_EQ(qs::EnemyController::EnemySpawned().count(), spawned - 3);
+    EXPECT_EQ(qs::EnemyController::EnemyDestroyed().count(), destroyed - 2);
     sim->steps(20);
     EXPECT_TRUE(loaded.empty());  // the floor stays behind the panel
     EXPECT_EQ(OutcomeStep::updates, 0);
