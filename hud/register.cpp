@@ -7,8 +7,8 @@
 #include "hud/hud_numbers_binder.hpp"
 #include "hud/hud_objective_display.hpp"
 #include "hud/hud_objective_score_bar.hpp"
-#include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_progress_bar.hpp"
+#include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
 #include "hud/hud_values_updater.hpp"
 

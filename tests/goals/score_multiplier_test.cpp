@@ -201,12 +201,14 @@ TEST(ScoreMultiplier, AClearedLevelEndsTheChainAndChallengesHearItOnlyInChalleng
         ScoreArena a;
         qs::ChallengeMgr* challenges = qs::ChallengeMgr::Instance();
         ASSERT_NE(challenges, nullptr);
-        challenges->IsChallengeMode = challengeMode;
         a.Strike();
         a.Strike();
         a.arena.Step();
         a.busComboResets = 0;
         a.journal.clear();
+        // Set just before: with no challenge dealt here, the manager's own frame would end the
+        // mode at once, every one of its no slots being complete.
+        challenges->IsChallengeMode = challengeMode;
         a.level->LevelCleared.raise();
         a.arena.Step();
         EXPECT_EQ(a.journal, (Lines{"HitsReset 0"}));
