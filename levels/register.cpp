@@ -23,6 +23,9 @@
 #include "levels/game_parameters.hpp"
 #include "levels/gameplay_camera.hpp"
 #include "levels/level_difficulty_calculator.hpp"
+#include "levels/level_flow_endless.hpp"
+#include "levels/level_flow_endless_next_section.hpp"
+#include "levels/level_flow_endless_wave.hpp"
 #include "levels/level_helpers.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_object_spawner.hpp"
@@ -150,6 +153,12 @@ void register_levels_types() {
     eng::register_type<CameraTransformBridge>("levels.CameraTransformBridge");
     eng::register_type<CameraSlerper>("levels.CameraSlerper");
     eng::register_type<CameraTransfromStandaloneConstructor>("levels.CameraTransfromStandaloneConstructor");
+    // The endless run's steps.
+    eng::register_type<FlowEndlessLinearWaveParameters>("levels.FlowEndlessLinearWaveParameters");
+    eng::register_type<FlowEndlessNextSectionParameters>("levels.FlowEndlessNextSectionParameters");
+    eng::register_type<FlowSortedEndlessChainParameters>("levels.FlowSortedEndlessChainParameters");
+    eng::register_type<FlowEndlessChainParameters>("levels.FlowEndlessChainParameters");
+    eng::register_type<FlowEndlessRunnerParameters>("levels.FlowEndlessRunnerParameters");
 }
 
 }  // namespace qs
