@@ -27,18 +27,18 @@ namespace {
 
 constexpr float kEndlessChainFallbackDelay = 10;
 
-using FlowCompletedHandler = FlowRunner::FlowCompletedHandler;
+using EndlessFlowCompletedHandler = FlowRunner::FlowCompletedHandler;
 
-FlowCompletedHandler MonitorHandler(const eng::Ref<EndlessEnemyScaleUpMonitor>& monitor) {
-    return FlowCompletedHandler::bind(monitor, &EndlessEnemyScaleUpMonitor::OnEndlessWaveComplete);
+EndlessFlowCompletedHandler EndlessMonitorHandler(const eng::Ref<EndlessEnemyScaleUpMonitor>& monitor) {
+    return EndlessFlowCompletedHandler::bind(monitor, &EndlessEnemyScaleUpMonitor::OnEndlessWaveComplete);
 }
 
-FlowCompletedHandler AnalyticsHandler(const eng::Ref<EndlessAnalyticsSubmitter>& analytics) {
-    return FlowCompletedHandler::bind(analytics, &EndlessAnalyticsSubmitter::OnEndlessWaveComplete);
+EndlessFlowCompletedHandler EndlessAnalyticsHandler(const eng::Ref<EndlessAnalyticsSubmitter>& analytics) {
+    return EndlessFlowCompletedHandler::bind(analytics, &EndlessAnalyticsSubmitter::OnEndlessWaveComplete);
 }
 
-FlowCompletedHandler ReporterHandler(const eng::Ref<FlowFinishReporter>& reporter) {
-    return FlowCompletedHandler::bind(reporter, &FlowFinishReporter::OnFlowFinish);
+EndlessFlowCompletedHandler EndlessReporterHandler(const eng::Ref<FlowFinishReporter>& reporter) {
+    return EndlessFlowCompletedHandler::bind(reporter, &FlowFinishReporter::OnFlowFinish);
 }
 
 // The copy of a runner template and its component, or the error that stops the run.
@@ -108,7 +108,7 @@ std::shared_ptr<LevelFlow> BuildEndlessChain(Chain& chain, bool shuffled, FlowPa
         if (const std::shared_ptr<LevelFlow> alive = weak.lock())
             static_cast<LevelFlowEndlessChainBase&>(*alive).OnRunnerFinished();
     });
-    if (chain.monitor) step->flowRunner->SetFlowCompletedDelegate(MonitorHandler(chain.monitor));
+    if (chain.monitor) step->flowRunner->SetFlowCompletedDelegate(EndlessMonitorHandler(chain.monitor));
     return step;
 }
 
@@ -178,7 +178,7 @@ std::shared_ptr<LevelFlow> FlowEndlessRunnerParameters::CreateFlow(CompletedCall
     step->flowFactory = &flowFactory;
     step->Flows = {eng::AssetRef<FlowParameters>(hardChain.get())};
     step->enemyScaleMonitor = monitorRef;
-    step->flowRunner->SetFlowCompletedDelegate(MonitorHandler(monitorRef));
+    step->flowRunner->SetFlowCompletedDelegate(EndlessMonitorHandler(monitorRef));
     step->flowRunner->SetCompletedDelegate(step->RunnerFinishedHandler());
     step->Completed.add(std::move(CompletedDelegate));
     return step;
@@ -248,7 +248,7 @@ void LevelFlowEndlessRunner::OnRunnerFinished() {
 
 void LevelFlowEndlessRunner::Cancel() {
     Completed.clear();
-    if (enemyScaleMonitor) flowRunner->UnsetFlowCompletedDelegate(MonitorHandler(enemyScaleMonitor));
+    if (enemyScaleMonitor) flowRunner->UnsetFlowCompletedDelegate(EndlessMonitorHandler(enemyScaleMonitor));
     flowRunner->ExitCleanly();
 }
 
@@ -294,10 +294,11 @@ void LevelFlowEndlessChainBase::Update(float deltaTime) {
     // The fast-forward may finish this chain, and the runner above drop it.
     const std::shared_ptr<LevelFlow> self = weak_from_this().lock();
     flowRunner->Update(deltaTime);
+    if (fastForwardDone) return;
     if (!bootstrapper)
         bootstrapper = eng::Ref<EndlessBootstrapper>(eng::Engine::current().world().find_first<EndlessBootstrapper>());
     EndlessBootstrapper* scenery = bootstrapper.get();
-    if (!scenery || !scenery->IsInitialLoadDone() || fastForwardDone) return;
+    if (!scenery || !scenery->IsInitialLoadDone()) return;
     fastForwardDone = true;
     FastForward();
     if (insertCutscene) scenery->DestroyLoadPanel();
@@ -317,15 +318,15 @@ void LevelFlowEndlessChainBase::FastForward() {
         runner->CancelCurrentFlow();
         runner->OnFlowCompleted();
     }
-    if (analytics) runner->SetFlowCompletedDelegate(AnalyticsHandler(analytics));
-    if (flowFinishReporter) runner->SetFlowCompletedDelegate(ReporterHandler(flowFinishReporter));
+    if (analytics) runner->SetFlowCompletedDelegate(EndlessAnalyticsHandler(analytics));
+    if (flowFinishReporter) runner->SetFlowCompletedDelegate(EndlessReporterHandler(flowFinishReporter));
 }
 
 void LevelFlowEndlessChainBase::Cancel() {
     Completed.clear();
     flowRunner->ExitCleanly();
-    if (analytics) flowRunner->UnsetFlowCompletedDelegate(AnalyticsHandler(analytics));
-    if (flowFinishReporter) flowRunner->UnsetFlowCompletedDelegate(ReporterHandler(flowFinishReporter));
+    if (analytics) flowRunner->UnsetFlowCompletedDelegate(EndlessAnalyticsHandler(analytics));
+    if (flowFinishReporter) flowRunner->UnsetFlowCompletedDelegate(EndlessReporterHandler(flowFinishReporter));
 }
 
 }  // namespace qs
