@@ -296,13 +296,22 @@ TEST(EndlessFlow, SkippedStepsReachTheMonitorAloneAndASecondRunStartsFromTheHead
     EXPECT_EQ(qs::AnalyticsSubmitter::Submitted().back().name, "Endless.Wave_Completed");
     EXPECT_EQ(heard.size(), 8u);
 
-    // A run after it without the perk: every chain starts from its head again.
+    // A run past both sorted chains, then one without the perk: every chain starts from its head.
     flow->Cancel();
+    a.StartPerk(7);
+    run.Started()->Cancel();
+    EXPECT_EQ(run.mediumChain.StartWave, 3);
+    EXPECT_FALSE(run.mediumChain.InsertCutscene);
+    EXPECT_EQ(run.hardChain.StartWave, 1);
+    EXPECT_TRUE(run.hardChain.InsertCutscene);
     a.journal.clear();
     a.StartPerk(0);
     std::shared_ptr<qs::LevelFlow> second = run.Started();
-    EXPECT_EQ(run.mediumChain.StartWave, 0);
-    EXPECT_FALSE(run.mediumChain.InsertCutscene);
+    for (const auto* chain : {&run.easyChain, &run.mediumChain}) {
+        EXPECT_EQ(chain->StartWave, 0);
+    }
+    EXPECT_EQ(run.hardChain.StartWave, 0);
+    EXPECT_FALSE(run.hardChain.InsertCutscene);
     EXPECT_EQ(a.Cancels(), 0);
     EXPECT_EQ(a.Played(), std::vector<std::string>{"intro"});
     ASSERT_TRUE(CompleteEndlessLeaf(second));
