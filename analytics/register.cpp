@@ -1,5 +1,6 @@
 #include "analytics/register.hpp"
 
+#include "analytics/endless_analytics_submitter.hpp"
 #include "analytics/enemy_type_hit.hpp"
 #include "analytics/num_kicks_executed.hpp"
 #include "engine/types/types.hpp"
@@ -29,6 +30,7 @@ void register_analytics_types() {
                                                       {"Voodoo", 9},
                                                       {"Baller", 10},
                                                       {"FatBoss", 11}});
+    eng::register_type<EndlessAnalyticsSubmitter>("analytics.EndlessAnalyticsSubmitter");
 }
 
 }  // namespace qs

@@ -60,6 +60,8 @@ public:
     // A section change: maybe a new scenery scene, then the strip laid again.
     void RequestRegenerateScenery();
     void RegenerateScenery();
+    // For the flows' tests, which run without scenery: the street counts as laid.
+    void MarkInitialLoadDone() { initialLoadDone_ = true; }
 
     void on_start() override;
     void on_update() override;

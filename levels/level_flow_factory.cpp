@@ -1,6 +1,8 @@
 #include "levels/level_flow_factory.hpp"
 
 #include "levels/level_flow.hpp"
+#include "levels/level_flow_endless.hpp"
+#include "levels/level_flow_endless_wave.hpp"
 
 namespace qs {
 
@@ -10,10 +12,7 @@ std::shared_ptr<LevelFlow> LevelFlowFactory::ConstructLevelFlow(FlowParameters* 
     std::shared_ptr<LevelFlow> flow;
     switch (parameters->Route()) {
         case FlowRoute::Nested: return parameters->CreateFlow(std::move(CompletedDelegate), *this);
-        case FlowRoute::EndlessWave:
-            flow = parameters->CreateFlow(std::move(CompletedDelegate), *this);
-            if (flow) AddWaveCallbacks(*flow);
-            break;
+        case FlowRoute::EndlessWave: return ConstructEndlessWave(*parameters, std::move(CompletedDelegate));
         case FlowRoute::LinearWave: return ConstructLinearWave(*parameters, std::move(CompletedDelegate));
         case FlowRoute::Plain: flow = parameters->CreateFlow(std::move(CompletedDelegate)); break;
     }
@@ -28,6 +27,35 @@ std::shared_ptr<LevelFlow> LevelFlowFactory::ConstructLinearWave(FlowParameters&
     AddWaveCallbacks(*flow);
     FlowConstructed.raise(flow.get());
     return flow;
+}
+
+std::shared_ptr<LevelFlow> LevelFlowFactory::ConstructEndlessWave(FlowParameters& parameters,
+                                                                  Callback CompletedDelegate) {
+    std::shared_ptr<LevelFlow> flow = parameters.CreateFlow(std::move(CompletedDelegate), *this);
+    if (!flow) return nullptr;
+    AddWaveCallbacks(*flow);
+    FlowConstructed.raise(flow.get());
+    return flow;
+}
+
+std::shared_ptr<LevelFlow> LevelFlowFactory::ConstructEndlessFlowChain(FlowEndlessChainParameters& parameters,
+                                                                       Callback CompletedDelegate) {
+    return parameters.CreateFlow(std::move(CompletedDelegate), *this);
+}
+
+std::shared_ptr<LevelFlow> LevelFlowFactory::ConstructSortedEndlessFlowChain(
+    FlowSortedEndlessChainParameters& parameters, Callback CompletedDelegate) {
+    return parameters.CreateFlow(std::move(CompletedDelegate), *this);
+}
+
+std::shared_ptr<LevelFlow> LevelFlowFactory::ConstructEndlessFlowRunner(FlowEndlessRunnerParameters& parameters,
+                                                                        Callback CompletedDelegate) {
+    return parameters.CreateFlow(std::move(CompletedDelegate), *this);
+}
+
+std::shared_ptr<LevelFlow> LevelFlowFactory::ConstructEndlessLinearWave(FlowEndlessLinearWaveParameters& parameters,
+                                                                        Callback CompletedDelegate) {
+    return ConstructEndlessWave(parameters, std::move(CompletedDelegate));
 }
 
 void LevelFlowFactory::AddWaveCallbacks(LevelFlow& flow) {

@@ -8,7 +8,11 @@
 
 namespace qs {
 
+class FlowEndlessChainParameters;
+class FlowEndlessLinearWaveParameters;
+class FlowEndlessRunnerParameters;
 class FlowParameters;
+class FlowSortedEndlessChainParameters;
 class LevelFlow;
 
 class LevelFlowFactory {
@@ -27,9 +31,21 @@ public:
     // A linear wave's step: the wave callbacks follow the runner's on Started and Completed, so
     // a wave's completion advances the runner before the level hears of it.
     std::shared_ptr<LevelFlow> ConstructLinearWave(FlowParameters& parameters, Callback CompletedDelegate);
+    // The endless kinds, each as ConstructLevelFlow builds it: the runner and the chains get the
+    // factory and are not announced; the endless wave gets the factory and the wave callbacks,
+    // and is announced.
+    std::shared_ptr<LevelFlow> ConstructEndlessFlowChain(FlowEndlessChainParameters& parameters,
+                                                         Callback CompletedDelegate);
+    std::shared_ptr<LevelFlow> ConstructSortedEndlessFlowChain(FlowSortedEndlessChainParameters& parameters,
+                                                               Callback CompletedDelegate);
+    std::shared_ptr<LevelFlow> ConstructEndlessFlowRunner(FlowEndlessRunnerParameters& parameters,
+                                                          Callback CompletedDelegate);
+    std::shared_ptr<LevelFlow> ConstructEndlessLinearWave(FlowEndlessLinearWaveParameters& parameters,
+                                                          Callback CompletedDelegate);
 
 private:
     void AddWaveCallbacks(LevelFlow& flow);
+    std::shared_ptr<LevelFlow> ConstructEndlessWave(FlowParameters& parameters, Callback CompletedDelegate);
 };
 
 }  // namespace qs

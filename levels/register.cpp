@@ -26,6 +26,9 @@
 #include "levels/game_parameters.hpp"
 #include "levels/gameplay_camera.hpp"
 #include "levels/level_difficulty_calculator.hpp"
+#include "levels/level_flow_endless.hpp"
+#include "levels/level_flow_endless_next_section.hpp"
+#include "levels/level_flow_endless_wave.hpp"
 #include "levels/level_flow_vending_machines.hpp"
 #include "levels/level_helpers.hpp"
 #include "levels/level_manager.hpp"
@@ -170,6 +173,12 @@ void register_levels_types() {
     eng::register_type<VendingMachine>("levels.VendingMachine");
     eng::register_type<VendingMachineManager>("levels.VendingMachineManager");
     eng::register_type<FlowVendingMachinesParameters>("levels.FlowVendingMachinesParameters");
+    // The endless run's steps.
+    eng::register_type<FlowEndlessLinearWaveParameters>("levels.FlowEndlessLinearWaveParameters");
+    eng::register_type<FlowEndlessNextSectionParameters>("levels.FlowEndlessNextSectionParameters");
+    eng::register_type<FlowSortedEndlessChainParameters>("levels.FlowSortedEndlessChainParameters");
+    eng::register_type<FlowEndlessChainParameters>("levels.FlowEndlessChainParameters");
+    eng::register_type<FlowEndlessRunnerParameters>("levels.FlowEndlessRunnerParameters");
 }
 
 }  // namespace qs

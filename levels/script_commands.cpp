@@ -22,6 +22,16 @@ void register_levels_script_commands() {
                                      manager->LoadLevel(args[0].integer, args[1].integer, args[2].integer, false);
                                      return true;
                                  });
+    // The endless run, as the endless menu starts it.
+    eng::register_script_command("load-endless", {}, [](const std::vector<eng::ScriptArg>&, std::string& reason) {
+        LevelManager* manager = LevelManager::Instance();
+        if (!manager) {
+            reason = "there is no level manager";
+            return false;
+        }
+        manager->LoadLevel(0, 0, 0, true);
+        return true;
+    });
     // As the tower's fight button starts a floor: a floor the campaign rules refuse is not played.
     eng::register_script_command("load-floor", {ScriptArgKind::Word, ScriptArgKind::Integer},
                                  [](const std::vector<eng::ScriptArg>& args, std::string& reason) {

@@ -1,0 +1,27 @@
+#include "frontend/frontend_exit_level.hpp"
+
+#include "engine/types/types.hpp"
+#include "levels/level_manager.hpp"
+
+namespace qs {
+
+void FrontendExitLevel::Trigger() {
+    if (LevelManager* manager = LevelManager::Instance()) {
+        if (UnpauseGame && manager->PauseTimeinLevel()) manager->SetPaused(false);
+        manager->LevelExited();
+    }
+    delay.Reset();
+}
+
+void FrontendExitLevel::on_update() {
+    if (delay.IsTriggered()) Trigger();
+}
+
+void FrontendExitLevel::describe(eng::TypeBuilder<FrontendExitLevel>& b) {
+    b.field("delay", &FrontendExitLevel::delay)
+        .field("UnpauseGame", &FrontendExitLevel::UnpauseGame)
+        .method("OnClick", &FrontendExitLevel::OnClick)
+        .method("Trigger", &FrontendExitLevel::Trigger);
+}
+
+}  // namespace qs

@@ -1,0 +1,29 @@
+#pragma once
+// The pause menu's quit button: a press starts its delay, which counts real time, so it runs on
+// at time scale 0; when it runs out the level ends as quit, resumed first when asked to.
+#include "engine/world/world.hpp"
+#include "frontend/frontend_delay_trigger.hpp"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
+namespace qs {
+
+class FrontendExitLevel : public eng::Behaviour {
+public:
+    FrontendDelayTriggerIgnoreTimescale delay;
+    bool UnpauseGame = false;
+
+    void OnClick() { delay.Set(); }
+    // Resumes play when asked to and the floor timer stands paused, then quits the level.
+    void Trigger();
+
+    void on_start() override { delay.Reset(); }
+    void on_update() override;
+
+    static void describe(eng::TypeBuilder<FrontendExitLevel>& b);
+};
+
+}  // namespace qs
