@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -159,11 +160,11 @@ std::unique_ptr<eng::Mesh> QSConvReadMesh(QSConvReader& r, uint64_t end, bool& s
     std::vector<eng::Mat4> poses;
     if (r.position() < end) {
         int32_t w = r.Count("weight count", 32);
+        // A stored record is four floats then four int32, which is the engine's layout too.
+        static_assert(sizeof(eng::BoneWeight) == 32 && offsetof(eng::BoneWeight, bone) == 16);
+        const uint8_t* records = r.Bytes(uint64_t(w) * 32, "bone weights");
         weights.resize(size_t(w));
-        for (eng::BoneWeight& bw : weights) {
-            for (float& f : bw.weight) f = r.Float32("bone weights");
-            for (int& b : bw.bone) b = r.Int32("bone weights");
-        }
+        if (w) std::memcpy(static_cast<void*>(weights.data()), records, size_t(w) * 32);
         int32_t b = r.Count("bind-pose count", 64);
         poses.resize(size_t(b));
         for (eng::Mat4& m : poses)
