@@ -16,7 +16,7 @@ UNITY        ?= OFF
 CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(PLAIN_DEBUG) -DNDEBUG" \
   -DCMAKE_UNITY_BUILD=$(UNITY)
 
-.PHONY: all setup configure build run test bench test-asan fuzz format check-format clean
+.PHONY: all setup configure build run test bench test-asan fuzz format check-format clean packs
 
 all: build
 
@@ -34,6 +34,13 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(NPROC)
+
+# The shipped converted packs, each made from its description in scripts/packs/.
+packs: configure
+	cmake --build $(BUILD) -j$(NPROC) --target qsconv_pack
+	@for d in scripts/packs/*.json; do \
+	  ./$(BUILD)/qsconv_pack "$$d" "content/resources/QSConv/$$(basename "$$d" .json).bytes" || exit 1; \
+	done
 
 bench: configure
 	cmake --build $(BUILD) -j$(NPROC) --target quellstar_bench

@@ -153,8 +153,8 @@ eng::Routine EnemyIntroManager::ShowIntro(std::shared_ptr<EnemyIntroItem> card, 
     if (QSConv::Has(bundleName)) {
         eng::Texture* portrait = QSConv::GetTexture(bundleName, card->portraitPath);
         eng::Texture* outline = QSConv::GetTexture(bundleName, card->outlinePath);
-        eng::Log::info(fmt::format("[QS-CONV] enemy intro {} portrait={} outline={}", card->portraitPath,
-                                   portrait ? "True" : "False", outline ? "True" : "False"));
+        QSConv::Log(fmt::format("enemy intro {} portrait={} outline={}", card->portraitPath,
+                                portrait ? "True" : "False", outline ? "True" : "False"));
         RaiseIntro(parameters, *card, portrait, outline);
         co_return;
     }

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/log.hpp"
 
 namespace eng {
@@ -32,8 +35,12 @@ template <class T, class Make>
 std::vector<T> read_stream(const RawStream& s, int vertex_count, Make make) {
     std::vector<T> out;
     if (s.stride == 0) return out;
-    out.reserve(size_t(vertex_count));
-    for (int v = 0; v < vertex_count; ++v) out.push_back(make(s.floats.data() + size_t(v) * size_t(s.stride)));
+    // Sized once and filled by index: no capacity check per vertex, so the loop vectorises.
+    out.resize(size_t(vertex_count));
+    T* dst = out.data();
+    const float* src = s.floats.data();
+    const size_t stride = size_t(s.stride);
+    for (size_t v = 0; v < size_t(vertex_count); ++v) dst[v] = make(src + v * stride);
     return out;
 }
 
@@ -63,21 +70,32 @@ std::unique_ptr<Mesh> Mesh::build(const RawMesh& raw, std::string& error) {
                                 raw.indices.size());
             return nullptr;
         }
-        for (uint32_t i : raw.indices.subspan(size_t(start), size_t(count)))
-            if (i >= uint32_t(n)) {
-                error = fmt::format("sub-mesh {} index {} is beyond the {} vertices", s, i, n);
-                return nullptr;
-            }
+        // The largest index first, in a loop without an exit the compiler can vectorise; the
+        // offending one is looked for only when there is one.
+        const auto slice = raw.indices.subspan(size_t(start), size_t(count));
+        uint32_t largest = 0;
+        for (uint32_t i : slice) largest = std::max(largest, i);
+        if (!slice.empty() && largest >= uint32_t(n))
+            for (uint32_t i : slice)
+                if (i >= uint32_t(n)) {
+                    error = fmt::format("sub-mesh {} index {} is beyond the {} vertices", s, i, n);
+                    return nullptr;
+                }
     }
     if (!raw.bone_weights.empty()) {
         if (raw.bone_weights.size() != size_t(n)) {
             error = fmt::format("{} bone weights for {} vertices", raw.bone_weights.size(), n);
             return nullptr;
         }
-        for (size_t v = 0; v < raw.bone_weights.size(); ++v)
+        // As unsigned, a negative bone lies past any limit, so one compare checks both ends.
+        const uint32_t limit = raw.bone_count >= 0 ? uint32_t(raw.bone_count) : uint32_t(INT32_MAX) + 1;
+        bool bad = false;
+        for (const BoneWeight& w : raw.bone_weights)
+            for (int k = 0; k < 4; ++k) bad |= uint32_t(w.bone[k]) >= limit;
+        for (size_t v = 0; bad && v < raw.bone_weights.size(); ++v)
             for (int k = 0; k < 4; ++k) {
                 int b = raw.bone_weights[v].bone[k];
-                if (b < 0 || (raw.bone_count >= 0 && b >= raw.bone_count)) {
+                if (uint32_t(b) >= limit) {
                     error = fmt::format("vertex {} names bone {} of {}", v, b, raw.bone_count);
                     return nullptr;
                 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/qs_conv.hpp"
+#include "assets/qs_conv_writer.hpp"
 #include "core/event_distributor.hpp"
 #include "core/gameplay_event.hpp"
 #include "enemies/enemy_intro_manager.hpp"
@@ -187,10 +188,13 @@ TEST(EnemyIntroManager, ACardWithoutAKindToMatchIntroducesWhoeverComesFirst) {
 TEST(EnemyIntroManager, APackGivesItsPicturesAndAMissingBundleShowsNothing) {
     {
         IntroArena a;
-        qs::QSConv::Pack pack;
-        auto* portrait = eng::make_asset<eng::Texture2D>();
-        pack.textures["portraits/brute"] = portrait;
-        qs::QSConv::AddPack("portraits/brute.bundle", std::move(pack));
+        const std::string pack =
+            qs::PackWriter().Texture(qs::PackWriter::SolidTexture("portraits/brute", 2, 2, {1, 1, 1, 1})).Bytes();
+        qs::QSConv::SetSource([&pack](std::string_view id) -> const std::string* {
+            return id == "QSConv/portraits_brute_bundle" ? &pack : nullptr;
+        });
+        eng::Texture* portrait = qs::QSConv::LoadPack("portraits/brute.bundle")->FindTexture("portraits/brute");
+        ASSERT_NE(portrait, nullptr);
         a.intros->SetEnemyIntro(0, 1, 1, false);
         a.intros->RecieveEvent(IntroArena::Meeting(a.Enemy("Brute")));
         ASSERT_EQ(a.raised.size(), 1u) << "a pack needs no wait";

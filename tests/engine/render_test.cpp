@@ -294,6 +294,9 @@ TEST_F(RenderTest, MeshBuilderChecksCountsAndIndices) {
     std::vector<uint32_t> bad_idx = {0, 1, 3};
     std::vector<float> short_uv = {0, 0, 1, 0};
     std::vector<BoneWeight> two_weights(2);
+    std::vector<BoneWeight> last_past_count(3), first_negative(3);
+    last_past_count[2].bone[3] = 2;
+    first_negative[0].bone[1] = -1;
     std::vector<Case> cases = {
         {"index beyond the vertices",
          [&](RawMesh& r) {
@@ -322,6 +325,14 @@ TEST_F(RenderTest, MeshBuilderChecksCountsAndIndices) {
          },
          "narrower"},
         {"weights for some vertices", [&](RawMesh& r) { r.bone_weights = two_weights; }, "bone weights"},
+        {"a bone at the bone count",
+         [&](RawMesh& r) {
+             r.bone_weights = last_past_count;
+             r.bone_count = 2;
+         },
+         "vertex 2 names bone 2 of 2"},
+        {"a negative bone, the bone count unknown", [&](RawMesh& r) { r.bone_weights = first_negative; },
+         "vertex 0 names bone -1"},
         {"negative vertex count", [](RawMesh& r) { r.vertex_count = -1; }, "negative"},
         {"more vertices than positions",
          [](RawMesh& r) {
