@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/content/content.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/world/world.hpp"
+#include "levels/cinematic_mode.hpp"
 #include "profile/customisation_player.hpp"
 #include "tests/goals/tutorial_fixture.hpp"
 
@@ -314,6 +316,54 @@ TEST(TutorialStageSteps, AStepEndingWhileInputRestsGivesItBack) {
     t.Send(EventType::Tap, qs::Facing::Right);
     EXPECT_EQ(stage->State, Phase::Done);
     EXPECT_FALSE(input->InputDisabled());
+}
+
+TEST(TutorialStageSteps, AStageStoppedWhileInputRestsGivesItBack) {
+    struct Row {
+        const char* name;
+        std::function<void(TutorialArena&, qs::TutorialManager&)> stop;
+        bool cinematic;  // on while the stage stops: input stays off
+    };
+    const Row rows[] = {
+        {"nextTutorial", [](TutorialArena&, qs::TutorialManager& m) { m.nextTutorial(); }, false},
+        {"Clear", [](TutorialArena&, qs::TutorialManager& m) { m.Clear(); }, false},
+        {"a single scene load", [](TutorialArena& t, qs::TutorialManager&) { t.sim.load_scene_now("Empty"); }, false},
+        {"a loaded text saying not completed",
+         [](TutorialArena& t, qs::TutorialManager& m) {
+             t.sim.prefs().set_string("TutorialState", "Version|4|Stage||Completed|False|Index|0");
+             m.Load();
+         },
+         false},
+        {"a loaded text saying completed",
+         [](TutorialArena& t, qs::TutorialManager& m) {
+             t.sim.prefs().set_string("TutorialState", "Version|4|Stage||Completed|True|Index|0");
+             m.Load();
+         },
+         false},
+        {"nextTutorial in cinematic mode", [](TutorialArena&, qs::TutorialManager& m) { m.nextTutorial(); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TutorialArena t;
+        qs::InputFacade* input = qs::InputFacade::Instance();
+        Stage* stage = MakeStage(EventType::Spawned, {{EventType::Tap, {}, TapSide::Right, 3}});
+        stage->DisableInputFor = 5;
+        qs::TutorialManager* m = t.Make({stage});
+        t.Send(EventType::Spawned);
+        t.RunFor(0.5);
+        m->PauseTutorial(true);
+        m->PauseTutorial(false);
+        ASSERT_TRUE(input->InputDisabled());
+        int token = 0;
+        qs::CinematicMode& cinematic = qs::Singleton<qs::CinematicMode>::Instance();
+        if (row.cinematic) cinematic.SetCinematicMode(true, &token);
+        row.stop(t, *m);
+        EXPECT_NE(stage->State, Phase::Active);
+        t.RunFor(0.5);
+        ASSERT_EQ(qs::InputFacade::Instance(), input) << "the same input across the load";
+        EXPECT_EQ(input->InputDisabled(), row.cinematic);
+        if (row.cinematic) cinematic.SetCinematicMode(false, &token);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
