@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/locale_manager.hpp"
+
 namespace qs {
 
 namespace {
@@ -34,7 +36,25 @@ AnalyticsEvent TutorialFiveAttributes(std::string_view name, const std::string& 
 std::string AnalyticsTenthsText(double seconds) {
     const int32_t n = AnalyticsRoundHalfEven(seconds * 10.0);
     const float value = float(n) * 0.1f;
-    return fmt::format("{:.7g}", value);
+    // "%g" with 7 digits picks fixed or scientific notation as the reports' general form does;
+    // only the separator, the sign and the exponent's letter differ, and the first two are the
+    // culture's.
+    char digits[32];
+    const auto written = fmt::format_to_n(digits, sizeof digits, "{:.7g}", value);
+    const eng::Culture& culture = LocaleManager::CurrentCulture();
+    std::string text;
+    text.reserve(written.size + 8);
+    for (const char* c = digits; c != written.out; ++c) {
+        if (*c == '.')
+            text += culture.decimal_separator();
+        else if (*c == '-' && c == digits)
+            text += culture.negative_sign();
+        else if (*c == 'e')
+            text += 'E';
+        else
+            text += *c;
+    }
+    return text;
 }
 
 std::string_view NumIncorrectSwipesId(int swipeType) {

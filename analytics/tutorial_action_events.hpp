@@ -11,7 +11,8 @@
 
 namespace qs {
 
-// A duration as the tenths-of-seconds attribute text: 12.25 s gives 12.2, 7 s gives 7.
+// A duration as the tenths-of-seconds attribute text in the current culture: 12.25 s gives 12.2
+// (12,2 with a decimal comma), 7 s gives 7, and past seven digits 2.147484E+08.
 std::string AnalyticsTenthsText(double seconds);
 // The identifier of an incorrect-swipes attribute for a tutorial swipe type (0 to 9).
 std::string_view NumIncorrectSwipesId(int swipeType);

@@ -194,7 +194,7 @@ void TutorialStage::StartTutorialStage() {
     State = Phase::Active;
     Progress = 0;
     nextStepDelayStarted = false;
-    inputHeldUntil_ = 0;
+    ReleaseHeldInput();
     SetStartTime();
 }
 
@@ -379,6 +379,8 @@ void TutorialStage::PauseTutorial(bool pausing) {
 }
 
 void TutorialStage::Reset() {
+    // A stage stopped while input rests after a resume never ticks again to let it back.
+    ReleaseHeldInput();
     State = Phase::Inactive;
     pauseStarted = 0;
     pauseDuration = 0;
@@ -386,10 +388,10 @@ void TutorialStage::Reset() {
     bPaused = false;
     timeDelayStarted = false;
     nextStepDelayStarted = false;
-    inputHeldUntil_ = 0;
 }
 
 void TutorialStage::Complete() {
+    ReleaseHeldInput();
     State = Phase::Done;
     Progress = int(successEvents.size());
 }

@@ -4,18 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analytics/analytics_submitter.hpp"
+#include "combat/attack_parameters.hpp"
+#include "combat/attack_tag.hpp"
+#include "combat/combat_attack.hpp"
 #include "combat/input_facade.hpp"
 #include "combat/player_input.hpp"
 #include "core/rv_chronomatic.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/content/content.hpp"
+#include "engine/content/make_asset.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/world/world.hpp"
+#include "levels/cinematic_mode.hpp"
 #include "profile/customisation_player.hpp"
 #include "tests/goals/tutorial_fixture.hpp"
 
@@ -43,8 +49,8 @@ TEST(TutorialStageStart, BindToWaveMatchesTheManagersWave) {
 }
 
 TEST(TutorialStageStart, AWeaponLessonNeedsAnArmedGun) {
-    enum class Profile { None, Unarmed, NoAmmo };
-    for (Profile p : {Profile::None, Profile::Unarmed, Profile::NoAmmo}) {
+    enum class Profile { None, Unarmed, NoAmmo, Armed };
+    for (Profile p : {Profile::None, Profile::Unarmed, Profile::NoAmmo, Profile::Armed}) {
         SCOPED_TRACE(int(p));
         TutorialArena t;
         if (p != Profile::None) {
@@ -53,15 +59,21 @@ TEST(TutorialStageStart, AWeaponLessonNeedsAnArmedGun) {
                                 ->add<qs::CustomisationPlayer>();
             ASSERT_NE(qs::CustomisationPlayer::GetPersistentInstance(), nullptr);
             if (p == Profile::NoAmmo) profile->equippedWeapon().weaponTag = "Pistol";  // no uses held
+            if (p == Profile::Armed) {
+                ASSERT_TRUE(profile->AcceptWeaponLevel("Pistol", 0, "", 4, true));
+                ASSERT_TRUE(profile->HasEquippedWeapon() && profile->HasEquippedWeaponAmmo());
+            }
         }
         Stage* gun = MakeStage(EventType::Spawned, {{EventType::GunModeStarted}});
         Stage* next = MakeStage(EventType::Spawned, {{EventType::Tap}});
         ASSERT_TRUE(gun->IsWeaponTutorial());
         qs::TutorialManager* m = t.Make({gun, next});
         t.Send(EventType::Spawned);
-        EXPECT_EQ(gun->State, Phase::Inactive);
-        EXPECT_EQ(m->activeTutorialStage, next) << "the next stage is offered the event";
-        EXPECT_FALSE(m->IsWeaponTutorialActiveNow());
+        const bool armed = p == Profile::Armed;
+        EXPECT_EQ(gun->State, armed ? Phase::Active : Phase::Inactive);
+        EXPECT_EQ(next->State, armed ? Phase::Inactive : Phase::Active);
+        EXPECT_EQ(m->activeTutorialStage, armed ? gun : next) << "otherwise the next stage is offered the event";
+        EXPECT_EQ(m->IsWeaponTutorialActiveNow(), armed);
     }
 }
 
@@ -314,6 +326,102 @@ TEST(TutorialStageSteps, AStepEndingWhileInputRestsGivesItBack) {
     t.Send(EventType::Tap, qs::Facing::Right);
     EXPECT_EQ(stage->State, Phase::Done);
     EXPECT_FALSE(input->InputDisabled());
+}
+
+TEST(TutorialStageSteps, AnAttackStepWaitsForOneOfItsTagsByIdentity) {
+    // Tags by number: a jab, a kick and a tag like the jab that is another asset.
+    enum Tag { Jab, Kick, Lookalike };
+    using Tags = std::vector<Tag>;
+    struct Row {
+        const char* name;
+        Tags wanted;   // the step's eventTags
+        Tags attack;   // the attack parameters' TagsNew
+        bool contact;  // the event carries the attack's contact
+        bool succeeds;
+    };
+    const Row rows[] = {
+        {"the one tag", {Jab}, {Jab}, true, true},
+        {"one of the attack's tags", {Jab}, {Kick, Jab}, true, true},
+        {"one of the step's tags", {Kick, Jab}, {Jab}, true, true},
+        {"another tag", {Jab}, {Kick}, true, false},
+        {"an equal tag that is another asset", {Jab}, {Lookalike}, true, false},
+        {"an untagged attack", {Jab}, {}, true, false},
+        {"a step without tags", {}, {Jab}, true, false},
+        {"no contact with the event", {Jab}, {Jab}, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TutorialArena t;
+        qs::AttackTag* made[] = {eng::make_asset<qs::AttackTag>(), eng::make_asset<qs::AttackTag>(),
+                                 eng::make_asset<qs::AttackTag>()};
+        const auto refs = [&made](const Tags& tags) {
+            std::vector<eng::AssetRef<qs::AttackTag>> out;
+            for (Tag tag : tags) out.push_back(made[tag]);
+            return out;
+        };
+        Stage* stage = MakeStage(EventType::Spawned, {{EventType::Attack}});
+        stage->successEvents[0]->eventTags = refs(row.wanted);
+        stage->Timeout = 0;
+        t.Make({stage});
+        t.Send(EventType::Spawned);
+        t.RunFor(0.1);
+        ASSERT_EQ(stage->State, Phase::Active);
+
+        qs::AttackParameters* parameters = controller_test::MakeAttack({0.1f});
+        parameters->TagsNew = refs(row.attack);
+        auto attack = std::make_shared<qs::CombatAttack>(parameters, t.arena.player->ref(), eng::Ref<eng::Object>());
+        const qs::CombatContactPtr contact = attack->Share(attack->AddContact(eng::Ref<eng::Object>(), nullptr));
+        t.Send(EventType::Attack, row.contact ? std::any(contact) : std::any());
+        EXPECT_EQ(stage->State, row.succeeds ? Phase::Done : Phase::Active);
+    }
+}
+
+TEST(TutorialStageSteps, AStageStoppedWhileInputRestsGivesItBack) {
+    struct Row {
+        const char* name;
+        std::function<void(TutorialArena&, qs::TutorialManager&)> stop;
+        bool cinematic;  // on while the stage stops: input stays off
+    };
+    const Row rows[] = {
+        {"nextTutorial", [](TutorialArena&, qs::TutorialManager& m) { m.nextTutorial(); }, false},
+        {"Clear", [](TutorialArena&, qs::TutorialManager& m) { m.Clear(); }, false},
+        {"a single scene load", [](TutorialArena& t, qs::TutorialManager&) { t.sim.load_scene_now("Empty"); }, false},
+        {"a loaded text saying not completed",
+         [](TutorialArena& t, qs::TutorialManager& m) {
+             t.sim.prefs().set_string("TutorialState", "Version|4|Stage||Completed|False|Index|0");
+             m.Load();
+         },
+         false},
+        {"a loaded text saying completed",
+         [](TutorialArena& t, qs::TutorialManager& m) {
+             t.sim.prefs().set_string("TutorialState", "Version|4|Stage||Completed|True|Index|0");
+             m.Load();
+         },
+         false},
+        {"nextTutorial in cinematic mode", [](TutorialArena&, qs::TutorialManager& m) { m.nextTutorial(); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TutorialArena t;
+        qs::InputFacade* input = qs::InputFacade::Instance();
+        Stage* stage = MakeStage(EventType::Spawned, {{EventType::Tap, {}, TapSide::Right, 3}});
+        stage->DisableInputFor = 5;
+        qs::TutorialManager* m = t.Make({stage});
+        t.Send(EventType::Spawned);
+        t.RunFor(0.5);
+        m->PauseTutorial(true);
+        m->PauseTutorial(false);
+        ASSERT_TRUE(input->InputDisabled());
+        int token = 0;
+        qs::CinematicMode& cinematic = qs::Singleton<qs::CinematicMode>::Instance();
+        if (row.cinematic) cinematic.SetCinematicMode(true, &token);
+        row.stop(t, *m);
+        EXPECT_NE(stage->State, Phase::Active);
+        t.RunFor(0.5);
+        ASSERT_EQ(qs::InputFacade::Instance(), input) << "the same input across the load";
+        EXPECT_EQ(input->InputDisabled(), row.cinematic);
+        if (row.cinematic) cinematic.SetCinematicMode(false, &token);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
