@@ -393,7 +393,55 @@ TEST_F(NoUsedChallenge, BuildsOnceAndSavesNothing) {
     EXPECT_EQ(level->LevelCleared.count(), cleared);
     EXPECT_EQ(sim->prefs().save_count(), saves);
     EXPECT_FALSE(sim->prefs().has("ChallengeState"));
-    EXPECT_EQ(slots(), (Refs{"", "", ""}));
+    EXPECT_TRUE(slots().empty()) << "a set as long as the list";
+}
+
+// Two used challenges: the set holds two slots, not three with one never filled.
+class TwoUsedChallenges : public ChallengeSetTest {
+protected:
+    std::map<std::string, std::string> extra_files() const override {
+        std::map<std::string, std::string> f = ChallengeSetTest::extra_files();
+        f["assets/catalogue/t/challenges.json"] = R"({"type": "catalogue.ChallengeItemTable", "fields": {"rows": [
+            {"name": "B", "reference": "B", "descriptionKey": "KILL_TIMED", "used": true, "order": 2,
+             "category": "Combat", "acceptTypes": "Kill", "successesRequired": 5},
+            {"name": "U", "reference": "U", "descriptionKey": "KILL_TIMED", "category": "Combat", "acceptTypes": "Kill"},
+            {"name": "A", "reference": "A", "descriptionKey": "KILL_TIMED", "used": true, "order": 1,
+             "category": "Combat", "acceptTypes": "Kill", "successesRequired": 5}]}})";
+        return f;
+    }
+};
+
+TEST_F(TwoUsedChallenges, DealASetOfTwoAndReportOnlyItsSlots) {
+    Boot();
+    Listen();
+    qs::ChallengeMgr& m = challenges();
+    EXPECT_EQ(slots(), (Refs{"A", "B"}));
+    EXPECT_EQ(qs::ChallengeMgr::NextChallenge(), 2);
+
+    m.RefreshChallengeSet();
+    EXPECT_TRUE(swaps.empty()) << "no slot to fill";
+
+    m.Clear();
+    EXPECT_EQ(swaps, (Swaps{{"A", ""}, {"B", ""}}));
+    EXPECT_EQ(slots(), (Refs{"A", "B"}));
+
+    // A saved set of one is topped up to two, without dealing its challenge twice.
+    LoadText(std::string(kHeader) + "CurrentChallenge|A|SuccessesLeft|3|TimeTaken|0|NextChallenge|0");
+    EXPECT_EQ(slots(), (Refs{"A", "B"}));
+    EXPECT_EQ(listed("A")->SuccessesLeft, 3);
+    EXPECT_EQ(qs::ChallengeMgr::NextChallenge(), 2);
+}
+
+TEST_F(TwoUsedChallenges, EndChallengeModeOnceBothAreComplete) {
+    Boot();
+    qs::ChallengeMgr& m = challenges();
+    listed("A")->SetCompleted(true);
+    sim->step();
+    EXPECT_TRUE(m.IsChallengeMode) << "B is still open";
+    listed("B")->SetCompleted(true);
+    sim->step();
+    EXPECT_FALSE(m.IsChallengeMode);
+    EXPECT_FALSE(m.CurrentChallenge->Started) << "a complete set is stopped";
 }
 
 }  // namespace
