@@ -118,6 +118,50 @@ TEST_F(ChallengeSetTest, TheRefillSkipsChallengesCompletedOutsideTheSetAndEmptie
     EXPECT_EQ(m.GetChallengeByIndex(-1), nullptr);
 }
 
+TEST_F(ChallengeSetTest, ReplacingTheSetHardResetsEachOldChallengeAndReportsItsReference) {
+    Boot();
+    Listen();
+    qs::ChallengeMgr& m = challenges();
+    listed("A")->SuccessesLeft = 2;
+    listed("B")->SetCompleted(true);
+
+    m.ReplaceChallengeSet();
+    EXPECT_EQ(slots(), (Refs{"D", "E", "F"}));
+    EXPECT_EQ(swaps, (Swaps{{"D", "A"}, {"E", "B"}, {"F", "C"}}));
+    EXPECT_EQ(listed("A")->SuccessesLeft, 5) << "progress lost";
+    EXPECT_FALSE(listed("B")->Completed) << "reopened";
+    // E, a shop challenge, has no clock to start.
+    for (const char* ref : {"D", "F"}) EXPECT_GT(listed(ref)->lastTick, 0) << ref << " not started";
+    EXPECT_EQ(qs::ChallengeMgr::NextChallenge(), 6);
+
+    // With the list used up every slot empties, and still names the challenge it held.
+    listed("D")->SuccessesLeft = 1;
+    swaps.clear();
+    m.GenerateChallengeSet(true);
+    EXPECT_EQ(slots(), (Refs{"", "", ""}));
+    EXPECT_EQ(swaps, (Swaps{{"", "D"}, {"", "E"}, {"", "F"}}));
+    EXPECT_EQ(listed("D")->SuccessesLeft, 5);
+}
+
+TEST_F(ChallengeSetTest, TheManagerPassesOnEveryChallengesProgressAndMisses) {
+    Boot();
+    qs::ChallengeMgr& m = challenges();
+    std::vector<std::string> heard;
+    auto note = [&heard](const char* what) {
+        return [&heard, what](std::shared_ptr<qs::Challenge> c) { heard.push_back(what + (" " + c->Reference)); };
+    };
+    m.OnComplete.add(note("complete"));
+    m.OnPartialComplete.add(note("partial"));
+    m.OnMiss.add(note("miss"));
+    listed("A")->NegateTypes = {Type::HitInterrupt};
+    listed("B")->SuccessesLeft = 1;
+
+    send(kill());
+    send(event(Type::HitInterrupt));
+    send(purchase(Thing::Weapon));
+    EXPECT_EQ(heard, (std::vector<std::string>{"partial A", "complete B", "partial C", "miss A", "partial E"}));
+}
+
 TEST_F(ChallengeSetTest, ShopLevelAndCoinEventsReachEveryChallengeAndFightsOnlyTheSet) {
     Boot();
     qs::ChallengeMgr& m = challenges();
