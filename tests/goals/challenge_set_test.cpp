@@ -1,5 +1,6 @@
 // The rolling challenge set: how the list and the set are built from the catalogue, claims and
 // refills, where events reach, challenge mode, and the "ChallengeState" text.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -486,6 +487,57 @@ TEST_F(TwoUsedChallenges, EndChallengeModeOnceBothAreComplete) {
     sim->step();
     EXPECT_FALSE(m.IsChallengeMode);
     EXPECT_FALSE(m.CurrentChallenge->Started) << "a complete set is stopped";
+}
+
+// The set's counts and look-ups over a mix of empty, open, completed and failed slots.
+TEST(ChallengeSetQueries, CountAndFindOverFilledSlotsOnly) {
+    struct Slot {
+        qs::Difficulty difficulty;
+        bool completed = false;
+        bool failed = false;
+    };
+    // Slot indices, -1 for none (an empty slot 0 is none too).
+    struct Want {
+        int completed, failed, open, first, easy, medium, hard;
+    };
+    struct Row {
+        const char* name;
+        std::vector<std::optional<Slot>> slots;  // nullopt: an empty slot
+        Want want;
+    };
+    using D = qs::Difficulty;
+    const Row rows[] = {
+        {"no slots", {}, {0, 0, 0, -1, -1, -1, -1}},
+        {"empty first slot, two of one difficulty",
+         {std::nullopt, Slot{D::Medium, true}, Slot{D::Medium}, Slot{D::Hard, false, true}},
+         {1, 1, 1, 0, -1, 1, 3}},
+        {"completed and failed counts as failed only",
+         {Slot{D::Easy, true, true}, Slot{D::Easy}, std::nullopt},
+         {0, 1, 1, 0, 0, -1, -1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        qs::ChallengeSet set;
+        for (const std::optional<Slot>& s : row.slots) {
+            std::shared_ptr<qs::Challenge> c;
+            if (s) {
+                c = std::make_shared<qs::Challenge>();
+                c->difficulty = s->difficulty;
+                c->Completed = s->completed;
+                c->Failed = s->failed;
+            }
+            set.challenges.push_back(std::move(c));
+        }
+        auto at = [&](int i) { return i < 0 ? std::shared_ptr<qs::Challenge>() : set.challenges[size_t(i)]; };
+        const Want& w = row.want;
+        EXPECT_EQ(set.GetChallengesCompleted(), w.completed);
+        EXPECT_EQ(set.GetChallengesFailed(), w.failed);
+        EXPECT_EQ(set.GetOpenChallenges(), w.open);
+        EXPECT_EQ(set.GetFirstChallenge(), at(w.first));
+        EXPECT_EQ(set.GetByDifficulty(D::Easy), at(w.easy));
+        EXPECT_EQ(set.GetByDifficulty(D::Medium), at(w.medium));
+        EXPECT_EQ(set.GetByDifficulty(D::Hard), at(w.hard));
+    }
 }
 
 }  // namespace
