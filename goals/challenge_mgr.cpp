@@ -126,16 +126,19 @@ std::shared_ptr<Challenge> ChallengeMgr::TakeNextChallenge(size_t slot) {
     return challengeList[size_t(next++)];
 }
 
+int ChallengeMgr::SlotsPerSet() const { return std::min(ChallengesPerSet, int(challengeList.size())); }
+
 void ChallengeMgr::GenerateChallengeSet(bool replaceAll) {
     std::vector<std::shared_ptr<Challenge>>& slots = CurrentChallenge->challenges;
+    const size_t size = size_t(SlotsPerSet());
     if (slots.empty()) {
-        for (size_t i = 0; i < size_t(ChallengesPerSet) && i < challengeList.size(); ++i)
-            slots.push_back(challengeList[i]);
-        NextChallenge() = int(slots.size());
+        slots.assign(challengeList.begin(), challengeList.begin() + std::ptrdiff_t(size));
+        NextChallenge() = int(size);
     }
     // A short set is topped up with empty slots for the refill below; a long one keeps its first
-    // three.
-    slots.resize(size_t(ChallengesPerSet));
+    // ones. A list shorter than a set gives a set as short, or its missing slots would be reported
+    // as swaps at every refresh and could never be completed.
+    slots.resize(size);
 
     for (size_t i = 0; i < slots.size(); ++i) {
         const std::shared_ptr<Challenge> old = slots[i];

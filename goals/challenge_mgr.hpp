@@ -58,6 +58,8 @@ public:
     void InitChallengeMgr();
     bool IsInitialised() const { return initialised_; }
 
+    // The slots a set holds: three, or as many as the list has when it has fewer.
+    int SlotsPerSet() const;
     void GenerateChallengeSet(bool replaceAll);
     void ReplaceChallengeSet() { GenerateChallengeSet(true); }
     void RefreshChallengeSet();
@@ -81,7 +83,8 @@ public:
 
     void RecieveEvent(GameplayEventPtr event);
 
-    // Reopens and unclaims every challenge, deals the first three again and saves.
+    // Reopens and unclaims every challenge, deals the first ones again, reports each slot and
+    // saves.
     void Clear();
     void Save();
     void Load();

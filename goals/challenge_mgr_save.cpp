@@ -34,7 +34,7 @@ void ChallengeMgr::Clear() {
     }
     CurrentChallenge = std::make_shared<ChallengeSet>();
     GenerateChallengeSet(false);
-    for (int i = 0; i < ChallengesPerSet; ++i) OnChallengeSwap.raise(GetChallengeByIndex(i), std::string());
+    for (const std::shared_ptr<Challenge>& c : CurrentChallenge->challenges) OnChallengeSwap.raise(c, std::string());
     Save();
 }
 
@@ -120,11 +120,11 @@ void ChallengeMgr::Load() {
                 break;
             }
             // A reference already dealt counts as unknown, so no challenge holds two slots. Only
-            // the first three slots are kept, so only they are looked through: a text of many
+            // a set's first slots are kept, so only they are looked through: a text of many
             // records reads in linear time.
             std::shared_ptr<Challenge> found = FindChallengeByRef(tokens[i + 1]);
             const auto& dealt = CurrentChallenge->challenges;
-            for (size_t k = 0; found && k < dealt.size() && k < size_t(ChallengesPerSet); ++k)
+            for (size_t k = 0; found && k < dealt.size() && k < size_t(SlotsPerSet()); ++k)
                 if (dealt[k] == found) found = nullptr;
             if (found) found = LoadChallenge(tokens[i + 1], *left, *time);
             if (!found) ++unknownSlots;

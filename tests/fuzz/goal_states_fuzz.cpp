@@ -1,8 +1,9 @@
 // The saved challenge and achievement states come from the device and may be anything. After
-// any "ChallengeState" text the set has three slots, no challenge in two of them and the next
-// challenge inside the list (or at its end); whatever either reader makes of a text, the text
-// its writer then produces reads back to the same state. The first byte picks the reader; the
-// rest is the stored text.
+// any "ChallengeState" text the set has three slots (as many as the list has, when fewer), no
+// challenge in two of them and the next challenge inside the list (or at its end); whatever
+// either reader makes of a text, the text its writer then produces reads back to the same state.
+// The first byte picks the reader; the rest is the stored text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -95,7 +96,7 @@ std::string GoalFuzzBody(const std::string& text) {
 
 void GoalFuzzChallengeProperties(const qs::ChallengeMgr& m) {
     const auto& slots = m.CurrentChallenge->challenges;
-    GoalFuzzCheck(slots.size() == size_t(qs::ChallengeMgr::ChallengesPerSet));
+    GoalFuzzCheck(slots.size() == std::min(size_t(qs::ChallengeMgr::ChallengesPerSet), m.challengeList.size()));
     for (size_t i = 0; i < slots.size(); ++i)
         for (size_t k = i + 1; k < slots.size(); ++k) GoalFuzzCheck(!slots[i] || slots[i] != slots[k]);
     const int next = qs::ChallengeMgr::NextChallenge();

@@ -1,5 +1,6 @@
 // The rolling challenge set: how the list and the set are built from the catalogue, claims and
 // refills, where events reach, challenge mode, and the "ChallengeState" text.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,50 @@ TEST_F(ChallengeSetTest, TheRefillSkipsChallengesCompletedOutsideTheSetAndEmptie
     EXPECT_EQ(m.GetChallengeByIndex(1), nullptr);
     EXPECT_EQ(m.GetChallengeByIndex(3), nullptr);
     EXPECT_EQ(m.GetChallengeByIndex(-1), nullptr);
+}
+
+TEST_F(ChallengeSetTest, ReplacingTheSetHardResetsEachOldChallengeAndReportsItsReference) {
+    Boot();
+    Listen();
+    qs::ChallengeMgr& m = challenges();
+    listed("A")->SuccessesLeft = 2;
+    listed("B")->SetCompleted(true);
+
+    m.ReplaceChallengeSet();
+    EXPECT_EQ(slots(), (Refs{"D", "E", "F"}));
+    EXPECT_EQ(swaps, (Swaps{{"D", "A"}, {"E", "B"}, {"F", "C"}}));
+    EXPECT_EQ(listed("A")->SuccessesLeft, 5) << "progress lost";
+    EXPECT_FALSE(listed("B")->Completed) << "reopened";
+    // E, a shop challenge, has no clock to start.
+    for (const char* ref : {"D", "F"}) EXPECT_GT(listed(ref)->lastTick, 0) << ref << " not started";
+    EXPECT_EQ(qs::ChallengeMgr::NextChallenge(), 6);
+
+    // With the list used up every slot empties, and still names the challenge it held.
+    listed("D")->SuccessesLeft = 1;
+    swaps.clear();
+    m.GenerateChallengeSet(true);
+    EXPECT_EQ(slots(), (Refs{"", "", ""}));
+    EXPECT_EQ(swaps, (Swaps{{"", "D"}, {"", "E"}, {"", "F"}}));
+    EXPECT_EQ(listed("D")->SuccessesLeft, 5);
+}
+
+TEST_F(ChallengeSetTest, TheManagerPassesOnEveryChallengesProgressAndMisses) {
+    Boot();
+    qs::ChallengeMgr& m = challenges();
+    std::vector<std::string> heard;
+    auto note = [&heard](const char* what) {
+        return [&heard, what](std::shared_ptr<qs::Challenge> c) { heard.push_back(what + (" " + c->Reference)); };
+    };
+    m.OnComplete.add(note("complete"));
+    m.OnPartialComplete.add(note("partial"));
+    m.OnMiss.add(note("miss"));
+    listed("A")->NegateTypes = {Type::HitInterrupt};
+    listed("B")->SuccessesLeft = 1;
+
+    send(kill());
+    send(event(Type::HitInterrupt));
+    send(purchase(Thing::Weapon));
+    EXPECT_EQ(heard, (std::vector<std::string>{"partial A", "complete B", "partial C", "miss A", "partial E"}));
 }
 
 TEST_F(ChallengeSetTest, ShopLevelAndCoinEventsReachEveryChallengeAndFightsOnlyTheSet) {
@@ -393,7 +438,106 @@ TEST_F(NoUsedChallenge, BuildsOnceAndSavesNothing) {
     EXPECT_EQ(level->LevelCleared.count(), cleared);
     EXPECT_EQ(sim->prefs().save_count(), saves);
     EXPECT_FALSE(sim->prefs().has("ChallengeState"));
-    EXPECT_EQ(slots(), (Refs{"", "", ""}));
+    EXPECT_TRUE(slots().empty()) << "a set as long as the list";
+}
+
+// Two used challenges: the set holds two slots, not three with one never filled.
+class TwoUsedChallenges : public ChallengeSetTest {
+protected:
+    std::map<std::string, std::string> extra_files() const override {
+        std::map<std::string, std::string> f = ChallengeSetTest::extra_files();
+        f["assets/catalogue/t/challenges.json"] = R"({"type": "catalogue.ChallengeItemTable", "fields": {"rows": [
+            {"name": "B", "reference": "B", "descriptionKey": "KILL_TIMED", "used": true, "order": 2,
+             "category": "Combat", "acceptTypes": "Kill", "successesRequired": 5},
+            {"name": "U", "reference": "U", "descriptionKey": "KILL_TIMED", "category": "Combat", "acceptTypes": "Kill"},
+            {"name": "A", "reference": "A", "descriptionKey": "KILL_TIMED", "used": true, "order": 1,
+             "category": "Combat", "acceptTypes": "Kill", "successesRequired": 5}]}})";
+        return f;
+    }
+};
+
+TEST_F(TwoUsedChallenges, DealASetOfTwoAndReportOnlyItsSlots) {
+    Boot();
+    Listen();
+    qs::ChallengeMgr& m = challenges();
+    EXPECT_EQ(slots(), (Refs{"A", "B"}));
+    EXPECT_EQ(qs::ChallengeMgr::NextChallenge(), 2);
+
+    m.RefreshChallengeSet();
+    EXPECT_TRUE(swaps.empty()) << "no slot to fill";
+
+    m.Clear();
+    EXPECT_EQ(swaps, (Swaps{{"A", ""}, {"B", ""}}));
+    EXPECT_EQ(slots(), (Refs{"A", "B"}));
+
+    // A saved set of one is topped up to two, without dealing its challenge twice.
+    LoadText(std::string(kHeader) + "CurrentChallenge|A|SuccessesLeft|3|TimeTaken|0|NextChallenge|0");
+    EXPECT_EQ(slots(), (Refs{"A", "B"}));
+    EXPECT_EQ(listed("A")->SuccessesLeft, 3);
+    EXPECT_EQ(qs::ChallengeMgr::NextChallenge(), 2);
+}
+
+TEST_F(TwoUsedChallenges, EndChallengeModeOnceBothAreComplete) {
+    Boot();
+    qs::ChallengeMgr& m = challenges();
+    listed("A")->SetCompleted(true);
+    sim->step();
+    EXPECT_TRUE(m.IsChallengeMode) << "B is still open";
+    listed("B")->SetCompleted(true);
+    sim->step();
+    EXPECT_FALSE(m.IsChallengeMode);
+    EXPECT_FALSE(m.CurrentChallenge->Started) << "a complete set is stopped";
+}
+
+// The set's counts and look-ups over a mix of empty, open, completed and failed slots.
+TEST(ChallengeSetQueries, CountAndFindOverFilledSlotsOnly) {
+    struct Slot {
+        qs::Difficulty difficulty;
+        bool completed = false;
+        bool failed = false;
+    };
+    // Slot indices, -1 for none (an empty slot 0 is none too).
+    struct Want {
+        int completed, failed, open, first, easy, medium, hard;
+    };
+    struct Row {
+        const char* name;
+        std::vector<std::optional<Slot>> slots;  // nullopt: an empty slot
+        Want want;
+    };
+    using D = qs::Difficulty;
+    const Row rows[] = {
+        {"no slots", {}, {0, 0, 0, -1, -1, -1, -1}},
+        {"empty first slot, two of one difficulty",
+         {std::nullopt, Slot{D::Medium, true}, Slot{D::Medium}, Slot{D::Hard, false, true}},
+         {1, 1, 1, 0, -1, 1, 3}},
+        {"completed and failed counts as failed only",
+         {Slot{D::Easy, true, true}, Slot{D::Easy}, std::nullopt},
+         {0, 1, 1, 0, 0, -1, -1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        qs::ChallengeSet set;
+        for (const std::optional<Slot>& s : row.slots) {
+            std::shared_ptr<qs::Challenge> c;
+            if (s) {
+                c = std::make_shared<qs::Challenge>();
+                c->difficulty = s->difficulty;
+                c->Completed = s->completed;
+                c->Failed = s->failed;
+            }
+            set.challenges.push_back(std::move(c));
+        }
+        auto at = [&](int i) { return i < 0 ? std::shared_ptr<qs::Challenge>() : set.challenges[size_t(i)]; };
+        const Want& w = row.want;
+        EXPECT_EQ(set.GetChallengesCompleted(), w.completed);
+        EXPECT_EQ(set.GetChallengesFailed(), w.failed);
+        EXPECT_EQ(set.GetOpenChallenges(), w.open);
+        EXPECT_EQ(set.GetFirstChallenge(), at(w.first));
+        EXPECT_EQ(set.GetByDifficulty(D::Easy), at(w.easy));
+        EXPECT_EQ(set.GetByDifficulty(D::Medium), at(w.medium));
+        EXPECT_EQ(set.GetByDifficulty(D::Hard), at(w.hard));
+    }
 }
 
 }  // namespace
