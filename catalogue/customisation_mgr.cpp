@@ -15,6 +15,18 @@
 
 namespace qs {
 
+CustomisationMgr* CustomisationMgr::Standalone() {
+    const eng::TypeInfo* type = eng::type_of<CustomisationMgr>();
+    if (!type) return nullptr;
+    for (eng::Component* c : eng::Engine::current().world().live_of(*type)) {
+        if (!c || c->destroying()) continue;
+        const eng::Object& o = c->object();
+        if (o.hidden() || !o.active_in_hierarchy() || o.name() != ObjectName) continue;
+        return static_cast<CustomisationMgr*>(c);
+    }
+    return nullptr;
+}
+
 using namespace catalogue;
 
 namespace {

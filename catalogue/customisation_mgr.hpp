@@ -81,6 +81,10 @@ public:
     using ValuePack = catalogue::ValuePack;
 
     static constexpr std::string_view ObjectName = "CustomisationCentralStandalone";
+
+    // The live catalogue on the active object of that name, or none. Found through the per-type
+    // list, so that waiting for one every frame costs no scene search.
+    static CustomisationMgr* Standalone();
     static constexpr std::string_view LocalisationSuffixName = "Name";
     static constexpr std::string_view LocalisationSuffixDescription = "Description";
 

@@ -24,21 +24,6 @@ bool Contains(const std::vector<ComboPtr>& list, const ComboPtr& combo) {
     return std::find(list.begin(), list.end(), combo) != list.end();
 }
 
-// The catalogue on the object of the catalogue's name, found through the per-type list so that
-// waiting for one costs no scene search.
-CustomisationMgr* FindCatalogue() {
-    eng::World& world = eng::Engine::current().world();
-    const eng::TypeInfo* type = eng::type_of<CustomisationMgr>();
-    if (!type) return nullptr;
-    for (eng::Component* c : world.live_of(*type)) {
-        if (!c || c->destroying()) continue;
-        const eng::Object& o = c->object();
-        if (o.hidden() || !o.active_in_hierarchy() || o.name() != CustomisationMgr::ObjectName) continue;
-        return static_cast<CustomisationMgr*>(c);
-    }
-    return nullptr;
-}
-
 std::weak_ptr<const void> IdentityOf(const CombatContactPtr& contact, CombatAttack& attack) {
     std::weak_ptr<const void> id = attack.weak_from_this();
     if (id.expired()) id = std::shared_ptr<const void>(contact);  // shares the attack's owner
@@ -99,7 +84,7 @@ void InputRecognitionManager::on_update() {
 }
 
 bool InputRecognitionManager::BuildCombos() {
-    CustomisationMgr* catalogue = FindCatalogue();
+    CustomisationMgr* catalogue = CustomisationMgr::Standalone();
     if (!catalogue || catalogue->allComboDefinitions.empty()) return false;
 
     player = eng::Ref<CustomisationPlayer>(CustomisationPlayer::GetPersistentInstance());

@@ -28,21 +28,6 @@ constexpr std::string_view kIntroTimestampKey = "Timestamp";
 constexpr std::string_view kIntroSeenKey = "EnemySeen";
 constexpr int32_t kIntroSavedVersion = 1;
 
-// The catalogue of the scene object "CustomisationCentralStandalone", reached through the live
-// catalogues rather than a search of the scene by name, since it is asked for every frame until
-// it comes.
-CustomisationMgr* IntroCatalogue() {
-    eng::World& world = eng::Engine::current().world();
-    const eng::TypeInfo* type = eng::type_of<CustomisationMgr>();
-    if (!type) return nullptr;
-    for (eng::Component* c : world.live_of(*type)) {
-        if (!c || c->destroying()) continue;
-        if (c->object().name() != CustomisationMgr::ObjectName) continue;
-        return static_cast<CustomisationMgr*>(c);
-    }
-    return nullptr;
-}
-
 eng::Texture* IntroPicture(const eng::Bundle& bundle, std::string_view name) { return bundle.load<eng::Texture>(name); }
 
 }  // namespace
@@ -88,7 +73,7 @@ void EnemyIntroManager::on_update() {
 }
 
 void EnemyIntroManager::TakeCatalogueCards() {
-    CustomisationMgr* catalogue = IntroCatalogue();
+    CustomisationMgr* catalogue = CustomisationMgr::Standalone();
     if (!catalogue) return;
     const auto& cards = catalogue->allEnemyIntroItems;
     allEnemyIntros.insert(allEnemyIntros.end(), cards.begin(), cards.end());

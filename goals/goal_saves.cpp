@@ -11,17 +11,7 @@
 
 namespace qs::GoalSaves {
 
-CustomisationMgr* FindCatalogue() {
-    eng::World& world = eng::Engine::current().world();
-    const eng::TypeInfo* type = eng::type_of<CustomisationMgr>();
-    if (!type) return nullptr;
-    for (eng::Component* c : world.live_of(*type)) {
-        if (!c || c->destroying()) continue;
-        if (c->object().name() != CustomisationMgr::ObjectName) continue;
-        return static_cast<CustomisationMgr*>(c);
-    }
-    return nullptr;
-}
+CustomisationMgr* FindCatalogue() { return CustomisationMgr::Standalone(); }
 
 void AppendToken(std::string& out, std::string_view token) {
     out += token;

@@ -71,16 +71,8 @@ void ObjectiveSet::RecieveEvent(const GameplayEvent& event) {
 // The table
 
 CustomisationMgr* ObjectiveManager::StartedCatalogue() const {
-    const eng::TypeInfo* type = eng::type_of<CustomisationMgr>();
-    if (!type) return nullptr;
-    for (eng::Component* c : world().live_of(*type)) {
-        if (!c || c->destroying()) continue;
-        const eng::Object& o = c->object();
-        if (o.hidden() || !o.active_in_hierarchy() || o.name() != CustomisationMgr::ObjectName) continue;
-        auto* catalogue = static_cast<CustomisationMgr*>(c);
-        return catalogue->started() ? catalogue : nullptr;
-    }
-    return nullptr;
+    CustomisationMgr* catalogue = CustomisationMgr::Standalone();
+    return catalogue && catalogue->started() ? catalogue : nullptr;
 }
 
 bool ObjectiveManager::RecogniserReady() {
