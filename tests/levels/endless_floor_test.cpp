@@ -1,7 +1,7 @@
 // The shipped endless run, loaded as the endless menu loads it: the docks' street is laid, the
 // first wave is fought, the next-section button leads on, and after the second wave, a type-A
-// one, the machine nearest the player lights on one of the street's two machine tiles; quitting
-// hands the report to the title screen's bridge.
+// one, the machine nearest the player lights on one of the street's two machine tiles; after the
+// third the street changes scenery, and quitting hands the report to the title screen's bridge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,8 +85,18 @@ TEST(EndlessFloor, TheShippedRunLaysTheStreetFightsAWaveAndLightsAMachineAfterTh
     sim.steps(2);
     EXPECT_FALSE(lit->IsTurnedOn());
 
-    // Quitting in the third wave hands the run's report to the title screen's kept bridge.
+    // Three waves on, the section change brings the transition to the market, and the docks go
+    // once it is set up.
     ASSERT_TRUE(run.FightUntil([&] { return waves->IntValue() == 3; }, 20));
+    ASSERT_TRUE(run.FightUntil([&] { return run.Kills() >= 5 && run.ClickNextSection(); }, 40));
+    ASSERT_TRUE(run.FightUntil([&] { return waves->IntValue() == 4; }, 20));
+    ids = EndlessFloorStripIds(*boot);
+    ASSERT_EQ(ids.size(), 6u);
+    for (int id : ids) EXPECT_TRUE(id >= 200 && id < 300) << id;
+    EXPECT_EQ(sim.world().find("Scenery_Docks"), nullptr);
+    EXPECT_NE(sim.world().find("Scenery_DocksToMarket"), nullptr);
+
+    // Quitting in the fourth wave hands the run's report to the title screen's kept bridge.
     const eng::Ref<qs::FrontendMenuBridge> bridge(qs::FrontendMenuBridge::GetPersistentMenuBridge());
     ASSERT_TRUE(bridge.alive());
     eng::Object* quit = sim.world().find("Button_Quit");
@@ -95,7 +105,7 @@ TEST(EndlessFloor, TheShippedRunLaysTheStreetFightsAWaveAndLightsAMachineAfterTh
     sim.steps(10);
     ASSERT_TRUE(bridge.alive());
     EXPECT_EQ(bridge->whichSignal, qs::FrontendMenuBridge::StartingScreen::EndlessComplete);
-    EXPECT_EQ(bridge->endlessReport.WaveReached, 3);
+    EXPECT_EQ(bridge->endlessReport.WaveReached, 4);
     EXPECT_EQ(bridge->endlessReport.Status, qs::FrontendEndlessReportCard::EndlessStatus::Quit);
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
