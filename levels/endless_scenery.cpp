@@ -246,7 +246,6 @@ bool SceneryRenderer::AddLeadingTile(int position) {
 }
 
 void SceneryRenderer::RemoveTrailingTiles(float trailingPosition) {
-    bool removed = false;
     while (!tileBucket.empty()) {
         eng::Object* first = tileBucket.front().get();
         if (first && first->position().x >= trailingPosition) break;
@@ -254,10 +253,12 @@ void SceneryRenderer::RemoveTrailingTiles(float trailingPosition) {
         if (first) tileFactory->RecycleTile(first);
         tileBucket.erase(tileBucket.begin());
         ++tilesToAdd;
-        removed = true;
     }
+    // The leading tiles are added before this, so in steady play tilesToAdd is 0 here unless a
+    // tile went just now; only while tiles are owed do the sides follow the player each update,
+    // the street ahead being shorter than it should be.
     eng::Object* player = playerTransform.get();
-    if (removed && !tileBucket.empty() && OnTrailingTileRemove && tilesToAdd > 0 && player) {
+    if (!tileBucket.empty() && OnTrailingTileRemove && tilesToAdd > 0 && player) {
         const float x = player->position().x;
         OnTrailingTileRemove(x + LeftPlayerLimit, x + RightPlayerLimit);
     }

@@ -13,14 +13,17 @@
 #include <vector>
 
 #include "core/noise.hpp"
+#include "engine/content/make_asset.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
+#include "hud/hud_number.hpp"
 #include "levels/endless_bootstrapper.hpp"
 #include "levels/endless_scenery.hpp"
 #include "levels/endless_scenery_monitor.hpp"
 #include "levels/endless_scenery_policies.hpp"
+#include "levels/level_flow_endless.hpp"
 #include "levels/vending_machine_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "tests/levels/level_fixture.hpp"
@@ -261,6 +264,78 @@ TEST(EndlessScenery, OnAVendingWaveTheThirdAndFourthTilesAfterTheResetAreMachine
         EXPECT_GT(render.leadingPosition, 20);
         for (int id : street.StripIds()) EXPECT_LT(id, 50);
     }
+}
+
+TEST(EndlessScenery, ARegenerationLaysTheMachinesOfTheComingWavesTypeAfterTheCarriageReset) {
+    // The manager is asked "after a completed wave": the HUD shows the wave just won.
+    struct Row {
+        int hudWave;
+        std::set<int> machines;  // what the third and fourth tiles are; none on a normal wave
+    } rows[] = {{1, {50, 51}}, {2, {}}, {4, {70, 71}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hudWave);
+        EndlessStreet street(OneScenery());
+        auto* runner = eng::make_asset<qs::FlowEndlessRunnerParameters>();
+        auto* identifiers = eng::make_asset<qs::VendingMachineWaveIdentifierParameters>();
+        identifiers->vendingMachineTypeAOnWaves = 2;
+        identifiers->vendingMachineTypeBOnWaves = 5;
+        runner->waveIdentifiers = identifiers;
+        auto* wave = eng::make_asset<qs::HUDNumber>();
+        wave->SetIntValue(row.hudWave);
+        qs::VendingMachineManager::Instance()->SetDependencies(runner, wave, nullptr);
+        street.MovePlayer(30);
+        street.sim->step();
+
+        street.boot->RegenerateScenery();
+        const std::vector<int> ids = street.StripIds();
+        ASSERT_EQ(ids.size(), 6u);
+        EXPECT_FLOAT_EQ(street.Strip().front()->position().x, -15.5f);
+        if (row.machines.empty()) {
+            EXPECT_EQ(street.player->position().x, 30) << "a normal wave keeps the player where they stand";
+            for (int id : ids) EXPECT_LT(id, 50);
+            continue;
+        }
+        EXPECT_EQ(street.player->position().x, 0);
+        EXPECT_EQ(street.boot->render->leadingPosition, 7) << "the reset counts from position 1";
+        EXPECT_EQ((std::set<int>{ids[2], ids[3]}), row.machines);
+        for (size_t i : {0u, 1u, 4u, 5u}) EXPECT_LT(ids[i], 50) << i;
+    }
+}
+
+TEST(EndlessScenery, AMachineTileAskedForWhileInTheStreetStaysOwedWithOneWarning) {
+    ScenerySpec spec;
+    spec.vendingA = 1;
+    EndlessStreet street(OneScenery(spec));
+    qs::SceneryRenderer& render = *street.boot->render;
+    render.SetPolicy(std::make_shared<qs::SceneryPolicy_VendingMachines>(
+        render.tileFactory->tileSet, street.boot->random, 6, EndlessWaveType::VendingMachineTypeA));
+    render.ResetCarriage();
+    render.RegenerateScenery();
+    // The bag of one hands its tile out again for the fourth place, while it stands third.
+    std::vector<int> ids = street.StripIds();
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids[2], 50);
+    EXPECT_EQ(render.tilesToAdd, 3);
+
+    street.limits.clear();
+    street.MovePlayer(2);
+    street.sim->steps(10);
+    EXPECT_EQ(street.StripIds(), ids);
+    int warnings = 0;
+    for (const auto& r : street.sim->log())
+        if (r.text.find("the tile waits") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+    // While tiles are owed, the sides are reported around the player though none went.
+    ASSERT_FALSE(street.limits.empty());
+    EXPECT_EQ(street.limits.back(), std::make_pair(-7.0f, 38.0f));
+
+    // Once the machine's tile has been recycled, the owed places are laid, it first.
+    street.MovePlayer(17);
+    street.sim->steps(2);
+    ids = street.StripIds();
+    ASSERT_EQ(ids.size(), 6u);
+    EXPECT_EQ(ids[0], 50);
+    for (size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i], 50) << i;
 }
 
 TEST(EndlessScenery, AVendingBagOfOneTileOrNoneKeepsAnswering) {

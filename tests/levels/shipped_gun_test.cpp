@@ -18,6 +18,7 @@
 #include "engine/content/content.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/input.hpp"
+#include "levels/endless_bootstrapper.hpp"
 #include "levels/level_parameters.hpp"
 #include "levels/start_smart_bomb.hpp"
 #include "profile/character_names.hpp"
@@ -36,7 +37,10 @@ TEST(ShippedGun, EveryCampaignFloorHasAGunButtonInATopCornerAndResumesTheAIAfter
         const std::vector<eng::Object*> roots = sim.content()->build_scene(w, scene);
         const bool floor = std::any_of(roots.begin(), roots.end(),
                                        [](eng::Object* r) { return r->get<qs::LevelParametersHolder>() != nullptr; });
-        if (floor) {
+        // The endless floor is no campaign floor.
+        const bool endless = std::any_of(roots.begin(), roots.end(),
+                                         [](eng::Object* r) { return r->get<qs::EndlessBootstrapper>() != nullptr; });
+        if (floor && !endless) {
             SCOPED_TRACE(scene);
             ++floors;
             eng::Object* button = nullptr;

@@ -8,6 +8,7 @@
 #include "enemies/movement_controller.hpp"
 #include "engine/content/content.hpp"
 #include "engine/testkit/sim.hpp"
+#include "levels/level_flow_endless.hpp"
 #include "levels/level_parameters.hpp"
 #include "levels/structural_flow_parameters.hpp"
 #include "levels/wave_flow_parameters.hpp"
@@ -45,12 +46,24 @@ TEST(ShippedWaves, EveryWaveEnemyCarriesItsControllerHealthAndLocomotion) {
         SCOPED_TRACE(id);
         ++floors;
         int waves = 0;
-        // A chain's nested steps are the floor's as much as its own list's.
+        // A chain's nested steps are the floor's as much as its own list's, and so are the
+        // endless run's chains and their waves.
         std::vector<const qs::FlowParameters*> flows;
         for (size_t next = 0; next < floor->Flows.size(); ++next) flows.push_back(floor->Flows[next].get());
-        for (size_t next = 0; next < flows.size(); ++next)
-            if (auto* chain = dynamic_cast<const qs::FlowChainParameters*>(flows[next]))
-                for (const auto& nested : chain->Flows) flows.push_back(nested.get());
+        auto nest = [&](const auto& list) {
+            for (const auto& nested : list) flows.push_back(nested.get());
+        };
+        for (size_t next = 0; next < flows.size(); ++next) {
+            const qs::FlowParameters* flow = flows[next];
+            if (auto* chain = dynamic_cast<const qs::FlowChainParameters*>(flow)) nest(chain->Flows);
+            if (auto* run = dynamic_cast<const qs::FlowEndlessRunnerParameters*>(flow)) {
+                flows.push_back(run->easyChain.get());
+                flows.push_back(run->mediumChain.get());
+                flows.push_back(run->hardChain.get());
+            }
+            if (auto* sorted = dynamic_cast<const qs::FlowSortedEndlessChainParameters*>(flow)) nest(sorted->Flows);
+            if (auto* hard = dynamic_cast<const qs::FlowEndlessChainParameters*>(flow)) nest(hard->Flows);
+        }
         for (const qs::FlowParameters* flow : flows) {
             ASSERT_TRUE(flow) << "an empty entry";
             if (flow->IsWave()) ++waves;
@@ -65,7 +78,7 @@ TEST(ShippedWaves, EveryWaveEnemyCarriesItsControllerHealthAndLocomotion) {
         }
         EXPECT_GE(waves, 2);
     }
-    EXPECT_EQ(floors, 7);
+    EXPECT_EQ(floors, 8);
     EXPECT_GT(enemies, 0);
 
     struct Opening {
