@@ -54,6 +54,7 @@ void register_goals_types() {
     eng::register_type<TutorialEventCheck_Distance>("goals.TutorialEventCheck_Distance");
     eng::register_type<TutorialEventCheck_DistanceLeft>("goals.TutorialEventCheck_DistanceLeft");
     eng::register_type<FlowTutorialCheckParameters>("goals.FlowTutorialCheckParameters");
+    eng::register_type<FlowToTutorialDelayParameters>("goals.FlowToTutorialDelayParameters");
     eng::register_type<ObjectiveManager>("goals.ObjectiveManager");
     eng::register_type<AchievementManager>("goals.AchievementManager");
     eng::register_type<GameCenterQuellstar>("goals.GameCenterQuellstar");
