@@ -5,9 +5,11 @@
 #include "goals/attack_sequence_challenge.hpp"
 #include "goals/challenge_factory.hpp"
 #include "goals/challenge_mgr.hpp"
-#include "goals/objective_manager.hpp"
 #include "goals/challenge_tweener.hpp"
+#include "goals/objective_manager.hpp"
 #include "goals/score_manager.hpp"
+#include "goals/smart_bomb_tutorial.hpp"
+#include "goals/tutorial_effects.hpp"
 #include "goals/tutorial_event_checks.hpp"
 #include "goals/tutorial_manager.hpp"
 #include "goals/tutorial_stage.hpp"
@@ -55,6 +57,9 @@ void register_goals_types() {
     eng::register_type<TutorialEventCheck_DistanceLeft>("goals.TutorialEventCheck_DistanceLeft");
     eng::register_type<FlowTutorialCheckParameters>("goals.FlowTutorialCheckParameters");
     eng::register_type<FlowToTutorialDelayParameters>("goals.FlowToTutorialDelayParameters");
+    eng::register_type<SmartBombTutorial>("goals.SmartBombTutorial");
+    eng::register_type<TutorialButtonEffect>("goals.TutorialButtonEffect");
+    eng::register_type<TutorialEffects>("goals.TutorialEffects");
     eng::register_type<ObjectiveManager>("goals.ObjectiveManager");
     eng::register_type<AchievementManager>("goals.AchievementManager");
     eng::register_type<GameCenterQuellstar>("goals.GameCenterQuellstar");
