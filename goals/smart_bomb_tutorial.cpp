@@ -4,6 +4,7 @@
 
 #include "analytics/analytics_submitter.hpp"
 #include "analytics/tutorial_smart_bomb_event.hpp"
+#include "combat/combat_health.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/projectile_bridge.hpp"
 #include "engine/content/content.hpp"
@@ -95,6 +96,9 @@ eng::Object* SmartBombTutorial::FindClosestEnemy() const {
     for (const eng::Ref<eng::Object>& ref : allEnemies) {
         eng::Object* enemy = ref.get();
         if (!enemy || ProjectileExtensions::IsProjectile(enemy)) continue;
+        // Health stops at 0, so a body still lying on the floor would pass the marking's health
+        // test, and its mark could never be tagged away.
+        if (const CombatHealth* health = enemy->get<CombatHealth>(); health && health->IsDead()) continue;
         const float distance = std::abs(enemy->local_position().x - playerX);
         if (!closest || distance < best) {
             closest = enemy;

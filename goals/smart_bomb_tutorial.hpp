@@ -38,7 +38,8 @@ public:
 
     // Follows the player's tagging mode; without a player or a mode the lesson removes itself.
     void Init();
-    // The enemy whose x is nearest the player's, projectiles aside; the first of equals.
+    // The enemy whose x is nearest the player's, projectiles and the dead aside; the first of
+    // equals.
     eng::Object* FindClosestEnemy() const;
     // Takes the mark off once the marked enemy is a potential kill.
     void MarkEnemy(const WeaponSelectionMode::TaggedEnemy& tagged);

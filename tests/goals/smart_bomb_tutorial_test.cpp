@@ -8,6 +8,7 @@
 
 #include "analytics/analytics_submitter.hpp"
 #include "analytics/floor_id.hpp"
+#include "combat/combat_health.hpp"
 #include "enemies/projectile_bridge.hpp"
 #include "enemies/weapon_selection_mode.hpp"
 #include "engine/audio/audio.hpp"
@@ -57,9 +58,10 @@ struct LessonArena : tutorial_test::TutorialArena {
     }
 };
 
-TEST(SmartBombTutorial, OnlyTheEnemyNearestThePlayerIsMarkedAndProjectilesArePassedOver) {
+TEST(SmartBombTutorial, OnlyTheEnemyNearestThePlayerIsMarkedAndProjectilesAndTheDeadArePassedOver) {
     LessonArena t;
     t.Enemy(3);
+    t.Enemy(0.5f)->object().get<qs::CombatHealth>()->Kill();
     qs::EnemyController* nearest = t.Enemy(-1.5f, 2);
     t.Enemy(2);
     eng::Object* bottle = t.sim.world().create_object("Bottle");
