@@ -21,6 +21,7 @@ void TutorialButtonEffect::on_enable() {
     m_PlayedAudio = false;
     ShowLabel(newEffect && m_DesiredActiveFlag);
     TutorialManager* tutorial = TutorialManager::InstanceIfExists();
+    tutorial_ = eng::Ref<TutorialManager>(tutorial);
     if (!m_DesiredActiveFlag || !tutorial || tutorial->weaponButtonTutorialFired || !prefab) return;
     eng::Object* parent = object().parent();
     eng::Object* fx = eng::instantiate(world(), *prefab, parent);
@@ -44,7 +45,7 @@ void TutorialButtonEffect::on_update() {
         eng::ui::play_sound(TutorialAudio.get());
         m_PlayedAudio = true;
     }
-    const TutorialManager* tutorial = TutorialManager::InstanceIfExists();
+    const TutorialManager* tutorial = tutorial_.get();
     if (tutorial && tutorial->IsTutorialActiveNow()) {
         if (particles->is_playing()) {
             particles->stop();

@@ -15,6 +15,8 @@ class TypeBuilder;
 
 namespace qs {
 
+class TutorialManager;
+
 // On the HUD's weapon button: its effect and label until the button is clicked, the particles
 // held while a lesson runs.
 class TutorialButtonEffect : public eng::Behaviour {
@@ -38,6 +40,8 @@ public:
 private:
     void ShowLabel(bool shown) const;
     eng::Ref<eng::ParticleSystem> particles_;
+    // Found when enabled, so that the frames make no search.
+    eng::Ref<TutorialManager> tutorial_;
 };
 
 // On a pickup's display object: its effect just left of the display, gone with it.
