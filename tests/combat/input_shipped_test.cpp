@@ -30,6 +30,10 @@ std::map<std::string, std::string> shipped_files() {
     read(root / "templates/MusicPanel.json");
     // The host's challenge, achievement and objective managers name the shipped challenge factory.
     read(root / "assets/goals/ChallengeFactory.json");
+    // The host's tutorial manager names the weapon-mode lesson, with its mark, text and chime.
+    for (const char* file : {"templates/WeaponModeTutorial.json", "templates/SmartBombMark.json",
+                             "templates/SmartBombMarkText.json", "assets/hud/sounds/TutorialPrompt.json"})
+        read(root / file);
     files["project.json"] =
         R"({"first_scene":"Empty","tags":["Enemy","Player","MainCamera","AudioPanel"],"layers":["Default"]})";
     for (const char* dir : {"assets/tags/character", "assets/tags/attack", "assets/combos", "assets/tutorial"})

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Mode = qs::WeaponSelectionMode;
+using LessonMode = qs::WeaponSelectionMode;
 
 std::map<std::string, std::string> SmartBombLessonFiles() {
     return {{"templates/Lesson.json", R"({"name":"Lesson","components":[{"type":"goals.SmartBombTutorial","fields":{
@@ -108,24 +108,24 @@ TEST(SmartBombTutorial, TheMarkGoesOnlyWithTheTagThatMakesItsEnemyAPotentialKill
     ASSERT_NE(t.Start(), nullptr);
     const float twoTagsKill = marked->GetHealth() / 2 + 1;
 
-    Mode::TaggedEnemy otherTag(other, other->GetHealth() + 1);
+    LessonMode::TaggedEnemy otherTag(other, other->GetHealth() + 1);
     otherTag.IncreaseTagCount();
     ASSERT_TRUE(otherTag.PotentialKill());
-    Mode::EnemyTagged().raise(otherTag);
+    LessonMode::EnemyTagged().raise(otherTag);
     t.Step();
     EXPECT_EQ(t.Live("Mark(Clone)").size(), 1u) << "another enemy doomed";
 
-    Mode::TaggedEnemy tag(marked, twoTagsKill);
+    LessonMode::TaggedEnemy tag(marked, twoTagsKill);
     tag.IncreaseTagCount();
     ASSERT_FALSE(tag.PotentialKill());
-    Mode::EnemyTagged().raise(tag);
+    LessonMode::EnemyTagged().raise(tag);
     t.Step();
     EXPECT_EQ(t.Live("Mark(Clone)").size(), 1u) << "tagged, not yet doomed";
     EXPECT_EQ(t.Live("MarkText(Clone)").size(), 1u);
 
     tag.IncreaseTagCount();
     ASSERT_TRUE(tag.PotentialKill());
-    Mode::EnemyTagged().raise(tag);
+    LessonMode::EnemyTagged().raise(tag);
     t.Step();
     EXPECT_TRUE(t.Live("Mark(Clone)").empty());
     EXPECT_TRUE(t.Live("MarkText(Clone)").empty());
@@ -147,7 +147,7 @@ TEST(SmartBombTutorial, TheUseIsReportedWithTheGesturesCountedThenExpiredEndsThe
         qs::AnalyticsSubmitter::Submitted().clear();
         qs::AnalyticsSubmitter::SessionID() = "s9";
         qs::AnalyticsSubmitter::StartTutorialActive() = phase;
-        Mode::OnWeaponModeExpire().raise(4, 5, 1, 2, 3.25f, Mode::WeaponModeExpireState::RanOutOfTags);
+        LessonMode::OnWeaponModeExpire().raise(4, 5, 1, 2, 3.25f, LessonMode::WeaponModeExpireState::RanOutOfTags);
         ASSERT_EQ(qs::AnalyticsSubmitter::Submitted().size(), 1u);
         const qs::AnalyticsEvent& sent = qs::AnalyticsSubmitter::Submitted()[0];
         EXPECT_EQ(sent.name, "Tutorial.SmartBomb_Tutorial_Action");
@@ -159,7 +159,7 @@ TEST(SmartBombTutorial, TheUseIsReportedWithTheGesturesCountedThenExpiredEndsThe
     }
     qs::AnalyticsSubmitter::StartTutorialActive() = false;
 
-    Mode::Expired().raise();
+    LessonMode::Expired().raise();
     t.Step();
     EXPECT_TRUE(t.Live("Mark(Clone)").empty());
     EXPECT_TRUE(t.Live("MarkText(Clone)").empty());
@@ -168,8 +168,8 @@ TEST(SmartBombTutorial, TheUseIsReportedWithTheGesturesCountedThenExpiredEndsThe
     // Nothing is listening any more: the relays and the mode's events reach no lesson.
     t.manager->OnWeaponTutorialSwipe.raise(qs::SwipeType::Right);
     qs::AnalyticsSubmitter::Submitted().clear();
-    Mode::OnWeaponModeExpire().raise(1, 1, 1, 0, 1, Mode::WeaponModeExpireState::Timeout);
-    Mode::EnemyTagged().raise(Mode::TaggedEnemy(enemy, 1));
+    LessonMode::OnWeaponModeExpire().raise(1, 1, 1, 0, 1, LessonMode::WeaponModeExpireState::Timeout);
+    LessonMode::EnemyTagged().raise(LessonMode::TaggedEnemy(enemy, 1));
     EXPECT_TRUE(qs::AnalyticsSubmitter::Submitted().empty());
 }
 
@@ -179,13 +179,13 @@ TEST(SmartBombTutorial, AMarkedEnemyDestroyedDuringTheModeIsPassedOver) {
     t.Step();
     qs::SmartBombTutorial* lesson = t.Start();
     ASSERT_NE(lesson, nullptr);
-    Mode::TaggedEnemy tag(marked, marked->GetHealth() + 1);
+    LessonMode::TaggedEnemy tag(marked, marked->GetHealth() + 1);
     tag.IncreaseTagCount();
     t.sim.world().destroy(&marked->object());
     t.Step();
-    Mode::EnemyTagged().raise(tag);
+    LessonMode::EnemyTagged().raise(tag);
     EXPECT_EQ(t.Live("Mark(Clone)").size(), 1u);
-    Mode::Expired().raise();
+    LessonMode::Expired().raise();
     t.Step();
     EXPECT_TRUE(t.Live("Mark(Clone)").empty());
     EXPECT_EQ(t.sim.world().find("Lesson(Clone)"), nullptr);
@@ -200,7 +200,7 @@ TEST(SmartBombTutorial, WithoutATaggingModeOrAPlayerTheLessonRemovesItselfAndRep
         if (noPlayer)
             t.sim.world().destroy(t.arena.player);
         else
-            t.sim.world().destroy(t.arena.player->get<Mode>());
+            t.sim.world().destroy(t.arena.player->get<LessonMode>());
         t.Step();
         qs::SmartBombTutorial* lesson = t.Start();
         ASSERT_NE(lesson, nullptr);
@@ -209,7 +209,7 @@ TEST(SmartBombTutorial, WithoutATaggingModeOrAPlayerTheLessonRemovesItselfAndRep
         eng::Object* o = t.sim.world().find("Lesson(Clone)");
         EXPECT_TRUE(!o || !o->get<qs::SmartBombTutorial>());
         EXPECT_FALSE(t.manager->weaponModeTutorialActive);
-        Mode::OnWeaponModeExpire().raise(1, 1, 1, 0, 1, Mode::WeaponModeExpireState::Timeout);
+        LessonMode::OnWeaponModeExpire().raise(1, 1, 1, 0, 1, LessonMode::WeaponModeExpireState::Timeout);
         EXPECT_TRUE(qs::AnalyticsSubmitter::Submitted().empty());
         EXPECT_TRUE(t.manager->weaponModeTutorialFired);
     }

@@ -14,6 +14,7 @@
 #include "combat/combat_controller.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/player_controller.hpp"
+#include "enemies/smart_bomb_controller.hpp"
 #include "enemies/weapon_selection_mode.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/world/world.hpp"
@@ -220,12 +221,16 @@ TEST(ShippedTutorialFloor, LessonsWaitForTheirChecksTheSecondWaveForAPauseAndThe
     EXPECT_EQ(TutorialFloorLiveNamed(world, "SmartBombMark(Clone)"), 0);
     EXPECT_FALSE(tutorial->weaponModeTutorialActive);
 
-    // A second press marks nothing.
-    sim.steps(64 * 2, kTutorialFloorFrame);
+    // A second press, once the gun is ready again, starts the mode and marks nothing.
+    const auto* bomb = qs::PlayerController::LocalPlayer()->object().get<qs::SmartBombController>();
+    ASSERT_NE(bomb, nullptr);
+    ASSERT_TRUE(sim.step_until([&] { return bomb->IsSmartBombReady(); }, 64 * 60));
     world.send_message(button, "OnClick");
     sim.steps(2, kTutorialFloorFrame);
+    EXPECT_TRUE(mode->Active());
     EXPECT_EQ(TutorialFloorLiveNamed(world, "SmartBombMark(Clone)"), 0);
     EXPECT_EQ(world.find("WeaponModeTutorial(Clone)"), nullptr);
+    EXPECT_FALSE(tutorial->weaponModeTutorialActive);
 }
 
 }  // namespace
