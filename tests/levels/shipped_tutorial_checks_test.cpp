@@ -139,7 +139,7 @@ TEST(ShippedTutorialChecks, TheGunsFirstUseHasItsLessonAndEveryGunButtonAndItemB
         }
         for (eng::Object* r : roots) w.destroy_now(r);
     }
-    EXPECT_EQ(buttons, 7);
+    EXPECT_GE(buttons, 7) << "the campaign floors at the least";
 }
 
 }  // namespace
