@@ -25,15 +25,17 @@ std::map<std::string, std::string> shipped_files() {
         files[std::filesystem::relative(p, root).generic_string()] = s.str();
     };
     read(root / "resources/SingletonBehaviourManager.json");
+    // The host's tutorial manager names the weapon-mode lesson, with its mark, text and chime; an
+    // item bag names the pickup prompt's effect.
+    for (const char* file :
+         {"templates/WeaponModeTutorial.json", "templates/SmartBombMark.json", "templates/SmartBombMarkText.json",
+          "assets/hud/sounds/TutorialPrompt.json", "templates/fx/TutorialPickupHint.json"})
+        read(root / file);
     read(root / "resources/InputCategory.json");
     // The host's audio manager names the music panel, which carries its own tag.
     read(root / "templates/MusicPanel.json");
     // The host's challenge, achievement and objective managers name the shipped challenge factory.
     read(root / "assets/goals/ChallengeFactory.json");
-    // The host's tutorial manager names the weapon-mode lesson, with its mark, text and chime.
-    for (const char* file : {"templates/WeaponModeTutorial.json", "templates/SmartBombMark.json",
-                             "templates/SmartBombMarkText.json", "assets/hud/sounds/TutorialPrompt.json"})
-        read(root / file);
     files["project.json"] =
         R"({"first_scene":"Empty","tags":["Enemy","Player","MainCamera","AudioPanel"],"layers":["Default"]})";
     for (const char* dir : {"assets/tags/character", "assets/tags/attack", "assets/combos", "assets/tutorial"})
