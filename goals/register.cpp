@@ -8,6 +8,8 @@
 #include "goals/challenge_tweener.hpp"
 #include "goals/objective_manager.hpp"
 #include "goals/score_manager.hpp"
+#include "goals/smart_bomb_tutorial.hpp"
+#include "goals/tutorial_effects.hpp"
 #include "goals/tutorial_event_checks.hpp"
 #include "goals/tutorial_manager.hpp"
 #include "goals/tutorial_stage.hpp"
@@ -54,6 +56,10 @@ void register_goals_types() {
     eng::register_type<TutorialEventCheck_Distance>("goals.TutorialEventCheck_Distance");
     eng::register_type<TutorialEventCheck_DistanceLeft>("goals.TutorialEventCheck_DistanceLeft");
     eng::register_type<FlowTutorialCheckParameters>("goals.FlowTutorialCheckParameters");
+    eng::register_type<FlowToTutorialDelayParameters>("goals.FlowToTutorialDelayParameters");
+    eng::register_type<SmartBombTutorial>("goals.SmartBombTutorial");
+    eng::register_type<TutorialButtonEffect>("goals.TutorialButtonEffect");
+    eng::register_type<TutorialEffects>("goals.TutorialEffects");
     eng::register_type<ObjectiveManager>("goals.ObjectiveManager");
     eng::register_type<AchievementManager>("goals.AchievementManager");
     eng::register_type<GameCenterQuellstar>("goals.GameCenterQuellstar");

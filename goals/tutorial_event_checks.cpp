@@ -3,13 +3,16 @@
 #include <any>
 #include <cmath>
 
+#include "combat/combat_controller.hpp"
 #include "combat/combat_health.hpp"
+#include "combat/input_facade.hpp"
 #include "core/event_distributor.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/movement_controller.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/world.hpp"
+#include "goals/tutorial_manager.hpp"
 
 namespace qs {
 
@@ -34,6 +37,21 @@ bool TutorialCheckEnemyBackingOff(const EnemyController& enemy) {
 }
 
 bool TutorialCheckWithinIntroDistance(float dx, float maxDistance) { return dx != 0 && std::abs(dx) < maxDistance; }
+bool TutorialCheckWithinRightDistance(float dx, float maxDistance) { return dx > 0 && dx < maxDistance; }
+bool TutorialCheckWithinLeftDistance(float dx, float maxDistance) { return dx < 0 && dx > -maxDistance; }
+
+// How close an attacking enemy must be for the punch and kick lessons.
+constexpr float kTutorialAttackDistance = 1.5f;
+
+bool TutorialCheckEnemyAttacking(const EnemyController& enemy) {
+    const CombatAttackComponent* attacks = enemy.object().get<CombatAttackComponent>();
+    return attacks && attacks->CurrentAttack();
+}
+
+void SendTutorialCheckEvent(GameplayEvent::Type type, std::any info) {
+    if (EventDistributor* bus = EventDistributor::Instance())
+        bus->RecieveEvent(std::make_shared<GameplayEvent>(type, std::move(info)));
+}
 
 }  // namespace
 
@@ -79,8 +97,7 @@ bool TutorialEventCheckDistanceKind::UpdateDistanceCheck(GameplayEvent::Type typ
             }
             const float dx = enemy->object().position().x - playerX;
             if (!inRange(dx, maxDistance)) continue;
-            if (EventDistributor* bus = EventDistributor::Instance())
-                bus->RecieveEvent(std::make_shared<GameplayEvent>(type, std::any(enemy->object().ref())));
+            SendTutorialCheckEvent(type, std::any(enemy->object().ref()));
             checkActive = false;
             lastEnemy = ref;
             last = enemy;
@@ -93,6 +110,14 @@ bool TutorialEventCheckDistanceKind::UpdateDistanceCheck(GameplayEvent::Type typ
     return false;
 }
 
+bool TutorialEventCheck_Distance::Update() {
+    return UpdateDistanceCheck(GameplayEvent::Type::EnemyInDistance, TutorialCheckWithinRightDistance);
+}
+
+bool TutorialEventCheck_DistanceLeft::Update() {
+    return UpdateDistanceCheck(GameplayEvent::Type::EnemyInDistanceLeft, TutorialCheckWithinLeftDistance);
+}
+
 bool TutorialEventCheck_IntroDistance::Update() {
     return UpdateDistanceCheck(GameplayEvent::Type::EnemyInIntroDistance, TutorialCheckWithinIntroDistance);
 }
@@ -101,6 +126,48 @@ TutorialEventCheck_IntroDistance::TutorialEventCheck_IntroDistance(const EnemyLi
                                                                    eng::Ref<eng::Object> playerObject)
     : TutorialEventCheckDistanceKind(enemyList, playerObject) {
     maxDistance = 3;
+}
+
+bool TutorialEventCheckAttackDistanceKind::UpdateAttackDistanceCheck(GameplayEvent::Type type, bool leftSide) {
+    const eng::Object* playerObject = player.get();
+    if (!playerObject) return true;
+    if (!enemies) return false;
+    const float playerX = playerObject->position().x;
+    for (const eng::Ref<EnemyController>& ref : *enemies) {
+        const EnemyController* enemy = ref.get();
+        if (!enemy || TutorialCheckEnemyDead(enemy) || !TutorialCheckEnemyAttacking(*enemy)) continue;
+        const float dx = enemy->object().position().x - playerX;
+        const bool inRange = leftSide ? TutorialCheckWithinLeftDistance(dx, kTutorialAttackDistance)
+                                      : TutorialCheckWithinRightDistance(dx, kTutorialAttackDistance);
+        if (!inRange) continue;
+        SendTutorialCheckEvent(type, std::any(enemy->object().ref()));
+        return true;
+    }
+    return false;
+}
+
+bool TutorialEventCheck_KickDistance::Update() {
+    return UpdateAttackDistanceCheck(GameplayEvent::Type::EnemyInKickDistance, false);
+}
+
+bool TutorialEventCheck_KickDistanceLeft::Update() {
+    return UpdateAttackDistanceCheck(GameplayEvent::Type::EnemyInKickDistanceLeft, true);
+}
+
+bool TutorialEventCheck_PunchDistance::Update() {
+    return UpdateAttackDistanceCheck(GameplayEvent::Type::EnemyInPunchDistance, false);
+}
+
+bool TutorialEventCheck_PunchDistanceLeft::Update() {
+    return UpdateAttackDistanceCheck(GameplayEvent::Type::EnemyInPunchDistanceLeft, true);
+}
+
+// No facade means nothing holds input off.
+bool TutorialEventCheck_BarricadeAppeared::Update() {
+    const InputFacade* input = InputFacade::Instance();
+    if (input && input->InputDisabled()) return false;
+    SendTutorialCheckEvent(GameplayEvent::Type::BarricadeAppeared, {});
+    return true;
 }
 
 void TutorialEventCheck_Distance::describe(eng::TypeBuilder<TutorialEventCheck_Distance>& b) {
@@ -164,6 +231,39 @@ std::shared_ptr<LevelFlow> FlowTutorialCheckParameters::CreateFlow(CompletedCall
 
 void FlowTutorialCheckParameters::describe(eng::TypeBuilder<FlowTutorialCheckParameters>& b) {
     b.base<FlowParameters>().field("EventChecker", &FlowTutorialCheckParameters::EventChecker);
+}
+
+void LevelFlowTutorialDelay::Start() {
+    CurrentTimeSpentWaiting = 0;
+    Active = true;
+}
+
+void LevelFlowTutorialDelay::Update(float deltaTime) {
+    if (!Active) return;
+    CurrentTimeSpentWaiting += deltaTime;
+    if (CurrentTimeSpentWaiting < DelayDuration) return;
+    const TutorialManager* tutorial = TutorialManager::InstanceIfExists();
+    if (tutorial && tutorial->IsTutorialActiveNow()) return;
+    // Once only: the callback is forgotten as it is given.
+    Active = false;
+    auto self = weak_from_this().lock();
+    InvokeCompleted();
+    Completed.clear();
+}
+
+void LevelFlowTutorialDelay::Cancel() {
+    Completed.clear();
+    Active = false;
+}
+
+std::shared_ptr<LevelFlow> FlowToTutorialDelayParameters::CreateFlow(CompletedCallback CompletedDelegate) {
+    auto flow = std::make_shared<LevelFlowTutorialDelay>(DelayDuration);
+    flow->Completed.add(std::move(CompletedDelegate));
+    return flow;
+}
+
+void FlowToTutorialDelayParameters::describe(eng::TypeBuilder<FlowToTutorialDelayParameters>& b) {
+    b.base<FlowParameters>().field("DelayDuration", &FlowToTutorialDelayParameters::DelayDuration);
 }
 
 }  // namespace qs

@@ -2,9 +2,8 @@
 // The watchers of situations the tutorial starts on: an enemy come within punch or kick
 // distance, or into view, a barricade appeared. A check is a designer asset that a flow names;
 // the AI coordinator makes a fresh check of the same kind for each request, so the authored
-// asset is never written, and runs it in its monitor. The intro-distance kind watches for the
-// first meeting with an enemy; what the other kinds test, and the gameplay event each then sends,
-// comes with the tutorial's checks: until then those never finish and send nothing.
+// asset is never written, and runs it in its monitor. Distances are along x, positive to the
+// player's right; dead enemies are passed over.
 #include <memory>
 #include <vector>
 
@@ -52,8 +51,6 @@ public:
     TutorialEventCheckDistanceKind() = default;
     TutorialEventCheckDistanceKind(const EnemyList* enemyList, eng::Ref<eng::Object> playerObject);
 
-    bool Update() override { return false; }
-
 protected:
     // One pass of the kinds' common rule: an event of `type` for the first live enemy whose
     // offset dx from the player along x passes `inRange`, then silence until that enemy may
@@ -62,15 +59,19 @@ protected:
     bool UpdateDistanceCheck(GameplayEvent::Type type, bool (*inRange)(float dx, float maxDistance));
 };
 
+// EnemyInDistance for an enemy on the right closer than maxDistance.
 class TutorialEventCheck_Distance : public TutorialEventCheckDistanceKind {
 public:
     using TutorialEventCheckDistanceKind::TutorialEventCheckDistanceKind;
+    bool Update() override;
     static void describe(eng::TypeBuilder<TutorialEventCheck_Distance>& b);
 };
 
+// EnemyInDistanceLeft for an enemy on the left closer than maxDistance.
 class TutorialEventCheck_DistanceLeft : public TutorialEventCheckDistanceKind {
 public:
     using TutorialEventCheckDistanceKind::TutorialEventCheckDistanceKind;
+    bool Update() override;
     static void describe(eng::TypeBuilder<TutorialEventCheck_DistanceLeft>& b);
 };
 
@@ -84,39 +85,49 @@ public:
     static void describe(eng::TypeBuilder<TutorialEventCheck_IntroDistance>& b);
 };
 
-// The attack-distance kinds and the barricade kind carry nothing beyond the base.
-class TutorialEventCheck_KickDistance : public TutorialEventCheck {
+// The attack-distance kinds carry nothing beyond the base: each sends its one event for the
+// first enemy attacking within 1.5 on its side, and is then done.
+class TutorialEventCheckAttackDistanceKind : public TutorialEventCheck {
 public:
     using TutorialEventCheck::TutorialEventCheck;
-    bool Update() override { return false; }
+
+protected:
+    bool UpdateAttackDistanceCheck(GameplayEvent::Type type, bool leftSide);
+};
+
+class TutorialEventCheck_KickDistance : public TutorialEventCheckAttackDistanceKind {
+public:
+    using TutorialEventCheckAttackDistanceKind::TutorialEventCheckAttackDistanceKind;
+    bool Update() override;
     static void describe(eng::TypeBuilder<TutorialEventCheck_KickDistance>& b);
 };
 
-class TutorialEventCheck_KickDistanceLeft : public TutorialEventCheck {
+class TutorialEventCheck_KickDistanceLeft : public TutorialEventCheckAttackDistanceKind {
 public:
-    using TutorialEventCheck::TutorialEventCheck;
-    bool Update() override { return false; }
+    using TutorialEventCheckAttackDistanceKind::TutorialEventCheckAttackDistanceKind;
+    bool Update() override;
     static void describe(eng::TypeBuilder<TutorialEventCheck_KickDistanceLeft>& b);
 };
 
-class TutorialEventCheck_PunchDistance : public TutorialEventCheck {
+class TutorialEventCheck_PunchDistance : public TutorialEventCheckAttackDistanceKind {
 public:
-    using TutorialEventCheck::TutorialEventCheck;
-    bool Update() override { return false; }
+    using TutorialEventCheckAttackDistanceKind::TutorialEventCheckAttackDistanceKind;
+    bool Update() override;
     static void describe(eng::TypeBuilder<TutorialEventCheck_PunchDistance>& b);
 };
 
-class TutorialEventCheck_PunchDistanceLeft : public TutorialEventCheck {
+class TutorialEventCheck_PunchDistanceLeft : public TutorialEventCheckAttackDistanceKind {
 public:
-    using TutorialEventCheck::TutorialEventCheck;
-    bool Update() override { return false; }
+    using TutorialEventCheckAttackDistanceKind::TutorialEventCheckAttackDistanceKind;
+    bool Update() override;
     static void describe(eng::TypeBuilder<TutorialEventCheck_PunchDistanceLeft>& b);
 };
 
+// BarricadeAppeared once touch input is on, then done; it needs no player.
 class TutorialEventCheck_BarricadeAppeared : public TutorialEventCheck {
 public:
     using TutorialEventCheck::TutorialEventCheck;
-    bool Update() override { return false; }
+    bool Update() override;
     static void describe(eng::TypeBuilder<TutorialEventCheck_BarricadeAppeared>& b);
 };
 
@@ -154,6 +165,30 @@ public:
     std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate) override;
 
     static void describe(eng::TypeBuilder<FlowTutorialCheckParameters>& b);
+};
+
+// The flow step that waits DelayDuration seconds of flow time, then until no tutorial stage runs.
+class LevelFlowTutorialDelay : public LevelFlow {
+public:
+    LevelFlowTutorialDelay() = default;
+    explicit LevelFlowTutorialDelay(float delayDuration) : DelayDuration(delayDuration) {}
+
+    float DelayDuration = 0;
+    float CurrentTimeSpentWaiting = 0;
+    bool Active = false;
+
+    void Start() override;
+    void Update(float deltaTime) override;
+    void Cancel() override;
+};
+
+class FlowToTutorialDelayParameters : public FlowParameters {
+public:
+    float DelayDuration = 4;
+
+    std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate) override;
+
+    static void describe(eng::TypeBuilder<FlowToTutorialDelayParameters>& b);
 };
 
 }  // namespace qs

@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "goals/smart_bomb_tutorial.hpp"
 #include "goals/tutorial_stage.hpp"
 #include "profile/save_text.hpp"
 
@@ -165,7 +166,9 @@ void TutorialManager::ResetStages() {
 void TutorialManager::nextTutorial() { ResetStages(); }
 
 void TutorialManager::TriggerWeaponModeTutorial() {
-    if (weaponModeTutorial) eng::instantiate(world(), *weaponModeTutorial);
+    if (weaponModeTutorial)
+        if (eng::Object* lesson = eng::instantiate(world(), *weaponModeTutorial))
+            if (SmartBombTutorial* smartBomb = lesson->get<SmartBombTutorial>()) smartBomb->Init();
     weaponModeTutorialFired = true;
 }
 

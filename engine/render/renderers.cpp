@@ -144,6 +144,7 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& b) {
         .field("emission_rate", &ParticleSystem::emission_rate)
         .field("length_scale", &ParticleSystem::length_scale)
         .field("play_on_awake", &ParticleSystem::play_on_awake)
+        .field("playback_speed", &ParticleSystem::playback_speed)
         .method("Play", [](ParticleSystem& p) { p.play(); })
         .method("Stop", [](ParticleSystem& p) { p.stop(); })
         .method("Clear", [](ParticleSystem& p) { p.clear(); });
@@ -154,7 +155,9 @@ double ParticleSystem::now() const {
     return e ? e->clock().time_d() : 0.0;
 }
 
-double ParticleSystem::elapsed() const { return accumulated_ + (state_ == State::Playing ? now() - resumed_at_ : 0.0); }
+double ParticleSystem::elapsed() const {
+    return accumulated_ + (state_ == State::Playing ? (now() - resumed_at_) * double(playback_speed) : 0.0);
+}
 
 float ParticleSystem::time() const { return float(elapsed()); }
 
@@ -182,8 +185,10 @@ void ParticleSystem::stop(bool with_children) {
         if (p.state_ == State::Stopped) return;
         // Particles already out live their lifetime; nothing new is emitted.
         double t = p.now();
-        double emitting_until = p.looping ? t : std::min(t, t - (p.elapsed() - (p.start_delay + p.duration)));
-        p.particles_until_ = emitting_until + p.start_lifetime;
+        // The system's own seconds, turned back into the game's.
+        const double speed = p.playback_speed > 0 ? double(p.playback_speed) : 1.0;
+        double emitting_until = p.looping ? t : std::min(t, t - (p.elapsed() - (p.start_delay + p.duration)) / speed);
+        p.particles_until_ = emitting_until + p.start_lifetime / speed;
         p.accumulated_ = 0;
         p.state_ = State::Stopped;
     });

@@ -108,6 +108,9 @@ public:
     bool play_on_awake = true;
     // How far the renderer stretches each particle along its motion (trails); 1 is unstretched.
     float length_scale = 1;
+    // How much faster than the game's scaled time the system's own time runs; it applies to the
+    // run in progress as a whole, so change it before playing.
+    float playback_speed = 1;
 
     // Children's systems follow when with_children is set.
     void play(bool with_children = true);
@@ -120,7 +123,7 @@ public:
     bool is_paused() const { return state_ == State::Paused; }
     bool is_stopped() const { return !is_playing() && !is_paused(); }
     bool is_alive() const;
-    // Seconds since play, paused time excluded.
+    // Seconds of the system's own time since play, paused time excluded.
     float time() const;
 
     void on_enable() override;

@@ -41,10 +41,12 @@ TEST_F(LevelRoad, TheScriptedPlayWalksTheRoadInOrder) {
     const Outcome r = Play(std::string(QS_SOURCE_DIR) + "/tests/app/scripts/load_level.txt");
     ASSERT_EQ(r.code, 0) << r.output;
     size_t at = 0;
-    for (const char* line : {"scene \"TitleScreen\" loaded", "scene \"LoadingMap\" loaded",
-                             "scene \"Lighthouse\" loaded", "scene \"Lighthouse_Floor2\" loaded",
-                             "StartLevelFlowSystem params=Lighthouse_Floor2 flows=2 | FlowToLinearWaveParameters | "
-                             "FlowToLinearWaveParameters"}) {
+    for (const char* line :
+         {"scene \"TitleScreen\" loaded", "scene \"LoadingMap\" loaded", "scene \"Lighthouse\" loaded",
+          "scene \"Lighthouse_Floor2\" loaded",
+          "StartLevelFlowSystem params=Lighthouse_Floor2 flows=5 | FlowTutorialCheckParameters | "
+          "FlowToLinearWaveParameters | FlowToTutorialDelayParameters | FlowTutorialCheckParameters | "
+          "FlowToLinearWaveParameters"}) {
         SCOPED_TRACE(line);
         const size_t found = r.output.find(line, at);
         ASSERT_NE(found, std::string::npos) << r.output;

@@ -1,6 +1,7 @@
 // The tutorial floor through the executable: a strict scripted run (any error line fails it)
-// answers the first floor lesson, the tap on the right, and the saved tutorial state marks that
-// lesson done and the next one not.
+// answers both floor lessons, the tap on the right and the swipe to the right, then uses the gun,
+// whose first use marks an enemy; the saved tutorial state marks both lessons done and the
+// weapon-mode lesson fired.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(TutorialFloorRun, TheScriptedTapLessonIsAnsweredAndSaved) {
+TEST(TutorialFloorRun, TheScriptedLessonsAreAnsweredTheGunTaughtAndAllSaved) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-tutorial");
     fs::create_directories(dir / "data");
     const qs_app_test::RunResult r =
@@ -29,7 +30,8 @@ TEST(TutorialFloorRun, TheScriptedTapLessonIsAnsweredAndSaved) {
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("scene \"Lighthouse_Floor2\" loaded"), std::string::npos) << r.output;
     EXPECT_NE(saved.find("|Stage|Tutorial_TapRight|Completed|True|Index|0|"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("|Stage|Tutorial_SwipeRight|Completed|False|Index|1|"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("|Stage|Tutorial_SwipeRight|Completed|True|Index|1|"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("|WeaponModeTutorialFired|True"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ std::map<std::string, std::string> shipped_files() {
         files[std::filesystem::relative(p, root).generic_string()] = s.str();
     };
     read(root / "resources/SingletonBehaviourManager.json");
+    // The host's tutorial manager names the weapon-mode lesson, with its mark, text and chime; an
+    // item bag names the pickup prompt's effect.
+    for (const char* file :
+         {"templates/WeaponModeTutorial.json", "templates/SmartBombMark.json", "templates/SmartBombMarkText.json",
+          "assets/hud/sounds/TutorialPrompt.json", "templates/fx/TutorialPickupHint.json"})
+        read(root / file);
     read(root / "resources/InputCategory.json");
     // The host's audio manager names the music panel, which carries its own tag.
     read(root / "templates/MusicPanel.json");

@@ -523,4 +523,30 @@ TEST_F(RenderTest, ParticleSystemTimekeeping) {
     EXPECT_FALSE(ps->is_alive());
 }
 
+TEST_F(RenderTest, ParticleSystemPlaybackSpeedRunsItsOwnTimeFaster) {
+    Sim sim;
+    auto* ps = sim.world().create_object("Fx")->add<ParticleSystem>();
+    ps->looping = false;
+    ps->duration = 1;
+    ps->start_lifetime = 0.5f;
+    ps->playback_speed = 10;
+    ps->stop();
+    ps->play();
+
+    // Ten times 1/64 s a frame: the one-second run ends between the sixth and the seventh frame.
+    sim.steps(6);
+    EXPECT_NEAR(ps->time(), 60.0f / 64, 1e-5f);
+    EXPECT_TRUE(ps->is_playing());
+    sim.steps(1);
+    EXPECT_FALSE(ps->is_playing());
+
+    // Stopped then, its last particles live a tenth of their lifetime in game time: 0.05 s.
+    ps->stop(false);
+    EXPECT_TRUE(ps->is_alive());
+    sim.steps(2);
+    EXPECT_TRUE(ps->is_alive());
+    sim.steps(2);
+    EXPECT_FALSE(ps->is_alive());
+}
+
 }  // namespace
