@@ -394,7 +394,9 @@ void ScoreManager::OnFlowConstructed(LevelFlow* flow) {
 
 void ScoreManager::AssessBonusPickupPotential(EnemyController* enemy) {
     const LevelFlowLinearWave* wave = CurrentWave();
-    if (!enemy || !wave || bonusBagGiveIndex != wave->GetSpawnedEnemyIndex()) return;
+    // Before the wave's first spawn its index reads -1, the same as no bag chosen: an enemy
+    // starting then (scene-placed, or spawned by another step) carries no bag of the wave's.
+    if (!enemy || !wave || bonusBagGiveIndex < 0 || bonusBagGiveIndex != wave->GetSpawnedEnemyIndex()) return;
     const std::vector<eng::Component*> components = enemy->object().components();
     for (eng::Component* component : components) {
         auto* pickups = dynamic_cast<PickupComponent*>(component);

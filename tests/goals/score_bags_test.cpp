@@ -219,6 +219,18 @@ TEST(ScoreItemBags, AFirstEndlessRunsSecondWaveGivesItsSecondEnemyTheItemBag) {
     }
 }
 
+TEST(ScoreItemBags, AnEnemyStartingBeforeTheWavesFirstSpawnKeepsItsCashBagWhenNoCarrierIsChosen) {
+    BagArena a;
+    auto wave = a.Wave({"BagGrunt"});  // a campaign wave: no carrier
+    ASSERT_EQ(a.scores->bonusBagGiveIndex, -1);
+    qs::EnemyController* stray = a.arena.Spawn("BagGrunt", 2);  // as a scene-placed enemy
+    a.arena.Step();
+    const auto* pickups = stray->object().get<qs::PickupComponent>();
+    ASSERT_NE(pickups, nullptr);
+    ASSERT_NE(pickups->currentPickup, nullptr);
+    EXPECT_EQ(pickups->currentPickup->pickupSet, a.arena.Asset<qs::PickupSetDef>("bags/Pickup_Bonuses"));
+}
+
 TEST(ScoreItemBags, TheChanceFollowsTheCurveAndTheIntervalSinceTheLastBag) {
     struct Row {
         const char* name;
