@@ -422,6 +422,7 @@ std::shared_ptr<catalogue::ConsumableType> ScoreManager::SelectBonus(int tier) c
     };
     std::vector<Candidate> candidates;
     float sum = 0;
+    std::string weapon;
     for (const auto& group : *KnownFreeItems) {
         if (!group) continue;
         for (const auto& item : group->consumables) {
@@ -433,9 +434,11 @@ std::shared_ptr<catalogue::ConsumableType> ScoreManager::SelectBonus(int tier) c
             const bool unlimited = std::find(PossibleUnlimitedItems.begin(), PossibleUnlimitedItems.end(),
                                              item->uniqueTag) != PossibleUnlimitedItems.end();
             if (!unlimited && collectedBonuses.CheckForOwnedBonus(item->uniqueTag)) continue;
-            if (profile &&
-                (profile->HasTemporaryUpgrade(group->effect, item.get()) || profile->HasFoundUpgrade(item.get())))
-                continue;
+            if (profile) {
+                // An item's effect is its slot's, whichever group lists it.
+                const auto effect = catalogue::ConsumableGroup::GetEffectFromSlot(item->slot, weapon);
+                if (profile->HasTemporaryUpgrade(effect, item.get()) || profile->HasFoundUpgrade(item.get())) continue;
+            }
             candidates.push_back({item, weight});
             sum += weight;
         }
