@@ -394,7 +394,9 @@ void ScoreManager::OnFlowConstructed(LevelFlow* flow) {
 
 void ScoreManager::AssessBonusPickupPotential(EnemyController* enemy) {
     const LevelFlowLinearWave* wave = CurrentWave();
-    if (!enemy || !wave || bonusBagGiveIndex != wave->GetSpawnedEnemyIndex()) return;
+    // Before the wave's first spawn its index reads -1, the same as no bag chosen: an enemy
+    // starting then (scene-placed, or spawned by another step) carries no bag of the wave's.
+    if (!enemy || !wave || bonusBagGiveIndex < 0 || bonusBagGiveIndex != wave->GetSpawnedEnemyIndex()) return;
     const std::vector<eng::Component*> components = enemy->object().components();
     for (eng::Component* component : components) {
         auto* pickups = dynamic_cast<PickupComponent*>(component);
@@ -420,6 +422,7 @@ std::shared_ptr<catalogue::ConsumableType> ScoreManager::SelectBonus(int tier) c
     };
     std::vector<Candidate> candidates;
     float sum = 0;
+    std::string weapon;
     for (const auto& group : *KnownFreeItems) {
         if (!group) continue;
         for (const auto& item : group->consumables) {
@@ -431,9 +434,11 @@ std::shared_ptr<catalogue::ConsumableType> ScoreManager::SelectBonus(int tier) c
             const bool unlimited = std::find(PossibleUnlimitedItems.begin(), PossibleUnlimitedItems.end(),
                                              item->uniqueTag) != PossibleUnlimitedItems.end();
             if (!unlimited && collectedBonuses.CheckForOwnedBonus(item->uniqueTag)) continue;
-            if (profile &&
-                (profile->HasTemporaryUpgrade(group->effect, item.get()) || profile->HasFoundUpgrade(item.get())))
-                continue;
+            if (profile) {
+                // An item's effect is its slot's, whichever group lists it.
+                const auto effect = catalogue::ConsumableGroup::GetEffectFromSlot(item->slot, weapon);
+                if (profile->HasTemporaryUpgrade(effect, item.get()) || profile->HasFoundUpgrade(item.get())) continue;
+            }
             candidates.push_back({item, weight});
             sum += weight;
         }

@@ -219,6 +219,18 @@ TEST(ScoreItemBags, AFirstEndlessRunsSecondWaveGivesItsSecondEnemyTheItemBag) {
     }
 }
 
+TEST(ScoreItemBags, AnEnemyStartingBeforeTheWavesFirstSpawnKeepsItsCashBagWhenNoCarrierIsChosen) {
+    BagArena a;
+    auto wave = a.Wave({"BagGrunt"});  // a campaign wave: no carrier
+    ASSERT_EQ(a.scores->bonusBagGiveIndex, -1);
+    qs::EnemyController* stray = a.arena.Spawn("BagGrunt", 2);  // as a scene-placed enemy
+    a.arena.Step();
+    const auto* pickups = stray->object().get<qs::PickupComponent>();
+    ASSERT_NE(pickups, nullptr);
+    ASSERT_NE(pickups->currentPickup, nullptr);
+    EXPECT_EQ(pickups->currentPickup->pickupSet, a.arena.Asset<qs::PickupSetDef>("bags/Pickup_Bonuses"));
+}
+
 TEST(ScoreItemBags, TheChanceFollowsTheCurveAndTheIntervalSinceTheLastBag) {
     struct Row {
         const char* name;
@@ -289,29 +301,42 @@ TEST(ScoreItemBags, TheCarrierIsDrawnByItemChanceAndOnlyLinearWavesOfEndlessRuns
     EXPECT_EQ(a.scores->bonusBagGiveIndex, -1);
 }
 
-TEST(ScoreItemBags, AFirstRunsBagsBeginWithTheTeaserItemAndFoundItemsAreNeverHandedOut) {
+TEST(ScoreItemBags, AFirstRunsBagsBeginWithTheTeaserItemAndFoundOrActiveItemsAreNeverHandedOut) {
     for (int highest : {0, 4}) {
         SCOPED_TRACE(highest);
         BagArena a;
+        // Tags are slot names, which the held-item check compares them with. The group is
+        // authored under another effect: an item's own effect is read from its slot.
         auto group = std::make_shared<qs::catalogue::ConsumableGroup>();
-        for (auto [tag, tier1] : {std::pair{"Found", 5.0f}, {"Common", 1.0f}, {"Teaser", 0.0f}}) {
+        group->effect = qs::catalogue::ConsumedEffect::Multipler_Attack;
+        const char* found = "Multiplier_XP";
+        const char* common = "Modifier_Stamina";
+        const char* teaser = "Health";
+        const char* active = "Multiplier_Cash";
+        for (auto [tag, tier1] : {std::pair{found, 5.0f}, {common, 1.0f}, {teaser, 0.0f}, {active, 5.0f}}) {
             auto item = std::make_shared<qs::catalogue::ConsumableType>();
             item->uniqueTag = item->slot = tag;
             item->itemBagChance_Tier1 = tier1;
+            item->multiplierValue = 1.5f;
             group->consumables.push_back(item);
         }
         a.scores->KnownFreeItems = std::make_shared<qs::catalogue::List<qs::catalogue::ConsumableGroup>>();
         a.scores->KnownFreeItems->push_back(group);
-        a.scores->endlessTeaserBagUniqueTag = "Teaser";
+        a.scores->endlessTeaserBagUniqueTag = teaser;
         a.profile->SetEndlessHighestLevel(highest);
-        a.profile->foundUpgrades = {"Found"};
+        a.profile->foundUpgrades = {found};
+        auto held = std::make_shared<qs::profile::TemporaryUpgrade>();
+        held->upgrade =
+            a.profile->Translate(qs::catalogue::ConsumedEffect::Multipler_Cash, group->consumables[3].get());
+        held->numOfLimit = held->originalLimit = 1;
+        a.profile->temporaryUpgrades = {held};
         for (int i = 0; i < 3; ++i) a.scores->collectedBonuses.AddBonus(qs::PickupBonus(BagKind::Custom, 0));
         a.scores->AssignItemPickups();
         std::vector<std::string> tags;
         for (const auto& item : a.scores->GetAssignedBonusItems()) tags.push_back(item->uniqueTag);
-        // Common is held once given, so a bag is left without an item.
-        EXPECT_EQ(tags,
-                  highest == 0 ? (std::vector<std::string>{"Teaser", "Common"}) : (std::vector<std::string>{"Common"}));
+        // The common item is held once given, so a bag is left without an item.
+        EXPECT_EQ(tags, highest == 0 ? (std::vector<std::string>{teaser, common}) : (std::vector<std::string>{common}));
+        EXPECT_TRUE(a.arena.sim->unclaimed_errors().empty());
     }
 }
 

@@ -43,7 +43,9 @@ TEST(ScoreMultiplier, TheHitWindowIsRealTimeSoSlowMotionDoesNotStretchIt) {
         double scale, realSpacing;
         float multiplier;
     };
-    for (const Row& row : {Row{"over ten real seconds", 1, 5.5, 1}, Row{"within, in slow motion", 0.1, 2, 2}}) {
+    // The last row spans 12 real seconds but only 1.2 game seconds: a game-time window would climb.
+    for (const Row& row : {Row{"over ten real seconds", 1, 5.5, 1}, Row{"within, in slow motion", 0.1, 2, 2},
+                           Row{"over ten real seconds, in slow motion", 0.1, 6, 1}}) {
         SCOPED_TRACE(row.name);
         ScoreArena a;
         a.SetTimeScale(row.scale);
