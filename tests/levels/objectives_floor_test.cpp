@@ -4,80 +4,24 @@
 // the floor's objectives.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "combat/character_body.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/player_controller.hpp"
 #include "enemies/enemy_controller.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/world/world.hpp"
 #include "goals/challenge.hpp"
 #include "goals/objective_manager.hpp"
 #include "levels/level_manager.hpp"
-#include "tests/levels/boss_floor_fixture.hpp"
+#include "tests/levels/floor_play.hpp"
 
 namespace {
 
-using boss_floor_test::BossFloorRun;
-
 constexpr int kObjectivesFloorGestureEvery = 16;  // frames between gestures: a quarter second
 
-class ObjectivesFloorPlay {
+class ObjectivesFloorPlay : public floor_play_test::FloorPlay {
 public:
-    eng::Sim& sim() { return run_.sim(); }
-    bool BootToTitle() { return run_.BootToTitle(); }
-
-    eng::Object* Player() const {
-        qs::PlayerController* p = qs::PlayerController::LocalPlayer();
-        return p ? &p->object() : nullptr;
-    }
-
-    // The nearest live fighter.
-    eng::Object* Fighter() {
-        eng::Object* player = Player();
-        if (!player) return nullptr;
-        eng::Object* best = nullptr;
-        for (eng::Object* o : sim().world().find_all_with_tag("Enemy")) {
-            if (!o->active_in_hierarchy() || !o->get<qs::EnemyController>()) continue;
-            const auto* health = o->get<qs::CombatHealth>();
-            if (!health || health->IsDead()) continue;
-            if (!best || std::fabs(o->position().x - player->position().x) <
-                             std::fabs(best->position().x - player->position().x))
-                best = o;
-        }
-        return best;
-    }
-
-    // A tap well to the fighter's side of the player when it is ahead, a swipe its way when it
-    // is behind (the punch goes only the way the player faces).
-    void GestureToward(const eng::Object& enemy) {
-        const eng::Object& player = *Player();
-        const eng::Camera* camera = eng::Camera::main();
-        const float x = camera ? camera->world_to_screen(player.position()).x : 640;
-        const float side = enemy.position().x < player.position().x ? -1.0f : 1.0f;
-        const auto* facing = player.get<qs::CharacterFacing>();
-        const bool behind = facing && (side < 0) != (facing->CurrentFacing == qs::Facing::Left);
-        if (!behind) {
-            sim().touch_down(0, x + side * 300, 360);
-            sim().step();
-            sim().touch_up(0);
-            sim().step();
-            return;
-        }
-        const float from = x + side * 60;
-        sim().touch_down(0, from, 360);
-        sim().step();
-        sim().touch_move(0, from + side * 120, 360);
-        sim().step();
-        sim().touch_move(0, from + side * 240, 360);
-        sim().step();
-        sim().touch_up(0);
-        sim().step();
-    }
-
     // Fights by gestures until `done` holds; false when it does not within the seconds.
     template <class Done>
     bool FightUntil(Done done, double seconds) {
@@ -91,9 +35,6 @@ public:
         }
         return done();
     }
-
-private:
-    BossFloorRun run_;
 };
 
 TEST(ShippedObjectivesFloor, ThreeKillsCompleteTheObjectiveBeforeTheOutroAndItsRewardStandsUntilTheEnd) {

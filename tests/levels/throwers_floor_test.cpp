@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "combat/attack_parameters.hpp"
-#include "combat/character_body.hpp"
 #include "combat/character_tag.hpp"
 #include "combat/combat_attack.hpp"
 #include "combat/combat_controller.hpp"
@@ -29,50 +28,24 @@
 #include "enemies/pickup_set.hpp"
 #include "enemies/projectile.hpp"
 #include "enemies/projectile_bridge.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/world/world.hpp"
 #include "goals/score_manager.hpp"
 #include "levels/level_manager.hpp"
-#include "tests/levels/boss_floor_fixture.hpp"
+#include "tests/levels/floor_play.hpp"
 
 namespace {
-
-using boss_floor_test::BossFloorRun;
 
 constexpr int kThrowersTapEvery = 16;  // frames between the player's gestures: a quarter second
 constexpr float kPlayerReach = 1.25f;  // a little inside the player's strikes' 1.3
 
-class ThrowersFloorPlay {
+class ThrowersFloorPlay : public floor_play_test::FloorPlay {
 public:
-    eng::Sim& sim() { return run_.sim(); }
-
     bool Load() {
-        if (!run_.BootToTitle()) return false;
+        if (!BootToTitle()) return false;
         qs::LevelManager* level = qs::LevelManager::Instance();
         if (!level) return false;
         level->LoadLevel(0, 1, 2, false);
         return sim().step_until([&] { return sim().logged("scene \"Warehouse_Floor3\" loaded"); }, 64 * 10);
-    }
-
-    eng::Object* Player() const {
-        qs::PlayerController* p = qs::PlayerController::LocalPlayer();
-        return p ? &p->object() : nullptr;
-    }
-
-    // The live fighter of that name, any when the name is empty.
-    eng::Object* Fighter(const std::string& name = {}) {
-        eng::Object* player = Player();
-        eng::Object* best = nullptr;
-        for (eng::Object* o : sim().world().find_all_with_tag("Enemy")) {
-            if (!o->active_in_hierarchy() || !o->get<qs::EnemyController>()) continue;
-            const auto* health = o->get<qs::CombatHealth>();
-            if (!health || health->IsDead() || (!name.empty() && o->name() != name)) continue;
-            if (!best || !player ||
-                std::fabs(o->position().x - player->position().x) <
-                    std::fabs(best->position().x - player->position().x))
-                best = o;
-        }
-        return best;
     }
 
     // A projectile of that template in flight: let go by its thrower and still moving.
@@ -90,11 +63,6 @@ public:
         for (eng::Object* o : sim().world().find_all_with_tag("Enemy"))
             if (o->get<qs::ProjectileBridge>() && o->parent() && o->name() == name) return o;
         return nullptr;
-    }
-
-    eng::Vec3 Screen(eng::Vec3 world) const {
-        const eng::Camera* camera = eng::Camera::main();
-        return camera ? camera->world_to_screen(world) : eng::Vec3{};
     }
 
     // The nearest object the player's blows can find on that side (-1 left, 1 right).
@@ -122,25 +90,6 @@ public:
         return false;
     }
 
-    // Which side of the player the object is on: -1 left, 1 right.
-    float Side(const eng::Object& o) const { return o.position().x < Player()->position().x ? -1.0f : 1.0f; }
-
-    bool Behind(const eng::Object& o) const {
-        const auto* facing = Player()->get<qs::CharacterFacing>();
-        return facing && (Side(o) < 0) != (facing->CurrentFacing == qs::Facing::Left);
-    }
-
-    void TapAt(float x, float y) {
-        sim().touch_down(0, x, y);
-        sim().step();
-        sim().touch_up(0);
-        sim().step();
-    }
-    // A tap well to that side of the player, at the height of the fight.
-    void TapToward(const eng::Object& o) {
-        const eng::Vec3 p = Screen(Player()->position());
-        TapAt(p.x + Side(o) * 300, 360);
-    }
     // Straight down from above the player: the duck.
     void SwipeDown() {
         const eng::Vec3 p = Screen(Player()->position());
@@ -153,27 +102,6 @@ public:
         sim().touch_up(0);
         sim().step();
     }
-    void SwipeToward(const eng::Object& o) {
-        const float side = Side(o);
-        const float from = Screen(Player()->position()).x + side * 60;
-        sim().touch_down(0, from, 360);
-        sim().step();
-        sim().touch_move(0, from + side * 120, 360);
-        sim().step();
-        sim().touch_move(0, from + side * 240, 360);
-        sim().step();
-        sim().touch_up(0);
-        sim().step();
-    }
-
-    // The player's punches go only the way it faces; its kick goes either way.
-    void GestureToward(const eng::Object& o, bool swipe) {
-        if (swipe || Behind(o))
-            SwipeToward(o);
-        else
-            TapToward(o);
-    }
-
     // Steps, putting a gesture towards the nearest fighter every quarter second (a tap, or a
     // swipe when `swipe` or when the fighter is behind), until `done` holds; false when it does
     // not within the seconds.
@@ -198,9 +126,6 @@ public:
         }
         return done();
     }
-
-private:
-    BossFloorRun run_;
 };
 
 TEST(ShippedThrowersFloor, BladesHurtUnlessDuckedABarrelIsKickedDownTheBagIsCreditedAndTheKnifeWearsOut) {
