@@ -26,10 +26,6 @@ constexpr const char* kMainTex = "_MainTex";
 
 float FrameTime() { return eng::Engine::current().clock().delta(); }
 
-void PlayUISound(eng::AudioClip* clip, float volume, float pitch) {
-    if (clip && AudioManager::SFXEnabled()) eng::ui::play_sound(clip, volume, pitch);
-}
-
 // The object and every object below it, active again.
 void ActivateTree(eng::Object& o) {
     o.set_active(true);
@@ -37,6 +33,10 @@ void ActivateTree(eng::Object& o) {
 }
 
 }  // namespace
+
+void PlayUISound(eng::AudioClip* clip, float volume, float pitch) {
+    if (clip && AudioManager::SFXEnabled()) eng::ui::play_sound(clip, volume, pitch);
+}
 
 // ---- AnimateTiledTexture ----
 

@@ -60,6 +60,9 @@ public:
     static void describe(eng::TypeBuilder<UVPulse>& b);
 };
 
+// An interface sound: played only while sound effects are on, and nothing without a clip.
+void PlayUISound(eng::AudioClip* clip, float volume = 1, float pitch = 1);
+
 // UI sounds play only while the sound-effects switch is on.
 class UIPlaySoundOnAwake : public eng::Behaviour {
 public:

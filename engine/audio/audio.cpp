@@ -89,15 +89,23 @@ void AudioSource::play_once(AudioClip* one_shot, float /*volume_scale*/) {
     float p = std::fabs(pitch);
     double t = now();
     // Drop finished shots so the list stays as long as what is sounding.
-    one_shots_.erase(std::remove_if(one_shots_.begin(), one_shots_.end(), [t](double end) { return end <= t; }),
+    one_shots_.erase(std::remove_if(one_shots_.begin(), one_shots_.end(), [t](const OneShot& s) { return s.end <= t; }),
                      one_shots_.end());
-    one_shots_.push_back(p == 0 ? INFINITY : t + double(one_shot->length) / double(p));
+    one_shots_.push_back({p == 0 ? INFINITY : t + double(one_shot->length) / double(p), one_shot});
+}
+
+std::vector<AudioClip*> AudioSource::one_shot_clips() const {
+    std::vector<AudioClip*> out;
+    double t = now();
+    for (const OneShot& s : one_shots_)
+        if (t < s.end) out.push_back(s.clip);
+    return out;
 }
 
 bool AudioSource::is_playing() const {
     double t = now();
-    for (double end : one_shots_)
-        if (t < end) return true;
+    for (const OneShot& s : one_shots_)
+        if (t < s.end) return true;
     if (state_ != State::Playing) return false;
     return t - started_at_ < run_length();
 }

@@ -53,6 +53,8 @@ public:
 
     // Playing, waiting out a delay, or a one-shot still sounding. A paused source is not playing.
     bool is_playing() const;
+    // The one-shot clips still sounding, oldest first: what a listener would hear beside the clip.
+    std::vector<AudioClip*> one_shot_clips() const;
     bool is_paused() const { return state_ == State::Paused; }
     // Seconds into the clip (wrapped when looping).
     float time() const;
@@ -71,7 +73,11 @@ private:
     State state_ = State::Stopped;
     double started_at_ = 0;  // unscaled time playback (after any delay) begins
     double paused_played_ = 0;
-    std::vector<double> one_shots_;  // unscaled end times
+    struct OneShot {
+        double end;  // unscaled
+        AudioClip* clip;
+    };
+    std::vector<OneShot> one_shots_;
 };
 
 class AudioListener : public Behaviour {

@@ -75,10 +75,17 @@ TEST_F(AudioTest, LoopingDelayedPausedAndOneShots) {
 
     auto* shot = make_asset<AudioClip>();
     shot->length = 0.25f;
+    auto* longer = make_asset<AudioClip>();
+    longer->length = 0.5f;
     s->play_once(shot);
+    s->play_once(longer);
+    EXPECT_EQ(s->one_shot_clips(), (std::vector<AudioClip*>{shot, longer}));
     sim.steps(15);
     EXPECT_TRUE(s->is_playing());
     sim.step();
+    EXPECT_EQ(s->one_shot_clips(), (std::vector<AudioClip*>{longer}));
+    sim.steps(16);
+    EXPECT_TRUE(s->one_shot_clips().empty());
     EXPECT_FALSE(s->is_playing());
 
     // Disabling the source silences it; enabling plays the clip when it plays on awake.
