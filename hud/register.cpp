@@ -7,6 +7,7 @@
 #include "hud/hud_numbers_binder.hpp"
 #include "hud/hud_objective_display.hpp"
 #include "hud/hud_objective_score_bar.hpp"
+#include "hud/hud_prefab_spawner.hpp"
 #include "hud/hud_progress_bar.hpp"
 #include "hud/hud_revive_panel.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
@@ -26,6 +27,7 @@ void register_hud_types() {
     eng::register_type<HUDIntroObjectiveDisplay>("hud.HUDIntroObjectiveDisplay");
     eng::register_type<HUDObjectiveDisplay>("hud.HUDObjectiveDisplay");
     eng::register_type<HUDObjectiveScoreBar>("hud.HUDObjectiveScoreBar");
+    eng::register_type<HUDPrefabSpawner>("hud.HUDPrefabSpawner");
     eng::register_type<HUDProgressBar>("hud.HUDProgressBar");
     eng::register_type<HUDRevivePanel>("hud.HUDRevivePanel");
     eng::register_type<HUDValuesUpdater>("hud.HUDValuesUpdater");
