@@ -108,6 +108,14 @@ std::unique_ptr<Bundle> Bundle::parse(std::span<const uint8_t> bytes, std::strin
                 return nullptr;
             }
             files["resources/" + name + ".txt"] = entry["text"].get<std::string>();
+        } else if (entry.contains("template") && entry.size() == 1) {
+            if (!entry["template"].is_object()) {
+                error = "asset \"" + name + "\": a template must be an object description";
+                return nullptr;
+            }
+            // The content reader checks it like any designer template, names resolved in the
+            // bundle's own assets.
+            files["templates/" + name + ".json"] = entry["template"].dump();
         } else {
             files["assets/" + name + ".json"] = entry.dump();
         }
@@ -128,6 +136,11 @@ Asset* Bundle::load(std::string_view asset_name) const {
     return content_->resource_asset(asset_name);
 }
 
+const Template* Bundle::load_template(std::string_view name) const {
+    if (unloaded_ || !content_) return nullptr;
+    return content_->find_template(name);
+}
+
 void Bundle::unload(bool all) {
     unloaded_ = true;
     if (all) assets_gone_ = true;
@@ -138,6 +151,13 @@ bool Bundle::owns_live(const Asset* asset) const {
     for (const std::string& n : names_) {
         if (content_->find_asset(n) == asset || content_->resource_asset(n) == asset) return true;
     }
+    return false;
+}
+
+bool Bundle::owns_live(const Template* source) const {
+    if (!source || assets_gone_ || !content_) return false;
+    for (const std::string& n : names_)
+        if (content_->find_template(n) == source) return true;
     return false;
 }
 

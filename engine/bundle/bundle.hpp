@@ -5,8 +5,12 @@
 //   {"bundle":"chars_hero","assets":{
 //      "HeroBody":{"type":"eng.Material","fields":{...}},     an asset in the content format
 //      "HeroSkin":{"bytes":"iVBORw0K..."},                   binary data, Base64 (a TextAsset)
-//      "Notes":{"text":"..."}}}                              text (a TextAsset)
-// Assets of one bundle may name each other with {"$asset":"Name"}.
+//      "Notes":{"text":"..."},                               text (a TextAsset)
+//      "HeroModel":{"template":{object description}}}}        an object template
+// Assets of one bundle may name each other with {"$asset":"Name"}; a template's objects name
+// them so too, and other templates of the bundle with {"$template":"Name"}. Object
+// descriptions and field values are those of engine/content/content.hpp. A bad entry of any
+// kind makes the whole bundle unreadable.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,6 +27,7 @@ namespace eng {
 
 class Content;
 class Engine;
+class Template;
 
 class Bundle {
 public:
@@ -36,21 +41,26 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<std::string>& asset_names() const { return names_; }
 
-    // None when the bundle has no such asset or was unloaded.
+    // None when the bundle has no such asset or was unloaded; templates are not assets.
     Asset* load(std::string_view asset_name) const;
     template <class T>
     T* load(std::string_view asset_name) const {
         return dynamic_cast<T*>(load(asset_name));
     }
+    // The template entry of that name; none for another kind of entry, a missing name, or once
+    // the bundle is unloaded.
+    const Template* load_template(std::string_view name) const;
 
     // Unloads the bundle: nothing more loads from it. With all, the assets it gave out count as
-    // gone too: owns_live() turns false for them. Their memory stays until the bundle itself
-    // goes, since asset references are plain pointers that cannot be told.
+    // gone too: owns_live() turns false for them and for its templates. Their memory stays
+    // until the bundle itself goes, since asset references are plain pointers that cannot be
+    // told.
     void unload(bool all);
     bool unloaded() const { return unloaded_; }
     bool assets_unloaded() const { return assets_gone_; }
     // Whether `asset` came from this bundle and is still to be used.
     bool owns_live(const Asset* asset) const;
+    bool owns_live(const Template* source) const;
 
 private:
     Bundle() = default;

@@ -4,9 +4,12 @@
 #include <fstream>
 
 #include "engine/bundle/bundle.hpp"
+#include "engine/content/content.hpp"
 #include "engine/net/fake_http.hpp"
 #include "engine/platform/register_devices.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/renderers.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/types/engine_types.hpp"
 
@@ -85,6 +88,63 @@ TEST_F(BundleTest, ParseReadsAssetsBytesAndTexts) {
         std::string s = bad;
         EXPECT_FALSE(Bundle::parse(std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size()), e)) << bad;
         EXPECT_FALSE(e.empty()) << bad;
+    }
+}
+
+// A model template whose filter names the bundle's mesh, beside the mesh and a material.
+const char* kModelBundle = R"({"bundle":"model","assets":{
+    "BodyMesh":{"type":"eng.Mesh","fields":{"name":"body"}},
+    "Skin":{"type":"eng.Material","fields":{"name":"skin"}},
+    "Model":{"template":{"name":"Model","active":false,"components":[
+        {"type":"eng.MeshFilter","fields":{"mesh":{"$asset":"BodyMesh"}}},
+        {"type":"eng.MeshRenderer","fields":{"materials":[{"$asset":"Skin"}]}}]}}}})";
+
+std::unique_ptr<Bundle> parse_text(const std::string& text, std::string& err) {
+    return Bundle::parse(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), err);
+}
+
+TEST_F(BundleTest, TemplatesBuildObjectsOnTheBundlesAssetsUntilUnloadedWithAll) {
+    Sim sim;
+    std::string err;
+    auto b = parse_text(kModelBundle, err);
+    ASSERT_TRUE(b) << err;
+    const Template* model = b->load_template("Model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(b->load("Model"), nullptr);              // a template is no asset
+    EXPECT_EQ(b->load_template("BodyMesh"), nullptr);  // nor an asset a template
+    EXPECT_EQ(b->load_template("Missing"), nullptr);
+
+    Object* copy = instantiate(sim.world(), *model);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->active_self());
+    ASSERT_NE(copy->get<MeshFilter>(), nullptr);
+    EXPECT_EQ(copy->get<MeshFilter>()->mesh.get(), b->load<Mesh>("BodyMesh"));
+    ASSERT_NE(copy->get<MeshRenderer>(), nullptr);
+    EXPECT_EQ(copy->get<MeshRenderer>()->shared_material(), b->load<Material>("Skin"));
+
+    EXPECT_TRUE(b->owns_live(model));
+    b->unload(false);
+    EXPECT_EQ(b->load_template("Model"), nullptr);
+    EXPECT_TRUE(b->owns_live(model));
+    b->unload(true);
+    EXPECT_FALSE(b->owns_live(model));
+}
+
+TEST_F(BundleTest, ABadTemplateEntryMakesTheBundleUnreadable) {
+    Sim sim;
+    const struct {
+        const char* entry;
+        const char* reason;
+    } cases[] = {
+        {R"({"template":[1]})", "template must be an object description"},
+        {R"({"template":{"components":[{"type":"NoSuchType"}]}})", "NoSuchType"},
+        {R"({"template":{"components":[{"type":"eng.MeshFilter","fields":{"mesh":{"$asset":"Gone"}}}]}})", "Gone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::string err;
+        EXPECT_FALSE(parse_text(std::string(R"({"bundle":"x","assets":{"Model":)") + c.entry + "}}", err));
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     }
 }
 

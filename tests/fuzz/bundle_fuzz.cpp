@@ -1,5 +1,5 @@
-// The bundle reader takes any bytes: it gives a bundle whose every listed asset can be asked
-// for, or none with a reason, and never crashes.
+// The bundle reader takes any bytes: it gives a bundle whose every listed asset or template can
+// be asked for, or none with a reason, and never crashes.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,10 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty()) __builtin_trap();
         return 0;
     }
-    for (const std::string& name : bundle->asset_names())
-        if (!bundle->load(name)) __builtin_trap();  // every listed asset loads
+    for (const std::string& name : bundle->asset_names()) {
+        const bool asset = bundle->load(name) != nullptr;
+        const bool model = bundle->load_template(name) != nullptr;
+        if (asset == model) __builtin_trap();  // every listed entry loads as exactly one kind
+    }
     bundle->unload(true);
     for (const std::string& name : bundle->asset_names())
-        if (bundle->load(name)) __builtin_trap();
+        if (bundle->load(name) || bundle->load_template(name)) __builtin_trap();
     return 0;
 }
