@@ -1,5 +1,6 @@
 #include "assets/register.hpp"
 
+#include "assets/asset_bundle_manager.hpp"
 #include "assets/custom_character_assembler.hpp"
 #include "assets/custom_object_manager.hpp"
 #include "engine/types/types.hpp"
@@ -13,6 +14,7 @@ void register_assets_types() {
     eng::register_type<CustomWeaponManager::KnownWeapon>("assets.CustomWeaponManager.KnownWeapon");
     eng::register_type<CustomWeaponManager>("assets.CustomWeaponManager");
     eng::register_type<CustomCharacterAssembler>("assets.CustomCharacterAssembler");
+    eng::register_type<AssetBundleManager>("assets.AssetBundleManager");
 }
 
 }  // namespace qs
