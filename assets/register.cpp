@@ -3,6 +3,8 @@
 #include "assets/asset_bundle_manager.hpp"
 #include "assets/custom_character_assembler.hpp"
 #include "assets/custom_object_manager.hpp"
+#include "assets/element_holders.hpp"
+#include "assets/object_element_bundle_data.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -15,6 +17,11 @@ void register_assets_types() {
     eng::register_type<CustomWeaponManager>("assets.CustomWeaponManager");
     eng::register_type<CustomCharacterAssembler>("assets.CustomCharacterAssembler");
     eng::register_type<AssetBundleManager>("assets.AssetBundleManager");
+    eng::register_type<SkinnedMeshElementBundleData>("assets.SkinnedMeshElementBundleData");
+    eng::register_type<StaticMeshElementBundleData>("assets.StaticMeshElementBundleData");
+    eng::register_type<StringHolder>("assets.StringHolder");
+    eng::register_type<CharacterElementBundleDataHolder>("assets.CharacterElementBundleDataHolder");
+    eng::register_type<StaticMeshElementBundleDataHolder>("assets.StaticMeshElementBundleDataHolder");
 }
 
 }  // namespace qs
