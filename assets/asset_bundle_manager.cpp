@@ -19,8 +19,8 @@ struct AssetBundleFetchCounts {
 AssetBundleFetchCounts& FetchCounts() { return eng::engine_local<AssetBundleFetchCounts>(); }
 
 // The log's caps: the first six ordinary successes and the first twelve failures.
-constexpr int kLoggedOk = 6;
-constexpr int kLoggedFail = 12;
+constexpr int kAssetBundleLoggedOk = 6;
+constexpr int kAssetBundleLoggedFail = 12;
 
 }  // namespace
 
@@ -92,12 +92,13 @@ eng::Routine AssetBundleManager::DownloadRoutine() {
 
         if (!error.empty()) {
             const int failures = ++FetchCounts().fail;
-            if (failures <= kLoggedFail) eng::Log::info("[QS-AB] FAILED " + record.URL() + " error=" + error);
+            if (failures <= kAssetBundleLoggedFail)
+                eng::Log::info("[QS-AB] FAILED " + record.URL() + " error=" + error);
             continue;
         }
 
         const int successes = ++FetchCounts().ok;
-        if (successes <= kLoggedOk || !bundle)
+        if (successes <= kAssetBundleLoggedOk || !bundle)
             eng::Log::info("[QS-AB] loaded " + record.URL() +
                            " bundle=" + (bundle ? "ok" : "NULL (unsupported format?)"));
         record.SetBundle(bundle);
