@@ -1,6 +1,7 @@
 #include "core/actions_register.hpp"
 
 #include "core/action_controller.hpp"
+#include "core/run_game_object_action.hpp"
 #include "core/rv_chronomatic.hpp"
 #include "core/scheduled_action.hpp"
 #include "engine/types/types.hpp"
@@ -24,6 +25,7 @@ void register_action_types() {
     eng::register_type<ActionContainer>("core.ActionContainer");
     eng::register_type<ActionController>("core.ActionController");
     eng::register_type<GameObjectActionRunner>("core.GameObjectActionRunner");
+    eng::register_type<RunGameObjectAction>("core.RunGameObjectAction");
 }
 
 }  // namespace qs

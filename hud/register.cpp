@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "hud/hud_combo_notifier.hpp"
+#include "hud/hud_health_bar.hpp"
 #include "hud/hud_intro_objective_display.hpp"
 #include "hud/hud_number_widgets.hpp"
 #include "hud/hud_numbers_binder.hpp"
@@ -31,6 +32,10 @@ void register_hud_types() {
     eng::register_type<HUDProgressBar>("hud.HUDProgressBar");
     eng::register_type<HUDRevivePanel>("hud.HUDRevivePanel");
     eng::register_type<HUDValuesUpdater>("hud.HUDValuesUpdater");
+    eng::register_type<ColourStage>("hud.ColourStage");
+    eng::register_type<HUDHealthBarParameters>("hud.HUDHealthBarParameters");
+    eng::register_type<HUDHealthBar>("hud.HUDHealthBar");
+    eng::register_type<HUDBossHealthBar>("hud.HUDBossHealthBar");
 }
 
 }  // namespace qs

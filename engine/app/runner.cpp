@@ -19,6 +19,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/types/types.hpp"
+#include "engine/ui/widgets.hpp"
 #include "engine/world/engine.hpp"
 
 namespace eng {
@@ -72,13 +73,21 @@ public:
     ScriptPlayer(const std::string& file, Script script, const AppLog& log)
         : file_(file), script_(std::move(script)), log_(log) {}
 
-    bool finished() const { return next_ >= script_.commands.size() && wait_left_ <= 0; }
+    bool finished() const { return next_ >= script_.commands.size() && wait_left_ <= 0 && !awaited_; }
     bool quit() const { return quit_; }
     const std::string& failure() const { return failure_; }
 
     // Runs the commands due before the next frame; false when one failed.
     bool before_frame(Engine& engine) {
         if (wait_left_ > 0) return true;
+        if (awaited_) {
+            const ScriptCommand& c = *awaited_;
+            if (!engine.world().find(c.text)) {
+                if (await_left_ > 1e-9) return true;
+                return fail(c, "no active object '" + c.text + "' after " + fmt_seconds(c.seconds) + " s");
+            }
+            awaited_ = nullptr;
+        }
         while (next_ < script_.commands.size()) {
             const ScriptCommand& c = script_.commands[next_++];
             switch (c.kind) {
@@ -102,6 +111,23 @@ public:
                 case ScriptCommand::Kind::ExpectActive:
                     if (!engine.world().find(c.text)) return fail(c, "no active object '" + c.text + "'");
                     break;
+                case ScriptCommand::Kind::ExpectText: {
+                    Object* target = engine.world().find(c.text);
+                    if (!target) return fail(c, "no active object '" + c.text + "'");
+                    const ui::Label* label = target->get<ui::Label>();
+                    if (!label) return fail(c, "'" + c.text + "' has no label");
+                    const std::string shown = label->visible_text();
+                    if (shown != c.expected)
+                        return fail(c, "'" + c.text + "' shows \"" + shown + "\", expected \"" + c.expected + "\"");
+                    break;
+                }
+                case ScriptCommand::Kind::WaitActive:
+                    if (engine.world().find(c.text)) break;
+                    if (c.seconds <= 0) return fail(c, "no active object '" + c.text + "'");
+                    // Looked for again before each frame until the time is up.
+                    awaited_ = &c;
+                    await_left_ = c.seconds;
+                    return true;
                 case ScriptCommand::Kind::Quit: quit_ = true; return true;
                 case ScriptCommand::Kind::Game: {
                     const ScriptHandler* handler = find_script_command(c.text);
@@ -117,6 +143,7 @@ public:
 
     // A wait lasts at least one frame, so the commands on either side never share one.
     void after_frame(double dt) {
+        if (awaited_) await_left_ -= dt;
         if (wait_left_ <= 0 && waited_frame_) return;
         wait_left_ -= dt;
         waited_frame_ = true;
@@ -124,6 +151,12 @@ public:
     }
 
 private:
+    static std::string fmt_seconds(double s) {
+        std::ostringstream out;
+        out << s;
+        return out.str();
+    }
+
     bool fail(const ScriptCommand& c, std::string reason) {
         failure_ = file_ + ":" + std::to_string(c.line) + ": " + reason;
         return false;
@@ -135,6 +168,8 @@ private:
     size_t next_ = 0;
     double wait_left_ = 0;
     bool waited_frame_ = true;
+    const ScriptCommand* awaited_ = nullptr;  // a wait-active still looking
+    double await_left_ = 0;
     bool quit_ = false;
     std::string failure_;
 };

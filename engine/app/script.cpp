@@ -19,7 +19,8 @@ std::map<std::string, GameCommand, std::less<>>& game_commands() {
 
 // The verbs parse_script reads itself: a game command may not take one of these names.
 bool is_builtin(std::string_view name) {
-    for (std::string_view b : {"wait", "touch", "click", "key", "expect-log", "expect-active", "quit"})
+    for (std::string_view b :
+         {"wait", "touch", "click", "key", "expect-log", "expect-active", "expect-text", "wait-active", "quit"})
         if (name == b) return true;
     return false;
 }
@@ -130,6 +131,24 @@ bool parse_script(std::string_view text, Script& out, ScriptError& error) {
         } else if (verb == "click" || verb == "expect-active") {
             if (rest.empty()) return fail(std::string(verb) + " needs an object path");
             cmd.kind = verb == "click" ? ScriptCommand::Kind::Click : ScriptCommand::Kind::ExpectActive;
+            cmd.text = std::string(rest);
+        } else if (verb == "expect-text") {
+            // The line is trimmed, so an empty expected text leaves " =" at the end.
+            size_t eq = rest.find(" = ");
+            size_t skip = 3;
+            if (eq == std::string_view::npos && rest.size() > 2 && rest.substr(rest.size() - 2) == " =") {
+                eq = rest.size() - 2;
+                skip = 2;
+            }
+            std::string_view path = eq == std::string_view::npos ? std::string_view{} : trim(rest.substr(0, eq));
+            if (path.empty()) return fail("expect-text needs an object path, \" = \" and a text");
+            cmd.kind = ScriptCommand::Kind::ExpectText;
+            cmd.text = std::string(path);
+            cmd.expected = std::string(rest.substr(eq + skip));
+        } else if (verb == "wait-active") {
+            cmd.kind = ScriptCommand::Kind::WaitActive;
+            if (!parse_number(next_word(rest), cmd.seconds) || cmd.seconds < 0 || rest.empty())
+                return fail("wait-active needs a non-negative number of seconds and an object path");
             cmd.text = std::string(rest);
         } else if (verb == "key") {
             std::string_view name = next_word(rest);

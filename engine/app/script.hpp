@@ -24,13 +24,28 @@ void register_script_command(std::string name, std::vector<ScriptArgKind> kinds,
 const ScriptHandler* find_script_command(std::string_view name);
 
 struct ScriptCommand {
-    enum class Kind { Wait, TouchDown, TouchMove, TouchUp, Click, Key, ExpectLog, ExpectActive, Quit, Game };
+    enum class Kind {
+        Wait,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Click,
+        Key,
+        ExpectLog,
+        ExpectActive,
+        ExpectText,
+        WaitActive,
+        Quit,
+        Game
+    };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;           // Wait
-    int finger = 0;               // Touch*
-    float x = 0, y = 0;           // TouchDown, TouchMove
-    std::string text;             // Click / ExpectActive path, Key name, ExpectLog text, Game command name
+    double seconds = 0;  // Wait, WaitActive
+    int finger = 0;      // Touch*
+    float x = 0, y = 0;  // TouchDown, TouchMove
+    // Click / ExpectActive / ExpectText / WaitActive path, Key name, ExpectLog text, Game command name
+    std::string text;
+    std::string expected;         // ExpectText: the visible text, after the first " = "
     std::vector<ScriptArg> args;  // Game
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/fsm/actions.hpp"
+#include "engine/fsm/event_on_click.hpp"
 
 namespace eng {
 
@@ -67,6 +68,7 @@ void register_fsm_types() {
     register_type<TestBool>("fsm.TestBool");
     register_type<CompareInt>("fsm.CompareInt");
     register_type<LoadScene>("fsm.LoadScene");
+    register_type<EventOnClick>("fsm.EventOnClick");
 }
 
 }  // namespace eng

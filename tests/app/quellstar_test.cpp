@@ -83,6 +83,40 @@ TEST_F(Quellstar, ScriptFailuresExit4NamingTheLine) {
     EXPECT_EQ(run("--fixed-step 0.015625 --script '" + log.string() + "'").code, 4);
 }
 
+// A label's text and an object that becomes active half a second in, switched on by a machine.
+TEST_F(Quellstar, ScriptsWaitForActiveObjectsAndCheckTheTextLabelsShow) {
+    write("content/project.json", R"({"first_scene": "Boot"})");
+    write("content/scenes/Boot.json", R"({"roots": [
+      {"name": "Panel", "children": [
+        {"name": "Label_Score", "components": [{"type": "ui.Label", "fields": {"text": "[ff0000]12[-]"}}]},
+        {"name": "Bare"}]},
+      {"name": "Timer", "components": [{"type": "fsm.Fsm", "fields": {"states": [
+        {"name": "Wait", "actions": [{"$type": "fsm.Wait", "fields": {"seconds": 0.5}}],
+         "transitions": {"Finished": "Show"}},
+        {"name": "Show", "actions": [{"$type": "fsm.SetActive", "fields": {"target": {"path": "Late"}}}]}]}}],
+       "children": [{"name": "Late", "active": false}]}]})");
+    struct Case {
+        const char* script;
+        int code;
+        std::vector<std::string> output;
+    };
+    const Case cases[] = {
+        {"expect-text Panel/Label_Score = 12\nwait-active 2 Late\nexpect-active Late\nquit\n", 0, {}},
+        {"wait 0.1\nwait-active 0.25 Late\n", 4, {"script.txt:2:", "'Late'", "0.25"}},
+        {"expect-text Panel/Label_Score = 13\n", 4, {"script.txt:1:", "Panel/Label_Score", "\"12\"", "\"13\""}},
+        {"expect-text Panel/Bare = 12\n", 4, {"script.txt:1:", "Panel/Bare", "no label"}},
+        {"expect-text Panel/Missing = 12\n", 4, {"script.txt:1:", "Panel/Missing"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        fs::path script = write("script.txt", c.script);
+        RunResult r = run("--fixed-step 0.015625 --seconds 5 --content '" + (dir_ / "content").string() +
+                          "' --script '" + script.string() + "'");
+        EXPECT_EQ(r.code, c.code) << r.output;
+        for (const std::string& part : c.output) EXPECT_NE(r.output.find(part), std::string::npos) << part;
+    }
+}
+
 TEST_F(Quellstar, BadOptionsExit2WithUsage) {
     for (const char* args : {"--bogus", "--frames", "--screen 12", "--fixed-step -1"}) {
         RunResult r = run(args);

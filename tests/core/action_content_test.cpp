@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/content/content.hpp"
+#include "engine/fsm/fsm.hpp"
 #include "tests/core/action_fixture.hpp"
 
 namespace action_test {
@@ -73,6 +74,42 @@ TEST(ActionContent, AReferenceToSomethingNotAnAssetIsRejectedByTheLoader) {
     EXPECT_EQ(content, nullptr);
     ASSERT_FALSE(errors.empty());
     EXPECT_THAT(errors[0].text(), ::testing::HasSubstr("missing"));
+}
+
+// A machine's state hands the action to the target's runner and moves on while the action, which
+// parks until finished, still runs.
+TEST(ActionContent, AMachineActionRunsAnObjectActionOnItsTargetAtOnceAndFinishes) {
+    register_test_types();
+    journal().clear();
+    auto f = files();
+    auto run = [](const std::string& action, const std::string& target) {
+        return R"({"$type":"core.RunGameObjectAction","fields":{"action":{"$asset":")" + action + "\"}" + target + "}}";
+    };
+    f["scenes/Stage.json"] = R"({"roots":[{"name":"Door"},{"name":"Screen","components":[{"type":"fsm.Fsm","fields":{
+      "states":[
+        {"name":"Door","actions":[)" +
+                             run("wave", R"(,"target":{"path":"Door"})") + R"(],"transitions":{"Finished":"Own"}},
+        {"name":"Own","actions":[)" +
+                             run("late", "") + R"(],"transitions":{"Finished":"Condition"}},
+        {"name":"Condition","actions":[)" +
+                             run("always", "") + R"(],"transitions":{"Finished":"Lost"}},
+        {"name":"Lost","actions":[)" +
+                             run("wave", R"(,"target":{"path":"Nowhere"})") + R"(],"transitions":{"Finished":"Done"}},
+        {"name":"Done"}]}}]}]})";
+    auto sim = core_test::make_sim(f);
+    sim->expect_error("no target object");
+    sim->start();
+    sim->step(1.0 / 64);
+
+    eng::Object* screen = sim->world().find("Screen");
+    EXPECT_EQ(screen->get<eng::fsm::Fsm>()->current_state(), "Done");
+    // A condition in the action slot runs nothing; a missing target runs nothing either.
+    EXPECT_THAT(take_journal(), ElementsAre("wave:run on Door", "late:run on Screen"));
+    auto* door = sim->world().find("Door")->get<qs::ActionController>();
+    ASSERT_NE(door, nullptr) << "the target's runner is made when missing";
+    EXPECT_EQ(door->RunningActions().size(), 1u);
+    ASSERT_NE(screen->get<qs::ActionController>(), nullptr);
+    EXPECT_EQ(screen->get<qs::ActionController>()->RunningActions().size(), 1u);
 }
 
 }  // namespace

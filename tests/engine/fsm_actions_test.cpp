@@ -3,6 +3,7 @@
 
 #include "engine/content/content.hpp"
 #include "engine/fsm/actions.hpp"
+#include "engine/fsm/event_on_click.hpp"
 #include "engine/fsm/register_fsm.hpp"
 #include "engine/testkit/sim.hpp"
 
@@ -190,6 +191,40 @@ TEST_F(FsmActionsTest, WaitFinishesAtItsTime) {
     sim.step();
     EXPECT_EQ(m->current_state(), "B") << "its event is handled before the state's Finished";
     EXPECT_EQ(m->history(), (std::vector<std::string>{"enter:A", "event:Done", "enter:B"}));
+}
+
+// Clicks arrive as messages, which reach disabled components too.
+TEST_F(FsmActionsTest, EventOnClickSendsItsEventToItsTargetsMachinesOnlyWhileEnabled) {
+    const std::string machine = R"({"type":"fsm.Fsm","fields":{"states":[
+        {"name":"Idle","transitions":{"Open":"Opened","Press":"Pressed","Lost":"Lost"}},
+        {"name":"Opened"},{"name":"Pressed"},{"name":"Lost"}]}})";
+    const std::string scene = R"({"roots":[{"name":"Screen","components":[)" + machine + R"(]},
+        {"name":"Self","components":[)" +
+                              machine + R"(,{"type":"fsm.EventOnClick","fields":{"event":"Press"}}]},
+        {"name":"Off","components":[{"type":"fsm.EventOnClick","enabled":false,
+                                     "fields":{"event":"Open","target":{"$obj":"Screen"}}}]},
+        {"name":"Orphan","components":[)" +
+                              machine + R"(,{"type":"fsm.EventOnClick",
+                                     "fields":{"event":"Lost","target":{"$obj":"Gone"}}}]},
+        {"name":"Gone"}]})";
+    Sim sim({.files = {{"project.json", kProject}, {"scenes/Menu.json", scene}}});
+    sim.start();
+    sim.step();
+    auto state_of = [&](const char* name) { return sim.world().find(name)->get<Fsm>()->current_state(); };
+    auto click = [&](const char* name) { sim.world().send_message(sim.world().find(name), "OnClick"); };
+
+    click("Off");
+    EXPECT_EQ(state_of("Screen"), "Idle") << "a disabled one sent its event";
+    sim.world().find("Off")->get<EventOnClick>()->set_enabled(true);
+    click("Off");
+    EXPECT_EQ(state_of("Screen"), "Opened");
+
+    click("Self");
+    EXPECT_EQ(state_of("Self"), "Pressed") << "without a target its own machine gets the event";
+
+    sim.world().destroy_now(sim.world().find("Gone"));
+    click("Orphan");
+    EXPECT_EQ(state_of("Orphan"), "Idle") << "a gone target must not fall back on its own object";
 }
 
 TEST_F(FsmActionsTest, PropertyMethodVariableAndTestActions) {

@@ -23,11 +23,14 @@ TEST(Script, ParsesEveryCommandWithLinesAndComments) {
         "key escape\n"
         "expect-log Loaded scene Boot\n"
         "expect-active Boot\n"
+        "expect-text UI Root/Label_Score = 1 = 2\n"
+        "expect-text Label_Empty =\n"
+        "wait-active 2.5 UI Root(Clone)\n"
         "quit\n";
     eng::Script script;
     eng::ScriptError error;
     ASSERT_TRUE(eng::parse_script(text, script, error)) << error.reason;
-    ASSERT_EQ(script.commands.size(), 9u);
+    ASSERT_EQ(script.commands.size(), 12u);
     EXPECT_EQ(script.commands[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(script.commands[0].seconds, 0.5);
     EXPECT_EQ(script.commands[0].line, 2);
@@ -37,7 +40,16 @@ TEST(Script, ParsesEveryCommandWithLinesAndComments) {
     EXPECT_EQ(script.commands[3].line, 6);
     EXPECT_EQ(script.commands[4].text, "UI Root/Play Button");  // paths may hold spaces
     EXPECT_EQ(script.commands[6].text, "Loaded scene Boot");
-    EXPECT_EQ(script.commands[8].kind, Kind::Quit);
+    // The first " = " splits the path from the text.
+    EXPECT_EQ(script.commands[8].kind, Kind::ExpectText);
+    EXPECT_EQ(script.commands[8].text, "UI Root/Label_Score");
+    EXPECT_EQ(script.commands[8].expected, "1 = 2");
+    EXPECT_EQ(script.commands[9].text, "Label_Empty");
+    EXPECT_EQ(script.commands[9].expected, "");
+    EXPECT_EQ(script.commands[10].kind, Kind::WaitActive);
+    EXPECT_DOUBLE_EQ(script.commands[10].seconds, 2.5);
+    EXPECT_EQ(script.commands[10].text, "UI Root(Clone)");
+    EXPECT_EQ(script.commands[11].kind, Kind::Quit);
 }
 
 TEST(Script, RejectsBadLinesNamingTheLine) {
@@ -46,13 +58,25 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
         int line;
     };
     const Case cases[] = {
-        {"jump 3\n", 1},           {"wait\n", 1},
-        {"wait -1\n", 1},          {"wait 1s\n", 1},
-        {"wait nan\n", 1},         {"# ok\nwait 1\ntouch down 0 1\n", 3},
-        {"touch sideways 0\n", 1}, {"touch up 12\n", 1},
-        {"touch up 0 5\n", 1},     {"click\n", 1},
-        {"key F13\n", 1},          {"expect-log\n", 1},
+        {"jump 3\n", 1},
+        {"wait\n", 1},
+        {"wait -1\n", 1},
+        {"wait 1s\n", 1},
+        {"wait nan\n", 1},
+        {"# ok\nwait 1\ntouch down 0 1\n", 3},
+        {"touch sideways 0\n", 1},
+        {"touch up 12\n", 1},
+        {"touch up 0 5\n", 1},
+        {"click\n", 1},
+        {"key F13\n", 1},
+        {"expect-log\n", 1},
         {"quit now\n", 1},
+        {"expect-text Label\n", 1},
+        {"expect-text = 5\n", 1},
+        {"expect-text\n", 1},
+        {"wait-active Boot\n", 1},
+        {"wait-active 2\n", 1},
+        {"wait-active -1 Boot\n", 1},
     };
     for (const Case& c : cases) {
         eng::Script script;
@@ -90,7 +114,7 @@ TEST(Script, GameCommandsTakeTheirArgumentKindsAndRefuseReservedNames) {
         EXPECT_FALSE(eng::parse_script(std::string("wait 1\n") + bad, script, error));
         EXPECT_EQ(error.line, 2);
     }
-    for (const char* name : {"", "wait", "two words", "#x"})
+    for (const char* name : {"", "wait", "expect-text", "wait-active", "two words", "#x"})
         EXPECT_THROW(eng::register_script_command(name, {}, {}), std::invalid_argument) << name;
     EXPECT_EQ(eng::find_script_command("test-missing"), nullptr);
 }
