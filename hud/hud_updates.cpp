@@ -69,7 +69,7 @@ void HUDUpdates::on_start() {
     HUDTimeDisplayModifier* modifier = timeLabel ? timeLabel->object().get<HUDTimeDisplayModifier>() : nullptr;
     m_MainTimeDisplayModifier = eng::Ref<HUDTimeDisplayModifier>(modifier);
     if (!level || !level->LevelTime().ActiveTimer()) return;
-    SetTimer(&level->LevelTime());
+    AttachTimer(&level->LevelTime());
     if (level->LevelTime().TimeDisabled() && timeLabel)
         if (eng::Object* parent = timeLabel->object().parent()) parent->set_active(false);
 }
@@ -89,8 +89,7 @@ void HUDUpdates::on_destroy() {
     CinematicMode& mode = Singleton<CinematicMode>::Instance();
     mode.StartCinematicMode().remove(eng::Event<>::Handler::bind(this, &HUDUpdates::HideHudPanel));
     mode.StopCinematicMode().remove(eng::Event<>::Handler::bind(this, &HUDUpdates::ShowHudPanel));
-    SetTimer(nullptr);
-    --setTimerCalls_;  // letting go is not the flows' request
+    AttachTimer(nullptr);
 }
 
 void HUDUpdates::OnPlayerSpawned(PlayerController* player) {
@@ -121,6 +120,10 @@ void HUDUpdates::DoSetScore(Challenge*) {
 
 void HUDUpdates::SetTimer(LevelTimeComponent* timeComponent) {
     ++setTimerCalls_;
+    AttachTimer(timeComponent);
+}
+
+void HUDUpdates::AttachTimer(LevelTimeComponent* timeComponent) {
     timeHolder_ = {};
     if (timeComponent) {
         LevelManager* level = LevelManager::InstanceIfExists();

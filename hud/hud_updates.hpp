@@ -83,6 +83,7 @@ private:
     void FollowTimeUp();
     void OnPlayerSpawned(PlayerController* player);
     void OnPlayerDestroyed(PlayerController* player);
+    void AttachTimer(LevelTimeComponent* timeComponent);
 
     eng::Ref<LevelManager> timeHolder_;  // the owner of the time component kept
     eng::Ref<HUDTimeDisplayModifier> m_MainTimeDisplayModifier;
