@@ -26,7 +26,7 @@ void HUDTimeDisplayModifier::SetTimeLeft(int secondsLeft) {
     }
     if (secondsLeft <= 0 || secondsLeft == lastSecondsLeft) return;
     // Cinematic mode and the pause stop the floor timer: the clock is not running out then.
-    if (LevelManager* level = LevelManager::InstanceIfExists(); level && level->LevelTime().PauseTimeinLevel()) return;
+    if (FloorTimerPaused()) return;
     lastSecondsLeft = secondsLeft;
     if (secondsLeft < secondsForUrgentTimeRunningOut) {
         eng::AudioClip* urgent = urgentTimeRunningOutSound.get();
@@ -34,6 +34,12 @@ void HUDTimeDisplayModifier::SetTimeLeft(int secondsLeft) {
     } else if (secondsLeft < secondsForTimeRunningOut) {
         PlayUISound(timeRunningOutSound.get());
     }
+}
+
+bool HUDTimeDisplayModifier::FloorTimerPaused() {
+    if (!level_.get()) level_ = eng::Ref<LevelManager>(LevelManager::InstanceIfExists());
+    LevelManager* level = level_.get();
+    return level && level->LevelTime().PauseTimeinLevel();
 }
 
 void HUDTimeDisplayModifier::Reset() {

@@ -21,6 +21,8 @@ class Tween;
 
 namespace qs {
 
+class LevelManager;
+
 class HUDTimeDisplayModifier : public eng::Behaviour {
 public:
     int secondsForTimeRunningOut = 5;
@@ -42,6 +44,11 @@ public:
     void on_start() override;
 
     static void describe(eng::TypeBuilder<HUDTimeDisplayModifier>& b);
+
+private:
+    // The floor timer's owner, kept so a tick makes no search; looked up again while none is.
+    bool FloorTimerPaused();
+    eng::Ref<LevelManager> level_;
 };
 
 }  // namespace qs

@@ -143,7 +143,13 @@ void HUDUpdates::FollowTimeUp() {
     if (LevelManager* level = LevelManager::InstanceIfExists())
         if (TimeCounter* active = level->LevelTime().ActiveTimer(); active && active != current)
             active->UnregisterTimeUpDel(handler);
-    if (current && !current->Expired.contains(handler)) current->RegisterTimeUpDel(handler);
+    JoinCurrentTimeUp();
+}
+
+void HUDUpdates::JoinCurrentTimeUp() {
+    const TimeCounter::TimeUpDel handler = TimeCounter::TimeUpDel::bind(this, &HUDUpdates::OnTimeRanOut);
+    if (TimeCounter* current = CurrentTimer(); current && !current->Expired.contains(handler))
+        current->RegisterTimeUpDel(handler);
 }
 
 LevelTimeComponent* HUDUpdates::TimeComponent() const {
@@ -206,7 +212,7 @@ eng::Routine HUDUpdates::UpdateTimerDisplay() {
 void HUDUpdates::ShowTimerPass() {
     eng::Object* timeObject = TimeObject.get();
     if (!timeObject) return;
-    FollowTimeUp();
+    JoinCurrentTimeUp();  // a reset may have replaced the counter since the last pass
     const TimeCounter* timer = CurrentTimer();
     eng::ui::Label* label = TimeLbl.get();
     if (!label || !timer) {

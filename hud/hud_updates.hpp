@@ -81,6 +81,8 @@ private:
     void ShowTimerPass();
     // Keeps the time-up handler on the counter now current, and on no other that can be reached.
     void FollowTimeUp();
+    // The part of it a read-out pass needs: no search.
+    void JoinCurrentTimeUp();
     void OnPlayerSpawned(PlayerController* player);
     void OnPlayerDestroyed(PlayerController* player);
     void AttachTimer(LevelTimeComponent* timeComponent);
