@@ -9,7 +9,9 @@
 #include "core/singleton.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/testkit/sim.hpp"
+#include "engine/ui/tween.hpp"
 #include "engine/ui/widgets.hpp"
+#include "hud/hud_time_display_modifier.hpp"
 #include "hud/hud_updates.hpp"
 #include "levels/cinematic_mode.hpp"
 #include "levels/level_manager.hpp"
@@ -33,6 +35,11 @@ TEST(ShippedHudRoot, TheFirstFloorsHudReadsTheScoreAndTimeHidesInCinematicModeAn
     ASSERT_NE(hud->TimeLbl.get(), nullptr);
     ASSERT_NE(hud->NextSectionButton.get(), nullptr);
     ASSERT_NE(hud->AttemptReviveObject.get(), nullptr);
+    const auto* warning = hud->TimeLbl->object().get<qs::HUDTimeDisplayModifier>();
+    ASSERT_NE(warning, nullptr);
+    ASSERT_EQ(warning->tweeners.size(), 1u);
+    EXPECT_NE(warning->tweeners[0].get(), nullptr) << "the label's pulse";
+    EXPECT_NE(warning->timeRunningOutSound.get(), nullptr);
     eng::fsm::Fsm* machine = hud->fsm.get();
     ASSERT_NE(machine, nullptr);
     EXPECT_EQ(hud->ScoreLabel->text(), "0");

@@ -125,4 +125,31 @@ TEST(HudValuesUpdater, APickupIsCountedProjectedOntoTheHudAndToldToTheMachineAnd
     EXPECT_EQ(updater->reference_LastCashBagPosition(), at);
 }
 
+TEST(HudValuesUpdater, AHudCameraWithoutAParentOrOnAParentOfScaleZeroIsNotScaledOnThatAxis) {
+    register_game_types();
+    struct Row {
+        const char* name;
+        bool parented;
+        eng::Vec3 parentScale;
+        float x, y;
+    };
+    for (const Row& row : {Row{"no parent", false, {1, 1, 1}, 1, 1}, {"x of 0", true, {0, 2, 1}, 1, 1.5f}}) {
+        SCOPED_TRACE(row.name);
+        eng::Sim sim;
+        eng::World& w = sim.world();
+        eng::Object* camera = w.create_object("Camera_HUD");
+        camera->set_local_scale({3, 3, 1});
+        camera->add<eng::Camera>();
+        if (row.parented) {
+            eng::Object* parent = w.create_object("UI Root(Clone)");
+            parent->set_local_scale(row.parentScale);
+            camera->set_parent(parent, false);
+        }
+        auto* updater = w.create_object("HUD")->add<qs::HUDValuesUpdater>();
+        sim.step();
+        EXPECT_FLOAT_EQ(updater->cameraIsScaledByX, row.x);
+        EXPECT_FLOAT_EQ(updater->cameraIsScaledByY, row.y);
+    }
+}
+
 }  // namespace
