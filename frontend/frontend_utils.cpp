@@ -63,6 +63,10 @@ void FrontendUtils::StopLoopingSound(eng::AudioSource* source) {
     source->world().destroy(source);
 }
 
+void FrontendUtils::MuteLoopingSound(eng::AudioSource* source, bool mute) {
+    if (source) source->volume = mute ? 0.0f : 1.0f;
+}
+
 int FrontendUtils::CalculateStarCount(const CustomisationMapData::MapFloor* floor, int score, int64_t timeTakenMs,
                                       bool perfectRun) {
     if (!floor || !floor->floorData || score == 0 || timeTakenMs == std::numeric_limits<int64_t>::max()) return 0;

@@ -32,6 +32,8 @@ public:
     static eng::AudioSource* PlayLoopingSound(eng::AudioClip* clip);
     // Stops the loop and removes its source; nothing for none.
     static void StopLoopingSound(eng::AudioSource* source);
+    // Silences the loop (volume 0) or gives it back its volume of 1; nothing for none.
+    static void MuteLoopingSound(eng::AudioSource* source, bool mute);
 };
 
 }  // namespace qs

@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "hud/hud_combo_notifier.hpp"
+#include "hud/hud_frame.hpp"
 #include "hud/hud_health_bar.hpp"
 #include "hud/hud_intro_objective_display.hpp"
 #include "hud/hud_number_widgets.hpp"
@@ -11,9 +12,11 @@
 #include "hud/hud_prefab_spawner.hpp"
 #include "hud/hud_progress_bar.hpp"
 #include "hud/hud_revive_panel.hpp"
+#include "hud/hud_time_display_modifier.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
 #include "hud/hud_values_updater.hpp"
+#include "hud/wave_results_node.hpp"
 
 namespace qs {
 
@@ -36,6 +39,11 @@ void register_hud_types() {
     eng::register_type<HUDHealthBarParameters>("hud.HUDHealthBarParameters");
     eng::register_type<HUDHealthBar>("hud.HUDHealthBar");
     eng::register_type<HUDBossHealthBar>("hud.HUDBossHealthBar");
+    eng::register_type<HUDTimeDisplayModifier>("hud.HUDTimeDisplayModifier");
+    eng::register_type<HUDPauseMenu>("hud.HUDPauseMenu");
+    eng::register_type<HUDHidePauseButton>("hud.HUDHidePauseButton");
+    eng::register_type<HUDDebugDisplay>("hud.HUDDebugDisplay");
+    eng::register_type<waveResultsNode>("hud.waveResultsNode");
 }
 
 }  // namespace qs

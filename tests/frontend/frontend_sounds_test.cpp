@@ -46,7 +46,7 @@ TEST(FrontendSounds, AOneShotPlaysOnTheListenerAndGoesWhenItsClipHasPlayed) {
     EXPECT_EQ(s.Sources(), 0);
 }
 
-TEST(FrontendSounds, ALoopPlaysUntilStopped) {
+TEST(FrontendSounds, ALoopPlaysMutedOrNotUntilStopped) {
     SoundSim s;
     eng::AudioSource* loop = qs::FrontendUtils::PlayLoopingSound(s.clip);
     ASSERT_NE(loop, nullptr);
@@ -54,6 +54,12 @@ TEST(FrontendSounds, ALoopPlaysUntilStopped) {
     EXPECT_TRUE(loop->loop);
     s.sim->steps(200);
     EXPECT_TRUE(loop->is_playing());
+    qs::FrontendUtils::MuteLoopingSound(loop, true);
+    EXPECT_EQ(loop->volume, 0);
+    EXPECT_TRUE(loop->is_playing()) << "muted, not stopped";
+    qs::FrontendUtils::MuteLoopingSound(loop, false);
+    EXPECT_EQ(loop->volume, 1);
+    qs::FrontendUtils::MuteLoopingSound(nullptr, true);
     qs::FrontendUtils::StopLoopingSound(loop);
     EXPECT_FALSE(loop->is_playing());
     s.sim->step();

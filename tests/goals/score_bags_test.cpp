@@ -12,6 +12,7 @@
 #include "enemies/pickup_component.hpp"
 #include "enemies/pickup_set.hpp"
 #include "engine/content/content.hpp"
+#include "engine/fsm/fsm.hpp"
 #include "hud/hud_values_updater.hpp"
 #include "levels/level_flow_factory.hpp"
 #include "levels/level_flow_linear_wave.hpp"
@@ -140,6 +141,7 @@ TEST(ScoreCashBags, ABagIsValuedByProfileAndWaveAndCreditedThroughTheHudUpdater)
     a.scores->collectedBonuses.AddBonus(qs::PickupBonus(BagKind::XP, 7));
     const int coins = a.profile->GetCurrentCoins();
     eng::Object* bag = a.arena.sim->world().create_object("Bag");
+    auto* bagMachine = bag->add<eng::fsm::Fsm>();
 
     // Without an updater the bag is only recorded.
     a.scores->GivePickupBonus(qs::PickupBonus(BagKind::Money, 15), bag);
@@ -156,10 +158,10 @@ TEST(ScoreCashBags, ABagIsValuedByProfileAndWaveAndCreditedThroughTheHudUpdater)
     EXPECT_EQ(a.profile->GetCurrentCoins(), coins + 42);  // trunc(15 x 1.5 + 10 x 2)
     EXPECT_EQ(a.busCollects, std::vector<int>{42});
     EXPECT_EQ(a.scores->GetTotalCashCollected(), 42);
-    EXPECT_EQ(hud->lastPickup.xpCount, 2);     // one experience bonus and one item bonus
-    EXPECT_EQ(hud->lastPickup.cashTotal, 30);  // the money bonuses' uncomputed values
-    EXPECT_EQ(hud->lastPickup.lastCashAmount, 42);
-    EXPECT_EQ(hud->lastPickup.pickup.get(), bag);
+    EXPECT_EQ(hud->m_BonusXPCount, 2);     // one experience bonus and one item bonus
+    EXPECT_EQ(hud->m_BonusCashTotal, 30);  // the money bonuses' uncomputed values
+    EXPECT_EQ(hud->m_LastCashBagAmount, 42);
+    EXPECT_EQ(hud->storedBag.get(), bagMachine);
 }
 
 TEST(ScoreCashBags, TuningValuesAtLevelStartReplaceTheFiguresUnlessNegative) {

@@ -1,6 +1,6 @@
-// The shipped tutorial floor's prompts: Lighthouse_Floor2 (0, 0, 1) carries "HUD_Tutorial" with an
-// arrow and a text for every direction, the two tap hints, the gun and pickup hints, both hint
-// effects and the chime, all hidden until the tutorial manager asks for one.
+// The shipped tutorial floor's prompts: the HUD on Lighthouse_Floor2 (0, 0, 1) carries
+// "HUD_Tutorial" with an arrow and a text for every direction, the two tap hints, the gun and
+// pickup hints, both hint effects and the chime, all hidden until the tutorial manager asks for one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +24,7 @@ TEST(ShippedTutorialHud, TheTutorialFloorCarriesEightArrowsAndTwoTapHintsThatThe
     ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "Lighthouse_Floor2"; }, 4 * 64));
     sim.step();
 
-    eng::Object* root = sim.world().find("HUD_Tutorial");
+    eng::Object* root = sim.world().find("UI Root(Clone)/HUD_Tutorial");
     ASSERT_NE(root, nullptr);
     auto* hud = root->get<qs::HUDTutorialVisibility>();
     ASSERT_NE(hud, nullptr);
@@ -54,7 +54,7 @@ TEST(ShippedTutorialHud, TheTutorialFloorCarriesEightArrowsAndTwoTapHintsThatThe
     qs::TutorialManager* manager = qs::TutorialManager::Instance();
     ASSERT_NE(manager, nullptr);
     manager->OnTutorialBarricade.raise();
-    EXPECT_TRUE(sim.world().find("HUD_Tutorial/TapHint_Right"));
+    EXPECT_TRUE(sim.world().find("UI Root(Clone)/HUD_Tutorial/TapHint_Right"));
     ASSERT_TRUE(hud->tapFx);
     EXPECT_EQ(hud->tapFx->name(), "TutorialTapHint(Clone)");
     EXPECT_EQ(hud->tapFx->parent(), root);

@@ -1,4 +1,4 @@
-// The shipped first floor's wave number: the label the floor places reads the wave the level
+// The shipped first floor's wave number: the HUD's label reads the wave the level
 // manager's binder counts, 1 in the first wave and 2 once the second is built.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,9 @@ TEST(ShippedWaveNumber, TheFirstFloorsLabelReadsOneInTheFirstWaveAndCountsUp) {
     qs::LevelManager::Instance()->LoadLevel(0, 0, 0, false);
     ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "Lighthouse_Floor1"; }, 4 * 64));
 
-    eng::Object* shown = sim.world().find("HUD_WaveNumber");
-    ASSERT_NE(shown, nullptr);
+    eng::Object* shown = nullptr;
+    ASSERT_TRUE(
+        sim.step_until([&] { return (shown = sim.world().find("UI Root(Clone)/HUD_WaveNumber")) != nullptr; }, 8));
     const eng::ui::Label* label = shown->get<eng::ui::Label>();
     ASSERT_NE(label, nullptr);
     qs::LevelManager* level = qs::LevelManager::Instance();

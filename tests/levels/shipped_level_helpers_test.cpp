@@ -61,7 +61,7 @@ TEST(ShippedLevelHelpers, EveryCampaignFloorHasAPauseButtonInTheTopLeftCorner) {
         ASSERT_TRUE(run.BootToTitle());
         eng::Sim* sim = &run.sim();
         ASSERT_TRUE(PlayShippedFloor(*sim, f));
-        eng::Object* button = sim->world().find("Button_Pause");
+        eng::Object* button = sim->world().find("UI Root(Clone)/Button_Pause");
         ASSERT_NE(button, nullptr);
         auto* pause = button->get<qs::Pause>();
         ASSERT_NE(pause, nullptr);

@@ -55,7 +55,7 @@ TEST(ShippedTutorialFloor, TheTapLessonThenTheSwipeLesson) {
     ASSERT_TRUE(sim.step_until([&] { return sim.clock().time_scale() < 0.5f; }, 64));
     EXPECT_FLOAT_EQ(sim.clock().time_scale(), 0.05f);
     EXPECT_EQ(taps, std::vector<int>{0});
-    const eng::Object* hint = sim.world().find("HUD_Tutorial/TapHint_Right");
+    const eng::Object* hint = sim.world().find("UI Root(Clone)/HUD_Tutorial/TapHint_Right");
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->active_in_hierarchy()) << "the HUD shows the right-hand tap hint";
 
@@ -224,7 +224,16 @@ TEST(ShippedTutorialFloor, LessonsWaitForTheirChecksTheSecondWaveForAPauseAndThe
     // A second press, once the gun is ready again, starts the mode and marks nothing.
     const auto* bomb = qs::PlayerController::LocalPlayer()->object().get<qs::SmartBombController>();
     ASSERT_NE(bomb, nullptr);
-    ASSERT_TRUE(sim.step_until([&] { return bomb->IsSmartBombReady(); }, 64 * 60));
+    // The player is kept standing meanwhile: a death holds the floor in cinematic mode for the
+    // revive offer, and the gun recharges only in play.
+    auto* playerHealth = qs::PlayerController::LocalPlayer()->object().get<qs::CombatHealth>();
+    ASSERT_NE(playerHealth, nullptr);
+    ASSERT_TRUE(sim.step_until(
+        [&] {
+            playerHealth->SetCurrentHealth(playerHealth->MaxHealth);
+            return bomb->IsSmartBombReady();
+        },
+        64 * 60));
     world.send_message(button, "OnClick");
     sim.steps(2, kTutorialFloorFrame);
     EXPECT_TRUE(mode->Active());

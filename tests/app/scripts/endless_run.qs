@@ -36,7 +36,7 @@ touch down 0 900 360
 wait 0.05
 touch up 0
 wait 0.95
-click NextSectionButton
+click UI Root(Clone)/NextSectionButton
 wait 0.1
 touch down 0 900 360
 wait 0.05
@@ -128,7 +128,7 @@ touch up 0
 wait 4.75
 expect-active Offer
 wait 1.3
-click NextSectionButton
+click UI Root(Clone)/NextSectionButton
 wait 0.2
 touch down 0 900 360
 wait 0.05

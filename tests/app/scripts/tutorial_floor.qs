@@ -12,7 +12,7 @@ load-level 0 0 1
 wait 2
 expect-log scene "Lighthouse_Floor2" loaded
 wait 12
-expect-active HUD_Tutorial/TapHint_Right
+expect-active UI Root(Clone)/HUD_Tutorial/TapHint_Right
 touch down 0 1180 360
 wait 0.05
 touch up 0
