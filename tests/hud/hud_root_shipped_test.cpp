@@ -59,14 +59,21 @@ TEST(ShippedHudRoot, TheFirstFloorsHudReadsTheScoreAndTimeHidesInCinematicModeAn
     sim.step();
     EXPECT_TRUE(widgets->active_self());
 
-    // The floor's time runs out in play.
+    // The floor's time runs out in play; the failure then leaves the floor, HUD and all.
     level->LevelTime().ActiveTimer()->SetExpiryTime(0.5f);
     level->LevelTime().SetPauseTimeinLevel(false);
-    sim.steps(2 * 64);
+    eng::Ref<eng::fsm::Fsm> kept(machine);
+    ASSERT_TRUE(sim.step_until([&] { return level->FailedByTimeOut(); }, 2 * 64))
+        << "the HUD's machine fails the floor";
+    ASSERT_NE(kept.get(), nullptr);
     const std::vector<std::string>& history = machine->history();
     EXPECT_EQ(std::count(history.begin(), history.end(), "event:FailTimeout"), 1);
     EXPECT_EQ(machine->current_state(), "TimedOut");
     EXPECT_TRUE(mode.IsActive());
+    sim.steps(16);
+    if (kept.get()) {
+        EXPECT_EQ(std::count(history.begin(), history.end(), "event:FailTimeout"), 1) << "one notice only";
+    }
 }
 
 }  // namespace
