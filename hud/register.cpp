@@ -3,6 +3,7 @@
 #include "engine/types/types.hpp"
 #include "hud/hud_combo_notifier.hpp"
 #include "hud/hud_intro_objective_display.hpp"
+#include "hud/hud_invincibility.hpp"
 #include "hud/hud_number_widgets.hpp"
 #include "hud/hud_numbers_binder.hpp"
 #include "hud/hud_objective_display.hpp"
@@ -10,9 +11,12 @@
 #include "hud/hud_prefab_spawner.hpp"
 #include "hud/hud_progress_bar.hpp"
 #include "hud/hud_revive_panel.hpp"
+#include "hud/hud_shield.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
 #include "hud/hud_values_updater.hpp"
+#include "hud/hud_weapon_overlays.hpp"
+#include "hud/screen_overlay.hpp"
 
 namespace qs {
 
@@ -31,6 +35,20 @@ void register_hud_types() {
     eng::register_type<HUDProgressBar>("hud.HUDProgressBar");
     eng::register_type<HUDRevivePanel>("hud.HUDRevivePanel");
     eng::register_type<HUDValuesUpdater>("hud.HUDValuesUpdater");
+
+    eng::register_enum<OverlayBlendMode>(
+        "hud.OverlayBlendMode",
+        {{"Additive", 0}, {"ScreenBlend", 1}, {"Multiply", 2}, {"Overlay", 3}, {"AlphaBlend", 4}});
+    eng::register_type<ScreenOverlay>("hud.ScreenOverlay");
+    eng::register_type<HUDWeaponVisibility>("hud.HUDWeaponVisibility");
+    eng::register_type<HUDWeaponAmmoBar>("hud.HUDWeaponAmmoBar");
+    eng::register_type<HUDWeaponCooldownLeft>("hud.HUDWeaponCooldownLeft");
+    eng::register_type<HUDWeaponTagAvailable>("hud.HUDWeaponTagAvailable");
+    eng::register_type<HUDWeaponEnemyTagging>("hud.HUDWeaponEnemyTagging");
+    eng::register_type<HUDWeaponModeOverlay>("hud.HUDWeaponModeOverlay");
+    eng::register_type<HUDWeaponModeScreenTexture>("hud.HUDWeaponModeScreenTexture");
+    eng::register_type<HUDInvincibilityButtonContainer>("hud.HUDInvincibilityButtonContainer");
+    eng::register_type<HUDShieldNotifier>("hud.HUDShieldNotifier");
 }
 
 }  // namespace qs
