@@ -11,7 +11,7 @@
 namespace qs {
 
 namespace {
-using VestDamagedHandler = eng::Event<int, int>::Handler;
+using ShieldVestDamagedHandler = eng::Event<int, int>::Handler;
 }  // namespace
 
 float HUDShieldNotifier::FillFor(int vestHealth) {
@@ -28,7 +28,7 @@ void HUDShieldNotifier::on_create() {
     PlayerStrikeReceiver* receiver = hero ? hero->get<PlayerStrikeReceiver>() : nullptr;
     if (!receiver) return;
     watchedStrikeReceiver = eng::Ref<PlayerStrikeReceiver>(receiver);
-    receiver->VestDamaged.add(VestDamagedHandler::bind(this, &HUDShieldNotifier::DamageTaken));
+    receiver->VestDamaged.add(ShieldVestDamagedHandler::bind(this, &HUDShieldNotifier::DamageTaken));
     targetShieldBar_FilledSprite = eng::Ref<eng::ui::Sprite>(object().get<eng::ui::Sprite>());
     int charges = 0, durability = 0;
     receiver->GetLiveVestCondition(charges, durability);
@@ -37,7 +37,7 @@ void HUDShieldNotifier::on_create() {
 
 void HUDShieldNotifier::on_destroy() {
     if (PlayerStrikeReceiver* receiver = watchedStrikeReceiver.get())
-        receiver->VestDamaged.remove(VestDamagedHandler::bind(this, &HUDShieldNotifier::DamageTaken));
+        receiver->VestDamaged.remove(ShieldVestDamagedHandler::bind(this, &HUDShieldNotifier::DamageTaken));
     watchedStrikeReceiver = {};
 }
 

@@ -48,7 +48,7 @@ std::unique_ptr<eng::Content> GunHudTemplates() {
 void ArmGun(ModeArena& m, int ammo) { ASSERT_TRUE(m.profile->AcceptWeaponLevel("Pistol", 0, "", ammo, true)); }
 
 // A clip the listener now hears, as a one-shot of its source or a source of its own.
-int Sounding(const eng::Object* ears, const eng::AudioClip* clip) {
+int GunHudSounding(const eng::Object* ears, const eng::AudioClip* clip) {
     int n = 0;
     for (eng::Component* c : ears->components())
         if (auto* source = dynamic_cast<eng::AudioSource*>(c)) {
@@ -81,7 +81,7 @@ eng::Vec3 HudPointOf(const eng::Camera& eye, eng::Vec3 world) {
     return {1000 + s.x - 640, s.y - 360, -10};
 }
 
-void ExpectNear(eng::Vec3 a, eng::Vec3 b) {
+void ExpectNearHudPoint(eng::Vec3 a, eng::Vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-2f);
     EXPECT_NEAR(a.y, b.y, 1e-2f);
     EXPECT_NEAR(a.z, b.z, 1e-2f);
@@ -267,14 +267,15 @@ TEST(HudGunCooldown, CountsTheSecondsLeftWithTicksFromTheLastClipsAndAnEndSound)
             SCOPED_TRACE("read " + std::to_string(i + 1));
             const Read& read = row.reads[i];
             m.Step(63);
-            for (size_t k = 0; k < ticks.size(); ++k) EXPECT_EQ(Sounding(m.ears, ticks[k]), 0) << "before the read";
+            for (size_t k = 0; k < ticks.size(); ++k)
+                EXPECT_EQ(GunHudSounding(m.ears, ticks[k]), 0) << "before the read";
             m.Step();
             EXPECT_EQ(label->enabled(), *read.text != '\0');
             if (*read.text) {
                 EXPECT_EQ(label->text(), read.text);
             }
-            for (size_t k = 0; k < ticks.size(); ++k) EXPECT_EQ(Sounding(m.ears, ticks[k]), int(k) == read.tick);
-            EXPECT_EQ(Sounding(m.ears, end), read.ended ? 1 : 0);
+            for (size_t k = 0; k < ticks.size(); ++k) EXPECT_EQ(GunHudSounding(m.ears, ticks[k]), int(k) == read.tick);
+            EXPECT_EQ(GunHudSounding(m.ears, end), read.ended ? 1 : 0);
         }
     }
 }
@@ -384,8 +385,8 @@ TEST(HudGunAiming, CrosshairsFollowTaggedEnemiesCountTheirTagsAndTurnRedForAKill
     ASSERT_NE(onA, nullptr);
     EXPECT_EQ(onA->parent(), &hud.tagging->object());
     EXPECT_EQ(onA->local_scale(), (eng::Vec3{2, 2, 1})) << "the template's own scale";
-    ExpectNear(onA->position(), HudPointOf(*hud.m.camera, head->position()));
-    ExpectNear(hud.Crosshair(1)->position(), HudPointOf(*hud.m.camera, b->object().position()));
+    ExpectNearHudPoint(onA->position(), HudPointOf(*hud.m.camera, head->position()));
+    ExpectNearHudPoint(hud.Crosshair(1)->position(), HudPointOf(*hud.m.camera, b->object().position()));
 
     const auto* ringA = onA->find_child("Ring")->get<eng::ui::Sprite>();
     const auto* countA = onA->find_child("Count")->get<eng::ui::Label>();
@@ -410,8 +411,8 @@ TEST(HudGunAiming, CrosshairsFollowTaggedEnemiesCountTheirTagsAndTurnRedForAKill
     EXPECT_EQ(hud.Crosshair(0), onA);
     c->object().set_position({3, 0, 0});
     hud.m.Step();
-    ExpectNear(hud.Crosshair(1)->position(), HudPointOf(*hud.m.camera, c->object().position()));
-    ExpectNear(onA->position(), HudPointOf(*hud.m.camera, head->position()));
+    ExpectNearHudPoint(hud.Crosshair(1)->position(), HudPointOf(*hud.m.camera, c->object().position()));
+    ExpectNearHudPoint(onA->position(), HudPointOf(*hud.m.camera, head->position()));
 
     eng::Ref<eng::Object> left = onA->ref();
     hud.m.mode->WeaponModeExpired();
