@@ -5,6 +5,7 @@
 #include "hud/hud_frame.hpp"
 #include "hud/hud_health_bar.hpp"
 #include "hud/hud_intro_objective_display.hpp"
+#include "hud/hud_invincibility.hpp"
 #include "hud/hud_number_widgets.hpp"
 #include "hud/hud_numbers_binder.hpp"
 #include "hud/hud_objective_display.hpp"
@@ -12,10 +13,13 @@
 #include "hud/hud_prefab_spawner.hpp"
 #include "hud/hud_progress_bar.hpp"
 #include "hud/hud_revive_panel.hpp"
+#include "hud/hud_shield.hpp"
 #include "hud/hud_time_display_modifier.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
 #include "hud/hud_values_updater.hpp"
+#include "hud/hud_weapon_overlays.hpp"
+#include "hud/screen_overlay.hpp"
 #include "hud/wave_results_node.hpp"
 
 namespace qs {
@@ -44,6 +48,20 @@ void register_hud_types() {
     eng::register_type<HUDHidePauseButton>("hud.HUDHidePauseButton");
     eng::register_type<HUDDebugDisplay>("hud.HUDDebugDisplay");
     eng::register_type<waveResultsNode>("hud.waveResultsNode");
+
+    eng::register_enum<OverlayBlendMode>(
+        "hud.OverlayBlendMode",
+        {{"Additive", 0}, {"ScreenBlend", 1}, {"Multiply", 2}, {"Overlay", 3}, {"AlphaBlend", 4}});
+    eng::register_type<ScreenOverlay>("hud.ScreenOverlay");
+    eng::register_type<HUDWeaponVisibility>("hud.HUDWeaponVisibility");
+    eng::register_type<HUDWeaponAmmoBar>("hud.HUDWeaponAmmoBar");
+    eng::register_type<HUDWeaponCooldownLeft>("hud.HUDWeaponCooldownLeft");
+    eng::register_type<HUDWeaponTagAvailable>("hud.HUDWeaponTagAvailable");
+    eng::register_type<HUDWeaponEnemyTagging>("hud.HUDWeaponEnemyTagging");
+    eng::register_type<HUDWeaponModeOverlay>("hud.HUDWeaponModeOverlay");
+    eng::register_type<HUDWeaponModeScreenTexture>("hud.HUDWeaponModeScreenTexture");
+    eng::register_type<HUDInvincibilityButtonContainer>("hud.HUDInvincibilityButtonContainer");
+    eng::register_type<HUDShieldNotifier>("hud.HUDShieldNotifier");
 }
 
 }  // namespace qs

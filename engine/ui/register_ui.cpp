@@ -3,6 +3,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/renderers.hpp"
+#include "engine/ui/button_feedback.hpp"
 #include "engine/ui/button_message.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/input.hpp"
@@ -68,6 +69,8 @@ void register_ui_types() {
     register_type<EventCamera>("ui.EventCamera");
     register_type<Button>("ui.Button");
     register_type<ButtonMessage>("ui.ButtonMessage");
+    register_type<ButtonScale>("ui.ButtonScale");
+    register_type<ButtonSound>("ui.ButtonSound");
 
     register_type<Tween>("ui.Tween");
     register_type<PositionTween>("ui.PositionTween");

@@ -5,6 +5,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/testkit/sim.hpp"
+#include "engine/ui/button_feedback.hpp"
 #include "engine/ui/button_message.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/input.hpp"
@@ -321,6 +322,67 @@ TEST_F(UiInputTest, TheToolkitSoundVolumeSilencesUiSoundsAtZero) {
     AudioSource* src = play_sound(clip, 0.5f);
     ASSERT_NE(src, nullptr);
     EXPECT_TRUE(src->is_playing());
+}
+
+// The press feedback of a button: the scale holds while the finger is down and the click plays
+// the sound; disabled, neither does anything, and disabling mid-press puts the scale back.
+TEST_F(UiInputTest, ButtonScaleAndSoundGiveFeedbackOnlyWhileEnabled) {
+    Sim sim;
+    camera(sim);
+    Object* ears = sim.world().create_object("Listener");
+    ears->add<AudioListener>();
+    Object* b = widget(sim, "Gun", 0, 0, 1);
+    b->set_local_scale({2, 2, 1});
+    auto* scale = b->add<ButtonScale>();
+    scale->pressed = {1.5f, 1.5f, 1};
+    auto* sound = b->add<ButtonSound>();
+    auto* clip = make_asset<AudioClip>();
+    clip->length = 0.25f;
+    sound->audio_clip = clip;
+    sim.step();
+    auto heard_clip = [&] {
+        const AudioSource* src = ears->get<AudioSource>();
+        return src && !src->one_shot_clips().empty() && src->one_shot_clips().back() == clip;
+    };
+
+    sim.touch_down(0, 640, 360);
+    sim.step();
+    EXPECT_EQ(b->local_scale(), (Vec3{3, 3, 1}));
+    EXPECT_FALSE(heard_clip()) << "the sound waits for the click";
+    sim.touch_up(0);
+    sim.step();
+    EXPECT_EQ(b->local_scale(), (Vec3{2, 2, 1}));
+    EXPECT_TRUE(heard_clip());
+    sim.steps(32);  // the clip has ended
+
+    // Disabling while pressed: the release is no longer heard, so the scale goes back at once.
+    sim.touch_down(0, 640, 360);
+    sim.step();
+    ASSERT_TRUE(scale->is_pressed());
+    scale->set_enabled(false);
+    EXPECT_EQ(b->local_scale(), (Vec3{2, 2, 1}));
+    sound->set_enabled(false);
+    sim.touch_up(0);
+    sim.step();
+    EXPECT_FALSE(heard_clip());
+
+    // Disabled, a whole tap changes nothing; a target elsewhere takes the scale in its place.
+    sim.touch_down(0, 640, 360);
+    sim.step();
+    EXPECT_EQ(b->local_scale(), (Vec3{2, 2, 1}));
+    sim.touch_up(0);
+    sim.step();
+    EXPECT_FALSE(heard_clip());
+    Object* icon = sim.world().create_object("Icon");
+    scale->tween_target = icon->ref();
+    scale->set_enabled(true);
+    sim.touch_down(0, 640, 360);
+    sim.step();
+    EXPECT_EQ(icon->local_scale(), (Vec3{1.5f, 1.5f, 1}));
+    EXPECT_EQ(b->local_scale(), (Vec3{2, 2, 1}));
+    sim.touch_up(0);
+    sim.step();
+    EXPECT_EQ(icon->local_scale(), (Vec3{1, 1, 1}));
 }
 
 }  // namespace
