@@ -9,6 +9,7 @@
 #include "hud/hud_objective_score_bar.hpp"
 #include "hud/hud_prefab_spawner.hpp"
 #include "hud/hud_progress_bar.hpp"
+#include "hud/hud_revive_buttons.hpp"
 #include "hud/hud_revive_panel.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
@@ -31,6 +32,12 @@ void register_hud_types() {
     eng::register_type<HUDProgressBar>("hud.HUDProgressBar");
     eng::register_type<HUDRevivePanel>("hud.HUDRevivePanel");
     eng::register_type<HUDValuesUpdater>("hud.HUDValuesUpdater");
+    eng::register_enum<HUDReviveDialogueButton::AcceptStatus>("hud.AcceptStatus", {{"Yes", 0}, {"No", 1}});
+    eng::register_type<HUDReviveDialogueButton>("hud.HUDReviveDialogueButton");
+    eng::register_type<HUDIGPTracker>("hud.HUDIGPTracker");
+    eng::register_type<HUDIGPCancel>("hud.HUDIGPCancel");
+    eng::register_type<HUDStaminaFailAction>("hud.HUDStaminaFailAction");
+    eng::register_type<HUDRevive>("hud.HUDRevive");
 }
 
 }  // namespace qs
