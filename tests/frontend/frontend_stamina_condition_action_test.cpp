@@ -30,9 +30,9 @@ TEST(FrontendStaminaConditionAction, ShortStaminaFailsPastTheOpeningOrInArcadePl
         qs::StaminaBridge* stamina = qs::StaminaBridge::Instance();
         ASSERT_NE(stamina, nullptr);
         if (row.shortOfStamina) stamina->ClearStamina();
-        ps.profile().SetHasCompletedFirstTwentyMinutes(row.pastOpening);
         qs::LevelManager::Instance()->SetCurrentGameMode(row.mode);
         sim.step();
+        ps.profile().hasCompletedFirstTwentyMinutes = row.pastOpening;
 
         eng::World& w = sim.world();
         eng::Object* success = w.create_object("Success");
