@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/purchase_stat_type.hpp"
+
 namespace qs {
 
 class CombatHealth;
@@ -95,6 +97,12 @@ public:
     // Clears StartTutorialActive once 600 s of missions are played and the latest completed
     // level lies beyond the first tower of the first district.
     static void CheckTutorialComplete();
+
+    // In-game purchases: their running number, and the report of one. Least form: only a
+    // revive is reported (its item event and the any-purchase event); other kinds send nothing.
+    static int& PurchaseID();
+    static void SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
+                                  bool isCoins, int currencySpent, OriginType originType, bool isPerk);
 };
 
 }  // namespace qs

@@ -1,10 +1,13 @@
 #include "frontend/register.hpp"
 
 #include "engine/types/types.hpp"
+#include "frontend/frontend_bar_tweener_container.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_exit_level.hpp"
+#include "frontend/frontend_gold_failure_panel.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_notifications.hpp"
+#include "frontend/frontend_stamina_condition_action.hpp"
 #include "frontend/slot_reel_distribution.hpp"
 
 namespace qs {
@@ -17,6 +20,9 @@ void register_frontend_types() {
     eng::register_type<FrontendLocalNotificationManager>("frontend.FrontendLocalNotificationManager");
     register_frontend_delay_types();
     eng::register_type<FrontendExitLevel>("frontend.FrontendExitLevel");
+    eng::register_type<FrontendGoldFailurePanel>("frontend.FrontendGoldFailurePanel");
+    eng::register_type<FrontendBarTweenerContainer>("frontend.FrontendBarTweenerContainer");
+    eng::register_type<FrontendStaminaConditionAction>("frontend.FrontendStaminaConditionAction");
 }
 
 }  // namespace qs

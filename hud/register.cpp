@@ -12,6 +12,7 @@
 #include "hud/hud_objective_score_bar.hpp"
 #include "hud/hud_prefab_spawner.hpp"
 #include "hud/hud_progress_bar.hpp"
+#include "hud/hud_revive_buttons.hpp"
 #include "hud/hud_revive_panel.hpp"
 #include "hud/hud_shield.hpp"
 #include "hud/hud_time_display_modifier.hpp"
@@ -62,6 +63,12 @@ void register_hud_types() {
     eng::register_type<HUDWeaponModeScreenTexture>("hud.HUDWeaponModeScreenTexture");
     eng::register_type<HUDInvincibilityButtonContainer>("hud.HUDInvincibilityButtonContainer");
     eng::register_type<HUDShieldNotifier>("hud.HUDShieldNotifier");
+    eng::register_enum<HUDReviveDialogueButton::AcceptStatus>("hud.AcceptStatus", {{"Yes", 0}, {"No", 1}});
+    eng::register_type<HUDReviveDialogueButton>("hud.HUDReviveDialogueButton");
+    eng::register_type<HUDIGPTracker>("hud.HUDIGPTracker");
+    eng::register_type<HUDIGPCancel>("hud.HUDIGPCancel");
+    eng::register_type<HUDStaminaFailAction>("hud.HUDStaminaFailAction");
+    eng::register_type<HUDRevive>("hud.HUDRevive");
 }
 
 }  // namespace qs

@@ -36,4 +36,28 @@ TEST(EndlessAnalyticsSubmitter, SubmitsEachFinishedWaveWithItsNumberAndPassesOve
     EXPECT_EQ(submitter->wavesCompleted, 2);
 }
 
+TEST(EndlessAnalyticsSubmitter, ReportsEachReviveAnswerWithTheWaveBeingFought) {
+    eng::Sim sim;
+    register_game_types();
+    auto* submitter = sim.world().create_object("Analytics")->add<qs::EndlessAnalyticsSubmitter>();
+    qs::FlowToLinearWaveParameters wave;
+    submitter->OnEndlessWaveComplete(&wave);
+    submitter->OnEndlessWaveComplete(&wave);
+    submitter->OnReviveResult(true);
+    submitter->OnReviveResult(false);
+    std::vector<qs::AnalyticsEvent> deaths;
+    for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        if (e.name == "Endless.Death") deaths.push_back(e);
+    ASSERT_EQ(deaths.size(), 2u);
+    using Attr = std::pair<std::string, std::string>;
+    const char* answers[] = {"True", "False"};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& attributes = deaths[i].attributes;
+        ASSERT_GE(attributes.size(), 3u);
+        EXPECT_EQ(attributes[1], (Attr{"EndlessWaveReached", "3"}));
+        EXPECT_EQ(attributes[2], (Attr{"DidRevive", answers[i]}));
+    }
+}
+
 }  // namespace

@@ -83,6 +83,7 @@ std::unique_ptr<eng::Sim> start(const ProgressSetup& setup) {
     f["scenes/MainMenu.json"] = R"({"roots": [{"name": "Menu"}]})";
     f["scenes/LoadingMap.json"] = R"({"roots": [{"name": "Loading"}]})";
 
+    for (const auto& [path, text] : setup.files) f[path] = text;
     eng::SimOptions o;
     o.files = std::move(f);
     auto sim = std::make_unique<eng::Sim>(std::move(o));

@@ -25,6 +25,7 @@ struct ProgressSetup {
     bool profile = true;   // a profile object
     std::string progress;  // the stored progress text, when not empty
     std::map<std::string, std::string> prefs;
+    std::map<std::string, std::string> files;  // extra content files (relative path -> text)
 };
 
 std::string default_districts();
