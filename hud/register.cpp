@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "hud/hud_combo_notifier.hpp"
+#include "hud/hud_combo_readouts.hpp"
 #include "hud/hud_frame.hpp"
 #include "hud/hud_health_bar.hpp"
 #include "hud/hud_intro_objective_display.hpp"
@@ -27,6 +28,11 @@ namespace qs {
 
 void register_hud_types() {
     eng::register_type<HUDComboNotifier>("hud.HUDComboNotifier");
+    eng::register_type<HUDComboGuide>("hud.HUDComboGuide");
+    eng::register_type<HUDHitCounterLabel>("hud.HUDHitCounterLabel");
+    eng::register_type<HUDHitCounterVisibility>("hud.HUDHitCounterVisibility");
+    eng::register_type<HUDScoreMultiplierLabel>("hud.HUDScoreMultiplierLabel");
+    eng::register_type<HUDScoreMultiplierVisibility>("hud.HUDScoreMultiplierVisibility");
     eng::register_type<HUDNumber>("hud.HUDNumber");
     eng::register_type<HUDNumbersBinderParameters>("hud.HUDNumbersBinderParameters");
     eng::register_type<HUDNumberLabel>("hud.HUDNumberLabel");

@@ -13,7 +13,9 @@
 #include "combat/input_recognition_manager.hpp"
 #include "core/localization.hpp"
 #include "core/singleton.hpp"
+#include "engine/content/content.hpp"
 #include "engine/testkit/sim.hpp"
+#include "engine/ui/widgets.hpp"
 #include "hud/hud_combo_notifier.hpp"
 
 namespace {
@@ -53,10 +55,12 @@ TEST(ShippedTexts, AfterBootAShippedKeyReadsInEnglishAndTheComboNoticeShowsTheNa
     for (const qs::ComboPtr& c : m->allCombos)
         if (c->Definition && c->Definition->name == "One Two") one_two = c;
     ASSERT_NE(one_two, nullptr);
-    auto* notifier = sim.world().create_object("HUD")->add<qs::HUDComboNotifier>();
+    eng::Object* hud = eng::instantiate(sim.world(), *sim.content()->find_template("hud/ComboReadouts"));
+    auto* notifier = hud->find_child("ComboNotifier")->get<qs::HUDComboNotifier>();
+    sim.step();  // its slots are taken when it starts
     notifier->start_routine(notifier->PushDisplayCombo(one_two));
-    ASSERT_EQ(notifier->shown.size(), 1u);
-    EXPECT_EQ(notifier->shown[0].name, "ONE TWO!");
+    ASSERT_EQ(notifier->displayCombos.size(), 1u);
+    EXPECT_EQ(notifier->notifiers.at(0).nameTransform->get<eng::ui::Label>()->text(), "ONE TWO!");
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "combat/character_body.hpp"
 #include "core/event_distributor.hpp"
 #include "engine/content/make_asset.hpp"
+#include "engine/ui/widgets.hpp"
 #include "goals/score_manager.hpp"
 #include "hud/hud_combo_notifier.hpp"
 #include "levels/level_manager.hpp"
@@ -25,6 +26,30 @@ constexpr const char* kAAB =
         "attackTags": ["jab", "jab", "kick"], "attackFacings": ["Right", "Right", "Right"]})";
 
 float now(eng::Sim& sim) { return sim.clock().time(); }
+
+// The HUD's notifier with three authored slots, each with its name and reward labels; it
+// registers with the recogniser at the next frame.
+qs::HUDComboNotifier* add_notifier(eng::World& world) {
+    eng::Object* hud = world.create_object("HUD");
+    auto* notifier = hud->add<qs::HUDComboNotifier>();
+    for (const char* slot_name : {"Slot0", "Slot1", "Slot2"}) {
+        eng::Object* slot = world.create_object(slot_name, hud);
+        for (const char* label : {"Label_COMBO_NAME", "Label_REWARD_AMOUNT"})
+            world.create_object(label, slot)->add<eng::ui::Label>()->object().set_active(false);
+        notifier->comboNotifiers.emplace_back(slot);
+    }
+    return notifier;
+}
+
+// What the slot shows: its name, then its reward when that is shown.
+std::string slot_text(const qs::HUDComboNotifier& n, size_t slot) {
+    std::string text;
+    for (const char* label : {"Label_COMBO_NAME", "Label_REWARD_AMOUNT"}) {
+        const eng::Object* o = n.comboNotifiers.at(slot)->find_child(label);
+        if (o->active_self()) text += (text.empty() ? "" : " ") + o->get<eng::ui::Label>()->text();
+    }
+    return text;
+}
 
 TEST(ComboBuilding, WaitsForACatalogueWithDefinitionsThenBuildsOnce) {
     auto sim = make_sim({.combos = ""});
@@ -95,7 +120,7 @@ class Recognition : public ComboTest {};
 TEST_F(Recognition, PunchPunchKickStartsAdvancesCompletesAndIsScoredAtTheDeadline) {
     start({.combos = kAAB});
     qs::Combo& c = combo(7);
-    auto* notifier = sim->world().create_object("HUD")->add<qs::HUDComboNotifier>();
+    auto* notifier = add_notifier(sim->world());
     sim->step();
     ASSERT_EQ(mgr->comboNotifier.get(), notifier);
 
@@ -123,8 +148,9 @@ TEST_F(Recognition, PunchPunchKickStartsAdvancesCompletesAndIsScoredAtTheDeadlin
         if (e->type == qs::GameplayEvent::Type::Combo) {
             EXPECT_EQ(e->secondarySuccesses, 0);
         }
-    ASSERT_EQ(notifier->shown.size(), 1u);
-    EXPECT_EQ(notifier->shown[0].combo, mgr->GetComboByID(7));
+    ASSERT_EQ(notifier->displayCombos.size(), 1u);
+    EXPECT_EQ(notifier->displayCombos[0].combo, mgr->GetComboByID(7));
+    EXPECT_EQ(slot_text(*notifier, 0), "C_AAB 200");
     EXPECT_EQ(c.Progress, 0);
     EXPECT_TRUE(mgr->completedCombos.empty());
 
@@ -318,11 +344,11 @@ TEST_F(Recognition, AComboWhoseStepsAllDroppedCompletesButIsNeverScored) {
 
 TEST_F(Recognition, RewardsFollowTheDefinition) {
     start({.combos = R"(
-        {"id": 1, "rewardType": "Score", "rewardAmount": 200, "attackTags": ["jab"], "attackFacings": ["Right"]},
-        {"id": 2, "rewardType": "Multiplier", "attackTags": ["cross"], "attackFacings": ["Right"]},
-        {"id": 3, "rewardType": "Points", "rewardAmount": 50, "attackTags": ["kick"], "attackFacings": ["Right"]},
-        {"id": 4, "rewardType": "Score", "rewardAmount": 999, "hidden": true, "attackTags": ["sweep"], "attackFacings": ["Right"]})"});
-    auto* notifier = sim->world().create_object("HUD")->add<qs::HUDComboNotifier>();
+        {"id": 1, "fancyNameKey": "c_1", "rewardType": "Score", "rewardAmount": 200, "attackTags": ["jab"], "attackFacings": ["Right"]},
+        {"id": 2, "fancyNameKey": "c_2", "rewardType": "Multiplier", "attackTags": ["cross"], "attackFacings": ["Right"]},
+        {"id": 3, "fancyNameKey": "c_3", "rewardType": "Points", "rewardAmount": 50, "attackTags": ["kick"], "attackFacings": ["Right"]},
+        {"id": 4, "fancyNameKey": "c_4", "rewardType": "Score", "rewardAmount": 999, "hidden": true, "attackTags": ["sweep"], "attackFacings": ["Right"]})"});
+    auto* notifier = add_notifier(sim->world());
     qs::ScoreManager* score = qs::ScoreManager::Instance();
     score->Multipliers = {{.Multiplier = 2}, {.Multiplier = 3}};
     const auto& analytics = qs::LevelManager::Instance()->Analytics();
@@ -346,8 +372,11 @@ TEST_F(Recognition, RewardsFollowTheDefinition) {
     EXPECT_FLOAT_EQ(score->CurrentScore(), 600);
     EXPECT_EQ(scored_ids(), (std::vector<int>{1, 2, 1, 3, 4}));
     EXPECT_EQ(analytics.CombosPerformed, (std::vector<int32_t>{1, 2, 1, 3}));
-    ASSERT_EQ(notifier->shown.size(), 4u);  // not the hidden one
-    EXPECT_EQ(notifier->shown[0].points, 200);
+    ASSERT_EQ(notifier->displayCombos.size(), 4u);  // not the hidden one
+    // Four announcements in three slots: the fourth took the first slot again.
+    EXPECT_EQ(slot_text(*notifier, 0), "C_3 50");
+    EXPECT_EQ(slot_text(*notifier, 1), "C_2 0");
+    EXPECT_EQ(slot_text(*notifier, 2), "C_1 200");
     for (const auto& e : log.events)
         if (e->type == qs::GameplayEvent::Type::AddScore) {
             const auto* amount = std::any_cast<float>(&e->additionalInfo);
@@ -356,12 +385,15 @@ TEST_F(Recognition, RewardsFollowTheDefinition) {
         }
     EXPECT_EQ(added, (std::vector<float>{200, 400}));
 
-    qs::LevelManager::Instance()->SetCurrentLevelType(qs::LevelType::Endless);  // endless notices show no points
+    // A notifier started in an endless level shows names without points.
+    qs::LevelManager::Instance()->SetCurrentLevelType(qs::LevelType::Endless);
+    sim->world().destroy_now(&notifier->object());
+    notifier = add_notifier(sim->world());
+    sim->step();
     land("Jab");
     sim->steps(100);
-    ASSERT_EQ(notifier->shown.size(), 5u);
-    EXPECT_FALSE(notifier->shown.back().showsPoints);
-    EXPECT_TRUE(notifier->shown.front().showsPoints);
+    ASSERT_EQ(notifier->displayCombos.size(), 1u);
+    EXPECT_EQ(slot_text(*notifier, 0), "C_1");
 }
 
 TEST_F(Recognition, LevelExitSceneLoadsAndNotifiersResetWhatTheyShould) {
