@@ -2,6 +2,8 @@
 
 #include "engine/types/types.hpp"
 #include "hud/hud_combo_notifier.hpp"
+#include "hud/hud_counters.hpp"
+#include "hud/hud_damage_numbers.hpp"
 #include "hud/hud_intro_objective_display.hpp"
 #include "hud/hud_number_widgets.hpp"
 #include "hud/hud_numbers_binder.hpp"
@@ -31,6 +33,16 @@ void register_hud_types() {
     eng::register_type<HUDProgressBar>("hud.HUDProgressBar");
     eng::register_type<HUDRevivePanel>("hud.HUDRevivePanel");
     eng::register_type<HUDValuesUpdater>("hud.HUDValuesUpdater");
+    // Damage numbers and enemy counters.
+    eng::register_type<HUDDamageNumbersController>("hud.HUDDamageNumbersController");
+    eng::register_type<HUDEnemyDamageNumbers>("hud.HUDEnemyDamageNumbers");
+    eng::register_type<HUDPlayerDamageNumbers>("hud.HUDPlayerDamageNumbers");
+    eng::register_type<HUDBarricadeDamageNumbers>("hud.HUDBarricadeDamageNumbers");
+    eng::register_type<HUDDamageNumberLabel>("hud.HUDDamageNumberLabel");
+    eng::register_type<HUDDamageNumberEnabler>("hud.HUDDamageNumberEnabler");
+    eng::register_type<HUDEnemiesRemainingLabel>("hud.HUDEnemiesRemainingLabel");
+    eng::register_type<HUDEnemyKilledCounter>("hud.HUDEnemyKilledCounter");
+    eng::register_type<HUDTotalEnemyCounter>("hud.HUDTotalEnemyCounter");
 }
 
 }  // namespace qs
