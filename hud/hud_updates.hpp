@@ -2,6 +2,7 @@
 // The hub of the in-level display on "UI Root(Clone)". For now it offers the next-section button
 // to the section flows and takes their requests to refresh the wave results, which it counts
 // until the results node exists, and keeps the timer it is given until the read-out exists.
+#include "engine/core/delegate.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
 
@@ -20,6 +21,10 @@ class HUDUpdates : public eng::Behaviour {
 public:
     // Carries the ProgressToNextSection that the section flows take from it.
     eng::Ref<eng::Object> NextSectionButton;
+
+    // Raised each time the HUD is shown again after cinematic mode.
+    using OnHUDShowDel = eng::Delegate<void()>;
+    eng::Event<> OnHUDShow;
 
     void updateResultsNode() { ++resultsNodeUpdates_; }
     int ResultsNodeUpdates() const { return resultsNodeUpdates_; }

@@ -15,6 +15,7 @@
 #include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
 #include "hud/hud_values_updater.hpp"
+#include "hud/hud_wave_title.hpp"
 
 namespace qs {
 
@@ -33,7 +34,7 @@ void register_hud_types() {
     eng::register_type<HUDProgressBar>("hud.HUDProgressBar");
     eng::register_type<HUDRevivePanel>("hud.HUDRevivePanel");
     eng::register_type<HUDValuesUpdater>("hud.HUDValuesUpdater");
-    // Damage numbers and enemy counters.
+    // Damage numbers, enemy counters and the wave title.
     eng::register_type<HUDDamageNumbersController>("hud.HUDDamageNumbersController");
     eng::register_type<HUDEnemyDamageNumbers>("hud.HUDEnemyDamageNumbers");
     eng::register_type<HUDPlayerDamageNumbers>("hud.HUDPlayerDamageNumbers");
@@ -43,6 +44,7 @@ void register_hud_types() {
     eng::register_type<HUDEnemiesRemainingLabel>("hud.HUDEnemiesRemainingLabel");
     eng::register_type<HUDEnemyKilledCounter>("hud.HUDEnemyKilledCounter");
     eng::register_type<HUDTotalEnemyCounter>("hud.HUDTotalEnemyCounter");
+    eng::register_type<HUDWaveTitle>("hud.HUDWaveTitle");
 }
 
 }  // namespace qs
