@@ -4,6 +4,7 @@
 #include "hud/hud_combo_notifier.hpp"
 #include "hud/hud_counters.hpp"
 #include "hud/hud_damage_numbers.hpp"
+#include "hud/hud_enemy_intro.hpp"
 #include "hud/hud_intro_objective_display.hpp"
 #include "hud/hud_number_widgets.hpp"
 #include "hud/hud_numbers_binder.hpp"
@@ -34,7 +35,7 @@ void register_hud_types() {
     eng::register_type<HUDProgressBar>("hud.HUDProgressBar");
     eng::register_type<HUDRevivePanel>("hud.HUDRevivePanel");
     eng::register_type<HUDValuesUpdater>("hud.HUDValuesUpdater");
-    // Damage numbers, enemy counters and the wave title.
+    // Damage numbers, enemy counters, the wave title and the enemy intro.
     eng::register_type<HUDDamageNumbersController>("hud.HUDDamageNumbersController");
     eng::register_type<HUDEnemyDamageNumbers>("hud.HUDEnemyDamageNumbers");
     eng::register_type<HUDPlayerDamageNumbers>("hud.HUDPlayerDamageNumbers");
@@ -45,6 +46,8 @@ void register_hud_types() {
     eng::register_type<HUDEnemyKilledCounter>("hud.HUDEnemyKilledCounter");
     eng::register_type<HUDTotalEnemyCounter>("hud.HUDTotalEnemyCounter");
     eng::register_type<HUDWaveTitle>("hud.HUDWaveTitle");
+    eng::register_type<HUDEnemyIntro>("hud.HUDEnemyIntro");
+    eng::register_type<HUDEnemyIntroPause>("hud.HUDEnemyIntroPause");
 }
 
 }  // namespace qs
