@@ -33,8 +33,8 @@ void SpawnDamageNumberAt(const HUDDamageNumbersSource& source, float damage, eng
         controller->SpawnNumber(source.HUDElementPrefab.get(), damage, victim + source.WorldSpaceOffset);
 }
 
-using BarricadeDamageHandler = eng::Delegate<void(eng::Object*, float)>;
-using DamageTakenHandler = eng::Delegate<void(CombatHealth*, float)>;
+using DamageNumbersBarricadeHandler = eng::Delegate<void(eng::Object*, float)>;
+using DamageNumbersHealthHandler = eng::Delegate<void(CombatHealth*, float)>;
 
 }  // namespace
 
@@ -113,13 +113,14 @@ void HUDPlayerDamageNumbers::OnLocalPlayerSpawned(PlayerController* player) {
     Unhook();
     CombatHealth* health = player ? player->object().get<CombatHealth>() : nullptr;
     if (!health) return;
-    health->DamageTaken.add(DamageTakenHandler::bind(this, &HUDPlayerDamageNumbers::OnPlayerTakesDamage));
+    health->DamageTaken.add(DamageNumbersHealthHandler::bind(this, &HUDPlayerDamageNumbers::OnPlayerTakesDamage));
     playerHealth_ = eng::Ref<CombatHealth>(health);
 }
 
 void HUDPlayerDamageNumbers::Unhook() {
     if (CombatHealth* health = playerHealth_.get())
-        health->DamageTaken.remove(DamageTakenHandler::bind(this, &HUDPlayerDamageNumbers::OnPlayerTakesDamage));
+        health->DamageTaken.remove(
+            DamageNumbersHealthHandler::bind(this, &HUDPlayerDamageNumbers::OnPlayerTakesDamage));
     playerHealth_ = {};
 }
 
@@ -132,14 +133,15 @@ void HUDPlayerDamageNumbers::describe(eng::TypeBuilder<HUDPlayerDamageNumbers>& 
 // ---- Barricades
 
 void HUDBarricadeDamageNumbers::on_start() {
-    Barricade::TakeDamage().add(BarricadeDamageHandler::bind(this, &HUDBarricadeDamageNumbers::OnTakesDamage));
+    Barricade::TakeDamage().add(DamageNumbersBarricadeHandler::bind(this, &HUDBarricadeDamageNumbers::OnTakesDamage));
     listening_ = true;
     TakeDamageNumbersController(*this, object());
 }
 
 void HUDBarricadeDamageNumbers::on_destroy() {
     if (listening_)
-        Barricade::TakeDamage().remove(BarricadeDamageHandler::bind(this, &HUDBarricadeDamageNumbers::OnTakesDamage));
+        Barricade::TakeDamage().remove(
+            DamageNumbersBarricadeHandler::bind(this, &HUDBarricadeDamageNumbers::OnTakesDamage));
     listening_ = false;
 }
 

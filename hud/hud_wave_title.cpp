@@ -8,8 +8,8 @@
 namespace qs {
 
 namespace {
-using WaveChangedHandler = eng::Delegate<void(float)>;
-using HudShownHandler = HUDUpdates::OnHUDShowDel;
+using WaveTitleChangedHandler = eng::Delegate<void(float)>;
+using WaveTitleShownHandler = HUDUpdates::OnHUDShowDel;
 }  // namespace
 
 void HUDWaveTitle::on_start() {
@@ -19,8 +19,8 @@ void HUDWaveTitle::on_start() {
     myManager = eng::Ref<HUDUpdates>(hub);
     myPlayer = eng::Ref<CustomisationPlayer>(CustomisationPlayer::GetPersistentInstance());
     if (HUDNumber* number = waveNumber.get())
-        number->Changed.add(WaveChangedHandler::bind(this, &HUDWaveTitle::TryShowWaveLabel));
-    hub->OnHUDShow.add(HudShownHandler::bind(this, &HUDWaveTitle::DoShowWaveLabel));
+        number->Changed.add(WaveTitleChangedHandler::bind(this, &HUDWaveTitle::TryShowWaveLabel));
+    hub->OnHUDShow.add(WaveTitleShownHandler::bind(this, &HUDWaveTitle::DoShowWaveLabel));
     subscribed_ = true;
     ResetWaveNumber();
 }
@@ -34,9 +34,9 @@ void HUDWaveTitle::on_destroy() {
     if (!subscribed_) return;
     subscribed_ = false;
     if (HUDNumber* number = waveNumber.get())
-        number->Changed.remove(WaveChangedHandler::bind(this, &HUDWaveTitle::TryShowWaveLabel));
+        number->Changed.remove(WaveTitleChangedHandler::bind(this, &HUDWaveTitle::TryShowWaveLabel));
     if (HUDUpdates* hub = myManager.get()) {
-        hub->OnHUDShow.remove(HudShownHandler::bind(this, &HUDWaveTitle::DoShowWaveLabel));
+        hub->OnHUDShow.remove(WaveTitleShownHandler::bind(this, &HUDWaveTitle::DoShowWaveLabel));
         if (eng::routine_running(serving_)) hub->stop_routine(serving_);
     }
 }

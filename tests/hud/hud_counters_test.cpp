@@ -15,7 +15,7 @@
 
 namespace {
 
-eng::ui::Label* AddLabel(eng::Object* o, std::string text) {
+eng::ui::Label* AddCounterLabel(eng::Object* o, std::string text) {
     auto* label = o->add<eng::ui::Label>();
     label->set_text(std::move(text));
     return label;
@@ -25,14 +25,14 @@ TEST(HudCounters, RemainingKilledAndTotalFollowTheDeclaredEnemiesAndTheDeaths) {
     hud_test::HudWidgets hud;
     eng::World& w = hud.world();
     eng::Object* remaining = w.create_object("Label_EnemiesRemaining");
-    eng::ui::Label* remainingLabel = AddLabel(remaining, "");
+    eng::ui::Label* remainingLabel = AddCounterLabel(remaining, "");
     remaining->add<qs::HUDEnemiesRemainingLabel>();
     // The killed and total counters take the first label below them.
     eng::Object* killed = w.create_object("Killed");
     killed->add<qs::HUDEnemyKilledCounter>();
-    eng::ui::Label* killedLabel = AddLabel(w.create_object("Label", killed), "-");
+    eng::ui::Label* killedLabel = AddCounterLabel(w.create_object("Label", killed), "-");
     eng::Object* total = w.create_object("Total");
-    eng::ui::Label* totalLabel = AddLabel(w.create_object("Label", total), "");
+    eng::ui::Label* totalLabel = AddCounterLabel(w.create_object("Label", total), "");
     total->add<qs::HUDTotalEnemyCounter>();
     // Labels made after the counters woke: these two took none.
     killed->get<qs::HUDEnemyKilledCounter>()->m_Label = eng::Ref<eng::ui::Label>(killedLabel);

@@ -72,7 +72,7 @@ struct DamageNumbers : ::testing::Test {
     static eng::ui::Tween* Pop(const eng::Object* number) { return number->get<eng::ui::AlphaTween>(); }
 };
 
-void ExpectNear(eng::Vec3 a, eng::Vec3 b) {
+void ExpectNearOnHud(eng::Vec3 a, eng::Vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-2f);
     EXPECT_NEAR(a.y, b.y, 1e-2f);
     EXPECT_NEAR(a.z, b.z, 1e-2f);
@@ -96,7 +96,7 @@ TEST_F(DamageNumbers, AnEnemyHitShowsTheDamageRoundedDownWhereTheHudShowsItsHead
         eng::Object* number = Pool().back().get();  // the copy handed out last
         EXPECT_EQ(number->parent(), numbers);
         EXPECT_EQ(Text(number), c.shown);
-        ExpectNear(number->position(), OnHud);
+        ExpectNearOnHud(number->position(), OnHud);
         EXPECT_EQ(number->local_scale(), (eng::Vec3{2, 2, 1})) << "the template's scale";
         EXPECT_TRUE(Pop(number)->enabled());
         EXPECT_EQ(Pop(number)->factor(), 0) << "the pop-up plays from its start";
@@ -116,7 +116,7 @@ TEST_F(DamageNumbers, ThePlayerAndBarricadesGetTheirNumbersTheSameWay) {
     health->TakeDamage(21.9f);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Text(Shown()[0]), "21");
-    ExpectNear(Shown()[0]->position(), OnHud);
+    ExpectNearOnHud(Shown()[0]->position(), OnHud);
 
     // A revive announces the player again: still one number a hit.
     qs::PlayerController::PlayerSpawned().raise(player->get<qs::PlayerController>());
@@ -130,7 +130,7 @@ TEST_F(DamageNumbers, ThePlayerAndBarricadesGetTheirNumbersTheSameWay) {
     qs::Barricade::TakeDamage().raise(bridge, 30.5f);
     eng::Object* last = Pool().back().get();
     EXPECT_EQ(Text(last), "30");
-    ExpectNear(last->position(), OnHud);
+    ExpectNearOnHud(last->position(), OnHud);
 }
 
 TEST_F(DamageNumbers, HitsFasterThanThePoolRestartTheOldestNumberWithTheNewValue) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-using CP = qs::CustomisationPlayer;
+using WaveTitleProfile = qs::CustomisationPlayer;
 
 struct WaveTitle : ::testing::Test {
     hud_test::HudWidgets hud;  // three waves declared
@@ -47,10 +47,10 @@ struct WaveTitle : ::testing::Test {
     }
     // The player's endless head start: that many waves skipped.
     void StartPerk(int skipped) {
-        auto modifier = std::make_shared<CP::ModifierUpgrade>();
+        auto modifier = std::make_shared<WaveTitleProfile::ModifierUpgrade>();
         modifier->toWhat = qs::profile::ModifierToWhat::EndlessStart;
         modifier->modifier = skipped + 1;
-        auto upgrade = std::make_shared<CP::TemporaryUpgrade>();
+        auto upgrade = std::make_shared<WaveTitleProfile::TemporaryUpgrade>();
         upgrade->upgrade = modifier;
         hud.profile->temporaryUpgradeLoadout = {upgrade};
     }
