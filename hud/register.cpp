@@ -3,6 +3,9 @@
 #include "engine/types/types.hpp"
 #include "hud/hud_combo_notifier.hpp"
 #include "hud/hud_combo_readouts.hpp"
+#include "hud/hud_counters.hpp"
+#include "hud/hud_damage_numbers.hpp"
+#include "hud/hud_enemy_intro.hpp"
 #include "hud/hud_frame.hpp"
 #include "hud/hud_health_bar.hpp"
 #include "hud/hud_intro_objective_display.hpp"
@@ -20,6 +23,7 @@
 #include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
 #include "hud/hud_values_updater.hpp"
+#include "hud/hud_wave_title.hpp"
 #include "hud/hud_weapon_overlays.hpp"
 #include "hud/screen_overlay.hpp"
 #include "hud/wave_results_node.hpp"
@@ -75,6 +79,19 @@ void register_hud_types() {
     eng::register_type<HUDIGPCancel>("hud.HUDIGPCancel");
     eng::register_type<HUDStaminaFailAction>("hud.HUDStaminaFailAction");
     eng::register_type<HUDRevive>("hud.HUDRevive");
+    // Damage numbers, enemy counters, the wave title and the enemy intro.
+    eng::register_type<HUDDamageNumbersController>("hud.HUDDamageNumbersController");
+    eng::register_type<HUDEnemyDamageNumbers>("hud.HUDEnemyDamageNumbers");
+    eng::register_type<HUDPlayerDamageNumbers>("hud.HUDPlayerDamageNumbers");
+    eng::register_type<HUDBarricadeDamageNumbers>("hud.HUDBarricadeDamageNumbers");
+    eng::register_type<HUDDamageNumberLabel>("hud.HUDDamageNumberLabel");
+    eng::register_type<HUDDamageNumberEnabler>("hud.HUDDamageNumberEnabler");
+    eng::register_type<HUDEnemiesRemainingLabel>("hud.HUDEnemiesRemainingLabel");
+    eng::register_type<HUDEnemyKilledCounter>("hud.HUDEnemyKilledCounter");
+    eng::register_type<HUDTotalEnemyCounter>("hud.HUDTotalEnemyCounter");
+    eng::register_type<HUDWaveTitle>("hud.HUDWaveTitle");
+    eng::register_type<HUDEnemyIntro>("hud.HUDEnemyIntro");
+    eng::register_type<HUDEnemyIntroPause>("hud.HUDEnemyIntroPause");
 }
 
 }  // namespace qs
