@@ -10,7 +10,6 @@
 #include "core/pool_manager.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "engine/content/content.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
 #include "hud/hud_counters.hpp"
@@ -33,20 +32,13 @@ TEST(ShippedFightWidgets, TheHudOnTheFirstFloorCountsItsEnemiesAndShowsTheirDama
     level->LoadLevel(0, 0, 0, false);
     ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "Lighthouse_Floor1"; }, 4 * 64));
 
-    const eng::Template* uiRoot = sim.content()->find_template("hud/UI Root");
-    ASSERT_NE(uiRoot, nullptr);
-    eng::Object* hud = eng::instantiate(sim.world(), *uiRoot);
-    hud->set_name("UI Root(Clone)");
-    // The hub and the HUD's own camera come with the hub's part of the template.
-    hud->get_or_add<qs::HUDUpdates>();
-    eng::Object* hudCamera = sim.world().create_object("TestHudCamera");
-    auto* camera = hudCamera->add<eng::Camera>();
-    camera->orthographic = true;
-    camera->orthographic_size = 360;
+    eng::Object* hud = nullptr;
+    ASSERT_TRUE(sim.step_until([&] { return (hud = sim.world().find("UI Root(Clone)")) != nullptr; }, 8))
+        << "the floor spawns the HUD";
     eng::Object* numbers = hud->find_child("Panel_HUD_Widgets/DamageNumbers");
     ASSERT_NE(numbers, nullptr);
-    numbers->get<qs::HUDDamageNumbersController>()->UICamera = eng::Ref<eng::Camera>(camera);
     sim.step();
+    ASSERT_NE(numbers->get<qs::HUDDamageNumbersController>()->UICamera.get(), nullptr) << "the HUD's own camera";
 
     const int declared = level->CalculateTotalEnemiesInLevel();
     ASSERT_GT(declared, 0);
