@@ -457,6 +457,51 @@ TEST_F(RenderTest, TextureFormatsAndRawData) {
     EXPECT_TRUE(t.raw_data().empty());
 }
 
+// Bytes the caller already holds become the texture's own, with no blank written first.
+TEST_F(RenderTest, TextureFromRawDataTakesItsBytes) {
+    std::vector<uint8_t> chain(4 * (64 + 16 + 4 + 1), 0);
+    chain[(2 * 8 + 1) * 4] = 255;  // red at (1, 2)
+    chain[(2 * 8 + 1) * 4 + 3] = 255;
+    const uint8_t* bytes = chain.data();
+    std::string err;
+    auto t = Texture2D::from_raw_data(8, 8, TextureFormat::RGBA32, true, std::move(chain), err);
+    ASSERT_TRUE(t) << err;
+    EXPECT_EQ(t->raw_data().data(), bytes);
+    EXPECT_EQ(t->width(), 8);
+    EXPECT_EQ(t->format(), TextureFormat::RGBA32);
+    EXPECT_EQ(t->mip_count(), 4);
+    EXPECT_TRUE(t->readable());
+    EXPECT_EQ(t->get_pixel(1, 2), (Color{1, 0, 0, 1}));
+    auto dxt = Texture2D::from_raw_data(6, 6, TextureFormat::DXT1, false, std::vector<uint8_t>(32), err);
+    ASSERT_TRUE(dxt) << err;
+    EXPECT_EQ(dxt->mip_count(), 1);
+
+    struct Case {
+        const char* what;
+        int w, h;
+        int format;
+        bool mips;
+        size_t size;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a byte short", 8, 8, 4, true, 339, "raw data of 339 bytes, 8x8 format 4 with 4 mips needs 340"},
+        {"a byte long", 8, 8, 4, false, 257, "needs 256"},
+        {"level 0 only where a chain is asked", 8, 8, 4, true, 256, "needs 340"},
+        {"no width", 0, 8, 4, false, 0, "texture of 0x8 is outside 1..16384 a side"},
+        {"negative height", 4, -4, 4, false, 64, "outside"},
+        {"past the largest side", INT_MAX, 1, 1, false, 0, "texture of 2147483647x1 is outside"},
+        {"an unknown format", 4, 4, 999, false, 64, "texture format 999 is unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string e;
+        EXPECT_FALSE(
+            Texture2D::from_raw_data(c.w, c.h, TextureFormat(c.format), c.mips, std::vector<uint8_t>(c.size), e));
+        EXPECT_NE(e.find(c.reason), std::string::npos) << e;
+    }
+}
+
 TEST_F(RenderTest, RenderToImageWritesABlankPng) {
     Sim sim;
     Camera* cam = camera(sim.world(), "Cam", {});
