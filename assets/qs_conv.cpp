@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 #include "engine/content/asset.hpp"
 #include "engine/content/content.hpp"
@@ -114,70 +116,154 @@ T* QSConvStamp(T* asset) {
     return asset;
 }
 
-struct QSConvStream {
-    std::vector<float> floats;
-    int stride = 0;
+// Packed records `step` bytes apart, read as T by `Make`: a vector made from a pair of these is
+// sized once and filled in one pass straight from the pack, with nothing written before.
+template <class T, class Make>
+class QSConvPackedIt {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    QSConvPackedIt(const uint8_t* base, size_t index, size_t step) : base_(base), index_(index), step_(step) {}
+
+    T operator*() const { return Make{}(base_ + index_ * step_); }
+    T operator[](difference_type n) const { return *(*this + n); }
+    QSConvPackedIt& operator++() { return *this += 1; }
+    QSConvPackedIt operator++(int) {
+        QSConvPackedIt old = *this;
+        ++*this;
+        return old;
+    }
+    QSConvPackedIt& operator--() { return *this -= 1; }
+    QSConvPackedIt operator--(int) {
+        QSConvPackedIt old = *this;
+        --*this;
+        return old;
+    }
+    QSConvPackedIt& operator+=(difference_type n) {
+        index_ += size_t(n);
+        return *this;
+    }
+    QSConvPackedIt& operator-=(difference_type n) {
+        index_ -= size_t(n);
+        return *this;
+    }
+    friend QSConvPackedIt operator+(QSConvPackedIt it, difference_type n) { return it += n; }
+    friend QSConvPackedIt operator+(difference_type n, QSConvPackedIt it) { return it += n; }
+    friend QSConvPackedIt operator-(QSConvPackedIt it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const QSConvPackedIt& a, const QSConvPackedIt& b) {
+        return difference_type(a.index_) - difference_type(b.index_);
+    }
+    friend bool operator==(const QSConvPackedIt& a, const QSConvPackedIt& b) { return a.index_ == b.index_; }
+    friend auto operator<=>(const QSConvPackedIt& a, const QSConvPackedIt& b) { return a.index_ <=> b.index_; }
+
+private:
+    const uint8_t* base_;
+    size_t index_;
+    size_t step_;
 };
 
-void QSConvReadStream(QSConvReader& r, int64_t vertices, int used, const char* what, QSConvStream& out) {
-    out.stride = r.Int32(what);
-    if (out.stride == 0) return;
-    if (out.stride < 0) throw QSConvReadFailure{fmt::format("negative {} stride {}", what, out.stride)};
-    if (out.stride < used)
-        throw QSConvReadFailure{fmt::format("{} stride {} is narrower than its {} components", what, out.stride, used)};
-    r.Floats(out.floats, uint64_t(vertices) * uint64_t(out.stride), what);
+// `count` records of `step` bytes, which the reader has already seen are there.
+template <class T, class Make>
+std::vector<T> QSConvUnpack(const uint8_t* bytes, size_t count, size_t step) {
+    return std::vector<T>(QSConvPackedIt<T, Make>(bytes, 0, step), QSConvPackedIt<T, Make>(bytes, count, step));
+}
+
+// The first floats of a packed vertex as one of the mesh's vectors (stored in the machine's
+// order, as every float of a pack is).
+template <class V, int Floats>
+struct QSConvFloats {
+    static_assert(std::is_trivially_copyable_v<V> && sizeof(V) >= Floats * sizeof(float));
+    V operator()(const uint8_t* p) const {
+        V v{};
+        std::memcpy(static_cast<void*>(&v), p, Floats * sizeof(float));
+        return v;
+    }
+};
+
+// A tangent stored without w has w = 1.
+struct QSConvTangent3 {
+    eng::Vec4 operator()(const uint8_t* p) const {
+        eng::Vec4 v = QSConvFloats<eng::Vec4, 3>{}(p);
+        v.w = 1;
+        return v;
+    }
+};
+
+struct QSConvIndex16 {
+    uint32_t operator()(const uint8_t* p) const { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+};
+
+// A stored weight record is four floats then four int32, which is the engine's layout too.
+static_assert(sizeof(eng::BoneWeight) == 32 && offsetof(eng::BoneWeight, bone) == 16);
+using QSConvWeight = QSConvFloats<eng::BoneWeight, 8>;
+
+// A stream's stride: 0 for an absent stream, else at least the `used` floats of a vertex.
+int32_t QSConvReadStride(QSConvReader& r, int used, const char* what) {
+    const int32_t stride = r.Int32(what);
+    if (stride < 0) throw QSConvReadFailure{fmt::format("negative {} stride {}", what, stride)};
+    if (stride != 0 && stride < used)
+        throw QSConvReadFailure{fmt::format("{} stride {} is narrower than its {} components", what, stride, used)};
+    return stride;
+}
+
+// The stream's floats, each vertex read by `Make`.
+template <class V, class Make>
+std::vector<V> QSConvReadStream(QSConvReader& r, int64_t vertices, int32_t stride, const char* what) {
+    if (stride == 0) return {};
+    const uint8_t* packed = r.Bytes(uint64_t(vertices) * uint64_t(stride) * 4, what);
+    return QSConvUnpack<V, Make>(packed, size_t(vertices), size_t(stride) * 4);
 }
 
 std::unique_ptr<eng::Mesh> QSConvReadMesh(QSConvReader& r, uint64_t end, bool& skinned) {
-    eng::RawMesh raw;
-    raw.name = r.String("mesh name");
-    raw.vertex_count = r.Int32("vertex count");
-    if (raw.vertex_count < 0) throw QSConvReadFailure{fmt::format("negative vertex count {}", raw.vertex_count)};
+    eng::MeshStreams m;
+    m.name = r.String("mesh name");
+    m.vertex_count = r.Int32("vertex count");
+    if (m.vertex_count < 0) throw QSConvReadFailure{fmt::format("negative vertex count {}", m.vertex_count)};
     int32_t s = r.Count("sub-mesh count", 8);
-    raw.submeshes.reserve(size_t(s));
+    m.submeshes.reserve(size_t(s));
     for (int32_t i = 0; i < s; ++i) {
         int start = r.Int32("sub-mesh range");
         int count = r.Int32("sub-mesh range");
-        raw.submeshes.emplace_back(start, count);
+        m.submeshes.emplace_back(start, count);
     }
-    QSConvStream positions, normals, uvs, tangents;
-    QSConvReadStream(r, raw.vertex_count, 3, "position stream", positions);
-    QSConvReadStream(r, raw.vertex_count, 3, "normal stream", normals);
-    QSConvReadStream(r, raw.vertex_count, 2, "texture coordinate stream", uvs);
-    QSConvReadStream(r, raw.vertex_count, 3, "tangent stream", tangents);
-    raw.positions = {positions.floats, positions.stride};
-    raw.normals = {normals.floats, normals.stride};
-    raw.uvs = {uvs.floats, uvs.stride};
-    raw.tangents = {tangents.floats, tangents.stride};
+    const int64_t n = m.vertex_count;
+    using Vec3Of3 = QSConvFloats<eng::Vec3, 3>;
+    int32_t stride = QSConvReadStride(r, 3, "position stream");
+    m.vertices = QSConvReadStream<eng::Vec3, Vec3Of3>(r, n, stride, "position stream");
+    stride = QSConvReadStride(r, 3, "normal stream");
+    m.normals = QSConvReadStream<eng::Vec3, Vec3Of3>(r, n, stride, "normal stream");
+    stride = QSConvReadStride(r, 2, "texture coordinate stream");
+    m.uv = QSConvReadStream<eng::Vec2, QSConvFloats<eng::Vec2, 2>>(r, n, stride, "texture coordinate stream");
+    stride = QSConvReadStride(r, 3, "tangent stream");
+    m.tangents = stride >= 4 ? QSConvReadStream<eng::Vec4, QSConvFloats<eng::Vec4, 4>>(r, n, stride, "tangent stream")
+                             : QSConvReadStream<eng::Vec4, QSConvTangent3>(r, n, stride, "tangent stream");
     int32_t indexCount = r.Count("index count", 2);
-    std::vector<uint32_t> indices(static_cast<size_t>(indexCount));
     const uint8_t* packed = r.Bytes(uint64_t(indexCount) * 2, "indices");
-    for (int32_t i = 0; i < indexCount; ++i)
-        indices[size_t(i)] = uint32_t(packed[2 * i]) | uint32_t(packed[2 * i + 1]) << 8;
-    raw.indices = indices;
+    m.indices = QSConvUnpack<uint32_t, QSConvIndex16>(packed, size_t(indexCount), 2);
 
     std::vector<eng::BoneWeight> weights;
     std::vector<eng::Mat4> poses;
     if (r.position() < end) {
         int32_t w = r.Count("weight count", 32);
-        // A stored record is four floats then four int32, which is the engine's layout too.
-        static_assert(sizeof(eng::BoneWeight) == 32 && offsetof(eng::BoneWeight, bone) == 16);
         const uint8_t* records = r.Bytes(uint64_t(w) * 32, "bone weights");
-        weights.resize(size_t(w));
-        if (w) std::memcpy(static_cast<void*>(weights.data()), records, size_t(w) * 32);
+        weights = QSConvUnpack<eng::BoneWeight, QSConvWeight>(records, size_t(w), 32);
         int32_t b = r.Count("bind-pose count", 64);
         poses.resize(size_t(b));
-        for (eng::Mat4& m : poses)
-            for (int i = 0; i < 16; ++i) m.at(i / 4, i % 4) = r.Float32("bind poses");
+        for (eng::Mat4& pose : poses)
+            for (int i = 0; i < 16; ++i) pose.at(i / 4, i % 4) = r.Float32("bind poses");
     }
     const bool skin = !weights.empty() && !poses.empty();
     if (skin) {
-        raw.bone_weights = weights;
-        raw.bind_poses = poses;
-        raw.bone_count = int(poses.size());
+        m.bone_count = int(poses.size());
+        m.bone_weights = std::move(weights);
+        m.bind_poses = std::move(poses);
     }
     std::string error;
-    std::unique_ptr<eng::Mesh> mesh = eng::Mesh::build(raw, error);
+    std::unique_ptr<eng::Mesh> mesh = eng::Mesh::build(std::move(m), error);
     if (!mesh) throw QSConvReadFailure{std::move(error)};
     QSConvStamp(mesh.get());
     if (skin) skinned = true;
@@ -208,8 +294,10 @@ std::unique_ptr<eng::Texture2D> QSConvReadTexture(QSConvReader& r, std::string& 
             throw QSConvReadFailure{fmt::format("texture {} holds {} bytes where {}x{} format {}{} needs {}", name,
                                                 size, width, height, code, mips > 1 ? " with mips" : "", want)};
         const uint8_t* bytes = r.Bytes(uint64_t(size), "texture data");
-        texture = std::make_unique<eng::Texture2D>(width, height, format, mips > 1);
-        texture->load_raw_data(bytes, size_t(size));
+        std::string error;
+        texture = eng::Texture2D::from_raw_data(width, height, format, mips > 1,
+                                                std::vector<uint8_t>(bytes, bytes + size), error);
+        if (!texture) throw QSConvReadFailure{std::move(error)};
         texture->apply(false, true);
     } else {
         r.Skip(uint64_t(size), "texture data");

@@ -31,6 +31,71 @@ bool check_stream(const RawStream& s, int vertex_count, int used, const char* wh
     return true;
 }
 
+// The largest of `values`, over eight running maxima: a single one would make every compare wait
+// for the one before it.
+uint32_t mesh_largest_of(std::span<const uint32_t> values) {
+    uint32_t lanes[8] = {};
+    size_t i = 0;
+    for (; i + 8 <= values.size(); i += 8) {
+#pragma GCC unroll 8
+        for (size_t k = 0; k < 8; ++k) lanes[k] = std::max(lanes[k], values[i + k]);
+    }
+    uint32_t largest = 0;
+    for (; i < values.size(); ++i) largest = std::max(largest, values[i]);
+    for (uint32_t lane : lanes) largest = std::max(largest, lane);
+    return largest;
+}
+
+bool mesh_check_slices(const std::vector<std::pair<int, int>>& submeshes, std::span<const uint32_t> indices,
+                       int vertex_count, std::string& error) {
+    for (size_t s = 0; s < submeshes.size(); ++s) {
+        auto [start, count] = submeshes[s];
+        if (start < 0 || count < 0 || size_t(start) > indices.size() ||
+            size_t(count) > indices.size() - size_t(start)) {
+            error =
+                fmt::format("sub-mesh {} slice [{}, +{}) is outside the {} indices", s, start, count, indices.size());
+            return false;
+        }
+        // The offending index is looked for only when there is one.
+        const auto slice = indices.subspan(size_t(start), size_t(count));
+        if (!slice.empty() && mesh_largest_of(slice) >= uint32_t(vertex_count))
+            for (uint32_t i : slice)
+                if (i >= uint32_t(vertex_count)) {
+                    error = fmt::format("sub-mesh {} index {} is beyond the {} vertices", s, i, vertex_count);
+                    return false;
+                }
+    }
+    return true;
+}
+
+bool mesh_check_bones(std::span<const BoneWeight> weights, int vertex_count, int bone_count, std::string& error) {
+    if (weights.empty()) return true;
+    if (weights.size() != size_t(vertex_count)) {
+        error = fmt::format("{} bone weights for {} vertices", weights.size(), vertex_count);
+        return false;
+    }
+    // As unsigned, a negative bone lies past any limit. With `last` the largest bone allowed, the
+    // top bit of b | (last - b) in unsigned arithmetic is set exactly when b is negative or past
+    // `last`: or-ing those leaves the loop without a compare, so the four slots run side by side.
+    const uint32_t limit = bone_count >= 0 ? uint32_t(bone_count) : uint32_t(INT32_MAX) + 1;
+    if (limit > 0) {
+        const uint32_t last = limit - 1;
+        uint32_t flags[4] = {};
+        for (const BoneWeight& w : weights)
+            for (int k = 0; k < 4; ++k) flags[k] |= uint32_t(w.bone[k]) | (last - uint32_t(w.bone[k]));
+        if (((flags[0] | flags[1] | flags[2] | flags[3]) >> 31) == 0) return true;
+    }
+    for (size_t v = 0; v < weights.size(); ++v)
+        for (int k = 0; k < 4; ++k) {
+            int b = weights[v].bone[k];
+            if (uint32_t(b) >= limit) {
+                error = fmt::format("vertex {} names bone {} of {}", v, b, bone_count);
+                return false;
+            }
+        }
+    return true;
+}
+
 template <class T, class Make>
 std::vector<T> read_stream(const RawStream& s, int vertex_count, Make make) {
     std::vector<T> out;
@@ -62,45 +127,9 @@ std::unique_ptr<Mesh> Mesh::build(const RawMesh& raw, std::string& error) {
         !check_stream(raw.uvs, n, 2, "texture coordinate", error) ||
         !check_stream(raw.tangents, n, 3, "tangent", error))
         return nullptr;
-    for (size_t s = 0; s < raw.submeshes.size(); ++s) {
-        auto [start, count] = raw.submeshes[s];
-        if (start < 0 || count < 0 || size_t(start) > raw.indices.size() ||
-            size_t(count) > raw.indices.size() - size_t(start)) {
-            error = fmt::format("sub-mesh {} slice [{}, +{}) is outside the {} indices", s, start, count,
-                                raw.indices.size());
-            return nullptr;
-        }
-        // The largest index first, in a loop without an exit the compiler can vectorise; the
-        // offending one is looked for only when there is one.
-        const auto slice = raw.indices.subspan(size_t(start), size_t(count));
-        uint32_t largest = 0;
-        for (uint32_t i : slice) largest = std::max(largest, i);
-        if (!slice.empty() && largest >= uint32_t(n))
-            for (uint32_t i : slice)
-                if (i >= uint32_t(n)) {
-                    error = fmt::format("sub-mesh {} index {} is beyond the {} vertices", s, i, n);
-                    return nullptr;
-                }
-    }
-    if (!raw.bone_weights.empty()) {
-        if (raw.bone_weights.size() != size_t(n)) {
-            error = fmt::format("{} bone weights for {} vertices", raw.bone_weights.size(), n);
-            return nullptr;
-        }
-        // As unsigned, a negative bone lies past any limit, so one compare checks both ends.
-        const uint32_t limit = raw.bone_count >= 0 ? uint32_t(raw.bone_count) : uint32_t(INT32_MAX) + 1;
-        bool bad = false;
-        for (const BoneWeight& w : raw.bone_weights)
-            for (int k = 0; k < 4; ++k) bad |= uint32_t(w.bone[k]) >= limit;
-        for (size_t v = 0; bad && v < raw.bone_weights.size(); ++v)
-            for (int k = 0; k < 4; ++k) {
-                int b = raw.bone_weights[v].bone[k];
-                if (uint32_t(b) >= limit) {
-                    error = fmt::format("vertex {} names bone {} of {}", v, b, raw.bone_count);
-                    return nullptr;
-                }
-            }
-    }
+    if (!mesh_check_slices(raw.submeshes, raw.indices, n, error) ||
+        !mesh_check_bones(raw.bone_weights, n, raw.bone_count, error))
+        return nullptr;
 
     auto mesh = std::make_unique<Mesh>();
     mesh->name = raw.name;
@@ -118,6 +147,51 @@ std::unique_ptr<Mesh> Mesh::build(const RawMesh& raw, std::string& error) {
     }
     mesh->weights_.assign(raw.bone_weights.begin(), raw.bone_weights.end());
     mesh->bind_poses_.assign(raw.bind_poses.begin(), raw.bind_poses.end());
+    mesh->recalculate_bounds();
+    return mesh;
+}
+
+std::unique_ptr<Mesh> Mesh::build(MeshStreams&& streams, std::string& error) {
+    if (streams.vertex_count < 0) {
+        error = fmt::format("negative vertex count {}", streams.vertex_count);
+        return nullptr;
+    }
+    const int n = streams.vertex_count;
+    if (n > 0 && streams.vertices.empty()) {
+        error = "vertices without a position stream";
+        return nullptr;
+    }
+    const auto covers = [&](size_t size, bool may_be_absent, const char* what) {
+        if (size == size_t(n) || (size == 0 && may_be_absent)) return true;
+        error = fmt::format("{} stream holds {} values for {} vertices", what, size, n);
+        return false;
+    };
+    if (!covers(streams.vertices.size(), false, "position") || !covers(streams.normals.size(), true, "normal") ||
+        !covers(streams.uv.size(), true, "texture coordinate") || !covers(streams.tangents.size(), true, "tangent") ||
+        !mesh_check_slices(streams.submeshes, streams.indices, n, error) ||
+        !mesh_check_bones(streams.bone_weights, n, streams.bone_count, error))
+        return nullptr;
+
+    auto mesh = std::make_unique<Mesh>();
+    mesh->name = std::move(streams.name);
+    mesh->vertices_ = std::move(streams.vertices);
+    mesh->normals_ = std::move(streams.normals);
+    mesh->uv_ = std::move(streams.uv);
+    mesh->tangents_ = std::move(streams.tangents);
+    // One slice over every index, the usual case, takes the list as it is.
+    if (streams.submeshes.size() == 1 && streams.submeshes[0].first == 0 &&
+        size_t(streams.submeshes[0].second) == streams.indices.size()) {
+        mesh->submeshes_.push_back(std::move(streams.indices));
+    } else {
+        mesh->submeshes_.reserve(streams.submeshes.size());
+        const std::span<const uint32_t> indices = streams.indices;
+        for (auto [start, count] : streams.submeshes) {
+            auto slice = indices.subspan(size_t(start), size_t(count));
+            mesh->submeshes_.emplace_back(slice.begin(), slice.end());
+        }
+    }
+    mesh->weights_ = std::move(streams.bone_weights);
+    mesh->bind_poses_ = std::move(streams.bind_poses);
     mesh->recalculate_bounds();
     return mesh;
 }

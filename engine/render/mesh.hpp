@@ -40,6 +40,22 @@ struct RawMesh {
     int bone_count = -1;  // when known, bone indices must be below it
 };
 
+// A mesh's streams already in the mesh's own form, for a reader that unpacks them itself: the
+// builder checks them as it checks a RawMesh and takes them over rather than copy them.
+struct MeshStreams {
+    std::string name;
+    int vertex_count = 0;
+    std::vector<Vec3> vertices;  // one per vertex
+    std::vector<Vec3> normals;   // this and the streams below: none, or one per vertex
+    std::vector<Vec2> uv;
+    std::vector<Vec4> tangents;
+    std::vector<uint32_t> indices;
+    std::vector<std::pair<int, int>> submeshes;  // slices of `indices`: {start, count}
+    std::vector<BoneWeight> bone_weights;
+    std::vector<Mat4> bind_poses;
+    int bone_count = -1;
+};
+
 class Mesh : public Asset {
 public:
     std::string name;
@@ -48,6 +64,9 @@ public:
     // components, an index at or beyond the vertex count, a slice outside the index list, a
     // negative count or bone weights that do not cover every vertex.
     static std::unique_ptr<Mesh> build(const RawMesh& raw, std::string& error);
+    // The same checks on streams the mesh then owns (a stream of another length than the
+    // vertex count is refused too); a refused `streams` is left as it was.
+    static std::unique_ptr<Mesh> build(MeshStreams&& streams, std::string& error);
 
     int vertex_count() const { return int(vertices_.size()); }
     const std::vector<Vec3>& vertices() const { return vertices_; }

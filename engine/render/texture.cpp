@@ -77,6 +77,30 @@ Texture2D::Texture2D(int w, int h, TextureFormat format, bool mip_chain) {
     data_.assign(data_size(), 0);
 }
 
+std::unique_ptr<Texture2D> Texture2D::from_raw_data(int w, int h, TextureFormat format, bool mip_chain,
+                                                    std::vector<uint8_t> bytes, std::string& error) {
+    if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) {
+        error = fmt::format("texture of {}x{} is outside 1..{} a side", w, h, kMaxImageSide);
+        return nullptr;
+    }
+    if (!info_of(format)) {
+        error = fmt::format("texture format {} is unknown", int(format));
+        return nullptr;
+    }
+    auto texture = std::make_unique<Texture2D>();
+    texture->width_ = w;
+    texture->height_ = h;
+    texture->format_ = format;
+    texture->mips_ = mip_chain ? mip_levels_for(w, h) : 1;
+    if (bytes.size() != texture->data_size()) {
+        error = fmt::format("raw data of {} bytes, {}x{} format {} with {} mips needs {}", bytes.size(), w, h,
+                            int(format), texture->mips_, texture->data_size());
+        return nullptr;
+    }
+    texture->data_ = std::move(bytes);
+    return texture;
+}
+
 size_t Texture2D::data_size() const {
     size_t total = 0;
     int w = width_, h = height_;

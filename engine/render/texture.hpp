@@ -1,6 +1,7 @@
 #pragma once
 // Textures as data: sizes, formats and raw bytes, checked, never uploaded anywhere.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ public:
     // A blank (zeroed) texture; sizes below 1 become 1, sizes above kMaxImageSide become that
     // (with an error line). An unknown format reads as RGBA32.
     Texture2D(int w, int h, TextureFormat format = TextureFormat::RGBA32, bool mip_chain = false);
+    // A texture that takes `bytes` over as every mip level at once, never blank in between; null
+    // and a reason unless both sizes are 1..kMaxImageSide, the format is known and the bytes are
+    // exactly what the levels need.
+    static std::unique_ptr<Texture2D> from_raw_data(int w, int h, TextureFormat format, bool mip_chain,
+                                                    std::vector<uint8_t> bytes, std::string& error);
 
     TextureFormat format() const { return format_; }
     int mip_count() const { return mips_; }

@@ -356,6 +356,104 @@ TEST_F(RenderTest, MeshBuilderChecksCountsAndIndices) {
     EXPECT_EQ(mesh->triangles(0), (std::vector<uint32_t>{0, 1, 2}));
 }
 
+// A reader that unpacks the streams itself hands them over: the mesh keeps those very buffers,
+// after the same checks a RawMesh gets.
+TEST_F(RenderTest, MeshBuiltFromItsOwnStreamsTakesThemOver) {
+    MeshStreams whole;
+    whole.name = "quad";
+    whole.vertex_count = 4;
+    whole.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}};
+    whole.normals.assign(4, Vec3{0, 0, 1});
+    whole.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    whole.tangents.assign(4, Vec4{1, 0, 0, -1});
+    whole.indices = {0, 1, 2, 0, 2, 3};
+    whole.submeshes = {{0, 6}};
+    whole.bone_weights.resize(4);
+    whole.bone_weights[3].bone[1] = 1;
+    whole.bind_poses.resize(2);
+    whole.bone_count = 2;
+
+    MeshStreams streams = whole;
+    const Vec3* vertices = streams.vertices.data();
+    const Vec4* tangents = streams.tangents.data();
+    const uint32_t* indices = streams.indices.data();
+    const BoneWeight* weights = streams.bone_weights.data();
+    std::string err;
+    auto mesh = Mesh::build(std::move(streams), err);
+    ASSERT_TRUE(mesh) << err;
+    EXPECT_EQ(mesh->name, "quad");
+    EXPECT_EQ(mesh->vertices().data(), vertices);
+    EXPECT_EQ(mesh->tangents().data(), tangents);
+    EXPECT_EQ(mesh->triangles(0).data(), indices) << "one slice over every index keeps the list";
+    EXPECT_EQ(mesh->bone_weights().data(), weights);
+    EXPECT_TRUE(mesh->skinned());
+    EXPECT_EQ(mesh->bounds().max(), (Vec3{1, 2, 0}));
+
+    // Slices that do not cover the list exactly get lists of their own.
+    MeshStreams halves = whole;
+    halves.submeshes = {{3, 3}, {0, 3}};
+    mesh = Mesh::build(std::move(halves), err);
+    ASSERT_TRUE(mesh) << err;
+    EXPECT_EQ(mesh->triangles(0), (std::vector<uint32_t>{0, 2, 3}));
+    EXPECT_EQ(mesh->triangles(1), (std::vector<uint32_t>{0, 1, 2}));
+    MeshStreams bare;
+    ASSERT_TRUE(Mesh::build(std::move(bare), err)) << err;
+    // The bone count unknown, any bone that is not negative will do.
+    MeshStreams uncounted = whole;
+    uncounted.bone_count = -1;
+    uncounted.bone_weights[1].bone[2] = INT_MAX;
+    ASSERT_TRUE(Mesh::build(std::move(uncounted), err)) << err;
+
+    struct Case {
+        const char* what;
+        std::function<void(MeshStreams&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"negative vertex count", [](MeshStreams& m) { m.vertex_count = -1; }, "negative vertex count -1"},
+        {"vertices without positions", [](MeshStreams& m) { m.vertices.clear(); },
+         "vertices without a position stream"},
+        {"fewer positions than vertices", [](MeshStreams& m) { m.vertices.pop_back(); },
+         "position stream holds 3 values for 4 vertices"},
+        {"more vertices than positions", [](MeshStreams& m) { m.vertex_count = 5; },
+         "position stream holds 4 values for 5 vertices"},
+        {"short normals", [](MeshStreams& m) { m.normals.pop_back(); }, "normal stream holds 3"},
+        {"long texture coordinates", [](MeshStreams& m) { m.uv.emplace_back(); }, "texture coordinate stream holds 5"},
+        {"short tangents", [](MeshStreams& m) { m.tangents.resize(1); }, "tangent stream holds 1"},
+        {"index at the vertex count", [](MeshStreams& m) { m.indices[4] = 4; },
+         "sub-mesh 0 index 4 is beyond the 4 vertices"},
+        {"slice past the indices",
+         [](MeshStreams& m) {
+             m.submeshes = {{2, 5}};
+         },
+         "sub-mesh 0 slice [2, +5) is outside the 6 indices"},
+        {"weights for some vertices", [](MeshStreams& m) { m.bone_weights.pop_back(); },
+         "3 bone weights for 4 vertices"},
+        {"a bone at the bone count", [](MeshStreams& m) { m.bone_weights[2].bone[3] = 2; },
+         "vertex 2 names bone 2 of 2"},
+        {"a negative bone", [](MeshStreams& m) { m.bone_weights[0].bone[0] = -1; }, "vertex 0 names bone -1 of 2"},
+        {"no bones to name", [](MeshStreams& m) { m.bone_count = 0; }, "vertex 0 names bone 0 of 0"},
+        {"the least bone, the count unknown",
+         [](MeshStreams& m) {
+             m.bone_count = -1;
+             m.bone_weights[3].bone[0] = INT_MIN;
+         },
+         "vertex 3 names bone -2147483648 of -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshStreams spoilt = whole;
+        c.spoil(spoilt);
+        const MeshStreams before = spoilt;
+        std::string e;
+        EXPECT_FALSE(Mesh::build(std::move(spoilt), e));
+        EXPECT_NE(e.find(c.reason), std::string::npos) << e;
+        EXPECT_EQ(spoilt.vertices, before.vertices) << "a refused mesh leaves its streams";
+        EXPECT_EQ(spoilt.indices, before.indices);
+        EXPECT_EQ(spoilt.bone_weights, before.bone_weights);
+    }
+}
+
 // A count comes with the packed data, and nothing is sized from it before the data is seen to
 // back it: a refused mesh costs its error line and nothing more.
 TEST_F(RenderTest, MeshCountsTheDataCannotBackAllocateNothing) {
@@ -455,6 +553,51 @@ TEST_F(RenderTest, TextureFormatsAndRawData) {
     t.apply(false, true);
     EXPECT_FALSE(t.readable());
     EXPECT_TRUE(t.raw_data().empty());
+}
+
+// Bytes the caller already holds become the texture's own, with no blank written first.
+TEST_F(RenderTest, TextureFromRawDataTakesItsBytes) {
+    std::vector<uint8_t> chain(4 * (64 + 16 + 4 + 1), 0);
+    chain[(2 * 8 + 1) * 4] = 255;  // red at (1, 2)
+    chain[(2 * 8 + 1) * 4 + 3] = 255;
+    const uint8_t* bytes = chain.data();
+    std::string err;
+    auto t = Texture2D::from_raw_data(8, 8, TextureFormat::RGBA32, true, std::move(chain), err);
+    ASSERT_TRUE(t) << err;
+    EXPECT_EQ(t->raw_data().data(), bytes);
+    EXPECT_EQ(t->width(), 8);
+    EXPECT_EQ(t->format(), TextureFormat::RGBA32);
+    EXPECT_EQ(t->mip_count(), 4);
+    EXPECT_TRUE(t->readable());
+    EXPECT_EQ(t->get_pixel(1, 2), (Color{1, 0, 0, 1}));
+    auto dxt = Texture2D::from_raw_data(6, 6, TextureFormat::DXT1, false, std::vector<uint8_t>(32), err);
+    ASSERT_TRUE(dxt) << err;
+    EXPECT_EQ(dxt->mip_count(), 1);
+
+    struct Case {
+        const char* what;
+        int w, h;
+        int format;
+        bool mips;
+        size_t size;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a byte short", 8, 8, 4, true, 339, "raw data of 339 bytes, 8x8 format 4 with 4 mips needs 340"},
+        {"a byte long", 8, 8, 4, false, 257, "needs 256"},
+        {"level 0 only where a chain is asked", 8, 8, 4, true, 256, "needs 340"},
+        {"no width", 0, 8, 4, false, 0, "texture of 0x8 is outside 1..16384 a side"},
+        {"negative height", 4, -4, 4, false, 64, "outside"},
+        {"past the largest side", INT_MAX, 1, 1, false, 0, "texture of 2147483647x1 is outside"},
+        {"an unknown format", 4, 4, 999, false, 64, "texture format 999 is unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string e;
+        EXPECT_FALSE(
+            Texture2D::from_raw_data(c.w, c.h, TextureFormat(c.format), c.mips, std::vector<uint8_t>(c.size), e));
+        EXPECT_NE(e.find(c.reason), std::string::npos) << e;
+    }
 }
 
 TEST_F(RenderTest, RenderToImageWritesABlankPng) {
