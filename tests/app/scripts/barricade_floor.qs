@@ -108,6 +108,11 @@ touch down 0 900 360
 wait 0.05
 touch up 0
 wait 0.45
+# The crates are down and their outro plays; the brute is introduced, pausing the floor until
+# the card is dismissed.
+wait-active 10 UI Root(Clone)/Panel_HUD_Widgets/Counters/EnemyIntro/Panel_EnemyIntro
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Counters/EnemyIntro/Panel_EnemyIntro/Label_EnemyName = Brute
+click UI Root(Clone)/Panel_HUD_Widgets/Counters/EnemyIntro/Panel_EnemyIntro/Button_Continue
 touch down 0 900 360
 wait 0.05
 touch up 0

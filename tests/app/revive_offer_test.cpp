@@ -1,0 +1,28 @@
+// The revive offer through the executable: a strict scripted run (any error line fails it) lets
+// the player die on the first floor, meets the offer, is short of gold for Yes, comes back from
+// the gold-failure panel and declines, and the floor fails back to the main menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/app/app_runner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ReviveOfferRun, ADeathMeetsTheOfferWhichDeclinedFailsTheFloor) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-revive");
+    fs::create_directories(dir / "data");
+    const qs_app_test::RunResult r =
+        qs_app_test::run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir / "data").string() +
+                               "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR +
+                               "/tests/app/scripts/revive_offer.qs'");
+    fs::remove_all(dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[QS-DIAG] LevelComplete called from:"), std::string::npos) << "the floor was lost";
+}
+
+}  // namespace
