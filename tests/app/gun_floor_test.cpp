@@ -144,7 +144,7 @@ TEST(GunFloor, TheStoryPistolShootsATappedEnemyAndTheOneBesideItThenCoolsOff) {
     ASSERT_GT(firstHealth, 10);
     ASSERT_GT(besideHealth, 10);
 
-    eng::Object* button = world.find("Button_Gun");
+    eng::Object* button = world.find("UI Root(Clone)/Panel_HUD_Widgets/WeaponOverlays/Button_Gun");
     ASSERT_NE(button, nullptr);
     const eng::AudioClip* notReady = button->get<qs::StartSmartBomb>()->notReadyAudioClip.get();
     ASSERT_NE(notReady, nullptr);

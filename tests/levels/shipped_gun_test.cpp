@@ -19,6 +19,7 @@
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/input.hpp"
 #include "levels/endless_bootstrapper.hpp"
+#include "levels/level_object_spawner.hpp"
 #include "levels/level_parameters.hpp"
 #include "levels/start_smart_bomb.hpp"
 #include "profile/character_names.hpp"
@@ -43,26 +44,34 @@ TEST(ShippedGun, EveryCampaignFloorHasAGunButtonInATopCornerAndResumesTheAIAfter
         if (floor && !endless) {
             SCOPED_TRACE(scene);
             ++floors;
-            eng::Object* button = nullptr;
             bool notice = false;
+            bool hud = false;
             for (eng::Object* r : roots) {
-                if (r->name() == "Button_Gun") button = r;
                 notice = notice || r->get<qs::NotifyAIofSmartBombComplete>() != nullptr;
+                if (const auto* spawner = r->get<qs::LevelObjectSpawner>())
+                    for (const eng::TemplateRef& extra : spawner->OtherPrefabs)
+                        hud = hud || (extra && extra->name() == "hud/UI Root");
             }
             EXPECT_TRUE(notice);
-            ASSERT_NE(button, nullptr);
-            EXPECT_NE(button->get<eng::ui::Button>(), nullptr);
-            const auto* start = button->get<qs::StartSmartBomb>();
-            ASSERT_NE(start, nullptr);
-            EXPECT_TRUE(start->notReadyAudioClip);
-            EXPECT_EQ(button->layer(), w.layer_of("UI"));
-            // Off the middle of the screen, where enemies are tapped.
-            EXPECT_GT(button->position().y, 0);
-            EXPECT_NE(button->position().x, 0);
+            EXPECT_TRUE(hud) << "the gun button comes with the HUD";
         }
         for (eng::Object* r : roots) w.destroy_now(r);
     }
     EXPECT_EQ(floors, 7);
+
+    const eng::Template* hud = sim.content()->find_template("hud/UI Root");
+    ASSERT_NE(hud, nullptr);
+    eng::Object* root = eng::instantiate(w, *hud);
+    eng::Object* button = root->find_child("Panel_HUD_Widgets/WeaponOverlays/Button_Gun");
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->get<eng::ui::Button>(), nullptr);
+    const auto* start = button->get<qs::StartSmartBomb>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->notReadyAudioClip);
+    EXPECT_EQ(button->layer(), w.layer_of("UI"));
+    // Off the middle of the screen, where enemies are tapped.
+    EXPECT_GT(button->position().y, root->position().y);
+    EXPECT_NE(button->position().x, root->position().x);
 }
 
 TEST(ShippedGun, ThePlayerShowsThePistolInItsRightHand) {

@@ -123,23 +123,17 @@ TEST(ShippedTutorialChecks, TheGunsFirstUseHasItsLessonAndEveryGunButtonAndItemB
     ASSERT_NE(pickup, nullptr);
     EXPECT_TRUE(pickup->effect && pickup->TutorialAudio);
 
-    eng::World& w = sim.world();
-    int buttons = 0;
-    for (const std::string& scene : sim.content()->scene_names()) {
-        const std::vector<eng::Object*> roots = sim.content()->build_scene(w, scene);
-        for (eng::Object* r : roots) {
-            if (r->name() != "Button_Gun") continue;
-            SCOPED_TRACE(scene);
-            ++buttons;
-            const auto* prompt = r->get<qs::TutorialButtonEffect>();
-            ASSERT_NE(prompt, nullptr);
-            EXPECT_TRUE(prompt->prefab && prompt->TutorialAudio);
-            ASSERT_NE(prompt->label.get(), nullptr);
-            EXPECT_FALSE(prompt->label->active_self()) << "hidden until the prompt shows";
-        }
-        for (eng::Object* r : roots) w.destroy_now(r);
-    }
-    EXPECT_GE(buttons, 7) << "the campaign floors at the least";
+    // The gun button comes with the HUD on every floor.
+    const eng::Template* hud = sim.content()->find_template("hud/UI Root");
+    ASSERT_NE(hud, nullptr);
+    eng::Object* button =
+        eng::instantiate(sim.world(), *hud)->find_child("Panel_HUD_Widgets/WeaponOverlays/Button_Gun");
+    ASSERT_NE(button, nullptr);
+    const auto* prompt = button->get<qs::TutorialButtonEffect>();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->prefab && prompt->TutorialAudio);
+    ASSERT_NE(prompt->label.get(), nullptr);
+    EXPECT_FALSE(prompt->label->active_self()) << "hidden until the prompt shows";
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST(ShippedTutorialFloor, LessonsWaitForTheirChecksTheSecondWaveForAPauseAndThe
     qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
     ASSERT_NE(profile, nullptr);
     ASSERT_TRUE(profile->HasEquippedWeapon()) << "the story's pistol";
-    eng::Object* button = world.find("Button_Gun");
+    eng::Object* button = world.find("UI Root(Clone)/Panel_HUD_Widgets/WeaponOverlays/Button_Gun");
     ASSERT_NE(button, nullptr);
     qs::AnalyticsSubmitter::Submitted().clear();
     const TutorialFloorEnemies before = TutorialFloorLook(world);

@@ -9,7 +9,7 @@ load-level 0 0 0
 wait 2
 expect-log scene "Lighthouse_Floor1" loaded
 wait 3
-click Button_Gun
+click UI Root(Clone)/Panel_HUD_Widgets/WeaponOverlays/Button_Gun
 touch down 0 700 300
 wait 0.02
 touch up 0

@@ -124,7 +124,7 @@ touch move 0 900 360
 wait 0.02
 touch up 0
 wait 1
-click Button_Gun
+click UI Root(Clone)/Panel_HUD_Widgets/WeaponOverlays/Button_Gun
 wait 0.1
 expect-active SmartBombMark(Clone)
 wait 7
