@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/register_types.hpp"
 #include "combat/combat_health.hpp"
 #include "core/pool_manager.hpp"
 #include "enemies/enemy_controller.hpp"
@@ -18,19 +17,14 @@
 #include "hud/hud_updates.hpp"
 #include "hud/hud_wave_title.hpp"
 #include "levels/level_manager.hpp"
+#include "tests/hud/shipped_floor.hpp"
 
 namespace {
 
 TEST(ShippedFightWidgets, TheHudOnTheFirstFloorCountsItsEnemiesAndShowsTheirDamage) {
-    register_game_types();
-    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    sim.start();
-    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
-    sim.steps(3 * 64);
+    eng::Sim sim(hud_test::ShippedContent());
+    ASSERT_TRUE(hud_test::EnterShippedFloor(sim, 0, 0, 0, "Lighthouse_Floor1"));
     qs::LevelManager* level = qs::LevelManager::Instance();
-    ASSERT_NE(level, nullptr);
-    level->LoadLevel(0, 0, 0, false);
-    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "Lighthouse_Floor1"; }, 4 * 64));
 
     eng::Object* hud = nullptr;
     ASSERT_TRUE(sim.step_until([&] { return (hud = sim.world().find("UI Root(Clone)")) != nullptr; }, 8))

@@ -5,23 +5,17 @@
 
 #include <string>
 
-#include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 #include "goals/tutorial_manager.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
 #include "levels/level_manager.hpp"
+#include "tests/hud/shipped_floor.hpp"
 
 namespace {
 
 TEST(ShippedTutorialHud, TheTutorialFloorCarriesEightArrowsAndTwoTapHintsThatTheManagerShows) {
-    register_game_types();
-    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    sim.start();
-    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
-    sim.steps(3 * 64);
-    ASSERT_NE(qs::LevelManager::Instance(), nullptr);
-    qs::LevelManager::Instance()->LoadLevel(0, 0, 1, false);
-    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "Lighthouse_Floor2"; }, 4 * 64));
+    eng::Sim sim(hud_test::ShippedContent());
+    ASSERT_TRUE(hud_test::EnterShippedFloor(sim, 0, 0, 1, "Lighthouse_Floor2"));
     sim.step();
 
     eng::Object* root = sim.world().find("UI Root(Clone)/HUD_Tutorial");

@@ -4,22 +4,16 @@
 
 #include <string>
 
-#include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
 #include "levels/level_manager.hpp"
+#include "tests/hud/shipped_floor.hpp"
 
 namespace {
 
 TEST(ShippedWaveNumber, TheFirstFloorsLabelReadsOneInTheFirstWaveAndCountsUp) {
-    register_game_types();
-    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    sim.start();
-    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
-    sim.steps(3 * 64);
-    ASSERT_NE(qs::LevelManager::Instance(), nullptr);
-    qs::LevelManager::Instance()->LoadLevel(0, 0, 0, false);
-    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "Lighthouse_Floor1"; }, 4 * 64));
+    eng::Sim sim(hud_test::ShippedContent());
+    ASSERT_TRUE(hud_test::EnterShippedFloor(sim, 0, 0, 0, "Lighthouse_Floor1"));
 
     eng::Object* shown = nullptr;
     ASSERT_TRUE(
