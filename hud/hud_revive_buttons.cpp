@@ -121,7 +121,9 @@ void HUDReviveDialogueButton::describe(eng::TypeBuilder<HUDReviveDialogueButton>
         .field("fsm", &HUDReviveDialogueButton::fsm)
         .method("OnClick", &HUDReviveDialogueButton::OnClick)
         .method("RejectRevive", &HUDReviveDialogueButton::RejectRevive)
-        .method("Trigger", &HUDReviveDialogueButton::Trigger);
+        .method("Trigger", &HUDReviveDialogueButton::Trigger)
+        .method("UnpauseCountdown",
+                static_cast<void (HUDReviveDialogueButton::*)()>(&HUDReviveDialogueButton::UnpauseCountdown));
 }
 
 // ---- HUDIGPTracker ---------------------------------------------------------------------------
@@ -176,7 +178,9 @@ void HUDIGPCancel::Trigger() {
 }
 
 void HUDIGPCancel::describe(eng::TypeBuilder<HUDIGPCancel>& b) {
-    b.field("delay", &HUDIGPCancel::delay).method("OnClick", &HUDIGPCancel::OnClick);
+    b.field("delay", &HUDIGPCancel::delay)
+        .method("OnClick", &HUDIGPCancel::OnClick)
+        .method("Trigger", &HUDIGPCancel::Trigger);
 }
 
 // ---- HUDStaminaFailAction --------------------------------------------------------------------
