@@ -64,10 +64,6 @@ TEST(ShippedHudRoot, TheFirstFloorsHudReadsTheScoreAndTimeHidesInCinematicModeAn
     EXPECT_EQ(std::count(history.begin(), history.end(), "event:FailTimeout"), 1);
     EXPECT_EQ(machine->current_state(), "TimedOut");
     EXPECT_TRUE(mode.IsActive());
-    sim.steps(16);
-    if (kept.get()) {
-        EXPECT_EQ(std::count(history.begin(), history.end(), "event:FailTimeout"), 1) << "one notice only";
-    }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ expect-log [QS-DIAG-FLOW] StartLevelFlowSystem params=Lighthouse_Floor1 flows=2 
 # The floor spawns its HUD: no score yet, the floor's three minutes, and its three thugs to go.
 wait-active 10 UI Root(Clone)
 expect-text UI Root(Clone)/Panel_HUD_Widgets/Panel_HUD_PlayerInformation/Label_Score = 0
-expect-text UI Root(Clone)/Panel_HUD_Widgets/Panel_HUD_PlayerInformation/Label_Time = 180
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Panel_HUD_PlayerInformation/Timer/Label_Time = 180
 expect-text UI Root(Clone)/Panel_HUD_Widgets/Counters/Label_EnemiesRemaining = 3
 touch down 0 900 360
 wait 0.05
