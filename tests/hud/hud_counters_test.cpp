@@ -29,13 +29,12 @@ TEST(HudCounters, RemainingKilledAndTotalFollowTheDeclaredEnemiesAndTheDeaths) {
     remaining->add<qs::HUDEnemiesRemainingLabel>();
     // The killed and total counters take the first label below them.
     eng::Object* killed = w.create_object("Killed");
-    killed->add<qs::HUDEnemyKilledCounter>();
     eng::ui::Label* killedLabel = AddCounterLabel(w.create_object("Label", killed), "-");
+    killed->add<qs::HUDEnemyKilledCounter>();
     eng::Object* total = w.create_object("Total");
     eng::ui::Label* totalLabel = AddCounterLabel(w.create_object("Label", total), "");
     total->add<qs::HUDTotalEnemyCounter>();
-    // Labels made after the counters woke: these two took none.
-    killed->get<qs::HUDEnemyKilledCounter>()->m_Label = eng::Ref<eng::ui::Label>(killedLabel);
+    ASSERT_EQ(killed->get<qs::HUDEnemyKilledCounter>()->m_Label.get(), killedLabel);
 
     EXPECT_EQ(remainingLabel->text(), "10") << "written when it wakes";
     hud.Step();
