@@ -12,6 +12,7 @@
 #include "combat/input_facade.hpp"
 #include "combat/player_controller.hpp"
 #include "engine/content/content.hpp"
+#include "engine/content/make_asset.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
@@ -19,6 +20,8 @@
 #include "hud/hud_service_locator.hpp"
 #include "hud/hud_stars.hpp"
 #include "levels/level_manager.hpp"
+#include "levels/level_parameters.hpp"
+#include "levels/wave_flow_parameters.hpp"
 #include "tests/levels/progress_fixture.hpp"
 
 namespace {
@@ -314,9 +317,17 @@ TEST(HudStarPanels, AStatTrackerWokenWithoutALevelManagerHasNoCollector) {
 
 TEST(HudStarPanels, TheEnemiesKilledTextCountsAgainstTheFloorsDeclaredEnemies) {
     StarArena a;
+    // Ten declared enemies, in two waves of 4 and 6 around an empty entry.
+    auto* parameters = eng::make_asset<qs::LevelParameters>();
+    for (int enemies : {4, 0, 6}) {
+        auto* wave = enemies ? eng::make_asset<qs::FlowToLinearWaveParameters>() : nullptr;
+        if (wave) wave->Enemies.resize(size_t(enemies));
+        parameters->Flows.push_back(eng::AssetRef<qs::FlowParameters>(wave));
+    }
+    a.level->CurrentContainer()->currentLevelParameters = parameters;
     auto* tracker = a.sim->world().create_object("Pause")->add<qs::HUDStatTracker>();
     a.level->Analytics().EnemiesKilled = 3;
-    EXPECT_EQ(tracker->EnemiesKilledString(), "3/" + std::to_string(a.level->CalculateTotalEnemiesInLevel()));
+    EXPECT_EQ(tracker->EnemiesKilledString(), "3/10");
 }
 
 TEST(HudStars, TheScoreTimeAndHitsStarsFollowTheFloorsCutOffs) {
