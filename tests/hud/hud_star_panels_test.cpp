@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/register_types.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/input_facade.hpp"
 #include "combat/player_controller.hpp"
@@ -309,6 +310,7 @@ TEST(HudStarPanels, WithoutFloorDataCardOrCollectorTheQueriesAreZeroEmptyOrFalse
 }
 
 TEST(HudStarPanels, AStatTrackerWokenWithoutALevelManagerHasNoCollector) {
+    register_game_types();
     eng::Sim bare;
     auto* tracker = bare.world().create_object("Pause")->add<qs::HUDStatTracker>();
     EXPECT_EQ(tracker->EnemiesKilledString(), "");
