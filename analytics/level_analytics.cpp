@@ -106,6 +106,7 @@ void LevelAnalytics::ResetTierOneLevelAnalytics() {
     EnemiesKilledByGun = 0;
     EnemiesKilled = 0;
     CombosPerformed.clear();
+    PlayerCombosComplete = 0;
     ++TierOneResets;
 }
 

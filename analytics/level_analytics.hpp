@@ -58,9 +58,13 @@ public:
     void OnEnemyContacted(bool causedDeath, bool wasGun);
     int32_t PlayerKicksHitTotal() const { return PlayerKicksHit[std::size_t(KickDirection::All)]; }
 
-    // The ids of the combos the player performed, in order.
+    // The ids of the combos the player performed, in order, and how many.
     std::vector<int32_t> CombosPerformed;
-    void OnPlayerPerformCombo(int32_t comboId) { CombosPerformed.push_back(comboId); }
+    int32_t PlayerCombosComplete = 0;
+    void OnPlayerPerformCombo(int32_t comboId) {
+        ++PlayerCombosComplete;
+        CombosPerformed.push_back(comboId);
+    }
 
     // The floor's end: completed (first completion or not), or failed (time ran out or died).
     // While the opening tutorial is measured each counts one more play of the floor being

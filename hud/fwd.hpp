@@ -13,5 +13,12 @@ class HUDProgressBar;
 // hud/hud_service_locator.hpp
 class IPanelContainer;
 class HUDServiceLocator;
+class HUDBlankPanelContainer;
+
+// hud/hud_star_panels.hpp
+class HUDStarPanelContainer;
+class HUDIntroStarPanel;
+class HUDOutroStarPanel;
+class HUDStatTracker;
 
 }  // namespace qs

@@ -1,7 +1,9 @@
 #pragma once
-// Where game code finds the in-level HUD's services. Until a HUD registers its star panel
-// container, and after it goes, callers get a blank container whose answers are all false.
+// Where game code finds the in-level HUD's star panels. Until a HUD's locator wakes, after it
+// goes, in endless runs and when a container is destroyed under the slot, callers get a blank
+// container whose answers are all false and which ignores both firings.
 #include "engine/core/ref.hpp"
+#include "engine/world/world.hpp"
 
 namespace qs {
 
@@ -10,17 +12,29 @@ struct FrontendReportCard;
 class IPanelContainer {
 public:
     virtual ~IPanelContainer() = default;
-    // True once the level-end (outro) panel has been fired.
-    virtual bool HasFiredOutroPanel() const = 0;
-    // True while the level-end panel is showing; a level load waits for it to close.
-    virtual bool IsOutroPanelActive() const { return false; }
+    // True while the floor's intro panel is due or showing; the HUD stays hidden meanwhile.
     virtual bool IsIntroPanelActive() const { return false; }
+    // True while the level-end (outro) panel is showing; a level load waits for it to close.
+    virtual bool IsOutroPanelActive() const { return false; }
+    // True once the floor has been cleared, so the level-end panel may fire.
+    virtual bool HasFiredOutroPanel() const = 0;
     // Shows the floor's intro panel; shows the level-end panel with the floor's report.
     virtual void FireIntroPanel() {}
     virtual void FireOutroPanel(const FrontendReportCard& /*card*/) {}
 };
 
-class HUDServiceLocator {
+class HUDBlankPanelContainer final : public IPanelContainer {
+public:
+    bool IsIntroPanelActive() const override { return false; }
+    bool IsOutroPanelActive() const override { return false; }
+    bool HasFiredOutroPanel() const override { return false; }
+    void FireIntroPanel() override {}
+    void FireOutroPanel(const FrontendReportCard&) override {}
+};
+
+// On the HUD, beside its star panel container: when it wakes it registers the scene's container
+// (a blank one in endless runs), and when destroyed it puts a blank one back.
+class HUDServiceLocator : public eng::Behaviour {
 public:
     static IPanelContainer& GetStarPanelContainer();
 
@@ -30,15 +44,15 @@ public:
     // Drops it only when it is the registered one.
     static void ClearStarPanelContainer(const IPanelContainer* container);
 
+    void on_create() override;
+    void on_destroy() override;
+
 private:
-    struct BlankPanelContainer final : IPanelContainer {
-        bool HasFiredOutroPanel() const override { return false; }
-    };
     struct State {
         IPanelContainer* container = nullptr;
         eng::Ref<eng::Handled> handle;
         bool tracked = false;
-        BlankPanelContainer blank;
+        HUDBlankPanelContainer blank;
     };
     static State& state();
 };

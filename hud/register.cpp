@@ -18,7 +18,10 @@
 #include "hud/hud_progress_bar.hpp"
 #include "hud/hud_revive_buttons.hpp"
 #include "hud/hud_revive_panel.hpp"
+#include "hud/hud_service_locator.hpp"
 #include "hud/hud_shield.hpp"
+#include "hud/hud_star_panels.hpp"
+#include "hud/hud_stars.hpp"
 #include "hud/hud_time_display_modifier.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_updates.hpp"
@@ -92,6 +95,16 @@ void register_hud_types() {
     eng::register_type<HUDWaveTitle>("hud.HUDWaveTitle");
     eng::register_type<HUDEnemyIntro>("hud.HUDEnemyIntro");
     eng::register_type<HUDEnemyIntroPause>("hud.HUDEnemyIntroPause");
+    eng::register_type<HUDServiceLocator>("hud.HUDServiceLocator");
+    eng::register_type<HUDStarPanel>("hud.HUDStarPanel");
+    eng::register_type<HUDIntroStarPanel>("hud.HUDIntroStarPanel");
+    eng::register_type<HUDOutroStarPanel>("hud.HUDOutroStarPanel");
+    eng::register_type<HUDStarPanelContainer>("hud.HUDStarPanelContainer");
+    eng::register_type<HUDStatTracker>("hud.HUDStatTracker");
+    eng::register_type<HUDStatStar>("hud.HUDStatStar");
+    eng::register_type<HUDScoreStar>("hud.HUDScoreStar");
+    eng::register_type<HUDTimeStar>("hud.HUDTimeStar");
+    eng::register_type<HUDHitsStar>("hud.HUDHitsStar");
 }
 
 }  // namespace qs

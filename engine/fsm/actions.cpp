@@ -320,4 +320,18 @@ void LoadScene::describe(TypeBuilder<LoadScene>& b) {
         .field("asynchronous", &LoadScene::asynchronous);
 }
 
+void ConvertIntToString::on_enter() {
+    fsm().set(variable, Value(std::to_string(value.get(fsm()))));
+    if (!every_frame) finish();
+}
+
+void ConvertIntToString::on_update() { fsm().set(variable, Value(std::to_string(value.get(fsm())))); }
+
+void ConvertIntToString::describe(TypeBuilder<ConvertIntToString>& b) {
+    b.base<Action>()
+        .field("value", &ConvertIntToString::value)
+        .field("variable", &ConvertIntToString::variable)
+        .field("every_frame", &ConvertIntToString::every_frame);
+}
+
 }  // namespace eng::fsm

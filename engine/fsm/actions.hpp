@@ -179,4 +179,16 @@ public:
     static void describe(TypeBuilder<LoadScene>& b);
 };
 
+// Writes an integer as decimal text into a text variable, so a count can reach a label.
+class ConvertIntToString : public Action {
+public:
+    Param<int> value;
+    std::string variable;
+    bool every_frame = false;
+
+    void on_enter() override;
+    void on_update() override;
+    static void describe(TypeBuilder<ConvertIntToString>& b);
+};
+
 }  // namespace eng::fsm

@@ -69,6 +69,7 @@ void register_fsm_types() {
     register_type<CompareInt>("fsm.CompareInt");
     register_type<LoadScene>("fsm.LoadScene");
     register_type<EventOnClick>("fsm.EventOnClick");
+    register_type<ConvertIntToString>("fsm.ConvertIntToString");
 }
 
 }  // namespace eng

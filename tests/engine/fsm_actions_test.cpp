@@ -378,6 +378,31 @@ TEST_F(FsmActionsTest, BadGraphReferencesAreLoadErrorsWithPointers) {
     EXPECT_NE(errors[0].message.find("unknown state \"Missing\""), std::string::npos) << errors[0].message;
 }
 
+// A count read from a component reaches a text property only as text.
+TEST_F(FsmActionsTest, ConvertIntToStringTurnsACountIntoTextForATextProperty) {
+    Sim sim;
+    Object* o = sim.world().create_object("Screen");
+    Shop* shop = o->add<Shop>();
+    shop->reference_price = -1250;
+    Fsm* m = o->add<Fsm>();
+    m->add_variable("price", Value(0));
+    m->add_variable("priceText", Value("unset"));
+    auto& read = m->add_action<ReadProperty>("Show");
+    read.component_type = "Shop";
+    read.property = "reference_price";
+    read.variable = "price";
+    auto& convert = m->add_action<ConvertIntToString>("Show");
+    convert.value = Param<int>::variable("price");
+    convert.variable = "priceText";
+    auto& write = m->add_action<WriteProperty>("Show");
+    write.component_type = "Shop";
+    write.property = "request_buy";
+    write.value.var = "priceText";
+    sim.step();
+    EXPECT_EQ(shop->request_buy, "-1250");
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
 }  // namespace
 
 TEST_F(FsmActionsTest, ActionFieldsTakeBareLiterals) {
