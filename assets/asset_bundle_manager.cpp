@@ -37,13 +37,20 @@ void AssetBundleManager::DownloadBundle(const std::string& url, int version, Cal
     Key key{url, version};
     if (auto stored = bundlesData.find(key); stored != bundlesData.end()) {
         if (callback) callback(stored->second.Bundle());
+        RunDownloadQueue();
         return;
     }
     auto [waiting, queued] = downloadRequestDelegate.try_emplace(key);
     if (callback) waiting->second.push_back(std::move(callback));
-    if (!queued) return;
-    downloadRequestQueue.emplace_back(url, version, nullptr);
-    if (!downloadRunning_) eng::start_routine(*this, DownloadRoutine());
+    if (queued) downloadRequestQueue.emplace_back(url, version, nullptr);
+    RunDownloadQueue();
+}
+
+void AssetBundleManager::RunDownloadQueue() {
+    if (downloadRequestQueue.empty() || downloadStarting_ || eng::routine_running(downloadRoutine_)) return;
+    downloadStarting_ = true;
+    downloadRoutine_ = eng::start_routine(*this, DownloadRoutine());
+    downloadStarting_ = false;
 }
 
 std::shared_ptr<eng::Bundle> AssetBundleManager::GetBundle(const std::string& url, int version) const {
@@ -60,13 +67,11 @@ void AssetBundleManager::UnloadBundle(const std::string& url, int version, bool 
 }
 
 // One record per pass, strictly in queue order; the next pass begins only once this one has
-// stored or dropped its key.
+// stored or dropped its key. The record stays at the front while it is fetched, so a routine
+// ended mid-fetch leaves it for the next one to fetch again.
 eng::Routine AssetBundleManager::DownloadRoutine() {
-    downloadRunning_ = true;
     while (!downloadRequestQueue.empty()) {
-        AssetBundleData record = std::move(downloadRequestQueue.front());
-        downloadRequestQueue.pop_front();
-        const Key key{record.URL(), record.Version()};
+        const Key key{downloadRequestQueue.front().URL(), downloadRequestQueue.front().Version()};
 
         std::string error;
         std::shared_ptr<eng::Bundle> bundle;
@@ -74,13 +79,16 @@ eng::Routine AssetBundleManager::DownloadRoutine() {
         if (!cache) {
             error = "no bundle cache";
         } else {
-            std::shared_ptr<eng::BundleOp> op = cache->fetch(record.URL(), record.Version());
+            std::shared_ptr<eng::BundleOp> op = cache->fetch(key.first, key.second);
             co_await *op;
             if (op->failed())
                 error = op->error().empty() ? "unknown error" : op->error();
             else
                 bundle = op->bundle();
         }
+
+        AssetBundleData record = std::move(downloadRequestQueue.front());
+        downloadRequestQueue.pop_front();
 
         // Taken out before anyone is called, so a callback that unloads and asks again queues a
         // fresh fetch rather than joining a list about to be dropped.
@@ -114,7 +122,6 @@ eng::Routine AssetBundleManager::DownloadRoutine() {
             }
         }
     }
-    downloadRunning_ = false;
 }
 
 }  // namespace qs

@@ -72,8 +72,13 @@ private:
     std::map<Key, AssetBundleData> bundlesData;
     std::map<Key, std::vector<Callback>> downloadRequestDelegate;
     std::deque<AssetBundleData> downloadRequestQueue;
-    bool downloadRunning_ = false;
+    // The routine ends on its own when the host object turns inactive, so only its handle tells
+    // whether it still runs; a request made while it is ended starts it again.
+    eng::RoutineHandle downloadRoutine_;
+    // Set while start_routine runs the routine's first step, in which a callback may ask again.
+    bool downloadStarting_ = false;
 
+    void RunDownloadQueue();
     eng::Routine DownloadRoutine();
 };
 

@@ -99,6 +99,13 @@ const eng::Template* ObjectElementBundleData<T>::GetTemplateBase() const {
 }
 
 template <class T>
+eng::Material* ObjectElementBundleData<T>::GetMaterialObjectBase() const {
+    // A converted material has no bundle to answer for it.
+    if (materialObject && materialBundle && !materialBundle->owns_live(materialObject)) return nullptr;
+    return materialObject;
+}
+
+template <class T>
 bool ObjectElementBundleData<T>::IsLoaded() const {
     return GetTemplateBase() != nullptr || GetObjectBase() != nullptr;
 }
@@ -110,16 +117,25 @@ void ObjectElementBundleData<T>::ClearData() {
     gameObjectTemplate = nullptr;
     gameObject = {};
     materialObject = nullptr;
+    // The list stays unless its bundle was unloaded with all, which would hold that bundle's
+    // memory for a list nobody may read.
+    if (boneNamesBundle && !boneNamesBundle->owns_live(boneNames)) {
+        boneNames = nullptr;
+        boneNamesBundle.reset();
+    }
 }
 
 template <class T>
 std::vector<std::string> ObjectElementBundleData<T>::GetBoneNames() {
-    if (boneNames) return boneNames->strings;
+    if (boneNames && boneNamesBundle->owns_live(boneNames)) return boneNames->strings;
+    boneNames = nullptr;
+    boneNamesBundle.reset();
     if (IsConverted()) return QSConv::GetBoneNames(sharedBundleName);
     if (!sharedBundle) return {};
     StringHolder* holder = sharedBundle->load<StringHolder>(OE_BONES_NAME);
     if (!holder) return {};
-    boneNames = std::shared_ptr<StringHolder>(sharedBundle, holder);
+    boneNames = holder;
+    boneNamesBundle = sharedBundle;
     return holder->strings;
 }
 
@@ -133,11 +149,20 @@ void RendererElementBundleData<T>::ClearData() {
 
 template <class T>
 T* RendererElementBundleData<T>::GetRenderer() {
-    if (T* renderer = mr.get()) return renderer;
     eng::World& world = eng::Engine::current().world();
+    // A copy made from a bundle since unloaded with all would hand out that bundle's objects.
+    if (this->IsLoaded()) {
+        if (T* renderer = mr.get()) {
+            // The material bundle may have gone on its own while the template stayed.
+            if (renderer->shared_material() != this->GetMaterialObjectBase())
+                renderer->set_shared_material(this->GetMaterialObjectBase());
+            return renderer;
+        }
+    }
     if (eng::Object* stale = mrObj.get()) world.destroy(stale);
     mrObj = {};
     mr = {};
+    if (!this->IsLoaded()) return nullptr;
 
     eng::Object* copy = nullptr;
     if (const eng::Template* source = this->GetTemplateBase())

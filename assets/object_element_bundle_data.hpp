@@ -65,7 +65,8 @@ public:
     // (converted path); at most one of the two is set.
     const eng::Template* GetTemplateBase() const;
     eng::Object* GetObjectBase() const { return gameObject.get(); }
-    eng::Material* GetMaterialObjectBase() const { return materialObject; }
+    // The material; none once the material bundle it came from was unloaded with all.
+    eng::Material* GetMaterialObjectBase() const;
     std::vector<std::string> GetBoneNames();
     void Log(std::string_view) {}
 
@@ -78,8 +79,10 @@ public:
     const eng::Template* gameObjectTemplate = nullptr;
     eng::Ref<eng::Object> gameObject;
     eng::Material* materialObject = nullptr;
-    // Shares ownership of the bundle it came from, so it outlives ClearData and an unload.
-    std::shared_ptr<StringHolder> boneNames;
+    // The stored list, kept through ClearData; it lives in boneNamesBundle's memory, and reads
+    // as gone once that bundle was unloaded with all.
+    StringHolder* boneNames = nullptr;
+    std::shared_ptr<eng::Bundle> boneNamesBundle;
 };
 
 // The two concrete records: a private, hidden copy of the template whose renderer the element
@@ -92,7 +95,7 @@ public:
     void ClearData() override;
     // The copy's renderer of kind T (on its root, else the first below it), switched off and
     // wearing the element's material; made again once the copy is gone. Null, with a warning,
-    // when the template has none.
+    // when the template has none, and null once the record no longer counts as loaded.
     T* GetRenderer() override;
 
     eng::Ref<eng::Object> mrObj;

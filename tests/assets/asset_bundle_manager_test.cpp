@@ -219,4 +219,29 @@ TEST(AssetBundleQueue, AThrowingCallbackNeitherSilencesTheRestNorStallsTheQueue)
     EXPECT_EQ(errors, 1);
 }
 
+TEST(AssetBundleQueue, AQueueWhoseHostTurnedInactiveMidFetchStartsAgainOnTheNextRequest) {
+    QueueSim q;
+    q.Serve(kCdn + "a", BundleText("a"), 3);
+    q.Serve(kCdn + "b", BundleText("b"), 1);
+    Calls calls;
+    q.Manager().DownloadBundle(kCdn + "a", 1, calls.Tag("a"));
+    q.Manager().DownloadBundle(kCdn + "b", 1, calls.Tag("b"));
+    q.sim->step();
+    ASSERT_EQ(q.Requests(), 1u);
+    eng::Object& host = q.Manager().object();
+    host.set_active(false);  // ends the routine in the middle of the first fetch
+    q.sim->steps(8);
+    host.set_active(true);
+    q.sim->steps(8);
+    EXPECT_TRUE(calls.seen.empty()) << "nothing runs the queue until it is asked again";
+
+    q.Manager().DownloadBundle(kCdn + "a", 1, calls.Tag("a again"));
+    ASSERT_TRUE(q.sim->step_until([&] { return calls.seen.size() == 3; }, 40));
+    EXPECT_EQ(calls.seen[0].first, "a");
+    EXPECT_EQ(calls.seen[1].first, "a again");
+    EXPECT_EQ(calls.seen[2].first, "b");
+    EXPECT_NE(q.Manager().GetBundle(kCdn + "a", 1), nullptr);
+    EXPECT_NE(q.Manager().GetBundle(kCdn + "b", 1), nullptr);
+}
+
 }  // namespace

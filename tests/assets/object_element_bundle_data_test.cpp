@@ -212,6 +212,41 @@ TEST(ElementRecordRenderer, ASkinnedRecordFindsItsRendererBelowTheRootAndAnUnloa
     EXPECT_EQ(vest.GetRenderer(), nullptr);
 }
 
+TEST(ElementRecordRenderer, NothingOfABundleUnloadedWithAllIsHandedOut) {
+    ConvSim c;
+    const struct {
+        const char* name;
+        bool unloadShared, unloadSkins, all;
+        bool loaded, material;
+    } cases[] = {
+        {"the shared bundle with all", true, false, true, false, true},
+        {"the material bundle with all", false, true, true, true, false},
+        {"both without all", true, true, false, true, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto record = GunRecord();
+        const auto gun = ParseBundle(BundleText("gun", kGunAssets));
+        const auto skins = ParseBundle(BundleText("skins", kSkinAssets));
+        record->MaterialBundleDownloaded(skins);
+        record->SharedBundleDownloaded(gun);
+        ASSERT_NE(record->GetRenderer(), nullptr);
+        eng::Material* steel = skins->load<eng::Material>("steel");
+        ASSERT_EQ(record->GetRenderer()->shared_material(), steel);
+
+        if (k.unloadShared) gun->unload(k.all);
+        if (k.unloadSkins) skins->unload(k.all);
+        EXPECT_EQ(record->IsLoaded(), k.loaded);
+        EXPECT_EQ(record->GetMaterialObjectBase(), k.material ? steel : nullptr);
+        eng::MeshRenderer* renderer = record->GetRenderer();
+        EXPECT_EQ(renderer != nullptr, k.loaded);
+        EXPECT_EQ(record->mrObj.get() != nullptr, k.loaded) << "a copy of a gone template is destroyed";
+        if (renderer) {
+            EXPECT_EQ(renderer->shared_material(), k.material ? steel : nullptr);
+        }
+    }
+}
+
 TEST(ElementRecordBones, ConvertedNamesComeFromThePackEveryTime) {
     ConvSim c({{"QSConv/hero_vest", PackWriter().Mesh(qsconv_test::SkinnedQuad()).BoneNames({"Hips", "Spine"}).Bytes()},
                {"QSConv/hero_cap", PackWriter().Mesh(qsconv_test::Quad()).Bytes()}});
@@ -247,6 +282,28 @@ TEST(ElementRecordBones, BundleNamesAreStoredAndOutliveClearDataAndTheBundle) {
         ParseBundle(BundleText("gun", std::string(kVestAssets) + R"(, "BoneNames": {"text": "Grip"})")));
     EXPECT_TRUE(wrongKind->GetBoneNames().empty());
     EXPECT_EQ(wrongKind->boneNames, nullptr);
+}
+
+TEST(ElementRecordBones, AStoredListOfABundleUnloadedWithAllIsGoneAndReadAnewAfterReload) {
+    ConvSim c;
+    auto record = GunRecord("steel", "");
+    auto old = ParseBundle(BundleText("gun", kGunAssets));
+    record->SharedBundleDownloaded(old);
+    ASSERT_EQ(record->GetBoneNames(), (std::vector<std::string>{"Grip", "Barrel"}));
+
+    // What the element managers do on unloading: the bundle with all, then the record.
+    old->unload(true);
+    EXPECT_TRUE(record->GetBoneNames().empty()) << "neither the stored list nor the unloaded bundle answers";
+    record->ClearData();
+    const std::weak_ptr<eng::Bundle> oldWatch = old;
+    old.reset();
+    EXPECT_TRUE(oldWatch.expired()) << "nothing holds the unloaded bundle";
+
+    record->SharedBundleDownloaded(ParseBundle(BundleText("gun", R"(
+        "RendererObject": {"template": {"name": "RendererObject", "components": [{"type": "eng.MeshRenderer"}]}},
+        "BoneNames": {"type": "assets.StringHolder", "fields": {"strings": ["Grip", "Slide"]}})")));
+    ASSERT_TRUE(record->IsLoaded());
+    EXPECT_EQ(record->GetBoneNames(), (std::vector<std::string>{"Grip", "Slide"}));
 }
 
 TEST(ElementRecordObjectBase, TheLoaderTakesTheObjectBaseTemplateOnly) {
