@@ -30,4 +30,10 @@ std::filesystem::path fresh_test_dir(const std::string& prefix) {
     return dir;
 }
 
+RunResult run_script(const std::filesystem::path& data, const std::string& script_name) {
+    return run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + data.string() +
+                     "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR + "/tests/app/scripts/" +
+                     script_name + "'");
+}
+
 }  // namespace qs_app_test

@@ -13,6 +13,10 @@ struct RunResult {
 // Runs `command` in the shell with its standard error joined to its output.
 RunResult run_shell(const std::string& command);
 
+// Runs the game on a shipped script of tests/app/scripts/ as the scripted runs all do: on the data
+// folder `data`, at a fixed step of 1/64 s, seed 1, with any error line failing the run.
+RunResult run_script(const std::filesystem::path& data, const std::string& script_name);
+
 // An empty folder under the temporary directory named after `prefix`, this process and the
 // running test, so parallel test processes never share one.
 std::filesystem::path fresh_test_dir(const std::string& prefix);

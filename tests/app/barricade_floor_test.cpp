@@ -16,10 +16,7 @@ namespace fs = std::filesystem;
 TEST(BarricadeFloorRun, TheScriptedBarricadeFloorIsWonByTapsThroughTheCrates) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-barricade");
     fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r =
-        qs_app_test::run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir / "data").string() +
-                               "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR +
-                               "/tests/app/scripts/barricade_floor.qs'");
+    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "barricade_floor.qs");
     std::string introduced;
     {
         eng::SqlitePrefs prefs(dir / "data");

@@ -14,9 +14,7 @@ namespace fs = std::filesystem;
 TEST(BossFloorRun, TheScriptedBossFloorOpensOnItsIntroCinematic) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-boss");
     fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r = qs_app_test::run_shell(
-        std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir / "data").string() +
-        "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR + "/tests/app/scripts/boss_floor.qs'");
+    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "boss_floor.qs");
     fs::remove_all(dir);
     ASSERT_EQ(r.code, 0) << r.output;
     size_t at = 0;

@@ -16,9 +16,7 @@ namespace fs = std::filesystem;
 TEST(GunFloorRun, TheScriptedStoryPistolIsDrawnWhenTheTaggedThugIsShot) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-gun");
     fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r = qs_app_test::run_shell(
-        std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir / "data").string() +
-        "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR + "/tests/app/scripts/gun_floor.qs'");
+    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "gun_floor.qs");
     fs::remove_all(dir);
     ASSERT_EQ(r.code, 0) << r.output;
     const size_t title = r.output.find("scene \"TitleScreen\" loaded");

@@ -57,9 +57,7 @@ TEST_F(LevelRoad, TheScriptedPlayWalksTheRoadInOrder) {
 // The host's formation stands waiting thugs within the player's punch, and the coordinator
 // brings them in by turns.
 TEST_F(LevelRoad, TheFirstFloorIsFoughtToItsLastFlowByRightTaps) {
-    const Outcome r = qs_app_test::run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() +
-                                             "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR +
-                                             "/tests/app/scripts/first_floor.qs'");
+    const Outcome r = qs_app_test::run_script(dir_ / "data", "first_floor.qs");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     size_t at = 0;

@@ -15,10 +15,7 @@ namespace fs = std::filesystem;
 TEST(ThrowersFloorRun, TheScriptedThrowersFloorShowsAThrowAndATakenBag) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-throwers");
     fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r =
-        qs_app_test::run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir / "data").string() +
-                               "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR +
-                               "/tests/app/scripts/throwers_floor.qs'");
+    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "throwers_floor.qs");
     fs::remove_all(dir);
     ASSERT_EQ(r.code, 0) << r.output;
     size_t at = 0;

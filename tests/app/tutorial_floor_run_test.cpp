@@ -17,10 +17,7 @@ namespace fs = std::filesystem;
 TEST(TutorialFloorRun, TheScriptedLessonsAreAnsweredTheGunTaughtAndAllSaved) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-tutorial");
     fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r =
-        qs_app_test::run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir / "data").string() +
-                               "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR +
-                               "/tests/app/scripts/tutorial_floor.qs'");
+    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "tutorial_floor.qs");
     std::string saved;
     {
         eng::SqlitePrefs prefs(dir / "data");
