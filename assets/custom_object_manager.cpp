@@ -77,6 +77,8 @@ T* live_instance() {
 }  // namespace
 
 CustomCharacterManager* CustomCharacterManager::Instance() { return live_instance<CustomCharacterManager>(); }
+
+void CustomCharacterManager::ApplyChangesTo(eng::Object*, std::string_view) {}
 CustomWeaponManager* CustomWeaponManager::Instance() { return live_instance<CustomWeaponManager>(); }
 
 void CustomCharacterManager::describe(eng::TypeBuilder<CustomCharacterManager>& b) { b.base<CustomObjectManager>(); }

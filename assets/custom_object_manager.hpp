@@ -57,6 +57,10 @@ class CustomCharacterManager : public CustomObjectManager {
 public:
     // The live manager, or null when none has been created.
     static CustomCharacterManager* Instance();
+
+    // Dresses the parent with the object's chosen and loaded parts. Least form: builds nothing.
+    void ApplyChangesTo(eng::Object* parent, std::string_view objectName);
+
     static void describe(eng::TypeBuilder<CustomCharacterManager>& b);
 };
 
