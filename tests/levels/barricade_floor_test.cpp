@@ -20,6 +20,7 @@
 #include "levels/barricade_flow_events.hpp"
 #include "levels/level_manager.hpp"
 #include "tests/levels/boss_floor_fixture.hpp"
+#include "tests/levels/star_panel_clicks.hpp"
 
 namespace {
 
@@ -75,6 +76,7 @@ TEST(ShippedBarricadeFloor, TheCratesFallToTapsAndTheBrutesFirstMeetingShowsItsC
     ASSERT_NE(level, nullptr);
     level->LoadLevel(0, 1, 1, false);
     ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"Warehouse_Floor2\" loaded"); }, 64 * 10));
+    ASSERT_TRUE(level_test::ContinuePastIntroPanel(sim));
 
     // The first wave: two thugs, then the crates at the nearest marker ahead with their intro.
     int kills = 0;

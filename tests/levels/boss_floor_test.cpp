@@ -14,6 +14,7 @@
 #include "levels/cinematic_mode.hpp"
 #include "levels/level_manager.hpp"
 #include "tests/levels/boss_floor_fixture.hpp"
+#include "tests/levels/star_panel_clicks.hpp"
 
 namespace {
 
@@ -85,6 +86,8 @@ TEST(ShippedBossFloor, TheFloorPlaysFromItsIntroThroughTheSectionChangeToTheOutr
         64 * 5));
     EXPECT_TRUE(inputStayedOff);
     EXPECT_NEAR(run.Now() - introStart, 3.0, 2.0 / 64);
+    // Its end fires the intro star panel, which holds the fight until it is dismissed.
+    ASSERT_TRUE(level_test::ContinuePastIntroPanel(sim));
     EXPECT_FALSE(BossFloorInputOff());
     EXPECT_FALSE(BossFloorModeOn());
 

@@ -15,6 +15,7 @@
 #include "levels/follow_camera.hpp"
 #include "levels/level_manager.hpp"
 #include "tests/levels/boss_floor_fixture.hpp"
+#include "tests/levels/star_panel_clicks.hpp"
 
 namespace {
 
@@ -100,6 +101,7 @@ TEST(ShippedCamera, TheBossFloorsIntroRigBlendsOntoTheGameplayCameraAndTheBossDr
     EXPECT_LT(eng::distance(lensObject->position(), gameplay->position()), 1e-5f);
     EXPECT_GT(eng::dot(lensObject->rotation(), gameplay->rotation()), 1 - 1e-6f);
     EXPECT_TRUE(gameplayCamera->enabled());
+    ASSERT_TRUE(level_test::ContinuePastIntroPanel(sim));
 
     // The boss wave's start puts the boss tracking into the pipe: with the brute more than a unit
     // from the player the camera stands to the +x side of its follow base.

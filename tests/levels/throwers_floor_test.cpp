@@ -32,6 +32,7 @@
 #include "goals/score_manager.hpp"
 #include "levels/level_manager.hpp"
 #include "tests/levels/floor_play.hpp"
+#include "tests/levels/star_panel_clicks.hpp"
 
 namespace {
 
@@ -45,7 +46,8 @@ public:
         qs::LevelManager* level = qs::LevelManager::Instance();
         if (!level) return false;
         level->LoadLevel(0, 1, 2, false);
-        return sim().step_until([&] { return sim().logged("scene \"Warehouse_Floor3\" loaded"); }, 64 * 10);
+        return sim().step_until([&] { return sim().logged("scene \"Warehouse_Floor3\" loaded"); }, 64 * 10) &&
+               level_test::ContinuePastIntroPanel(sim());
     }
 
     // A projectile of that template in flight: let go by its thrower and still moving.

@@ -24,6 +24,7 @@
 #include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "tests/levels/boss_floor_fixture.hpp"
+#include "tests/levels/star_panel_clicks.hpp"
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST(ShippedTutorialFloor, TheTapLessonThenTheSwipeLesson) {
     ASSERT_NE(level, nullptr);
     level->LoadLevel(0, 0, 1, false);
     ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"Lighthouse_Floor2\" loaded"); }, 64 * 10));
+    ASSERT_TRUE(level_test::ContinuePastIntroPanel(sim));
     EXPECT_TRUE(tutorial->IsTutorialLevel("Lighthouse_Floor2"));
 
     // The first walk-in.
@@ -141,6 +143,7 @@ TEST(ShippedTutorialFloor, LessonsWaitForTheirChecksTheSecondWaveForAPauseAndThe
     world.send_message(world.find("Button_Story"), "OnClick");
     level->LoadLevel(0, 0, 1, false);
     ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"Lighthouse_Floor2\" loaded"); }, 64 * 10));
+    ASSERT_TRUE(level_test::ContinuePastIntroPanel(sim));
 
     // The tap lesson starts on the first attack from within 1.5 on the right, not before.
     bool attacked = false;

@@ -8,6 +8,9 @@ load-level 0 1 1
 wait 2
 expect-log scene "Warehouse_Floor2" loaded
 expect-log [QS-DIAG-FLOW] StartLevelFlowSystem params=Warehouse_Floor2 flows=4 | FlowToLinearWaveParameters | BarricadeFlowParameters | FlowTutorialCheckParameters | FlowToLinearWaveParameters
+# The intro cinematic's hold ends on the intro star panel, which holds play until it is dismissed.
+wait-active 20 StarPanels(Clone)/IntroPanel
+click StarPanels(Clone)/IntroPanel/Button_IntroContinue
 touch down 0 900 360
 wait 0.05
 touch up 0
@@ -253,6 +256,10 @@ touch down 0 900 360
 wait 0.05
 touch up 0
 wait 0.45
+# The floor won, the outro star panel holds the way off the floor until it is dismissed.
+wait-active 30 StarPanels(Clone)/OutroPanel
+click StarPanels(Clone)/OutroPanel/Button_OutroContinue
+wait 3
 expect-log [QS-DIAG-CIN] PlayCinematicShot.Start on BarricadeIntro(Clone)
 expect-log [QS-DIAG-CIN] PlayCinematicShot.Start on BarricadeOutro(Clone)
 expect-log [QS-DIAG-LVL] Level.LastFlowComplete called

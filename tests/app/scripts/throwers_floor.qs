@@ -8,6 +8,9 @@ load-level 0 1 2
 wait 2
 expect-log scene "Warehouse_Floor3" loaded
 expect-log [QS-DIAG-FLOW] StartLevelFlowSystem params=Warehouse_Floor3 flows=3
+# The intro cinematic's hold ends on the intro star panel, which holds play until it is dismissed.
+wait-active 20 StarPanels(Clone)/IntroPanel
+click StarPanels(Clone)/IntroPanel/Button_IntroContinue
 touch down 0 730 271
 wait 0.05
 touch up 0

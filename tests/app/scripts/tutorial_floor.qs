@@ -11,6 +11,9 @@ click Button_Story
 load-level 0 0 1
 wait 2
 expect-log scene "Lighthouse_Floor2" loaded
+# The intro cinematic's hold ends on the intro star panel, which holds play until it is dismissed.
+wait-active 20 StarPanels(Clone)/IntroPanel
+click StarPanels(Clone)/IntroPanel/Button_IntroContinue
 wait 12
 expect-active UI Root(Clone)/HUD_Tutorial/TapHint_Right
 touch down 0 1180 360
