@@ -8,6 +8,8 @@
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 #include "levels/level_manager.hpp"
+// The floors that open on the star panels are played past them with the levels fixture's clicks.
+#include "tests/levels/star_panel_clicks.hpp"
 
 namespace hud_test {
 
