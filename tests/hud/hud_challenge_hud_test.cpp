@@ -2,6 +2,7 @@
 // the pause menu's challenge and objective lists, and the pop-up banners of both.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ using ChallengePtr = std::shared_ptr<Challenge>;
 
 class ChallengeHud : public goal_test::GoalSetTest {
 protected:
+    // The fixture's set, with the texts its lines read.
+    std::map<std::string, std::string> extra_files() const override {
+        std::map<std::string, std::string> f = GoalSetTest::extra_files();
+        f["resources/English.txt"] = "KILL_TIMED = Kill {0} in {1} s\nCollect = Collect!\nReward = Reward:\n";
+        return f;
+    }
     eng::World& world() { return sim->world(); }
 
     eng::ui::Label* MakeLabel(const std::string& name, const std::string& text = "stale") {
@@ -216,7 +223,9 @@ protected:
         for (int i = 0; i < buttonCount; ++i) {
             eng::Object* o = world().create_object("Claim" + std::to_string(i));
             p.buttons.push_back(o->add<eng::ui::Button>());
-            p.menu->claimButtons.emplace_back(o->add<qs::FrontendChallengeClaimButton>());
+            auto* claim = o->add<qs::FrontendChallengeClaimButton>();
+            claim->collectLabel = eng::Ref<eng::ui::Label>(MakeLabel("Collect" + std::to_string(i)));
+            p.menu->claimButtons.emplace_back(claim);
         }
         sim->step();
         return p;
@@ -244,6 +253,7 @@ TEST_F(ChallengeMenu, EachLineShowsItsChallengeOfTheSetAndLinesPastItAreEmpty) {
         auto* claim = p.menu->claimButtons[i].get();
         EXPECT_EQ(claim->myChallenge, challenges().GetChallengeByIndex(i));
         EXPECT_EQ(p.buttons[i]->is_enabled(), i == 1) << "enabled exactly when completed";
+        EXPECT_EQ(claim->collectLabel->text(), i == 1 ? "Collect!" : "Reward:");
         EXPECT_EQ(p.bars[i]->myChallenge, challenges().GetChallengeByIndex(i));
     }
     EXPECT_EQ(p.bars[0]->progressLabel->text(), "0/5");
