@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "frontend/frontend_bar_tweener_container.hpp"
+#include "frontend/frontend_challenge_claim_button.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_exit_level.hpp"
 #include "frontend/frontend_gold_failure_panel.hpp"
@@ -23,6 +24,7 @@ void register_frontend_types() {
     eng::register_type<FrontendGoldFailurePanel>("frontend.FrontendGoldFailurePanel");
     eng::register_type<FrontendBarTweenerContainer>("frontend.FrontendBarTweenerContainer");
     eng::register_type<FrontendStaminaConditionAction>("frontend.FrontendStaminaConditionAction");
+    eng::register_type<FrontendChallengeClaimButton>("frontend.FrontendChallengeClaimButton");
 }
 
 }  // namespace qs

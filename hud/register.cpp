@@ -1,6 +1,7 @@
 #include "hud/register.hpp"
 
 #include "engine/types/types.hpp"
+#include "hud/hud_challenge_details_menu.hpp"
 #include "hud/hud_combo_notifier.hpp"
 #include "hud/hud_combo_readouts.hpp"
 #include "hud/hud_counters.hpp"
@@ -14,6 +15,7 @@
 #include "hud/hud_numbers_binder.hpp"
 #include "hud/hud_objective_display.hpp"
 #include "hud/hud_objective_score_bar.hpp"
+#include "hud/hud_objectives_details_menu.hpp"
 #include "hud/hud_prefab_spawner.hpp"
 #include "hud/hud_progress_bar.hpp"
 #include "hud/hud_revive_buttons.hpp"
@@ -24,6 +26,7 @@
 #include "hud/hud_stars.hpp"
 #include "hud/hud_time_display_modifier.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
+#include "hud/hud_tweener_notifier.hpp"
 #include "hud/hud_updates.hpp"
 #include "hud/hud_values_updater.hpp"
 #include "hud/hud_wave_title.hpp"
@@ -105,6 +108,14 @@ void register_hud_types() {
     eng::register_type<HUDScoreStar>("hud.HUDScoreStar");
     eng::register_type<HUDTimeStar>("hud.HUDTimeStar");
     eng::register_type<HUDHitsStar>("hud.HUDHitsStar");
+    // The challenge HUD: progress bars, pop-up banners and the pause menu's lists.
+    eng::register_type<HUDObjectiveProgressBar>("hud.HUDObjectiveProgressBar");
+    eng::register_type<HUDChallengeProgressBar>("hud.HUDChallengeProgressBar");
+    eng::register_type<TweenerNotifier>("hud.TweenerNotifier");
+    eng::register_type<HUDChallengeNotifier>("hud.HUDChallengeNotifier");
+    eng::register_type<HUDObjectiveNotifier>("hud.HUDObjectiveNotifier");
+    eng::register_type<HUDChallengeDetailsMenu>("hud.HUDChallengeDetailsMenu");
+    eng::register_type<HUDObjectivesDetailsMenu>("hud.HUDObjectivesDetailsMenu");
 }
 
 }  // namespace qs
