@@ -12,8 +12,6 @@ namespace qs {
 void register_assets_types() {
     eng::register_type<CustomObjectManager>("assets.CustomObjectManager");
     eng::register_type<CustomCharacterManager>("assets.CustomCharacterManager");
-    eng::register_type<CustomWeaponManager::WeaponElement>("assets.CustomWeaponManager.WeaponElement");
-    eng::register_type<CustomWeaponManager::KnownWeapon>("assets.CustomWeaponManager.KnownWeapon");
     eng::register_type<CustomWeaponManager>("assets.CustomWeaponManager");
     eng::register_type<CustomCharacterAssembler>("assets.CustomCharacterAssembler");
     eng::register_type<AssetBundleManager>("assets.AssetBundleManager");

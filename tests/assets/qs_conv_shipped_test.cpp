@@ -39,8 +39,11 @@ TEST(QSConvShipped, TheCheckedInPacksAreTheToolsOutputOfTheirDescriptions) {
         EXPECT_TRUE(*made == ShippedFile(shipped)) << "run make packs";
         ++packs;
     }
-    EXPECT_EQ(packs, int(std::distance(fs::directory_iterator(kShippedRoot / "content/resources/QSConv"),
-                                       fs::directory_iterator())));
+    // The element databases beside the packs are text, not packs.
+    int shippedPacks = 0;
+    for (const auto& entry : fs::directory_iterator(kShippedRoot / "content/resources/QSConv"))
+        shippedPacks += entry.path().extension() == ".bytes";
+    EXPECT_EQ(packs, shippedPacks);
 }
 
 TEST(QSConvShipped, EveryShippedPackLoadsWholeWithAMeshOrItsMaterialsTextures) {

@@ -12,6 +12,7 @@
 #include "levels/level_manager.hpp"
 #include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
+#include "tests/assets/element_db_fixture.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
 #include "tests/catalogue/economy_fixture.hpp"
 
@@ -312,12 +313,15 @@ TEST(EquippedGearComponents, ActOnceThenSwitchOff) {
     CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
     ASSERT_TRUE(profile->IsWeaponOwned("SMG") || profile->AcceptWeaponLevel("SMG", 0, "", true));
     ASSERT_TRUE(profile->EquipWeapon("SMG", 0));
+    element_db_test::ElementDatabase({}, {{"smg_menu", "Body", "smg_body"}}).Serve();
     auto* weapons = sim->world().find_first<qs::CustomWeaponManager>(true);
     if (!weapons) {
         eng::Object* o = sim->world().create_object("Weapons");
         weapons = o->add<qs::CustomWeaponManager>();
     }
     ASSERT_EQ(qs::CustomWeaponManager::Instance(), weapons);
+    sim->step();  // the manager reads its database
+    ASSERT_TRUE(weapons->IsReady());
     weapons->ConfigureElementFor("smg_menu", "Body", "smg_body");
     weapons->LoadElementFor("smg_menu");
     ASSERT_FALSE(weapons->LoadedFor("smg_menu").empty());
@@ -359,8 +363,18 @@ TEST(EquippedGearComponents, EachChoiceRunsItsStepsOnItsCharacter) {
     story.Name.inGameCharacterName = "IG";
     names->playerConfigurations.push_back(story);
     profile->characterNames = names;
+    element_db_test::ElementDatabase({{"FE", "old", "o"},
+                                      {"FE", "pre", "p"},
+                                      {"FE", "vest", "vest_plain"},
+                                      {"IG", "old", "o"},
+                                      {"IG", "pre", "p"},
+                                      {"IG", "vest", "vest_plain"}},
+                                     {})
+        .Serve();
     auto* chars = sim->world().create_object("Chars")->add<qs::CustomCharacterManager>();
     auto* assembler = sim->world().create_object("Viewer")->add<qs::CustomCharacterAssembler>();
+    sim->step();  // the manager reads its database
+    ASSERT_TRUE(chars->IsReady());
 
     using W = qs::WhatToDo;
     using C = qs::CharacterToUpdate;

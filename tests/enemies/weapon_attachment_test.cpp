@@ -17,14 +17,15 @@
 #include "engine/testkit/sim.hpp"
 #include "engine/types/types.hpp"
 #include "levels/level_manager.hpp"
+#include "tests/assets/element_db_fixture.hpp"
 
 namespace {
 
 constexpr int kCharacterLayer = 8;
 
 // A hero with two hand bones and their sockets, and (unless asked otherwise) a weapon manager
-// that knows the pistol's two parts. The components are filled before they wake, as a loaded
-// scene's are.
+// whose database has the pistol's two parts, chosen and loaded. The components are filled
+// before they wake, as a loaded scene's are.
 struct WeaponRig {
     struct Options {
         bool manager = true;
@@ -50,10 +51,16 @@ struct WeaponRig {
         w.set_layer_names({"Default", "", "", "", "", "UI", "", "", "Character"});
         w.create_object("SingletonBehaviourManager")->add<qs::SingletonBehaviourManager>();
         if (options.manager) {
+            element_db_test::ElementDatabase(
+                {}, {{"IG_Pistol", "BaseMesh", "pistol_base", "pistol_base", "skins.assetbundle"},
+                     {"IG_Pistol", "Sight", "pistol_sight", "pistol_sight"}})
+                .Serve();
             manager = w.create_object("WeaponManager")->add<qs::CustomWeaponManager>();
+            // The manager reads its database when it starts.
+            if (options.managerReady) sim->step();
             manager->ConfigureElementFor("IG_Pistol", "BaseMesh", "pistol_base");
             manager->ConfigureElementFor("IG_Pistol", "Sight", "pistol_sight");
-            if (options.managerReady) manager->SetReady();
+            manager->LoadElementFor("IG_Pistol");
         }
         if (options.levelManager) {
             EXPECT_NE(qs::LevelManager::Instance(), nullptr);
@@ -102,9 +109,8 @@ TEST(WeaponAttachment, CountsBuildHiddenWeaponsForTheRightHandThenTheLeft) {
             EXPECT_EQ(weapon->layer(), kCharacterLayer);
             EXPECT_FALSE(weapon->active_self());
             EXPECT_EQ(weapon->parent(), nullptr);
-            EXPECT_TRUE(weapon->children().empty());  // the parts come a frame later
         }
-        rig.sim->step();
+        // Built at once: the parts are loaded.
         for (const qs::WeaponSocket& held : built) {
             ASSERT_EQ(held.Weapon->children().size(), 2u);
             EXPECT_EQ(held.Weapon->child(0)->name(), "pistol_base");
@@ -128,7 +134,7 @@ TEST(WeaponAttachment, ASecondAssemblyLeavesOnlyItsOwnWeapons) {
     EXPECT_EQ(rig.sim->world().find("IG_Pistol", true), nullptr);
     EXPECT_TRUE(rig.handR->children().empty());
 
-    // The old weapons' parts, still due, find no parent and are not made.
+    // The old weapons' parts went with them.
     rig.sim->step();
     EXPECT_EQ(rig.sim->world().find("pistol_base", true), nullptr);
 }
@@ -219,7 +225,7 @@ TEST(WeaponAttachment, TheClosingCinematicHidesBothOnlyWhenTheManagerWasReadyAtE
         rig.weapons->AssembleWeapon("IG_Pistol", 2);
         rig.weapons->AttachWeaponToRightHand();
         rig.weapons->AttachWeaponToLeftHand();
-        if (rig.manager && !row.ready) rig.manager->SetReady();  // too late for this component
+        if (rig.manager && !row.ready) rig.sim->step();  // ready now, too late for this component
         if (row.disabled) rig.weapons->set_enabled(false);
 
         qs::LevelManager* levels = qs::LevelManager::Instance();

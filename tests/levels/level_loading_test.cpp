@@ -27,6 +27,7 @@
 #include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
+#include "tests/assets/element_db_fixture.hpp"
 #include "tests/levels/level_fixture.hpp"
 
 namespace {
@@ -89,6 +90,13 @@ const char* kHostWithManagers = R"({"name": "SingletonBehaviourManager", "compon
     {"type": "core.SingletonBehaviourManager"}, {"type": "levels.LevelManager"},
     {"type": "core.RVChronomaticComponent"}, {"type": "assets.CustomCharacterManager"},
     {"type": "assets.CustomWeaponManager"}]})";
+
+// The element databases of the parts the floors below choose.
+void AddRoadElements(level_test::LevelSetup& s) {
+    element_db_test::ElementDatabase({{"IG_Hero", "Body", "body_1"}, {"FE_Hero", "hat", "hat_01"}},
+                                     {{"GUN_ingame", "BaseMesh", "gun_red"}})
+        .AddTo(s.files);
+}
 
 struct Road : ::testing::Test {
     std::unique_ptr<eng::Sim> sim;
@@ -282,6 +290,7 @@ TEST_F(Road, BothAssetsConfiguredAreWaitedForAndAFailureCounts) {
         {"type": "levels.LevelManager", "fields": {"characterName": {"inGameCharacterName": "IG_Hero"}}},
         {"type": "core.RVChronomaticComponent"}, {"type": "assets.CustomCharacterManager"},
         {"type": "assets.CustomWeaponManager"}]})";
+    AddRoadElements(s);
     s.files["scenes/MainMenu.json"] =
         R"({"roots": [{"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]}]})";
     Start(s);
@@ -401,6 +410,7 @@ TEST_F(Road, ARestartAnnouncesItselfBeforeAnyLoad) {
 TEST_F(Road, TwoModeWritesSwitchTheProfileOnce) {
     level_test::LevelSetup s;
     s.files["resources/SingletonBehaviourManager.json"] = kHostWithManagers;
+    AddRoadElements(s);
     s.files["scenes/MainMenu.json"] =
         R"({"roots": [{"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]}]})";
     Start(s);
@@ -514,6 +524,7 @@ TEST_F(Road, AnOutroPanelHoldsTheLevelLoadButNotTheMenuLoad) {
 TEST_F(Road, TheMainMenuReleasesTheWeaponsPartsBeforeTheCallback) {
     level_test::LevelSetup s;
     s.files["resources/SingletonBehaviourManager.json"] = kHostWithManagers;
+    AddRoadElements(s);
     s.files["scenes/MainMenu.json"] = R"({"roots": [{"name": "MenuBridge", "components": [
         {"type": "frontend.FrontendMenuBridge"}]},
         {"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]}]})";

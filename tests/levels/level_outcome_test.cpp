@@ -27,6 +27,7 @@
 #include "levels/level_progression_data.hpp"
 #include "levels/play_cinematic_shot.hpp"
 #include "profile/customisation_player.hpp"
+#include "tests/assets/element_db_fixture.hpp"
 #include "tests/levels/level_fixture.hpp"
 
 namespace {
@@ -376,9 +377,12 @@ TEST_F(FloorEnd, TheRewardScreenLeavesTheFloorOnceTheOutroPanelCloses) {
         {"type": "core.SingletonBehaviourManager"}, {"type": "levels.LevelManager"},
         {"type": "core.RVChronomaticComponent"}, {"type": "assets.CustomCharacterManager"},
         {"type": "assets.CustomWeaponManager"}]})";
-    Start({.files = {{"resources/SingletonBehaviourManager.json", host},
-                     {"scenes/MainMenu.json", R"({"roots": [{"name": "CustomisationPlayerState", "components": [
-                         {"type": "profile.CustomisationPlayer"}]}]})"}}});
+    FloorEndOptions options{
+        .files = {{"resources/SingletonBehaviourManager.json", host},
+                  {"scenes/MainMenu.json", R"({"roots": [{"name": "CustomisationPlayerState", "components": [
+                         {"type": "profile.CustomisationPlayer"}]}]})"}}};
+    element_db_test::ElementDatabase({}, {{"GUN_ingame", "BaseMesh", "gun_red"}}).AddTo(options.files);
+    Start(options);
     qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
     ASSERT_NE(profile, nullptr);
     auto gun = std::make_shared<qs::catalogue::WeaponType>();

@@ -28,6 +28,13 @@ namespace {
 
 eng::SimOptions ShippedGunContent() { return {.content = std::string(QS_SOURCE_DIR) + "/content"}; }
 
+// The title screen's weapon manager, which lives on across scenes, once it has read its database.
+qs::CustomWeaponManager* TitleScreenWeapons(eng::Sim& sim) {
+    if (!sim.load_scene_now("TitleScreen")) return nullptr;
+    sim.step();
+    return qs::CustomWeaponManager::Instance();
+}
+
 TEST(ShippedGun, EveryCampaignFloorHasAGunButtonInATopCornerAndResumesTheAIAfterASmartBomb) {
     register_game_types();
     eng::Sim sim(ShippedGunContent());
@@ -78,7 +85,12 @@ TEST(ShippedGun, ThePlayerShowsThePistolInItsRightHand) {
     register_game_types();
     eng::Sim sim(ShippedGunContent());
     ASSERT_NE(sim.content(), nullptr);
-    ASSERT_NE(qs::SingletonBehaviourManager::Instance(), nullptr);  // the host with the weapon manager
+    qs::CustomWeaponManager* manager = TitleScreenWeapons(sim);
+    ASSERT_NE(manager, nullptr);
+    manager->ConfigureElementFor("IG_Pistol", "BaseMesh", "pistol_steel_fe");
+    bool loaded = false;
+    manager->LoadElementFor("IG_Pistol", [&](const std::string&, bool ok) { loaded = ok; });
+    ASSERT_TRUE(sim.step_until([&] { return loaded; }, 30));
     const eng::Template* t = sim.content()->find_template("Player");
     ASSERT_NE(t, nullptr);
     eng::Object* player = eng::instantiate(sim.world(), *t);
@@ -112,16 +124,15 @@ TEST(ShippedGun, EveryCatalogueGunsModelIsKnownAndTheStoryPlayerCarriesThePistol
     register_game_types();
     eng::Sim sim(ShippedGunContent());
     ASSERT_NE(sim.content(), nullptr);
-    ASSERT_NE(qs::SingletonBehaviourManager::Instance(), nullptr);
-    const qs::CustomWeaponManager* manager = qs::CustomWeaponManager::Instance();
+    const qs::CustomWeaponManager* manager = TitleScreenWeapons(sim);
     ASSERT_NE(manager, nullptr);
-    EXPECT_TRUE(manager->IsReady());
+    ASSERT_TRUE(manager->IsReady());
     const auto* guns = sim.content()->asset<qs::catalogue::WeaponTable>("catalogue/main/weapons");
     ASSERT_NE(guns, nullptr);
     ASSERT_FALSE(guns->rows.empty());
     for (const qs::catalogue::WeaponRow& row : guns->rows) {
         SCOPED_TRACE(row.tag);
-        EXPECT_FALSE(manager->ConfiguredFor(row.inGameModelName).empty());
+        EXPECT_TRUE(manager->sortedElements->count(row.inGameModelName));
     }
 
     const auto* names = sim.content()->asset<qs::CharacterNameContainer>("profile/CharacterNames");

@@ -9,6 +9,7 @@
 #include "engine/content/make_asset.hpp"
 #include "levels/level_manager.hpp"
 #include "profile/character_names.hpp"
+#include "tests/assets/element_db_fixture.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
 namespace {
@@ -18,6 +19,22 @@ using qs::GearType;
 using qs::LevelManager;
 using qs::Mode;
 using qs::profile::MultiplierToWhat;
+
+// The elements the tests below choose, each in the category the profile takes from its name.
+void ServeGearElements() {
+    const std::string vest(CP::DefaultVestMeshName);
+    element_db_test::ElementDatabase({{"FE_Hero", "hat", "hat_01"},
+                                      {"FE_Hero", "hat", "hat_cap"},
+                                      {"FE_Hero", "body", "body_cap"},
+                                      {"FE_Hero", "body", "body_ink"},
+                                      {"FE_Hero", "vest", vest},
+                                      {"IG_Hero", "vest", vest},
+                                      {"FE_Fixed", "vest", vest},
+                                      {"FE_Fixed", "torso", "torso_armour"},
+                                      {"IG_Fixed", "vest", vest}},
+                                     {{"GUN_ingame", "BaseMesh", "gun_red"}})
+        .Serve();
+}
 
 qs::CharacterNameContainer* names(CP& p, const qs::DefaultPlayerConfiguration* arcade = nullptr) {
     auto* container = eng::make_asset<qs::CharacterNameContainer>();
@@ -64,8 +81,10 @@ TEST(ProfileGear, VestsLoseAChargePerLevelAndAWornOutOneRebuildsTheCharacterAfte
     EquipSim s;
     CP& p = s.profile();
     names(p);
+    ServeGearElements();
     auto* chars = s.sim().world().create_object("Chars")->add<qs::CustomCharacterManager>();
     s.sim().world().create_object("Weapons")->add<qs::CustomWeaponManager>();
+    s.sim().step();  // the managers read their databases
     ASSERT_TRUE(p.AcceptBoughtGear("V1", GearType::Clothing, "Chest", 1, 40));
     ASSERT_TRUE(p.AcceptBoughtGear("V3", GearType::Clothing, "Back", 3, 50));
     ASSERT_TRUE(p.AcceptBoughtGear("V0", GearType::Clothing, "Belly", 0, 10));
@@ -253,11 +272,11 @@ TEST(ProfileGear, ModeSwitchBuildsTheSetAndDressesTheModesCharacters) {
     s.gear("AV", GearType::Clothing, "Chest", 4, 30, 1, "torso_armour");
     s.weapon("GUN", WeaponStats(1, 1, 1, 6));
     s.pattern("GUN", "P_BASE_A", 1, "gun_red");
+    ServeGearElements();
     auto* chars = s.sim().world().create_object("Chars")->add<qs::CustomCharacterManager>();
     auto* weapons = s.sim().world().create_object("Weapons")->add<qs::CustomWeaponManager>();
     auto* assembler = s.sim().world().create_object("Viewer")->add<qs::CustomCharacterAssembler>();
-    chars->SetReady();
-    weapons->SetReady();
+    s.sim().step();  // the managers read their databases
     qs::DefaultPlayerConfiguration config;
     config.Vest = "AV";
     config.WeaponTag = "GUN";
@@ -345,8 +364,10 @@ TEST(ProfileGear, DressingConfiguresClothingThenTattoosThenAccessoriesAndAssembl
     p.AssembleCharacter();
     p.UnloadCharacter();
 
+    ServeGearElements();
     auto* chars = s.sim().world().create_object("Chars")->add<qs::CustomCharacterManager>();
     auto* assembler = s.sim().world().create_object("Viewer")->add<qs::CustomCharacterAssembler>();
+    s.sim().step();  // the manager reads its database
     p.LoadSavedCustomCharacter();
     EXPECT_EQ(chars->ConfiguredFor("FE_Hero").at("body"), "body_cap");
     EXPECT_EQ(chars->LoadedFor("FE_Hero").at("body"), "body_cap");

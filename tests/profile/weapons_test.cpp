@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "assets/custom_object_manager.hpp"
+#include "tests/assets/element_db_fixture.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
 namespace {
@@ -278,7 +279,11 @@ TEST(ProfileWeapons, ClipCheckAndTheInGameWeaponModel) {
     s.weapon("GUN", WeaponStats(1, 1, 1, 6));
     s.pattern("GUN", "P0", 1, "gun_skin_red");
     s.attachment("GUN", "SCOPE", 1, WeaponStats(0, 0, 0, 2), "", "gun_mount_scope");
+    element_db_test::ElementDatabase(
+        {}, {{"GUN_ingame", "BaseMesh", "gun_skin_red"}, {"GUN_ingame", "mount", "gun_mount_scope"}})
+        .Serve();
     auto* manager = s.sim().world().create_object("Weapons")->add<qs::CustomWeaponManager>();
+    s.sim().step();  // the manager reads its database
 
     ASSERT_TRUE(p.AcceptWeaponLevel("GUN", 0, "P0", 50, true));
     ASSERT_TRUE(p.AcceptWeaponAttachment("GUN", 0, "SCOPE"));
