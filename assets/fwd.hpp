@@ -7,6 +7,9 @@ namespace qs {
 // assets/custom_character_assembler.hpp
 class CustomCharacterAssembler;
 
+// assets/custom_character_name.hpp
+class CustomCharacterName;
+
 // assets/custom_object_manager.hpp
 class CustomObjectManager;
 class CustomCharacterManager;

@@ -2,6 +2,7 @@
 
 #include "assets/asset_bundle_manager.hpp"
 #include "assets/custom_character_assembler.hpp"
+#include "assets/custom_character_name.hpp"
 #include "assets/custom_object_manager.hpp"
 #include "assets/element_holders.hpp"
 #include "assets/object_element_bundle_data.hpp"
@@ -16,6 +17,7 @@ void register_assets_types() {
     eng::register_type<CustomWeaponManager::KnownWeapon>("assets.CustomWeaponManager.KnownWeapon");
     eng::register_type<CustomWeaponManager>("assets.CustomWeaponManager");
     eng::register_type<CustomCharacterAssembler>("assets.CustomCharacterAssembler");
+    eng::register_type<CustomCharacterName>("assets.CustomCharacterName");
     eng::register_type<AssetBundleManager>("assets.AssetBundleManager");
     eng::register_type<SkinnedMeshElementBundleData>("assets.SkinnedMeshElementBundleData");
     eng::register_type<StaticMeshElementBundleData>("assets.StaticMeshElementBundleData");
