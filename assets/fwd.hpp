@@ -4,6 +4,9 @@
 
 namespace qs {
 
+// assets/composite_player_factory.hpp
+class CompositePlayerFactory;
+
 // assets/custom_character_assembler.hpp
 class CustomCharacterAssembler;
 
@@ -14,5 +17,8 @@ class CustomCharacterName;
 class CustomObjectManager;
 class CustomCharacterManager;
 class CustomWeaponManager;
+
+// assets/custom_weapon_assembler.hpp
+class CustomWeaponAssembler;
 
 }  // namespace qs
