@@ -11,11 +11,13 @@
 #include "assets/custom_character_assembler.hpp"
 #include "assets/custom_character_name.hpp"
 #include "assets/custom_weapon_assembler.hpp"
+#include "assets/qs_conv.hpp"
 #include "engine/content/content.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/types/types.hpp"
+#include "levels/level_manager.hpp"
 
 namespace {
 
@@ -253,6 +255,43 @@ TEST(CompositePlayerFactory, ARootWithoutAMeshHolderIsNotMergedButStillDressedAn
     int errors = 0;
     for (const eng::LogRecord& r : sim.log()) errors += r.level == eng::LogLevel::Error;
     EXPECT_EQ(errors, 1);
+}
+
+template <class T>
+const T* assembly_prototype_on(const eng::ObjectDesc& desc) {
+    for (const eng::ComponentDesc& c : desc.components)
+        if (c.type == eng::type_of<T>()) return static_cast<const T*>(static_cast<eng::Component*>(c.prototype.get()));
+    return nullptr;
+}
+
+// The shipped player is dressed as the in-game character the host's level manager loads, over a
+// skeleton holding, once each, every bone the in-game packs bind to.
+TEST(CustomCharacterAssembler, TheShippedPlayerCarriesOneAndASkeletonOfEveryBoneItsPartsName) {
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    const eng::Template* player = sim.content()->find_template("Player");
+    ASSERT_NE(player, nullptr);
+    const auto* assembler = assembly_prototype_on<qs::CustomCharacterAssembler>(player->root());
+    ASSERT_NE(assembler, nullptr);
+    EXPECT_EQ(assembler->characterName, "sk_HeavyHero_ingame");
+    const eng::Template* host = eng::Resources::load<eng::Template>("SingletonBehaviourManager");
+    ASSERT_NE(host, nullptr);
+    const auto* levels = assembly_prototype_on<qs::LevelManager>(host->root());
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->characterName.GetInGameCharacterName(), assembler->characterName);
+
+    for (const char* part :
+         {"vest_01-00", "vest_cloth", "vest_kevlar", "vest_plate", "cap_street", "tat_dragon", "tat_tiger"}) {
+        const std::string bundle = assembler->characterName + "(" + part + ".assetbundle";
+        SCOPED_TRACE(bundle);
+        const std::vector<std::string> bones = qs::QSConv::GetBoneNames(bundle);
+        ASSERT_FALSE(bones.empty());
+        for (const std::string& bone : bones) {
+            int nodes = 0;
+            for (const eng::ObjectDesc& o : player->graph().objects) nodes += o.name == bone;
+            EXPECT_EQ(nodes, 1) << bone;
+        }
+    }
 }
 
 }  // namespace
