@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analytics/level_analytics.hpp"
+#include "assets/custom_character_name.hpp"
 #include "combat/fwd.hpp"
 #include "core/fwd.hpp"
 #include "core/singleton.hpp"
@@ -30,7 +31,6 @@
 #include "levels/level_records.hpp"
 #include "levels/level_time_component.hpp"
 #include "levels/level_types.hpp"
-#include "profile/character_names.hpp"
 
 namespace eng {
 template <class T>

@@ -1,6 +1,5 @@
 #include "profile/character_names.hpp"
 
-#include "core/rv_extensions.hpp"
 #include "engine/types/types.hpp"
 #include "levels/level_manager.hpp"
 
@@ -32,21 +31,6 @@ std::string CharacterNameContainer::GetInGameCharacterName() const {
 const DefaultPlayerConfiguration* CharacterNameContainer::GetDefaultPlayerConfiguration() const {
     const CharacterConfiguration* config = GetConfigByMode(current_mode());
     return config && config->hasPlayerConfiguration ? &config->PlayerConfiguration : nullptr;
-}
-
-std::string CustomCharacterName::GetFrontendCharacterName() const {
-    for (const DeviceCharacterName& entry : deviceSpecificFrondEndCharacterName)
-        if (!entry.name.empty() && RVExtensions::AtLeastQualityLevel(entry.qualityLevel)) return entry.name;
-    return {};
-}
-
-void DeviceCharacterName::describe(eng::TypeBuilder<DeviceCharacterName>& b) {
-    b.field("qualityLevel", &DeviceCharacterName::qualityLevel).field("name", &DeviceCharacterName::name);
-}
-
-void CustomCharacterName::describe(eng::TypeBuilder<CustomCharacterName>& b) {
-    b.field("deviceSpecificFrondEndCharacterName", &CustomCharacterName::deviceSpecificFrondEndCharacterName)
-        .field("inGameCharacterName", &CustomCharacterName::inGameCharacterName);
 }
 
 void DefaultPlayerConfiguration::describe(eng::TypeBuilder<DefaultPlayerConfiguration>& b) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/custom_character_name.hpp"
 #include "engine/content/asset.hpp"
 #include "levels/level_types.hpp"
 
@@ -13,27 +14,6 @@ class TypeBuilder;
 }
 
 namespace qs {
-
-// The front-end character object for devices of at least a quality level.
-struct DeviceCharacterName {
-    int qualityLevel = 0;
-    std::string name;
-    static void describe(eng::TypeBuilder<DeviceCharacterName>& b);
-};
-
-// The front-end and in-game character object names of one game mode. Weaker devices show a
-// lighter front-end character, so that name is chosen by the device's quality level.
-class CustomCharacterName {
-public:
-    std::vector<DeviceCharacterName> deviceSpecificFrondEndCharacterName;
-    std::string inGameCharacterName;
-
-    // The first entry the device's quality level reaches whose name is not empty; "" when none.
-    std::string GetFrontendCharacterName() const;
-    const std::string& GetInGameCharacterName() const { return inGameCharacterName; }
-
-    static void describe(eng::TypeBuilder<CustomCharacterName>& b);
-};
 
 // A game mode's fixed player. WeaponLevel counts from 1 (the profile's weapon levels from 0).
 class DefaultPlayerConfiguration {

@@ -5,7 +5,6 @@
 namespace qs {
 
 // profile/character_names.hpp
-class CustomCharacterName;
 class DefaultPlayerConfiguration;
 class CharacterConfiguration;
 class CharacterNameContainer;

@@ -7,8 +7,6 @@
 namespace qs {
 
 void register_profile_items_types() {
-    eng::register_type<DeviceCharacterName>("assets.DeviceCharacterName");
-    eng::register_type<CustomCharacterName>("assets.CustomCharacterName");
     eng::register_type<DefaultPlayerConfiguration>("profile.DefaultPlayerConfiguration");
     eng::register_type<CharacterConfiguration>("profile.CharacterConfiguration");
     eng::register_type<StaminaBridge>("profile.StaminaBridge");

@@ -196,6 +196,65 @@ std::unique_ptr<Mesh> Mesh::build(MeshStreams&& streams, std::string& error) {
     return mesh;
 }
 
+void Mesh::combine(std::span<const MeshCombineEntry> entries) {
+    size_t vertices = 0;
+    bool normals = true, uv = true, tangents = true, colors = true;
+    for (const MeshCombineEntry& e : entries) {
+        if (!e.mesh || e.mesh->vertex_count() == 0) continue;
+        vertices += size_t(e.mesh->vertex_count());
+        normals = normals && !e.mesh->normals_.empty();
+        uv = uv && !e.mesh->uv_.empty();
+        tangents = tangents && !e.mesh->tangents_.empty();
+        colors = colors && !e.mesh->colors_.empty();
+    }
+    std::vector<Vec3> out_vertices, out_normals;
+    std::vector<Vec2> out_uv;
+    std::vector<Vec4> out_tangents;
+    std::vector<Color> out_colors;
+    std::vector<std::vector<uint32_t>> out_submeshes;
+    out_vertices.reserve(vertices);
+    if (normals) out_normals.reserve(vertices);
+    if (uv) out_uv.reserve(vertices);
+    if (tangents) out_tangents.reserve(vertices);
+    if (colors) out_colors.reserve(vertices);
+    for (const MeshCombineEntry& e : entries) {
+        if (!e.mesh) continue;
+        const Mesh& source = *e.mesh;
+        const uint32_t base = uint32_t(out_vertices.size());
+        const Vec4 c0 = e.transform.column(0), c1 = e.transform.column(1), c2 = e.transform.column(2);
+        const Vec3 ax = Vec3{c0.x, c0.y, c0.z}.normalized(), ay = Vec3{c1.x, c1.y, c1.z}.normalized(),
+                   az = Vec3{c2.x, c2.y, c2.z}.normalized();
+        const auto turn = [&](Vec3 v) { return (ax * v.x + ay * v.y + az * v.z).normalized(); };
+        for (Vec3 v : source.vertices_) out_vertices.push_back(e.transform.multiply_point3x4(v));
+        if (source.vertices_.empty()) {
+            out_submeshes.emplace_back();
+            continue;
+        }
+        if (normals)
+            for (Vec3 n : source.normals_) out_normals.push_back(turn(n));
+        if (uv) out_uv.insert(out_uv.end(), source.uv_.begin(), source.uv_.end());
+        if (tangents)
+            for (Vec4 t : source.tangents_) {
+                const Vec3 d = turn(Vec3{t.x, t.y, t.z});
+                out_tangents.push_back(Vec4{d.x, d.y, d.z, t.w});
+            }
+        if (colors) out_colors.insert(out_colors.end(), source.colors_.begin(), source.colors_.end());
+        std::vector<uint32_t>& indices = out_submeshes.emplace_back();
+        indices.reserve(source.index_count());
+        for (const std::vector<uint32_t>& list : source.submeshes_)
+            for (uint32_t i : list) indices.push_back(base + i);
+    }
+    vertices_ = std::move(out_vertices);
+    normals_ = std::move(out_normals);
+    uv_ = std::move(out_uv);
+    tangents_ = std::move(out_tangents);
+    colors_ = std::move(out_colors);
+    submeshes_ = std::move(out_submeshes);
+    weights_.clear();
+    bind_poses_.clear();
+    recalculate_bounds();
+}
+
 const std::vector<uint32_t>& Mesh::triangles(int submesh) const {
     static const std::vector<uint32_t> none;
     return submesh >= 0 && submesh < int(submeshes_.size()) ? submeshes_[size_t(submesh)] : none;

@@ -56,6 +56,14 @@ struct MeshStreams {
     int bone_count = -1;
 };
 
+class Mesh;
+
+// One source of a combined mesh: its geometry, placed by `transform`.
+struct MeshCombineEntry {
+    const Mesh* mesh = nullptr;
+    Mat4 transform;
+};
+
 class Mesh : public Asset {
 public:
     std::string name;
@@ -96,6 +104,13 @@ public:
 
     const Bounds& bounds() const { return bounds_; }
     void recalculate_bounds();
+
+    // Replaces this mesh's geometry by the entries' (those without a mesh add nothing): positions
+    // through each entry's matrix, normals and tangents through its rotation alone (the matrix's
+    // axes normalised, so a scaled source keeps unit normals). Each entry's index lists become
+    // one sub-mesh of its own, in entry order; a stream is kept only when every entry has it. A
+    // combined mesh has no skin, as its sources' bones would no longer match.
+    void combine(std::span<const MeshCombineEntry> entries);
 
     static void describe(TypeBuilder<Mesh>& b) { b.field("name", &Mesh::name); }
 

@@ -454,6 +454,68 @@ TEST_F(RenderTest, MeshBuiltFromItsOwnStreamsTakesThemOver) {
     }
 }
 
+// Entries merge into one mesh, each a sub-mesh of its own: positions placed by the entry's matrix,
+// normals and tangents turned by its rotation only, streams an entry lacks dropped, no skin.
+TEST_F(RenderTest, CombinedMeshPlacesEachEntryAndKeepsItsIndexListsApart) {
+    MeshStreams a;
+    a.vertex_count = 4;
+    a.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    a.normals.assign(4, Vec3{0, 0, 1});
+    a.uv.assign(4, Vec2{0.5f, 0.5f});
+    a.tangents.assign(4, Vec4{1, 0, 0, -1});
+    a.indices = {0, 1, 2, 0, 2, 3};
+    a.submeshes = {{0, 3}, {3, 3}};
+    a.bone_weights.resize(4);
+    a.bind_poses.resize(1);
+    MeshStreams b;
+    b.vertex_count = 3;
+    b.vertices = {{0, 0, 0}, {0, 2, 0}, {0, 0, 2}};
+    b.normals.assign(3, Vec3{1, 0, 0});
+    b.tangents.assign(3, Vec4{0, 1, 0, 1});
+    b.indices = {0, 2, 1};
+    b.submeshes = {{0, 3}};
+    std::string err;
+    auto first = Mesh::build(std::move(a), err);
+    auto second = Mesh::build(std::move(b), err);
+    ASSERT_TRUE(first && second) << err;
+
+    const Quat turn = Quat::angle_axis(90, Vec3::up());
+    const Mat4 placed = Mat4::trs({1, 0, 0}, turn, {2, 2, 2});
+    const Mat4 moved = Mat4::translate({0, 5, 0});
+    const MeshCombineEntry entries[] = {{first.get(), placed}, {nullptr, moved}, {second.get(), moved}};
+    Mesh combined;
+    combined.combine(entries);
+
+    ASSERT_EQ(combined.vertex_count(), 7);
+    ASSERT_EQ(combined.submesh_count(), 2) << "an entry without a mesh adds nothing";
+    EXPECT_EQ(combined.triangles(0), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(combined.triangles(1), (std::vector<uint32_t>{4, 6, 5}));
+    for (int v = 0; v < 4; ++v) {
+        SCOPED_TRACE(v);
+        const Vec3 want = Vec3{1, 0, 0} + turn * (first->vertices()[size_t(v)] * 2);
+        EXPECT_NEAR((combined.vertices()[size_t(v)] - want).length(), 0, 1e-5f);
+        EXPECT_NEAR((combined.normals()[size_t(v)] - turn * Vec3{0, 0, 1}).length(), 0, 1e-5f)
+            << "the scale of 2 leaves the normal unit length";
+        const Vec4 t = combined.tangents()[size_t(v)];
+        EXPECT_NEAR((Vec3{t.x, t.y, t.z} - turn * Vec3{1, 0, 0}).length(), 0, 1e-5f);
+        EXPECT_EQ(t.w, -1);
+    }
+    EXPECT_EQ(combined.vertices()[6], (Vec3{0, 5, 2}));
+    EXPECT_EQ(combined.normals()[6], (Vec3{1, 0, 0}));
+    EXPECT_TRUE(combined.uv().empty()) << "the second entry has no texture coordinates";
+    EXPECT_EQ(combined.tangents().size(), 7u);
+    EXPECT_FALSE(combined.skinned());
+    EXPECT_TRUE(combined.bone_weights().empty());
+    EXPECT_EQ(combined.bounds().max().y, 7);
+
+    // Combining again replaces what was there.
+    const MeshCombineEntry only[] = {{second.get(), Mat4::identity()}};
+    combined.combine(only);
+    EXPECT_EQ(combined.vertex_count(), 3);
+    EXPECT_EQ(combined.submesh_count(), 1);
+    EXPECT_EQ(combined.tangents().size(), 3u);
+}
+
 // A count comes with the packed data, and nothing is sized from it before the data is seen to
 // back it: a refused mesh costs its error line and nothing more.
 TEST_F(RenderTest, MeshCountsTheDataCannotBackAllocateNothing) {

@@ -13,8 +13,8 @@ EquipSim::EquipSim() {
         {"resources/SingletonBehaviourManager.json",
          R"({"name":"SingletonBehaviourManager","components":[{"type":"core.SingletonBehaviourManager"}]})"},
         {"assets/chars.json", R"({"type":"profile.CharacterNameContainer","fields":{"playerConfigurations":[
-            {"mode":"Story","Name":{"deviceSpecificFrondEndCharacterName":[{"qualityLevel":99,"name":"FE_Rich"},
-               {"qualityLevel":0,"name":"FE_Plain"}],"inGameCharacterName":"IG_Story"}},
+            {"mode":"Story","Name":{"deviceSpecificFrondEndCharacterName":[{"quality":99,"str":"FE_Rich"},
+               {"quality":0,"str":"FE_Plain"}],"inGameCharacterName":"IG_Story"}},
             {"mode":"Arcade","Name":{"inGameCharacterName":"IG_Arcade"},"hasPlayerConfiguration":true,
              "PlayerConfiguration":{"Vest":"AV","WeaponTag":"GUN","WeaponLevel":2,"WeaponAttachments":["SCOPE"],
                "DamageMultiplier":1.5}}]}})"},
