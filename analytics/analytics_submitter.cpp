@@ -33,6 +33,7 @@ struct State {
     std::string attackPowerId;
     std::string defensePowerId;
     std::string equippedGunId;
+    std::vector<PauseEventCall> pauseEventCalls;
 };
 State& state() { return eng::engine_local<State>(); }
 }  // namespace
@@ -127,5 +128,11 @@ void AnalyticsSubmitter::UpdatePerkSwrveIDs() {
             if (perk && profile->IsUpgradeEquipped(group->effect, perk.get(), false)) AddPerkID(perk->swrveID);
     }
 }
+
+void AnalyticsSubmitter::TriggerPauseEvent(FrontendSendAnalyticsEvent::PauseEventType type, bool objectives) {
+    state().pauseEventCalls.push_back({type, objectives});
+}
+
+std::vector<PauseEventCall>& AnalyticsSubmitter::PauseEventCalls() { return state().pauseEventCalls; }
 
 }  // namespace qs

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/pause_event_type.hpp"
 #include "analytics/purchase_stat_type.hpp"
 
 namespace qs {
@@ -42,6 +43,12 @@ public:
     std::chrono::seconds redeemedEndlessTime{0};
 
     AnalyticsEvent ToEvent() const;
+};
+
+// A call of AnalyticsSubmitter::TriggerPauseEvent, as made.
+struct PauseEventCall {
+    FrontendSendAnalyticsEvent::PauseEventType type = FrontendSendAnalyticsEvent::PauseEventType::StartPause;
+    bool objectives = false;
 };
 
 class AnalyticsSubmitter {
@@ -103,6 +110,11 @@ public:
     static int& PurchaseID();
     static void SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                   bool isCoins, int currencySpent, OriginType originType, bool isPerk);
+
+    // The pause menu's and the objectives panel's statistics. Least form: the call is recorded,
+    // oldest first; the statistics and their events wait for the pause-menu analytics.
+    static void TriggerPauseEvent(FrontendSendAnalyticsEvent::PauseEventType type, bool objectives);
+    static std::vector<PauseEventCall>& PauseEventCalls();
 };
 
 }  // namespace qs

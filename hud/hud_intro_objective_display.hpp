@@ -1,10 +1,10 @@
 #pragma once
-// The floor's intro objective panel, in its least form: it registers with the objective manager
-// when it wakes, firing shows its panel object and keeps the list and floor it was fired with,
-// and closing hides the panel and tells whoever listens. The rows, the freeze of play and the
-// blocker come with the objective panels' HUD.
+// The floor's intro objective panel: fired by the objective manager, it freezes play, turns
+// touch input off and lists the floor's objectives with their rewards, one row each; closing
+// it lets play run again and tells whoever listens.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/delegate.hpp"
@@ -14,11 +14,19 @@
 namespace eng {
 template <class T>
 class TypeBuilder;
-}
+namespace ui {
+class Label;
+class Sprite;
+}  // namespace ui
+}  // namespace eng
 
 namespace qs {
 
 class Challenge;
+class HUDComboGuide;
+
+// "+ " and the amount in decimal, as both objective panels show a reward.
+std::string ObjectiveRewardText(int amount);
 
 class HUDIntroObjectiveDisplay : public eng::Behaviour {
 public:
@@ -26,6 +34,12 @@ public:
     using ObjectiveList = std::vector<std::shared_ptr<Challenge>>;
 
     eng::Ref<eng::Object> objectiveDisplayPanel;
+    eng::Ref<eng::Object> objectiveCollider;  // a full-screen blocker shown with the panel
+    std::vector<eng::Ref<eng::ui::Label>> SubObjectiveNameLabel;
+    std::vector<eng::Ref<eng::ui::Label>> SubObjectiveRewardLabel;
+    std::vector<eng::Ref<eng::ui::Sprite>> SubObjectiveBox;  // may be empty
+    std::vector<eng::Ref<HUDComboGuide>> comboDetailButtons;
+    int NumSubobjectives = 3;
     eng::Event<> OnPanelDeactivate;
     std::optional<ObjectiveList> mySubObjectives;  // none: fired without a list
     // The floor it was last fired with, 0-based.
@@ -33,10 +47,13 @@ public:
     int firedTower = -1;
     int firedFloor = -1;
 
-    // A null list is none.
+    // A null list is none: the rows stay as they were.
     void FirePanel(const ObjectiveList* list, int district, int tower, int floor);
     void DeactivatePanel();
     bool IsPanelActive() const;
+    // A row past the end of one of the authored arrays leaves that array's part out.
+    void RefreshDisplay(const ObjectiveList* list);
+    static std::string FormatReward(int amount) { return ObjectiveRewardText(amount); }
 
     // On waking rather than starting: a floor's LevelStarted comes with its scene's load, before
     // the scene's components start, and the manager fires the panel then.

@@ -13,6 +13,7 @@
 #include "hud/hud_invincibility.hpp"
 #include "hud/hud_number_widgets.hpp"
 #include "hud/hud_numbers_binder.hpp"
+#include "hud/hud_objective_buttons.hpp"
 #include "hud/hud_objective_display.hpp"
 #include "hud/hud_objective_score_bar.hpp"
 #include "hud/hud_objectives_details_menu.hpp"
@@ -25,6 +26,7 @@
 #include "hud/hud_star_panels.hpp"
 #include "hud/hud_stars.hpp"
 #include "hud/hud_time_display_modifier.hpp"
+#include "hud/hud_trigger_tween.hpp"
 #include "hud/hud_tutorial_visibility.hpp"
 #include "hud/hud_tweener_notifier.hpp"
 #include "hud/hud_updates.hpp"
@@ -52,6 +54,10 @@ void register_hud_types() {
     eng::register_type<HUDIntroObjectiveDisplay>("hud.HUDIntroObjectiveDisplay");
     eng::register_type<HUDObjectiveDisplay>("hud.HUDObjectiveDisplay");
     eng::register_type<HUDObjectiveScoreBar>("hud.HUDObjectiveScoreBar");
+    eng::register_type<HUDTriggerTween>("hud.HUDTriggerTween");
+    eng::register_type<HUDObjectiveStar>("hud.HUDObjectiveStar");
+    eng::register_type<HUDCancelObjectiveDisplay>("hud.HUDCancelObjectiveDisplay");
+    eng::register_type<HUDSkipObjectiveDisplay>("hud.HUDSkipObjectiveDisplay");
     eng::register_type<HUDPrefabSpawner>("hud.HUDPrefabSpawner");
     eng::register_type<HUDProgressBar>("hud.HUDProgressBar");
     eng::register_type<HUDRevivePanel>("hud.HUDRevivePanel");
