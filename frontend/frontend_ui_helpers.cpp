@@ -24,7 +24,7 @@ void SetPriceLabelText(eng::ui::Label* label, std::string text) {
     label->mark_as_changed();
 }
 
-void SetShown(eng::Object* object, bool shown) {
+void ShowPricePart(eng::Object* object, bool shown) {
     if (object) object->set_active(shown);
 }
 
@@ -58,8 +58,8 @@ void FrontendUtils::SetupUpPricePurchaseButtons(eng::Object* coinButton, int coi
         SetPriceLabelText(coinLabel, Localization::Localize("Free"));
         setPayment(goldPrice != 0 ? PaymentMethod::Coins : PaymentMethod::Gold);
         if (tween) tween->play_forward();
-        SetShown(goldButton, false);
-        SetShown(orLabel, false);
+        ShowPricePart(goldButton, false);
+        ShowPricePart(orLabel, false);
         return;
     }
 
@@ -68,14 +68,14 @@ void FrontendUtils::SetupUpPricePurchaseButtons(eng::Object* coinButton, int coi
         if (tween) tween->reset_to_beginning();
         setPayment(PaymentMethod::Coins);
         if (coinButton) coinButton->set_local_scale({1, 1, 1});
-        SetShown(coinButton, true);
+        ShowPricePart(coinButton, true);
     } else {
-        SetShown(coinButton, false);
+        ShowPricePart(coinButton, false);
     }
 
     if (goldPrice > 0) SetPriceLabelText(goldLabel, GoldPrefix + FormatAmount(goldPrice) + "[-]");
-    SetShown(goldButton, goldPrice > 0);
-    SetShown(orLabel, coinPrice > 0 && goldPrice > 0);
+    ShowPricePart(goldButton, goldPrice > 0);
+    ShowPricePart(orLabel, coinPrice > 0 && goldPrice > 0);
 
     if (starPrice > 0 && starObject) {
         if (eng::Object* stars = starObject->find_child("Label_Stars")) {

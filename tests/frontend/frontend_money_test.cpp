@@ -22,7 +22,7 @@ namespace {
 using qs::FrontendMoneyValue;
 
 // A machine that moves to "Told" on the event, so its history records each one.
-eng::fsm::Fsm* ListeningMachine(eng::World& w, const std::string& event) {
+eng::fsm::Fsm* MoneyListeningMachine(eng::World& w, const std::string& event) {
     auto* fsm = w.create_object("Listener")->add<eng::fsm::Fsm>();
     fsm->add_state("Idle");
     fsm->add_state("Told");
@@ -30,7 +30,7 @@ eng::fsm::Fsm* ListeningMachine(eng::World& w, const std::string& event) {
     return fsm;
 }
 
-long EventsSeen(const eng::fsm::Fsm* fsm, const std::string& event) {
+long MoneyEventsSeen(const eng::fsm::Fsm* fsm, const std::string& event) {
     return std::count(fsm->history().begin(), fsm->history().end(), "event:" + event);
 }
 
@@ -60,7 +60,7 @@ struct WalletSim {
             *clip = eng::make_asset<eng::AudioClip>();
             (*clip)->length = 0.5f;
         }
-        machine = ListeningMachine(w, "OnGoldFillFinish");
+        machine = MoneyListeningMachine(w, "OnGoldFillFinish");
         wallet->fsmsToInform.push_back(eng::Ref<eng::fsm::Fsm>(machine));
         wallet->OnMoneyChangeFinished = [this] { ++finishes; };
         ps.sim().step();
@@ -100,7 +100,7 @@ TEST(FrontendMoneyValue, AFallingBalanceCountsDownWithItsEffectAndLoopThenTellsE
     s.sim().steps(32);
     EXPECT_EQ(s.Shown(), "^100");
     EXPECT_EQ(s.finishes, 1);
-    EXPECT_EQ(EventsSeen(s.machine, "OnGoldFillFinish"), 1);
+    EXPECT_EQ(MoneyEventsSeen(s.machine, "OnGoldFillFinish"), 1);
     EXPECT_TRUE(s.Heard(s.wallet->goldFinishReduceNoise.get()));
     EXPECT_FALSE(s.Heard(s.wallet->goldFinishNoise.get()));
     EXPECT_EQ(s.Loop(), nullptr);
@@ -141,7 +141,7 @@ TEST(FrontendMoneyValue, DisabledMidCountItShowsTheBalanceWhenEnabledAndFinishes
     EXPECT_EQ(s.finishes, 0);
     s.sim().step();
     EXPECT_EQ(s.finishes, 1);
-    EXPECT_EQ(EventsSeen(s.machine, "OnGoldFillFinish"), 1);
+    EXPECT_EQ(MoneyEventsSeen(s.machine, "OnGoldFillFinish"), 1);
     EXPECT_TRUE(s.Heard(s.wallet->goldFinishReduceNoise.get()));
     s.sim().steps(70);
     EXPECT_EQ(s.finishes, 1) << "no second count";
@@ -155,7 +155,7 @@ TEST(FrontendMoneyValue, AChangeDuringACountIsCountedAfterIt) {
     s.ps.profile().currentGold = 300;
     ASSERT_TRUE(s.sim().step_until([&] { return s.finishes == 1; }, 64));
     EXPECT_EQ(s.Shown(), "^100") << "the first count ends on its own target";
-    EXPECT_EQ(EventsSeen(s.machine, "OnGoldFillFinish"), 1);
+    EXPECT_EQ(MoneyEventsSeen(s.machine, "OnGoldFillFinish"), 1);
     s.sim().step();
     EXPECT_TRUE(s.wallet->moneyChangeEffectUp->is_playing());
     EXPECT_NE(s.Loop(), nullptr);
@@ -218,7 +218,7 @@ TEST(FrontendMoneyCounterUpper, ARewardCountsUpOnceAndTellsItsMachine) {
     eng::World& w = ps.sim().world();
     eng::Object* panel = w.create_object("Panel_Reward");
     auto* upper = panel->add<qs::FrontendMoneyCounterUpper>();
-    eng::fsm::Fsm* machine = ListeningMachine(w, qs::FrontendMoneyCounterUpper::FinishEvent);
+    eng::fsm::Fsm* machine = MoneyListeningMachine(w, qs::FrontendMoneyCounterUpper::FinishEvent);
     upper->fsm = eng::Ref<eng::fsm::Fsm>(machine);
     eng::ui::Label* amount = CashAmountBelow(w, panel);
     ps.sim().step();
@@ -228,14 +228,14 @@ TEST(FrontendMoneyCounterUpper, ARewardCountsUpOnceAndTellsItsMachine) {
     EXPECT_EQ(amount->text(), "125");
     ps.sim().steps(40);
     EXPECT_EQ(amount->text(), std::string(qs::FrontendUtils::CashSymbol) + "250");
-    EXPECT_EQ(EventsSeen(machine, qs::FrontendMoneyCounterUpper::FinishEvent), 1);
+    EXPECT_EQ(MoneyEventsSeen(machine, qs::FrontendMoneyCounterUpper::FinishEvent), 1);
 
     upper->SetTargetValue(900);
     EXPECT_EQ(upper->TargetValue(), 900);
     ps.sim().steps(70);
     EXPECT_FALSE(upper->moneyLerper.IsCounting());
     EXPECT_EQ(amount->text(), std::string(qs::FrontendUtils::CashSymbol) + "250") << "no second count";
-    EXPECT_EQ(EventsSeen(machine, qs::FrontendMoneyCounterUpper::FinishEvent), 1);
+    EXPECT_EQ(MoneyEventsSeen(machine, qs::FrontendMoneyCounterUpper::FinishEvent), 1);
 }
 
 TEST(FrontendRewardMediator, TheScreensCountersRegisterWithTheMediatorOnCustomisationCentral) {

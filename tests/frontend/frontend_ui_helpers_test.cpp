@@ -36,7 +36,7 @@ std::unique_ptr<eng::Sim> HelpersSim(std::string locale = "en_GB.UTF-8") {
     return sim;
 }
 
-eng::ui::Label* AddLabel(eng::World& w, eng::Object* parent, std::string name) {
+eng::ui::Label* AddPriceLabel(eng::World& w, eng::Object* parent, std::string name) {
     auto* label = w.create_object(std::move(name), parent)->add<eng::ui::Label>();
     label->set_text("unset");
     return label;
@@ -53,12 +53,12 @@ struct PriceEntry {
         tween->finish_now();  // at its end and idle, so both a reset and a play show
         if (!bareCoinButton) {
             button = coin->add<PriceTestButton>();
-            coinLabel = AddLabel(w, coin, "WEAPON_PRICE_COIN");
+            coinLabel = AddPriceLabel(w, coin, "WEAPON_PRICE_COIN");
         }
         gold = w.create_object("Button_Gold");
-        goldLabel = AddLabel(w, gold, "WEAPON_PRICE_GOLD");
+        goldLabel = AddPriceLabel(w, gold, "WEAPON_PRICE_GOLD");
         star = w.create_object("Stars");
-        starLabel = AddLabel(w, star, "Label_Stars");
+        starLabel = AddPriceLabel(w, star, "Label_Stars");
         starLabel->object().set_active(false);
         orLabel = w.create_object("Label_Or");
     }
@@ -68,8 +68,8 @@ struct PriceEntry {
     eng::ui::Label *coinLabel = nullptr, *goldLabel, *starLabel;
 };
 
-const std::string kCash = FrontendUtils::CashPrefix;
-const std::string kGold = FrontendUtils::GoldPrefix;
+const std::string kPriceCash = FrontendUtils::CashPrefix;
+const std::string kPriceGold = FrontendUtils::GoldPrefix;
 
 TEST(FrontendPriceButtons, EachPriceFormShowsItsButtonsLabelsAndPaymentMethod) {
     enum class Tw { Played, Reset };
@@ -104,7 +104,7 @@ TEST(FrontendPriceButtons, EachPriceFormShowsItsButtonsLabelsAndPaymentMethod) {
         const bool free = row.coinText && std::string(row.coinText) == "Free";
         const std::string coinText = !row.coinText ? "unset"
                                      : free        ? qs::Localization::Localize("Free")
-                                                   : kCash + row.coinText;
+                                                   : kPriceCash + row.coinText;
         EXPECT_EQ(e.coinLabel->text(), coinText);
         EXPECT_EQ(e.button->method, row.payment);
         EXPECT_EQ(e.coin->active_self(), row.coinShown);
@@ -117,7 +117,7 @@ TEST(FrontendPriceButtons, EachPriceFormShowsItsButtonsLabelsAndPaymentMethod) {
             EXPECT_EQ(e.tween->direction(), eng::ui::Direction::Forward);
         }
         EXPECT_EQ(e.gold->active_self(), row.goldShown);
-        EXPECT_EQ(e.goldLabel->text(), row.goldText ? kGold + row.goldText : "unset");
+        EXPECT_EQ(e.goldLabel->text(), row.goldText ? kPriceGold + row.goldText : "unset");
         EXPECT_EQ(e.orLabel->active_self(), row.orShown);
         EXPECT_EQ(e.starLabel->object().active_self(), row.starText != nullptr);
         EXPECT_EQ(e.starLabel->text(), row.starText ? row.starText : "unset");
@@ -129,15 +129,15 @@ TEST(FrontendPriceButtons, PricesGroupByTheDevicesCultureAndABareCoinButtonGetsT
     auto sim = HelpersSim("de_DE.UTF-8");
     PriceEntry full(sim->world());
     FrontendUtils::SetupUpPricePurchaseButtons(full.coin, 1500, full.gold, 2000, nullptr, 5, full.orLabel);
-    EXPECT_EQ(full.coinLabel->text(), kCash + "1.500[-]");
-    EXPECT_EQ(full.goldLabel->text(), kGold + "2.000[-]");
+    EXPECT_EQ(full.coinLabel->text(), kPriceCash + "1.500[-]");
+    EXPECT_EQ(full.goldLabel->text(), kPriceGold + "2.000[-]");
 
     PriceEntry bare(sim->world(), true);
     FrontendUtils::SetupUpPricePurchaseButtons(bare.coin, 1500, bare.gold, 20, bare.star, 0, bare.orLabel);
     EXPECT_EQ(bare.tween->factor(), 0.0f);
     EXPECT_EQ(bare.coin->local_scale().y, 1.0f);
     EXPECT_TRUE(bare.coin->active_self());
-    EXPECT_EQ(bare.goldLabel->text(), kGold + "20[-]");
+    EXPECT_EQ(bare.goldLabel->text(), kPriceGold + "20[-]");
     EXPECT_TRUE(bare.orLabel->active_self());
 }
 
