@@ -20,6 +20,18 @@ class FrontendLocalNotificationManager;
 struct FrontendReportCard;
 struct FrontendEndlessReportCard;
 
+// frontend/frontend_money.hpp
+class FrontendMoneyValue;
+class FrontendMoneyCountdown;
+class FrontendMoneyCounterUpper;
+class FrontendEarnMoney;
+
+// frontend/frontend_purchase_button.hpp
+class IFrontendPurchaseButton;
+
+// frontend/frontend_reward_mediator.hpp
+class FrontendRewardMediator;
+
 // frontend/frontend_utils.hpp
 class FrontendUtils;
 

@@ -264,7 +264,14 @@ AudioSource* play_sound(AudioClip* clip, float volume, float pitch) {
     if (!host)
         if (Camera* c = Camera::main()) host = &c->object();
     if (!host) return nullptr;
-    AudioSource* src = host->get<AudioSource>();
+    // A source whose destruction is pending (a loop stopped this frame) would take the sound
+    // with it at the end of the frame.
+    AudioSource* src = nullptr;
+    for (Component* c : host->components())
+        if (auto* s = dynamic_cast<AudioSource*>(c); s && !s->destroying()) {
+            src = s;
+            break;
+        }
     if (!src) {
         src = host->add<AudioSource>();
         if (!src) return nullptr;

@@ -307,6 +307,22 @@ TEST_F(UiInputTest, UiSoundPlaysOnTheListener) {
     EXPECT_EQ(play_sound(nullptr), nullptr);
 }
 
+TEST_F(UiInputTest, AUiSoundOutlivesASourceDestroyedInTheSameFrame) {
+    Sim sim;
+    Object* ears = sim.world().create_object("Listener");
+    ears->add<AudioListener>();
+    auto* clip = make_asset<AudioClip>();
+    clip->length = 0.5f;
+    auto* loop = ears->add<AudioSource>();
+    sim.world().destroy(loop);
+    AudioSource* src = play_sound(clip);
+    ASSERT_NE(src, nullptr);
+    EXPECT_NE(src, loop);
+    sim.step();
+    ASSERT_EQ(ears->get<AudioSource>(), src);
+    EXPECT_TRUE(src->is_playing());
+}
+
 TEST_F(UiInputTest, TheToolkitSoundVolumeSilencesUiSoundsAtZero) {
     Sim sim;
     Object* ears = sim.world().create_object("Listener");
