@@ -104,7 +104,7 @@ TEST(FrontendDelayButtons, TwoPressesStartOneCountdownOfRealTimeThatRunsAtTimeSc
 }
 
 TEST(FrontendDelayButtons, SwitchedOffMidCountdownEachFormDoesWhatItsRuleSays) {
-    enum class Form { Redirect, Enabler, PanelEnabling, DeviceCheck, WithDelay };
+    enum class Form { Redirect, Enabler, Sequence, PanelEnabling, DeviceCheck, WithDelay };
     struct Row {
         const char* name;
         Form form;
@@ -115,6 +115,8 @@ TEST(FrontendDelayButtons, SwitchedOffMidCountdownEachFormDoesWhatItsRuleSays) {
         {"redirect, component off", Form::Redirect, false, true},
         {"enabler, object off", Form::Enabler, true, true},
         {"enabler, component off", Form::Enabler, false, false},
+        {"sequence, object off", Form::Sequence, true, true},
+        {"sequence, component off", Form::Sequence, false, false},
         {"panel enabling, object off", Form::PanelEnabling, true, true},
         {"device check cancels, object off", Form::DeviceCheck, true, true},
         {"with delay, object off", Form::WithDelay, true, false},
@@ -135,6 +137,12 @@ TEST(FrontendDelayButtons, SwitchedOffMidCountdownEachFormDoesWhatItsRuleSays) {
             case Form::Enabler: {
                 auto* c = s.button->add<FrontendArbitaryEnabler>();
                 c->stateChangers = {{s.target->ref(), FrontendArbitaryEnabler::Action::Disable}, {}};
+                component = c, delay = &c->delay;
+                break;
+            }
+            case Form::Sequence: {
+                auto* c = s.button->add<FrontendArbitaryRedirectSequence>();
+                c->redirectTargets = {{}, s.target->ref()};
                 component = c, delay = &c->delay;
                 break;
             }
@@ -163,7 +171,8 @@ TEST(FrontendDelayButtons, SwitchedOffMidCountdownEachFormDoesWhatItsRuleSays) {
         s.sim->steps(6);
         const auto acted = [&] {
             switch (row.form) {
-                case Form::Redirect: return s.counter->clicks == 1;
+                case Form::Redirect:
+                case Form::Sequence: return s.counter->clicks == 1;
                 case Form::Enabler:
                 case Form::PanelEnabling: return !s.target->active_self();
                 case Form::DeviceCheck: return !delay->IsSet();
@@ -186,6 +195,38 @@ TEST(FrontendDelayButtons, SwitchedOffMidCountdownEachFormDoesWhatItsRuleSays) {
             EXPECT_FALSE(delay->IsSet());
         }
     }
+}
+
+TEST(FrontendDelayButtons, TheEnablerSwitchesEachListedObjectAndTheSequencePressesEachTarget) {
+    DelaySim s;
+    eng::World& w = s.sim->world();
+    eng::Object* shown = w.create_object("Shown");
+    shown->set_active(false);
+    eng::Object* hidden = w.create_object("Hidden");
+    eng::Object* parent = w.create_object("Parent");
+    eng::Object* under = w.create_object("Under", parent);
+    parent->set_active(false);  // under stays on by itself but is off in the hierarchy
+    eng::Object* flipped = w.create_object("Flipped");
+    using A = FrontendArbitaryEnabler::Action;
+    s.button->add<FrontendArbitaryEnabler>()->stateChangers = {{shown->ref(), A::Enable},
+                                                               {hidden->ref(), A::Disable},
+                                                               {},
+                                                               {under->ref(), A::Toggle},
+                                                               {flipped->ref(), A::Toggle}};
+    eng::Object* first = w.create_object("First");
+    eng::Object* second = w.create_object("Second");
+    DelayClickCounter* firstClicks = first->add<DelayClickCounter>();
+    DelayClickCounter* secondClicks = second->add<DelayClickCounter>();
+    s.button->add<FrontendArbitaryRedirectSequence>()->redirectTargets = {
+        first->ref(), {}, second->ref(), first->ref()};
+    s.sim->step();
+    s.Press();
+    EXPECT_TRUE(shown->active_self());
+    EXPECT_FALSE(hidden->active_self());
+    EXPECT_TRUE(under->active_self()) << "off in the hierarchy, so switched on";
+    EXPECT_FALSE(flipped->active_self());
+    EXPECT_EQ(firstClicks->clicks, 2);
+    EXPECT_EQ(secondClicks->clicks, 1);
 }
 
 TEST(FrontendDelayButtons, PanelEnablingPressedWhileOffThenSwitchedOnIsCancelled) {
