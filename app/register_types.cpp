@@ -29,6 +29,7 @@ void register_game_types() {
     qs::register_hud_types();
     qs::register_frontend_types();
     qs::register_levels_script_commands();
+    qs::register_frontend_script_commands();
     qs::register_shops_types();
     qs::register_analytics_types();
     qs::register_social_types();

@@ -22,6 +22,10 @@ void FrontendGoldFailurePanel::Display() {
     if (eng::fsm::Fsm* machine = panel->fsm.get()) machine->send_event(DisplayEvent);
 }
 
+void FrontendGoldFailurePanel::Trigger() {
+    if (eng::Object* child = myChild.get()) child->set_active(true);
+}
+
 void FrontendGoldFailurePanel::on_create() {
     if (!object().children().empty()) myChild = eng::Ref<eng::Object>(object().children().front());
     if (!fsm.get()) fsm = eng::Ref<eng::fsm::Fsm>(object().get<eng::fsm::Fsm>());
@@ -34,7 +38,7 @@ void FrontendGoldFailurePanel::on_destroy() {
 }
 
 void FrontendGoldFailurePanel::describe(eng::TypeBuilder<FrontendGoldFailurePanel>& b) {
-    b.field("fsm", &FrontendGoldFailurePanel::fsm);
+    b.field("fsm", &FrontendGoldFailurePanel::fsm).method("Trigger", &FrontendGoldFailurePanel::Trigger);
 }
 
 }  // namespace qs

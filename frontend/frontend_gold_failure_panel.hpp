@@ -25,6 +25,8 @@ public:
     static FrontendGoldFailurePanel* staticCurrentActive();
     // Sends the display event to the current panel's machine; nothing without either.
     static void Display();
+    // Shows the panel's first child.
+    void Trigger();
 
     void on_create() override;
     void on_destroy() override;

@@ -3,14 +3,19 @@
 #include "engine/types/types.hpp"
 #include "frontend/frontend_bar_tweener_container.hpp"
 #include "frontend/frontend_challenge_claim_button.hpp"
+#include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
+#include "frontend/frontend_dialog.hpp"
 #include "frontend/frontend_exit_level.hpp"
+#include "frontend/frontend_failure_panels.hpp"
 #include "frontend/frontend_gold_failure_panel.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_money.hpp"
 #include "frontend/frontend_notifications.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
+#include "frontend/frontend_reward_xp.hpp"
 #include "frontend/frontend_stamina_condition_action.hpp"
+#include "frontend/frontend_tweens.hpp"
 #include "frontend/slot_reel_distribution.hpp"
 
 namespace qs {
@@ -35,6 +40,31 @@ void register_frontend_types() {
     eng::register_type<FrontendMoneyCounterUpper>("frontend.FrontendMoneyCounterUpper");
     eng::register_enum<FrontendEarnMoney::MoneyType>("frontend.MoneyType", {{"Gold", 0}, {"Coin", 1}});
     eng::register_type<FrontendEarnMoney>("frontend.FrontendEarnMoney");
+    // The delay buttons, failure panels, dialog, tweens and effect triggers.
+    eng::register_type<FrontendBehaviourWithDelay>("frontend.FrontendBehaviourWithDelay");
+    eng::register_type<FrontendArbitaryButtonRedirect>("frontend.FrontendArbitaryButtonRedirect");
+    eng::register_enum<FrontendArbitaryEnabler::Action>("frontend.FrontendArbitaryEnabler.Action",
+                                                        {{"Enable", 0}, {"Disable", 1}, {"Toggle", 2}});
+    eng::register_type<FrontendArbitaryEnabler::EnablableThing>("frontend.FrontendArbitaryEnabler.EnablableThing");
+    eng::register_type<FrontendArbitaryEnabler>("frontend.FrontendArbitaryEnabler");
+    eng::register_type<FrontendArbitaryRedirectSequence>("frontend.FrontendArbitaryRedirectSequence");
+    eng::register_enum<FrontendPanelEnabling::Action>("frontend.FrontendPanelEnabling.Action",
+                                                      {{"Enable", 0}, {"Disable", 1}, {"Toggle", 2}});
+    eng::register_type<FrontendPanelEnabling>("frontend.FrontendPanelEnabling");
+    eng::register_type<FrontendDeviceCheck>("frontend.FrontendDeviceCheck");
+    eng::register_type<FrontendCoinFailurePanel>("frontend.FrontendCoinFailurePanel");
+    eng::register_type<FrontendOverrideWarningModal>("frontend.FrontendOverrideWarningModal");
+    eng::register_type<FrontendModalResultButton>("frontend.FrontendModalResultButton");
+    eng::register_type<FrontendRewardXP>("frontend.FrontendRewardXP");
+    eng::register_type<FrontendRVButtonTween>("frontend.FrontendRVButtonTween");
+    eng::register_enum<FrontendTweenerListener::Direction>("frontend.FrontendTweenerListener.Direction",
+                                                           {{"Both", 0}, {"Forward", 1}, {"Reverse", 2}});
+    eng::register_type<FrontendTweenerListener::Triggerable>("frontend.FrontendTweenerListener.Triggerable");
+    eng::register_type<FrontendTweenerListener>("frontend.FrontendTweenerListener");
+    eng::register_type<FrontendTweenSequence>("frontend.FrontendTweenSequence");
+    eng::register_type<FrontendChainableAdapter>("frontend.FrontendChainableAdapter");
+    eng::register_type<FrontendEffectsButtonTrigger>("frontend.FrontendEffectsButtonTrigger");
+    eng::register_type<FrontendSpriteAnimationTrigger>("frontend.FrontendSpriteAnimationTrigger");
 }
 
 }  // namespace qs

@@ -6,4 +6,7 @@ namespace qs {
 // triggers) to the engine; call once, after the core types.
 void register_frontend_types();
 
+// Adds the front end's script commands: "load-scene NAME" loads that scene alone.
+void register_frontend_script_commands();
+
 }  // namespace qs

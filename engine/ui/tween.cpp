@@ -53,22 +53,26 @@ void Tween::sample(float f, bool finished) { on_sample(eased(f), finished); }
 
 void Tween::play(bool forward) {
     sign_ = forward ? 1.0f : -1.0f;
+    skipped_ = false;
     set_enabled(true);
 }
 
 void Tween::toggle() {
     sign_ = -sign_;
+    skipped_ = false;
     set_enabled(true);
 }
 
 void Tween::reset_to_beginning() {
     started_ = false;
+    skipped_ = false;
     factor_ = sign_ < 0 ? 1.0f : 0.0f;
     sample(factor_, false);
 }
 
 void Tween::finish_now() {
     factor_ = sign_ < 0 ? 0.0f : 1.0f;
+    skipped_ = true;
     finish();
 }
 

@@ -49,6 +49,9 @@ public:
     void reset_to_beginning();
     // Samples the end of the current direction and finishes as if it had got there.
     void finish_now();
+    // The last finish came from finish_now() rather than from running out; the next play,
+    // toggle or reset clears it, so listeners can tell a skipped animation from a played one.
+    bool skipped() const { return skipped_; }
     // Eases the factor and hands it to the kind; `finished` tells it this is the end.
     void sample(float factor, bool finished);
 
@@ -78,6 +81,7 @@ private:
     float factor_ = 0;
     float sign_ = 1;
     bool started_ = false;
+    bool skipped_ = false;
     double start_time_ = 0;
     std::vector<Callback> on_finished_;
     std::vector<Callback> snapshot_;  // reused by finish()

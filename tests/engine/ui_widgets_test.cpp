@@ -295,6 +295,33 @@ TEST_F(UiTest, TweenRewindsFinishesAtOnceAndHonoursScaledTime) {
     EXPECT_EQ(done, 2);
 }
 
+TEST_F(UiTest, TweenIsMarkedSkippedByFinishNowUntilItsNextPlayToggleOrReset) {
+    Sim sim;
+    auto [o, sprite, t] = alpha_tween(sim);
+    bool seenInCallback = false;
+    t->add_on_finished([&] { seenInCallback = t->skipped(); });
+    t->play_forward();
+    sim.steps(64);
+    EXPECT_FALSE(seenInCallback) << "a tween that ran out was not skipped";
+    EXPECT_FALSE(t->skipped());
+    struct Clearer {
+        const char* name;
+        void (*clear)(Tween&);
+    };
+    const Clearer clearers[] = {{"play", [](Tween& w) { w.play_reverse(); }},
+                                {"toggle", [](Tween& w) { w.toggle(); }},
+                                {"reset", [](Tween& w) { w.reset_to_beginning(); }}};
+    for (const Clearer& c : clearers) {
+        SCOPED_TRACE(c.name);
+        t->play_forward();
+        t->finish_now();
+        EXPECT_TRUE(seenInCallback) << "the finished callbacks see the mark";
+        EXPECT_TRUE(t->skipped());
+        c.clear(*t);
+        EXPECT_FALSE(t->skipped());
+    }
+}
+
 TEST_F(UiTest, ZeroDurationDelayStylesAndReceiver) {
     Sim sim;
     Object* o = sim.world().create_object("Mover");
