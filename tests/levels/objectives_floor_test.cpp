@@ -78,6 +78,8 @@ TEST(ShippedObjectivesFloor, ThreeKillsCompleteTheObjectiveBeforeTheOutroAndItsR
     ASSERT_TRUE(play.FightUntil(
         [&] {
             if (!objectives->ObjectivesActive()) return true;
+            // The score screen that ends the objectives waits for its close button.
+            if (level_test::CloseScoreScreen(sim.world())) return false;
             lastReward = objectives->GetThisLevelsRewards();
             rewardHeld = rewardHeld && lastReward == 100;
             return false;

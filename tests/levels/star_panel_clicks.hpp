@@ -1,8 +1,8 @@
 #pragma once
 // The shipped floors' star panels as a player meets them: the intro panel, which holds play frozen
 // after the intro cinematic until its continue button is clicked, and the outro panel, which holds
-// the way off the floor until its own is. For the floor tests of every folder that enter a floor
-// with the panels and mean to play on past them.
+// the way off the floor until its own is; and the objectives' score screen. For the floor tests
+// of every folder that enter a floor with the panels and mean to play on past them.
 #include <string>
 
 #include "engine/testkit/sim.hpp"
@@ -32,6 +32,19 @@ inline bool ContinuePastIntroPanel(eng::Sim& sim, double seconds = 10) {
 inline bool ContinuePastOutroPanel(eng::World& world) {
     if (!world.find(kOutroStarPanel)) return false;
     eng::Object* button = world.find(std::string(kOutroStarPanel) + "/Button_OutroContinue");
+    if (!button) return false;
+    world.send_message(button, "OnClick");
+    return true;
+}
+
+inline constexpr const char* kScoreScreen = "UI Root(Clone)/ScoreScreen/Panel_ScoreScreen";
+
+// Clicks the objectives' score screen's close button when the screen is up: the first click
+// skips its count, a later one closes it, which is what ends the floor's objectives. True when it
+// was up.
+inline bool CloseScoreScreen(eng::World& world) {
+    if (!world.find(kScoreScreen)) return false;
+    eng::Object* button = world.find(std::string(kScoreScreen) + "/Button_Close");
     if (!button) return false;
     world.send_message(button, "OnClick");
     return true;

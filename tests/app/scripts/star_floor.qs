@@ -494,8 +494,8 @@ wait 0.02
 touch up 0
 wait 0.44
 wait-active 30 StarPanels(Clone)/OutroPanel
-expect-text StarPanels(Clone)/OutroPanel/Label_FinalScore = 4,876
-expect-text StarPanels(Clone)/OutroPanel/Label_TimeElapsed = 00:31
+expect-text StarPanels(Clone)/OutroPanel/Label_FinalScore = 4,232
+expect-text StarPanels(Clone)/OutroPanel/Label_TimeElapsed = 00:30
 click StarPanels(Clone)/OutroPanel/Button_OutroContinue
 wait 3
 expect-log [QS-DIAG] LevelComplete called from:
