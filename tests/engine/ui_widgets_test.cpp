@@ -299,7 +299,8 @@ TEST_F(UiTest, TweenIsMarkedSkippedByFinishNowUntilItsNextPlayToggleOrReset) {
     Sim sim;
     auto [o, sprite, t] = alpha_tween(sim);
     bool seenInCallback = false;
-    t->add_on_finished([&] { seenInCallback = t->skipped(); });
+    auto* tween = t;  // clang does not capture structured bindings
+    t->add_on_finished([&] { seenInCallback = tween->skipped(); });
     t->play_forward();
     sim.steps(64);
     EXPECT_FALSE(seenInCallback) << "a tween that ran out was not skipped";
