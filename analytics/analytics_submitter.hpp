@@ -115,6 +115,14 @@ public:
     // oldest first; the statistics and their events wait for the pause-menu analytics.
     static void TriggerPauseEvent(FrontendSendAnalyticsEvent::PauseEventType type, bool objectives);
     static std::vector<PauseEventCall>& PauseEventCalls();
+
+    // Play time of all earlier runs, and the play times at which the endless-mode notification
+    // and the endless district were first pressed (0 until then).
+    static float& TotalPlayTimeSec();
+    static float& EndlessNotificationPressed();
+    static float& EndlessDistrictPressed();
+    static void SubmitEndlessNotificationPressed(float playTime) { EndlessNotificationPressed() = playTime; }
+    static void SubmitEndlessDistrictPressed(float playTime) { EndlessDistrictPressed() = playTime; }
 };
 
 }  // namespace qs

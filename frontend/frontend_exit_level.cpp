@@ -24,4 +24,19 @@ void FrontendExitLevel::describe(eng::TypeBuilder<FrontendExitLevel>& b) {
         .method("Trigger", &FrontendExitLevel::Trigger);
 }
 
+void FrontendPromptEndlessMode::Trigger() {
+    if (LevelManager* manager = LevelManager::InstanceIfExists()) manager->PromptEndlessMode();
+    delay.Reset();
+}
+
+void FrontendPromptEndlessMode::on_update() {
+    if (delay.IsTriggered()) Trigger();
+}
+
+void FrontendPromptEndlessMode::describe(eng::TypeBuilder<FrontendPromptEndlessMode>& b) {
+    b.field("delay", &FrontendPromptEndlessMode::delay)
+        .method("OnClick", &FrontendPromptEndlessMode::OnClick)
+        .method("Trigger", &FrontendPromptEndlessMode::Trigger);
+}
+
 }  // namespace qs

@@ -26,4 +26,19 @@ public:
     static void describe(eng::TypeBuilder<FrontendExitLevel>& b);
 };
 
+// A results-screen button that has the level manager prompt for endless mode once its real-time
+// delay runs out.
+class FrontendPromptEndlessMode : public eng::Behaviour {
+public:
+    FrontendDelayTriggerIgnoreTimescale delay;
+
+    void OnClick() { delay.Set(); }
+    void Trigger();
+
+    void on_start() override { delay.Reset(); }
+    void on_update() override;
+
+    static void describe(eng::TypeBuilder<FrontendPromptEndlessMode>& b);
+};
+
 }  // namespace qs

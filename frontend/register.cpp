@@ -6,6 +6,7 @@
 #include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_dialog.hpp"
+#include "frontend/frontend_endless_analytics.hpp"
 #include "frontend/frontend_exit_level.hpp"
 #include "frontend/frontend_failure_panels.hpp"
 #include "frontend/frontend_gold_failure_panel.hpp"
@@ -14,6 +15,7 @@
 #include "frontend/frontend_notifications.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
 #include "frontend/frontend_reward_xp.hpp"
+#include "frontend/frontend_stamina.hpp"
 #include "frontend/frontend_stamina_condition_action.hpp"
 #include "frontend/frontend_tweens.hpp"
 #include "frontend/slot_reel_distribution.hpp"
@@ -65,6 +67,15 @@ void register_frontend_types() {
     eng::register_type<FrontendChainableAdapter>("frontend.FrontendChainableAdapter");
     eng::register_type<FrontendEffectsButtonTrigger>("frontend.FrontendEffectsButtonTrigger");
     eng::register_type<FrontendSpriteAnimationTrigger>("frontend.FrontendSpriteAnimationTrigger");
+    // Stamina gating, the level exit's prompts and the endless-mode discovery probes.
+    eng::register_type<FrontendStaminaLoss>("frontend.FrontendStaminaLoss");
+    eng::register_type<FrontendStaminaChecker>("frontend.FrontendStaminaChecker");
+    eng::register_type<FrontendCommitToLevelButton>("frontend.FrontendCommitToLevelButton");
+    eng::register_type<FrontendStaminaFailContainer>("frontend.FrontendStaminaFailContainer");
+    eng::register_type<FrontendPromptEndlessMode>("frontend.FrontendPromptEndlessMode");
+    eng::register_type<FrontendEndlessNotification>("frontend.FrontendEndlessNotification");
+    eng::register_type<FrontendEndlessPromptAnalyticsSubmitter>("frontend.FrontendEndlessPromptAnalyticsSubmitter");
+    eng::register_type<FrontendEndlessDistrictAnalyticsSubmitter>("frontend.FrontendEndlessDistrictAnalyticsSubmitter");
 }
 
 }  // namespace qs

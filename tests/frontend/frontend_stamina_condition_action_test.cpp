@@ -22,6 +22,7 @@ TEST(FrontendStaminaConditionAction, ShortStaminaFailsPastTheOpeningOrInArcadePl
         {"short, in the opening", true, false, qs::Mode::Story, false},
         {"short, past the opening", true, true, qs::Mode::Story, true},
         {"short, arcade", true, false, qs::Mode::Arcade, true},
+        {"arcade, below the endless cost", false, false, qs::Mode::Arcade, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -30,6 +31,11 @@ TEST(FrontendStaminaConditionAction, ShortStaminaFailsPastTheOpeningOrInArcadePl
         qs::StaminaBridge* stamina = qs::StaminaBridge::Instance();
         ASSERT_NE(stamina, nullptr);
         if (row.shortOfStamina) stamina->ClearStamina();
+        if (row.mode == qs::Mode::Arcade && !row.shortOfStamina) {
+            // A full story count does not help: the endless run asks the endless cost of arcade.
+            qs::LevelManager::Instance()->SetLastVisitedLevelData("", 0, true);
+            stamina->GetStaminaContainerByMode(qs::Mode::Arcade).staminaSaveData->SetCurrentStaminaLeft(1);
+        }
         qs::LevelManager::Instance()->SetCurrentGameMode(row.mode);
         sim.step();
         ps.profile().hasCompletedFirstTwentyMinutes = row.pastOpening;
@@ -45,6 +51,7 @@ TEST(FrontendStaminaConditionAction, ShortStaminaFailsPastTheOpeningOrInArcadePl
         button->onFailure.resize(1);
         button->onFailure[0].target = failure->ref();
         button->onFailure[0].delay.time = button->onSuccess[0].delay.time = 0.25f;
+        button->staminaFailPanel = failure->ref();
         sim.step();
 
         button->set_enabled(false);
@@ -52,6 +59,7 @@ TEST(FrontendStaminaConditionAction, ShortStaminaFailsPastTheOpeningOrInArcadePl
         button->set_enabled(true);
         sim.steps(32);
         EXPECT_FALSE(success->active_self() || failure->active_self());
+        EXPECT_EQ(stamina->GetStaminaRegenerator().staminaFailPanel.get(), nullptr) << "handed over while disabled";
 
         sim.clock().set_time_scale(0);  // the delay counts real time
         button->OnClick();
@@ -60,6 +68,7 @@ TEST(FrontendStaminaConditionAction, ShortStaminaFailsPastTheOpeningOrInArcadePl
         sim.steps(16);
         EXPECT_EQ(failure->active_self(), row.fails);
         EXPECT_EQ(success->active_self(), !row.fails);
+        EXPECT_EQ(stamina->GetStaminaRegenerator().staminaFailPanel.get(), failure);
     }
 }
 

@@ -42,7 +42,11 @@ TEST(EndlessEntry, TheQuitButtonEndsTheFloorAfterItsRealTimeDelayResumingPlayOnl
         m->LoadLevel(0, 0, 0, false);
         ASSERT_TRUE(EntryStepUntilActive(*sim, "FloorA1"));
         int exits = 0;
-        m->LevelExit.add([&] { ++exits; });
+        float scaleAtExit = -1;
+        m->LevelExit.add([&] {
+            ++exits;
+            scaleAtExit = sim->engine().clock().time_scale();
+        });
         eng::Object* button = sim->world().create_object("Button_Quit");
         auto* quit = button->add<qs::FrontendExitLevel>();
         quit->delay.time = 0.1f;
@@ -55,7 +59,7 @@ TEST(EndlessEntry, TheQuitButtonEndsTheFloorAfterItsRealTimeDelayResumingPlayOnl
         EXPECT_EQ(exits, 0);
         sim->steps(2);
         EXPECT_EQ(exits, 1);
-        EXPECT_EQ(sim->engine().clock().time_scale(), unpause ? 1.0f : 0.0f);
+        EXPECT_EQ(scaleAtExit, unpause ? 1.0f : 0.0f) << "resumed before the level ends";
         EXPECT_FALSE(quit->delay.IsSet());
         sim->steps(20);
         EXPECT_EQ(exits, 1);

@@ -1,0 +1,49 @@
+#include "frontend/frontend_endless_analytics.hpp"
+
+#include "analytics/analytics_submitter.hpp"
+#include "analytics/endless_discovery_events.hpp"
+#include "engine/types/types.hpp"
+#include "profile/customisation_player.hpp"
+
+namespace qs {
+
+namespace {
+bool EndlessNotYetFound() {
+    CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
+    return profile && profile->HasCompletedFirstTwentyMinutes() && profile->EndlessHighestLevel() == 0;
+}
+}  // namespace
+
+bool FrontendEndlessNotification::reference_ShowEndlessNotification() const { return EndlessNotYetFound(); }
+
+void FrontendEndlessNotification::describe(eng::TypeBuilder<FrontendEndlessNotification>& b) {
+    b.property("reference_ShowEndlessNotification", &FrontendEndlessNotification::reference_ShowEndlessNotification);
+}
+
+void FrontendEndlessPromptAnalyticsSubmitter::OnClick() {
+    if (AnalyticsSubmitter::EndlessNotificationPressed() != 0) return;
+    AnalyticsSubmitter::SubmitEndlessNotificationPressed(AnalyticsSubmitter::TotalPlayTimeSec());
+    AnalyticsSubmitter::Submit(EndlessModeNotificationPressedAnalyticsEvent::Current());
+}
+
+void FrontendEndlessPromptAnalyticsSubmitter::describe(eng::TypeBuilder<FrontendEndlessPromptAnalyticsSubmitter>& b) {
+    b.method("OnClick", &FrontendEndlessPromptAnalyticsSubmitter::OnClick);
+}
+
+void FrontendEndlessDistrictAnalyticsSubmitter::OnClick() {
+    if (!EndlessNotYetFound() || AnalyticsSubmitter::EndlessDistrictPressed() != 0) return;
+    AnalyticsSubmitter::SubmitEndlessDistrictPressed(AnalyticsSubmitter::TotalPlayTimeSec());
+    AnalyticsSubmitter::Submit(EndlessModeDistrictPressedAnalyticsEvent::Current());
+    EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent difference;
+    difference.sessionId = AnalyticsSubmitter::SessionID();
+    difference.secondsBetween =
+        double(AnalyticsSubmitter::EndlessDistrictPressed()) - double(AnalyticsSubmitter::EndlessNotificationPressed());
+    AnalyticsSubmitter::Submit(difference.ToEvent());
+}
+
+void FrontendEndlessDistrictAnalyticsSubmitter::describe(
+    eng::TypeBuilder<FrontendEndlessDistrictAnalyticsSubmitter>& b) {
+    b.method("OnClick", &FrontendEndlessDistrictAnalyticsSubmitter::OnClick);
+}
+
+}  // namespace qs
