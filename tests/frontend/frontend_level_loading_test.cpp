@@ -233,6 +233,14 @@ TEST(FrontendLoadLatestLevel, ResumesAPausedTimerAndLoadsOnceWhileRestartLoadsTh
         EXPECT_EQ(road.Loads("LoadingMap"), 1);
         EXPECT_EQ(road.Loads("Lighthouse"), 1) << "the latest level, (0, 0, 0)";
     }
+    {
+        LoadingRoad road;
+        road.levels->SetLatestLevelData(9, 9, 9, false);  // as a stored "9|9|9|False" reads: no such floor
+        road.Button<qs::FrontendLoadLatestLevel>()->OnClick();
+        road.sim->steps(40);
+        EXPECT_TRUE(road.loads.empty());
+        EXPECT_TRUE(road.sim->unclaimed_errors().empty());
+    }
     LoadingRoad replay;
     int restarting = 0;
     replay.levels->LevelRestarting.add([&restarting] { ++restarting; });
@@ -263,6 +271,7 @@ TEST(FrontendLoadLevelOnClick, LoadsAdditivelyOrInPlaceAfterItsDelay) {
         button->delay.time = 0.1f;
         const int dojo = AnalyticsSubmitter::DojoSwrveIDUpdates();
         const int items = AnalyticsSubmitter::ItemSwrveIDUpdates();
+        road.profile->isCharacterModelDirty = true;  // the gear regenerates
         button->OnClick();
         road.sim->steps(3);
         EXPECT_EQ(road.Loads("Extra"), 0) << "waits for its delay";
@@ -276,6 +285,7 @@ TEST(FrontendLoadLevelOnClick, LoadsAdditivelyOrInPlaceAfterItsDelay) {
         EXPECT_EQ(AnalyticsSubmitter::DojoSwrveIDUpdates(), dojo + refreshed);
         EXPECT_EQ(AnalyticsSubmitter::ItemSwrveIDUpdates(), items + refreshed);
         EXPECT_EQ(road.levels->PauseTimeinLevel(), !(named && row.unpause));
+        EXPECT_EQ(road.profile->isCharacterModelDirty, !named);
         EXPECT_FALSE(button->delay.IsSet());
     }
 }
