@@ -135,4 +135,17 @@ void AnalyticsSubmitter::TriggerPauseEvent(FrontendSendAnalyticsEvent::PauseEven
 
 std::vector<PauseEventCall>& AnalyticsSubmitter::PauseEventCalls() { return state().pauseEventCalls; }
 
+namespace {
+struct SwrveIDRefreshes {
+    int dojo = 0;
+    int items = 0;
+};
+SwrveIDRefreshes& swrve_id_refreshes() { return eng::engine_local<SwrveIDRefreshes>(); }
+}  // namespace
+
+void AnalyticsSubmitter::UpdateDojoSwrveIDs() { ++swrve_id_refreshes().dojo; }
+void AnalyticsSubmitter::UpdateItemSwrveIDs() { ++swrve_id_refreshes().items; }
+int& AnalyticsSubmitter::DojoSwrveIDUpdates() { return swrve_id_refreshes().dojo; }
+int& AnalyticsSubmitter::ItemSwrveIDUpdates() { return swrve_id_refreshes().items; }
+
 }  // namespace qs

@@ -99,6 +99,12 @@ public:
     // The one-shot perks of the map data that the profile has equipped; nothing without the
     // profile or the map data.
     static void UpdatePerkSwrveIDs();
+    // The dojo items' and the equipped items' ids. Least form: each call is counted, the ids
+    // waiting for the dojo and the item analytics.
+    static void UpdateDojoSwrveIDs();
+    static void UpdateItemSwrveIDs();
+    static int& DojoSwrveIDUpdates();
+    static int& ItemSwrveIDUpdates();
     // Set while the opening tutorial is being measured.
     static bool& StartTutorialActive();
     // Clears StartTutorialActive once 600 s of missions are played and the latest completed

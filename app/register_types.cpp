@@ -10,6 +10,7 @@
 #include "goals/register.hpp"
 #include "hud/register.hpp"
 #include "levels/register.hpp"
+#include "messaging/register.hpp"
 #include "profile/register.hpp"
 #include "shops/register.hpp"
 #include "social/register.hpp"
@@ -31,6 +32,7 @@ void register_game_types() {
     qs::register_levels_script_commands();
     qs::register_frontend_script_commands();
     qs::register_shops_types();
+    qs::register_messaging_types();
     qs::register_analytics_types();
     qs::register_social_types();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The scene router's persistent bridge, on the scene object "MenuBridge": the screen the next
-// menu opens on with the report card of the last run; what a recommended-gear press asked to
-// prompt, having the level manager load the main menu, and once it has loaded the prompt it
-// made. Pressing the menu's jump buttons comes with the front end's screens.
+// The scene router, persistent on the scene object "MenuBridge": the screen the next menu opens
+// on with the report card of the last run. After the scene load that follows a request it
+// presses the menu's hidden jump button of that screen once the button exists, and hands the
+// floor's card to the results screens' mediator. It also carries what a recommended-gear press
+// asked to prompt into the main menu, for the shops' mediators.
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,6 @@ class FrontendMenuBridge : public eng::Behaviour {
 public:
     static constexpr std::string_view ObjectName = "MenuBridge";
 
-    enum class PromptKind : int { None = 0, Weapon = 1, Vest = 2, Attachment = 3 };
-
     // The screen the next menu scene opens on.
     enum class StartingScreen : int {
         Standard = 0,
@@ -36,10 +35,11 @@ public:
     };
     StartingScreen whichSignal = StartingScreen::Standard;
     bool signalSent = false;  // a request was made since the last scene load
-    void RequestCharacterScreen() {
-        whichSignal = StartingScreen::Character;
-        signalSent = true;
-    }
+    // A scene has loaded since the request: the router is looking for the jump button.
+    bool transitionOnUpdate = false;
+    void RequestCharacterScreen() { Request(StartingScreen::Character); }
+    void RequestPerksScreen() { Request(StartingScreen::Perks); }
+    void RequestInGameMessaging() { Request(StartingScreen::InGameMessaging); }
     // The report cards of the last floor and the last endless run; fresh cards at creation.
     FrontendReportCard floorReport;
     FrontendEndlessReportCard endlessReport;
@@ -53,16 +53,18 @@ public:
     // One router survives scene loads: the one found by name keeps its object across loads,
     // any other destroys its own object.
     void on_create() override;
+    void on_destroy() override;
+    // While looking: presses the screen's jump button on the first frame it exists.
+    void on_update() override;
+
+    // The jump button of the main menu that opens the screen; empty for the screens without one.
+    static std::string_view JumpButton(StartingScreen screen);
 
     // What to prompt once the main menu is up.
     std::string promptWeaponTag;
     int promptWeaponLevel = 0;  // counted from 0
     std::string promptAttachmentTag;
     std::string promptVestTag;
-
-    // The prompt the last main-menu load ended in, and how many there were.
-    PromptKind lastPrompt = PromptKind::None;
-    int promptsShown = 0;
 
     // The component of the scene object "MenuBridge", or null.
     static FrontendMenuBridge* GetPersistentMenuBridge();
@@ -71,17 +73,19 @@ public:
     void RequestPromptVest(std::string_view vestTag);
     void RequestPromptAttachment(std::string_view weaponTag, int weaponLevel, std::string_view attachmentTag);
 
-    // The callbacks run after the main menu loaded.
-    void PromptWeapon() { Shown(PromptKind::Weapon); }
-    void PromptVest() { Shown(PromptKind::Vest); }
-    void PromptAttachment() { Shown(PromptKind::Attachment); }
+    // The callbacks run after the main menu loaded: the shops' mediators, when there are, get
+    // the prompt with an instant transition; the prompt is forgotten either way.
+    void PromptWeapon();
+    void PromptVest();
+    void PromptAttachment();
 
 private:
-    void Shown(PromptKind kind) {
-        lastPrompt = kind;
-        ++promptsShown;
+    void Request(StartingScreen screen) {
+        whichSignal = screen;
+        signalSent = true;
     }
     void LoadMenuThen(void (FrontendMenuBridge::*prompt)());
+    int sceneLoadedId_ = 0;
 };
 
 // Shows the front-end character's idle weapon. Least form: counts the refreshes asked for.

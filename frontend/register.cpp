@@ -10,6 +10,7 @@
 #include "frontend/frontend_exit_level.hpp"
 #include "frontend/frontend_failure_panels.hpp"
 #include "frontend/frontend_gold_failure_panel.hpp"
+#include "frontend/frontend_level_loading.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_money.hpp"
 #include "frontend/frontend_notifications.hpp"
@@ -76,6 +77,28 @@ void register_frontend_types() {
     eng::register_type<FrontendEndlessNotification>("frontend.FrontendEndlessNotification");
     eng::register_type<FrontendEndlessPromptAnalyticsSubmitter>("frontend.FrontendEndlessPromptAnalyticsSubmitter");
     eng::register_type<FrontendEndlessDistrictAnalyticsSubmitter>("frontend.FrontendEndlessDistrictAnalyticsSubmitter");
+    // The scene router's screens and the buttons that change scenes.
+    using Screen = FrontendMenuBridge::StartingScreen;
+    eng::register_enum<Screen>("frontend.FrontendMenuBridge.StartingScreen", {{"Standard", 0},
+                                                                              {"Reward", 1},
+                                                                              {"Failure", 2},
+                                                                              {"EndlessComplete", 3},
+                                                                              {"Character", 4},
+                                                                              {"Perks", 5},
+                                                                              {"InGameMessaging", 6},
+                                                                              {"FailureTimeout", 7},
+                                                                              {"Other", 8}});
+    eng::register_type<FrontendLoadLevel>("frontend.FrontendLoadLevel");
+    eng::register_type<FrontendLoadLatestLevel>("frontend.FrontendLoadLatestLevel");
+    eng::register_type<FrontendRestartLevel>("frontend.FrontendRestartLevel");
+    eng::register_type<FrontendLoadLevelOnClick>("frontend.FrontendLoadLevelOnClick");
+    eng::register_type<FrontendLoadedLevelTrigger>("frontend.FrontendLoadedLevelTrigger");
+    eng::register_type<FrontendMainMenuLoadOnClick>("frontend.FrontendMainMenuLoadOnClick");
+    eng::register_type<FrontendSimpleLevelTransition>("frontend.FrontendSimpleLevelTransition");
+    eng::register_type<FrontendToRewardSceneLevelTransition>("frontend.FrontendToRewardSceneLevelTransition");
+    eng::register_type<FrontendToCharacterScreneLevelTransition>("frontend.FrontendToCharacterScreneLevelTransition");
+    eng::register_type<FrontendReturnToCharacterScreen>("frontend.FrontendReturnToCharacterScreen");
+    eng::register_type<FrontendMapSmartBack>("frontend.FrontendMapSmartBack");
 }
 
 }  // namespace qs

@@ -34,6 +34,7 @@
 #include "levels/level_manager.hpp"
 #include "levels/level_object_spawner.hpp"
 #include "levels/level_parameters.hpp"
+#include "levels/level_types.hpp"
 #include "levels/play_cinematic_shot.hpp"
 #include "levels/progress_to_next_section.hpp"
 #include "levels/screen_wipe_effect.hpp"
@@ -101,6 +102,7 @@ void register_levels_types() {
     eng::register_type<LevelObjectSpawner>("levels.LevelObjectSpawner");
     eng::register_type<LevelManager>("levels.LevelManager");
     eng::register_enum<Mode>("levels.Mode", {{"Story", 0}, {"Arcade", 1}});
+    eng::register_enum<LevelType>("levels.LevelType", {{"Normal", 0}, {"Endless", 1}});
     eng::register_enum<AudioManager::MusicClip>(
         "levels.MusicClip",
         {{"GamePlayNormal", 0}, {"GamePlayEndless", 1}, {"Map", 2}, {"MainMenu", 3}, {"Title", 4}, {"ArcadeMenu", 5}});

@@ -11,6 +11,10 @@ class FrontendPerkDiscountContainer;
 // shops/frontend_dojo_mediator.hpp
 class FrontendDojoMediator;
 
+// shops/frontend_weapons_mediator.hpp
+class FrontendWeaponsMediator;
+class FrontendGearMediator;
+
 // shops/value_pack_buyer.hpp
 class ValuePackBuyer;
 

@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_weapons_mediator.hpp"
 #include "shops/value_pack_buyer.hpp"
 
 namespace qs {
@@ -9,6 +10,8 @@ namespace qs {
 void register_shops_types() {
     eng::register_type<ValuePackBuyer>("shops.ValuePackBuyer");
     eng::register_type<FrontendDojoMediator>("shops.FrontendDojoMediator");
+    eng::register_type<FrontendWeaponsMediator>("shops.FrontendWeaponsMediator");
+    eng::register_type<FrontendGearMediator>("shops.FrontendGearMediator");
 }
 
 }  // namespace qs

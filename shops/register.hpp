@@ -2,7 +2,7 @@
 
 namespace qs {
 
-// Describes the value-pack buyer and the dojo screen's mediator to the engine; call once.
+// Describes the value-pack buyer and the shop screens' mediators to the engine; call once.
 void register_shops_types();
 
 }  // namespace qs

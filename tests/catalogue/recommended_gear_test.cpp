@@ -12,6 +12,7 @@
 #include "levels/level_manager.hpp"
 #include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
+#include "shops/frontend_weapons_mediator.hpp"
 #include "tests/assets/element_db_fixture.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
 #include "tests/catalogue/economy_fixture.hpp"
@@ -58,7 +59,13 @@ constexpr int kToMenu = 8;
 
 struct Recommended : ::testing::Test {
     void Start(bool bridge = true, bool visited = true) {
-        sim = economy_test::start(GearSetup(bridge));
+        // The main menu's shops take the prompts.
+        std::map<std::string, std::string> f = economy_test::files(GearSetup(bridge));
+        f["scenes/MainMenu.json"] = R"({"roots": [{"name": "CustomisationCentral", "components": [
+            {"type": "shops.FrontendWeaponsMediator"}, {"type": "shops.FrontendGearMediator"}]}]})";
+        sim = catalogue_test::make_sim(std::move(f));
+        sim->start();
+        sim->step();  // the map builds when it first starts
         profile = CustomisationPlayer::GetPersistentInstance();
         provider = sim->world().find("Recommendation")->get<RecommendedGearProvider>();
         levels = qs::LevelManager::InstanceIfExists();
@@ -72,6 +79,16 @@ struct Recommended : ::testing::Test {
             ASSERT_TRUE(profile->AcceptWeaponLevel(tag, level, "", true));
         }
         ASSERT_TRUE(profile->EquipWeapon(tag, level));
+    }
+
+    // What the menu's shops were asked to prompt since it loaded.
+    static std::vector<qs::FrontendWeaponsMediator::Prompt> WeaponPrompts() {
+        auto* weapons = qs::FrontendWeaponsMediator::GetFromCustomisationCentral();
+        return weapons ? weapons->prompts : std::vector<qs::FrontendWeaponsMediator::Prompt>{};
+    }
+    static std::vector<qs::FrontendGearMediator::Prompt> VestPrompts() {
+        auto* gear = qs::FrontendGearMediator::GetFromCustomisationCentral();
+        return gear ? gear->prompts : std::vector<qs::FrontendGearMediator::Prompt>{};
     }
 
     std::unique_ptr<eng::Sim> sim;
@@ -195,20 +212,27 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     EXPECT_EQ(bridge->promptAttachmentTag, "GRIP");
     sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
-    EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Attachment);
+    auto weapons = WeaponPrompts();
+    ASSERT_EQ(weapons.size(), 1u);
+    EXPECT_EQ(weapons[0].tag, "SMG");
+    EXPECT_EQ(weapons[0].level, 1);
+    EXPECT_EQ(weapons[0].attachmentID, "GRIP");
 
     provider->PromptCurrentWeapon();
     EXPECT_EQ(sent.back().attributes[1].second, "0");
     EXPECT_EQ(sent.back().attributes[2].second, "wpn_smg_2");
     sim->steps(kToMenu);
-    EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Weapon);
+    weapons = WeaponPrompts();
+    ASSERT_EQ(weapons.size(), 1u);
+    EXPECT_EQ(weapons[0].tag, "SMG");
+    EXPECT_EQ(weapons[0].attachmentID, "");
 
-    const int shown = bridge->promptsShown;
     provider->PromptCurrentDojoAttack();  // the main menu, with no prompt after it
     EXPECT_EQ(sent.back().attributes[1].second, "2");
     EXPECT_EQ(sent.back().attributes[2].second, "atk_1");
     sim->steps(kToMenu);
-    EXPECT_EQ(bridge->promptsShown, shown);
+    EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
+    EXPECT_TRUE(WeaponPrompts().empty() && VestPrompts().empty());
 }
 
 TEST_F(Recommended, WithoutABridgeOnlyTheEventIsSent) {
@@ -283,21 +307,24 @@ TEST_F(Recommended, VestAndDefencePresses) {
     EXPECT_EQ(bridge->promptVestTag, "VEST_B");
     sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
-    EXPECT_EQ(bridge->lastPrompt, FrontendMenuBridge::PromptKind::Vest);
+    auto vests = VestPrompts();
+    ASSERT_EQ(vests.size(), 1u);
+    EXPECT_EQ(vests[0].reference, "VEST_B");
 
     provider->PromptCurrentWeapon();
     EXPECT_EQ(bridge->promptWeaponTag, "RPG");
     EXPECT_EQ(bridge->promptWeaponLevel, 0);  // the plain weapon
     sim->steps(kToMenu);
 
-    const int shown = bridge->promptsShown;
+    ASSERT_EQ(WeaponPrompts().size(), 1u);
+    EXPECT_EQ(WeaponPrompts()[0].tag, "RPG");
     ASSERT_TRUE(sim->load_scene_now("Other"));
     provider->PromptCurrentDojoDefense();  // the main menu again, with no prompt after it
     EXPECT_EQ(sent.back().attributes[1].second, "3");
     EXPECT_EQ(sent.back().attributes[2].second, "def_1");
     sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
-    EXPECT_EQ(bridge->promptsShown, shown);
+    EXPECT_TRUE(WeaponPrompts().empty() && VestPrompts().empty());
 }
 
 // ---- The equipped-gear components ------------------------------------------------------------

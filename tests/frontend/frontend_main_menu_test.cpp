@@ -1,5 +1,6 @@
 // The shipped main menu's wallets: they show the profile's balances from the first frame, register
-// with the screens' mediator, and cost no heap allocation while idle.
+// with the screens' mediator, and cost no heap allocation while idle. The title screen's Play
+// button and the scene router open the menus' screens.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
+#include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_money.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
 #include "profile/customisation_player.hpp"
@@ -60,6 +62,39 @@ TEST(FrontendMainMenu, IdleWalletsRunTheirFramesWithoutAllocating) {
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(m.Wallet("Label_Gold")->visible_text(), "^20");
+}
+
+TEST(FrontendMainMenu, PlayOpensTheCharacterScreenAndTheRouterOpensTheScreenAskedFor) {
+    ShippedMainMenu m;
+    ASSERT_TRUE(m.sim.load_scene_now("TitleScreen"));
+    m.sim.step();
+    eng::Object* play = m.sim.world().find("UI Root/Button_Play");
+    ASSERT_NE(play, nullptr);
+    m.sim.world().send_message(play, "OnClick");
+    ASSERT_TRUE(m.sim.step_until([&] { return m.sim.engine().active_scene() == "MainMenu"; }, 120));
+    m.sim.steps(2);
+    EXPECT_NE(m.sim.world().find("Panel_Character"), nullptr);
+    EXPECT_EQ(m.sim.world().find("Panel_FloorComplete"), nullptr);
+
+    qs::FrontendMenuBridge* bridge = qs::FrontendMenuBridge::GetPersistentMenuBridge();
+    ASSERT_NE(bridge, nullptr);
+    qs::FrontendReportCard card;
+    card.score = 321;
+    bridge->RequestRewardScreen(card);
+    m.sim.engine().load_scene("MainMenu");
+    m.sim.steps(3);
+    EXPECT_NE(m.sim.world().find("Panel_FloorComplete"), nullptr);
+    EXPECT_EQ(m.sim.world().find("Panel_Character"), nullptr);
+    qs::FrontendRewardMediator* mediator = qs::FrontendRewardMediator::GetFromCustomisationCentral();
+    ASSERT_NE(mediator, nullptr);
+    EXPECT_EQ(mediator->GetReportCard().score, 321);
+
+    bridge->RequestEndlessCompleteScreen(qs::FrontendEndlessReportCard());
+    m.sim.engine().load_scene("ArcadeMode");
+    m.sim.steps(3);
+    EXPECT_NE(m.sim.world().find("Panel_EndlessComplete"), nullptr);
+    EXPECT_EQ(m.sim.world().find("Panel_Character"), nullptr);
+    EXPECT_TRUE(m.sim.unclaimed_errors().empty());
 }
 
 }  // namespace
