@@ -5,7 +5,8 @@
 #
 # The objectives floor (0, 1, 0): its objective panel lists the two rewards and freezes play
 # before the intro cinematic until it is closed; the intro star panel shows the floor's
-# thresholds and is dismissed; ten thugs go down to the gestures of the star floor's run.
+# thresholds and is dismissed; ten thugs go down to the gestures of the star floor's run, the
+# three-kill objective's banner counting them.
 wait 3
 expect-log scene "TitleScreen" loaded
 load-level 0 1 0
@@ -91,6 +92,9 @@ touch move 0 340 360
 wait 0.02
 touch up 0
 wait 0.44
+# The kills so far are announced in the objective banner, as they come.
+expect-active UI Root(Clone)/Panel_HUD_Widgets/ObjectiveNotifier/Banner_0
+expect-text UI Root(Clone)/Panel_HUD_Widgets/ObjectiveNotifier/Banner_0/ProgressBar/Label_Progress = 2/3
 touch down 0 900 360
 wait 0.05
 touch up 0
@@ -163,6 +167,9 @@ touch move 0 340 360
 wait 0.02
 touch up 0
 wait 0.44
+# The three-kill objective completes, and its banner says so.
+expect-text UI Root(Clone)/Panel_HUD_Widgets/ObjectiveNotifier/Banner_0/Label_Title = TAKE DOWN 3 ENEMIES
+expect-text UI Root(Clone)/Panel_HUD_Widgets/ObjectiveNotifier/Banner_0/ProgressBar/Label_Progress = 3/3
 touch down 0 900 360
 wait 0.05
 touch up 0
