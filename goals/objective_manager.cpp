@@ -150,6 +150,7 @@ void ObjectiveManager::RecieveEvent(GameplayEventPtr event) {
 }
 
 void ObjectiveManager::OnLevelStarted() {
+    introPending_ = false;
     const LevelManager* level = LevelManager::InstanceIfExists();
     const CurrentLevelDataContainer* current = level ? level->CurrentContainer() : nullptr;
     if (!current || level->CurrentLevelType() == LevelType::Endless || !current->currentDistrictParams ||
@@ -167,9 +168,12 @@ void ObjectiveManager::OnLevelStarted() {
 
 void ObjectiveManager::RegisterIntroDisplay(HUDIntroObjectiveDisplay* panel) {
     introDisplay = eng::Ref<HUDIntroObjectiveDisplay>(panel);
-    if (panel)
-        panel->OnPanelDeactivate.add(
-            HUDIntroObjectiveDisplay::OnPanelDeactivateDel::bind(this, &ObjectiveManager::DismissIntroPanel));
+    if (!panel) return;
+    panel->OnPanelDeactivate.add(
+        HUDIntroObjectiveDisplay::OnPanelDeactivateDel::bind(this, &ObjectiveManager::DismissIntroPanel));
+    // A floor starts with its scene's load, and the HUD its spawner brings wakes a frame later:
+    // the intro asked for before the panel was there is fired now.
+    if (introPending_ && ObjectivesActive()) FireIntroPanel();
 }
 
 void ObjectiveManager::RegisterOutroDisplay(HUDObjectiveDisplay* panel) {
@@ -185,13 +189,15 @@ void ObjectiveManager::RegisterScoreBar(HUDObjectiveScoreBar* bar) const {
 
 void ObjectiveManager::FireIntroPanel() {
     HUDIntroObjectiveDisplay* panel = introDisplay.get();
+    introPending_ = !panel;
     if (!panel) return;
-    panel->FirePanel(nullptr, district, tower, floor);
+    panel->FirePanel(GetSubobjectives(), district, tower, floor);
     IntroPanelFired = true;
 }
 
 void ObjectiveManager::FireOutroPanel(const FrontendReportCard& card) {
-    if (HUDObjectiveDisplay* panel = outroDisplay.get()) panel->FirePanel(nullptr, district, tower, floor, card);
+    if (HUDObjectiveDisplay* panel = outroDisplay.get())
+        panel->FirePanel(GetSubobjectives(), district, tower, floor, card);
 }
 
 eng::Routine ObjectiveManager::EndObjectives(FrontendReportCard card) {

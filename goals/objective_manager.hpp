@@ -6,7 +6,8 @@
 // each frame and their progress is announced; the campaign report ends the set through the outro
 // panel. An endless run selects none.
 //
-// The HUD's panels register themselves; the manager fires them and tracks whether they show.
+// The HUD's panels register themselves; the manager fires them with the selected set's list, so
+// their rows name its objectives, and tracks whether they show.
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,6 +114,7 @@ public:
     void RegisterScoreBar(HUDObjectiveScoreBar* bar) const;
 
     void StartObjectives() { FireIntroPanel(); }
+    // Without a registered panel the intro waits for one to register while the set is selected.
     void FireIntroPanel();
     // Fires the outro panel, waits while it shows, then deselects the set. Start it on this
     // component; without an outro panel it ends in its first step.
@@ -143,6 +145,7 @@ private:
     bool RecogniserReady();
 
     eng::Ref<InputRecognitionManager> recogniser_;
+    bool introPending_ = false;  // the intro was asked for before a panel registered
     int sceneLoadedId_ = 0;
 };
 

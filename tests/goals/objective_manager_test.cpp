@@ -284,7 +284,8 @@ TEST_F(Objectives, ThePanelsFireShowAndCloseAsTheManagerTracksThem) {
     EXPECT_TRUE(m.IntroPanelFired);
     EXPECT_EQ(intro->firedTower, 0);
     EXPECT_EQ(intro->firedFloor, 1);
-    EXPECT_FALSE(intro->mySubObjectives.has_value());
+    ASSERT_TRUE(intro->mySubObjectives.has_value()) << "the rows are filled from the selected set";
+    EXPECT_EQ(ObjectiveRefs(&*intro->mySubObjectives), (std::vector<std::string>{"OBJ_A", "OBJ_A"}));
     intro->DeactivatePanel();
     EXPECT_FALSE(introPanel->active_self());
     EXPECT_FALSE(m.waitingToFireIntroPanel);
@@ -299,6 +300,8 @@ TEST_F(Objectives, ThePanelsFireShowAndCloseAsTheManagerTracksThem) {
     EXPECT_TRUE(m.IsOutroPanelActive());
     EXPECT_EQ(outro->eolData.score, 4321);
     EXPECT_EQ(outro->firedFloor, 1);
+    ASSERT_TRUE(outro->mySubobjectives.has_value());
+    EXPECT_EQ(ObjectiveRefs(&*outro->mySubobjectives), (std::vector<std::string>{"OBJ_A", "OBJ_A"}));
     sim->steps(5);
     EXPECT_TRUE(m.ObjectivesActive()) << "held while the outro shows";
     EXPECT_TRUE(m.IntroPanelFired);
@@ -368,6 +371,41 @@ TEST_F(Objectives, ALevelsStartSelectsItsFloorAndFiresTheIntroOnlyWhenItHasASet)
         EXPECT_EQ(introPanel->active_self(), c.selected);
         EXPECT_EQ(ObjectiveRefs(m.GetSubobjectives()),
                   c.selected ? std::vector<std::string>{"OBJ_S"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(Objectives, AnIntroPanelWakingAfterItsFloorStartedIsFiredThenWhenTheFloorHasASet) {
+    ObjectiveManager& m = Ready();
+    struct Case {
+        const char* name;
+        int d, t, f;
+        bool fired;
+    };
+    const Case cases[] = {
+        {"campaign floor with a set", 0, 1, 0, true},
+        {"campaign floor without a set", 3, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sim->load_scene_now("Start"));
+        m.IntroPanelFired = false;
+        PlayFloor(c.d, c.t, c.f);
+        EXPECT_FALSE(m.IntroPanelFired) << "no panel yet";
+        // The HUD wakes a frame after the floor's start.
+        sim->step();
+        eng::Object* introPanel = sim->world().create_object("IntroPanel");
+        introPanel->set_active(false);
+        // Its fields are in place when it wakes, as a template's are.
+        eng::Object* holder = sim->world().create_object("Intro");
+        holder->set_active(false);
+        auto* intro = holder->add<qs::HUDIntroObjectiveDisplay>();
+        intro->objectiveDisplayPanel = introPanel->ref();
+        holder->set_active(true);
+        EXPECT_EQ(m.IntroPanelFired, c.fired);
+        EXPECT_EQ(introPanel->active_self(), c.fired);
+        EXPECT_EQ(ObjectiveRefs(intro->mySubObjectives ? &*intro->mySubObjectives : nullptr),
+                  c.fired ? std::vector<std::string>{"OBJ_S"} : std::vector<std::string>{});
+        intro->DeactivatePanel();
     }
 }
 

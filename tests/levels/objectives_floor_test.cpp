@@ -66,6 +66,7 @@ TEST(ShippedObjectivesFloor, ThreeKillsCompleteTheObjectiveBeforeTheOutroAndItsR
     // A fresh profile's player goes down in two blows; this one stands the whole floor.
     ASSERT_TRUE(sim.step_until([&] { return play.Player() != nullptr; }, 64 * 5));
     play.Player()->get<qs::CombatHealth>()->LoadHealth(1000, 1000);
+    ASSERT_TRUE(level_test::CloseIntroObjectivePanel(sim));
     ASSERT_TRUE(level_test::ContinuePastIntroPanel(sim));
 
     ASSERT_TRUE(play.FightUntil([&] { return killsCompleteReported; }, 60));

@@ -50,4 +50,18 @@ inline bool CloseScoreScreen(eng::World& world) {
     return true;
 }
 
+inline constexpr const char* kIntroObjectivePanel = "UI Root(Clone)/IntroObjectives/Panel_IntroObjectives";
+
+// Steps until the intro objective panel, which freezes play before the intro cinematic, shows;
+// clicks its "Button_Close" and steps until it has gone: false when it does not show, or does
+// not go, within the seconds.
+inline bool CloseIntroObjectivePanel(eng::Sim& sim, double seconds = 10) {
+    eng::World& world = sim.world();
+    if (!sim.step_until([&] { return world.find(kIntroObjectivePanel) != nullptr; }, int(seconds * 64))) return false;
+    eng::Object* button = world.find(std::string(kIntroObjectivePanel) + "/Button_Close");
+    if (!button) return false;
+    world.send_message(button, "OnClick");
+    return sim.step_until([&] { return world.find(kIntroObjectivePanel) == nullptr; }, int(seconds * 64));
+}
+
 }  // namespace level_test

@@ -72,6 +72,8 @@ TEST(ShippedStarPanelFloors, TheWarehousesFirstFloorWaitsOnBothPanelsForTheirCon
     eng::World& world = sim.world();
     ASSERT_TRUE(play.BootToTitle());
     ASSERT_TRUE(play.Enter(0, 1, 0, "Warehouse_Floor1"));
+    // The floor's objectives are shown first, with play frozen under them.
+    ASSERT_TRUE(level_test::CloseIntroObjectivePanel(sim));
     auto* container = world.find_first<qs::HUDStarPanelContainer>();
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(&qs::HUDServiceLocator::GetStarPanelContainer(), static_cast<qs::IPanelContainer*>(container));

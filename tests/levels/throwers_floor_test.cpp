@@ -80,18 +80,6 @@ public:
         return best;
     }
 
-    // A live fighter within 2 m is in the middle of an attack.
-    bool SwingAtHand() {
-        for (eng::Object* o : sim().world().find_all_with_tag("Enemy")) {
-            const auto* health = o->get<qs::CombatHealth>();
-            const auto* attacks = o->get<qs::CombatAttackComponent>();
-            if (o->get<qs::EnemyController>() && health && !health->IsDead() && attacks && attacks->IsAttacking() &&
-                std::fabs(o->position().x - Player()->position().x) < 2.0f)
-                return true;
-        }
-        return false;
-    }
-
     // Straight down from above the player: the duck.
     void SwipeDown() {
         const eng::Vec3 p = Screen(Player()->position());
@@ -262,8 +250,15 @@ TEST(ShippedThrowersFloor, BladesHurtUnlessDuckedABarrelIsKickedDownTheBagIsCred
     // A barrel from the second wave's thrower is kicked out of the air. A kick lands on the
     // nearest target on its side, and a fighter just killed is one too, so the barrel is met when
     // it is the nearest, 1.6 to 2.1 m out: at 4 m/s the kick's strike 0.3 s later finds it inside
-    // the kick's 1.3 m reach and outside its own 0.5; and when no fighter at hand is swinging, as a
-    // blow landing first would cut the kick short.
+    // the kick's 1.3 m reach and outside its own 0.5.
+    //
+    // The thrower lobs its first pair from its place in the formation and then closes in, so only
+    // those two come from far enough; the first flies past the blade thrower's body, still a
+    // target, and the second while the knife carrier, come in from the other side, swings at the
+    // player. A blow landing first would cut the kick short, so while the barrels come the player
+    // shrugs off blows; a barrel shrugged off flies on past it, and only one still coming from the
+    // thrower's side is met.
+    receiver->SetIgnoreAllStrike(true);
     auto brokenDown = [](const eng::Object& o) {
         const auto* bridge = o.get<qs::ProjectileBridge>();
         const qs::Projectile* p = bridge ? bridge->Projectile() : nullptr;
@@ -273,14 +268,16 @@ TEST(ShippedThrowersFloor, BladesHurtUnlessDuckedABarrelIsKickedDownTheBagIsCred
     ASSERT_TRUE(sim.step_until(
         [&] {
             barrel = nullptr;
+            const eng::Object* thrower = play.Fighter("BarrelThrower(Clone)");
+            if (!thrower) return false;
             for (eng::Object* o : sim.world().find_all_with_tag("Enemy")) {
                 const auto* bridge = o->get<qs::ProjectileBridge>();
                 if (o->name() != "Projectile_Barrel(Clone)" || o->parent() || !bridge || !bridge->Projectile() ||
                     brokenDown(*o))
                     continue;
                 const float d = std::fabs(o->position().x - player->position().x);
-                if (bridge->Projectile()->CanImpact() && d > 1.6f && d < 2.1f &&
-                    play.NearestTarget(play.Side(*o)) == o && !play.SwingAtHand())
+                if (bridge->Projectile()->CanImpact() && d > 1.6f && d < 2.1f && play.Side(*o) == play.Side(*thrower) &&
+                    play.NearestTarget(play.Side(*o)) == o)
                     barrel = o;
             }
             return barrel != nullptr;
@@ -295,6 +292,7 @@ TEST(ShippedThrowersFloor, BladesHurtUnlessDuckedABarrelIsKickedDownTheBagIsCred
     if (barrelRef.get()) {
         EXPECT_LT(barrel->position().y, heightKicked) << "it drops";
     }
+    receiver->SetIgnoreAllStrike(false);
 
     // The knife carrier, put down by taps, drops the knife; tapped, it is the player's.
     ASSERT_TRUE(
