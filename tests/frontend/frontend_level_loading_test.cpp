@@ -107,7 +107,11 @@ TEST(FrontendLoadLevel, OnlyAFloorTheManagerCanLoadIsStarted) {
         LoadingRoad road;
         ASSERT_TRUE(road.levels && road.profile);
         road.sim->expect_error("ChallengeMgr has no challenge factory");  // none is needed to ask for the mode
-        auto* challenges = road.sim->world().create_object("Challenges")->add<qs::ChallengeMgr>();
+        eng::Object* challengesObject = road.sim->world().create_object("Challenges");
+        // Kept across the floor's load, as the game's own challenge manager is, so that it can be
+        // read after the load it asked for.
+        road.sim->world().mark_persistent(challengesObject);
+        auto* challenges = challengesObject->add<qs::ChallengeMgr>();
         road.sim->step();
         auto* button = road.Button<qs::FrontendLoadLevel>();
         button->SetLevelToLoadData(row.tower, row.floor, qs::LevelType::Normal);
