@@ -147,9 +147,9 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
     ASSERT_NE(first, nullptr) << progress;
     ASSERT_NE(next, nullptr) << "the next floor is not unlocked: " << progress;
     const qs::LevelProgressionData::FloorCompletionData& result = first->FloorData;
-    // The landed strikes, the three kills and the combos at the multiplier in force, under this
-    // seed and these taps.
-    EXPECT_EQ(result.HighScore, 1607) << progress;
+    // The landed strikes and kicks, the three kills and the combos at the multiplier in force,
+    // under this seed and these touches; the pistol's shot scores nothing of its own.
+    EXPECT_EQ(result.HighScore, 551) << progress;
     EXPECT_GT(result.FastestTime, 0) << progress;
     EXPECT_EQ(result.FastestTime % 1000, 0) << progress;
     EXPECT_FALSE(result.BonusClaimed);
@@ -186,6 +186,11 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
         ASSERT_NE(profile, nullptr);
         EXPECT_TRUE(profile->IsLoaded);
         EXPECT_TRUE(sim.logged("Decrypted"));
+        // The one smart bomb of the run spent one round of the gun the new profile started with.
+        qs::CustomisationPlayer* gunOwner = qs::CustomisationPlayer::GetPersistentInstance();
+        ASSERT_TRUE(gunOwner->HasEquippedWeapon());
+        EXPECT_EQ(gunOwner->GetEquippedWeaponAmmo(),
+                  gunOwner->GetInitialAmmo(gunOwner->equippedWeapon().weaponTag, gunOwner->equippedWeapon().level) - 1);
         EXPECT_FALSE(sim.prefs().has(qs::CustomisationPlayer::UnreadableBackupKey));
         EXPECT_EQ(result.NumStars, qs::FrontendUtils::CalculateStarCount(0, 0, 0, result.HighScore, result.FastestTime,
                                                                          result.PerfectRun));
