@@ -1,5 +1,6 @@
 // The Lighthouse played on through the executable: the first floor's run, then on the same folder
-// the tutorial floor through its lessons and star panels and the fourth floor's plain fight. Both
+// the tutorial floor through its lessons and star panels, the boss floor through its section change
+// and boss wave, and the fourth floor's plain fight. Both
 // strict runs (any error line fails them) get through cleanly, and what they save reads back.
 #include <gtest/gtest.h>
 
@@ -61,14 +62,14 @@ TEST(LighthouseRun, TheTutorialAndFourthFloorsFollowTheFirstOnItsFolder) {
     EXPECT_NE(tutorial.find("|Stage|Tutorial_TapRight|Completed|True|Index|0|"), std::string::npos) << tutorial;
     EXPECT_NE(tutorial.find("|Stage|Tutorial_SwipeRight|Completed|True|Index|1|"), std::string::npos) << tutorial;
 
-    // The saved tree, read back as the next start would: the three floors played are completed,
-    // and with the boss floor and the Warehouse's first still to win the opening is not.
+    // The saved tree, read back as the next start would: the Lighthouse's four floors are
+    // completed, and with the Warehouse's first still to win the opening is not.
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
     for (const auto& [key, value] : stored) sim.prefs().set_string(key, value);
     sim.start();
     ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
-    for (int floor : {0, 1, 3}) {
+    for (int floor : {0, 1, 2, 3}) {
         SCOPED_TRACE(floor);
         EXPECT_TRUE(qs::LevelProgressionData::IsFloorCompleted(0, 0, 0, floor)) << stored["LevelProgressionData"];
     }

@@ -1,5 +1,5 @@
-# On the folder the first floor's run left, play the Lighthouse's tutorial floor and then its
-# fourth floor.
+# On the folder the first floor's run left, play the Lighthouse's tutorial floor, its boss floor
+# and its fourth floor.
 #
 # The tutorial floor: the intro cinematic's hold ends on the intro star panel, which is
 # dismissed. The lone thug from the right comes in and, at its first attack from within punch
@@ -187,6 +187,565 @@ click StarPanels(Clone)/OutroPanel/Button_OutroContinue
 wait 3
 expect-log scene "MainMenu" loaded
 expect-floor 0 0 1 completed
+# The boss floor: after its intro panel, three thugs from both sides, two at a time, go down to
+# kicks ahead and behind in turn; after the taunt the next-section button shows, and its click
+# leads to the section change and the boss's intro, which hides the HUD. The HUD is back with the
+# brute's bar under the player's panel; kicks put the brute down, and the floor ends on the outro
+# star panel.
+load-level 0 0 2
+wait 2
+expect-log scene "Lighthouse_Floor3" loaded
+wait-active 20 StarPanels(Clone)/IntroPanel
+click StarPanels(Clone)/IntroPanel/Button_IntroContinue
+wait 1
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+wait-active 5 UI Root(Clone)/NextSectionButton
+click UI Root(Clone)/NextSectionButton
+wait-active 10 BossIntro(Clone)
+wait-active 20 UI Root(Clone)/Panel_HUD_Widgets/Panel_HUD_PlayerInformation/BossHealthBar(Clone)
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.5
+touch down 0 580 360
+wait 0.02
+touch move 0 480 360
+wait 0.02
+touch move 0 380 360
+wait 0.02
+touch move 0 280 360
+wait 0.02
+touch up 0
+wait 0.5
+wait-active 20 StarPanels(Clone)/OutroPanel
+click StarPanels(Clone)/OutroPanel/Button_OutroContinue
+wait 3
+expect-floor 0 0 2 completed
 # The fourth floor, the second plain fight: two thugs, then three, two at a time, all from the
 # right, beaten by right taps; the last kill ends the floor with no panel to answer.
 load-level 0 0 3
@@ -357,5 +916,6 @@ wait 0.45
 expect-log [QS-DIAG-LVL] Level.LastFlowComplete called
 expect-log [QS-DIAG] LevelComplete called from:
 expect-floor 0 0 1 completed
+expect-floor 0 0 2 completed
 expect-floor 0 0 3 completed
 quit
