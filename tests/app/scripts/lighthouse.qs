@@ -188,16 +188,17 @@ wait 3
 expect-log scene "MainMenu" loaded
 expect-floor 0 0 1 completed
 # The boss floor: after its intro panel, three thugs from both sides, two at a time, go down to
-# kicks ahead and behind in turn; after the taunt the next-section button shows, and its click
-# leads to the section change and the boss's intro, which hides the HUD. The HUD is back with the
-# brute's bar under the player's panel; kicks put the brute down, and the floor ends on the outro
-# star panel.
+# kicks ahead and behind in turn, the brute still to come; after the taunt the next-section
+# button shows, and its click leads to the section change and the boss's intro, which hides the
+# HUD. The HUD is back with the brute's bar under the player's panel; kicks put the brute down,
+# and the floor ends on the outro star panel.
 load-level 0 0 2
 wait 2
 expect-log scene "Lighthouse_Floor3" loaded
 wait-active 20 StarPanels(Clone)/IntroPanel
 click StarPanels(Clone)/IntroPanel/Button_IntroContinue
 wait 1
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Counters/Label_EnemiesRemaining = 4
 touch down 0 700 360
 wait 0.02
 touch move 0 800 360
@@ -439,6 +440,7 @@ wait 0.02
 touch up 0
 wait 0.5
 wait-active 5 UI Root(Clone)/NextSectionButton
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Counters/Label_EnemiesRemaining = 1
 click UI Root(Clone)/NextSectionButton
 wait-active 10 BossIntro(Clone)
 wait-active 20 UI Root(Clone)/Panel_HUD_Widgets/Panel_HUD_PlayerInformation/BossHealthBar(Clone)
