@@ -33,6 +33,13 @@ std::shared_ptr<LevelFlow> CompletingStructuralStep(std::shared_ptr<LevelFlow> s
 
 // ---- Chain and delay
 
+int FlowChainParameters::GetEnemyTotal() const {
+    int total = 0;
+    for (const eng::AssetRef<FlowParameters>& flow : Flows)
+        if (flow) total += flow->GetEnemyTotal();
+    return total;
+}
+
 std::shared_ptr<LevelFlow> FlowChainParameters::CreateFlow(CompletedCallback) {
     throw std::logic_error("Cannot create chain flow without a flow factory");
 }

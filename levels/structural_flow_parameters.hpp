@@ -27,6 +27,9 @@ public:
     std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate) override;
     std::shared_ptr<LevelFlow> CreateFlow(CompletedCallback CompletedDelegate, LevelFlowFactory& flowFactory) override;
     FlowRoute Route() const override { return FlowRoute::Nested; }
+    // The waves inside count toward the floor's enemies: a chain counted as none would leave the
+    // HUD's enemies-to-go read-out below zero on a floor that opens with one.
+    int GetEnemyTotal() const override;
 
     static void describe(eng::TypeBuilder<FlowChainParameters>& b);
 };

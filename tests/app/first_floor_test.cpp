@@ -147,9 +147,9 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
     ASSERT_NE(first, nullptr) << progress;
     ASSERT_NE(next, nullptr) << "the next floor is not unlocked: " << progress;
     const qs::LevelProgressionData::FloorCompletionData& result = first->FloorData;
-    // The landed strikes, the three kills and the combos at the multiplier in force, under this
-    // seed and these taps.
-    EXPECT_EQ(result.HighScore, 1607) << progress;
+    // The landed strikes and kicks, the three kills and the combos at the multiplier in force,
+    // under this seed and these touches; the pistol's shot scores nothing of its own.
+    EXPECT_EQ(result.HighScore, 551) << progress;
     EXPECT_GT(result.FastestTime, 0) << progress;
     EXPECT_EQ(result.FastestTime % 1000, 0) << progress;
     EXPECT_FALSE(result.BonusClaimed);
@@ -186,6 +186,11 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
         ASSERT_NE(profile, nullptr);
         EXPECT_TRUE(profile->IsLoaded);
         EXPECT_TRUE(sim.logged("Decrypted"));
+        // The one smart bomb of the run spent one round of the gun the new profile started with.
+        qs::CustomisationPlayer* gunOwner = qs::CustomisationPlayer::GetPersistentInstance();
+        ASSERT_TRUE(gunOwner->HasEquippedWeapon());
+        EXPECT_EQ(gunOwner->GetEquippedWeaponAmmo(),
+                  gunOwner->GetInitialAmmo(gunOwner->equippedWeapon().weaponTag, gunOwner->equippedWeapon().level) - 1);
         EXPECT_FALSE(sim.prefs().has(qs::CustomisationPlayer::UnreadableBackupKey));
         EXPECT_EQ(result.NumStars, qs::FrontendUtils::CalculateStarCount(0, 0, 0, result.HighScore, result.FastestTime,
                                                                          result.PerfectRun));
@@ -205,6 +210,59 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
         EXPECT_NE(prefs.get_string("AchievementState").find(killsAchievement), std::string::npos)
             << prefs.get_string("AchievementState");
     }
+}
+
+// Every stored game text garbled: each reader falls back and keeps the text aside, the profile
+// with its own error line, so a run that does not stop on error lines still plays the first floor
+// to its end, and what the floor writes back reads clean at the next start.
+TEST_F(FirstFloorRun, GarbledStoredTextsStillLetTheFirstFloorBePlayedToItsEnd) {
+    const char* const texts[] = {"LevelProgressionData", "ChallengeState",  "AchievementState",
+                                 "TutorialState",        "EnemyIntroState", "CustomisationState"};
+    {
+        eng::SqlitePrefs prefs(dir_ / "data");
+        for (const char* key : texts) prefs.set_string(key, "x|y|");
+        ASSERT_TRUE(prefs.save());
+    }
+    const qs_app_test::RunResult r = qs_app_test::run_shell(
+        std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() +
+        "' --fixed-step 0.015625 --seed 1 --script '" + QS_SOURCE_DIR + "/tests/app/scripts/first_floor.qs'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("[error] Profile save data unreadable"), std::string::npos) << r.output;
+    ExpectFloorRunLinesInOrder(r.output, {"scene \"Lighthouse_Floor1\" loaded",
+                                          "[QS-DIAG] LevelComplete called from:", "scene \"MainMenu\" loaded"});
+
+    std::map<std::string, std::string> stored;
+    {
+        eng::SqlitePrefs prefs(dir_ / "data");
+        for (const char* key : texts) {
+            stored[key] = prefs.get_string(key);
+            stored[std::string(key) + ".unreadable"] = prefs.get_string(std::string(key) + ".unreadable");
+        }
+        for (const char* key : {"LastLevelPlayed", "LevelDataUpgraded", "PlayerSaveData", "IntroMoviePlayed"})
+            stored[key] = prefs.get_string(key);
+    }
+    for (const char* key : texts) {
+        SCOPED_TRACE(key);
+        EXPECT_NE(stored[key], "x|y|");
+        // The enemy intros' reader starts its record afresh and keeps nothing aside.
+        if (std::string_view(key) != "EnemyIntroState") {
+            EXPECT_EQ(stored[std::string(key) + ".unreadable"], "x|y|");
+        }
+    }
+    EXPECT_NE(stored["ChallengeState"].find("CurrentChallenge|CH_KILLS_5|SuccessesLeft|2|"), std::string::npos)
+        << stored["ChallengeState"];
+
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    for (const auto& [key, value] : stored) sim.prefs().set_string(key, value);
+    sim.start();
+    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
+    sim.steps(5);
+    const qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(profile->IsLoaded);
+    EXPECT_TRUE(qs::LevelProgressionData::IsFloorCompleted(0, 0, 0, 0)) << stored["LevelProgressionData"];
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 
 }  // namespace

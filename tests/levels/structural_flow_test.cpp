@@ -184,6 +184,25 @@ TEST(StructuralFlow, AChainRunsItsListAsOneStepAndItsCancelReachesTheInnerWave) 
     }
 }
 
+// The floor's enemy count sums its top-level list, so a chain answers for the waves it holds,
+// however deep; the steps that spawn nothing add nothing.
+TEST(StructuralFlow, AChainCountsTheEnemiesOfTheWavesInsideIt) {
+    qs::FlowSetEnemySpeedsParameters speeds;
+    qs::FlowToLinearWaveParameters pair;
+    pair.Enemies = std::vector<eng::TemplateRef>(2);
+    qs::FlowBossWaveParameters boss;
+    boss.Bosses = std::vector<eng::TemplateRef>(1);
+    boss.Enemies = std::vector<eng::TemplateRef>(2);
+    qs::FlowChainParameters inner;
+    inner.Flows = {&boss, nullptr};
+    qs::FlowChainParameters outer;
+    outer.Flows = {&speeds, &pair, &inner};
+    EXPECT_EQ(inner.GetEnemyTotal(), 3);
+    EXPECT_EQ(outer.GetEnemyTotal(), 5);
+    EXPECT_EQ(qs::FlowChainParameters().GetEnemyTotal(), 0);
+    EXPECT_FALSE(outer.IsWave());
+}
+
 TEST(StructuralFlow, AChainWithAnEmptyListWaitsTenSecondsAndKeepsTheMadeUpDelay) {
     StructuralArena s;
     qs::FlowChainParameters chain;
