@@ -115,9 +115,9 @@ void AddAnimation(eng::Object* o, eng::AnimationClip* clip, int layer, bool reAd
                                    anim ? "True" : "False"));
         return;
     }
-    const std::string name = clip->display_name();
+    const std::string_view name = clip->display_name();
     if (reAdd && anim->state(name)) anim->remove_clip(name);
-    if (!anim->state(name)) anim->add_clip(clip, name);
+    if (!anim->state(name)) anim->add_clip(clip, std::string(name));
     if (eng::AnimationState* s = anim->state(name)) {
         s->layer = layer;
         s->set_time(0);

@@ -86,6 +86,14 @@ void MovementController::on_enable() { StartDecisionRoutine(); }
 
 void MovementController::on_start() {
     moveIntoFormation = true;
+    // Each move clip has its animation state from the start, so that a move first made in the
+    // middle of a fight costs the frame no allocation. The attack run's clip is added as the run
+    // is prepared, under its own speed.
+    if (eng::Animation* animation = object().get<eng::Animation>())
+        for (const AnimData* move :
+             {&StepForwardAnim, &StepBackwardAnim, &BackoffToFormationAnim, &MoveIntoFormationAnim, &IdleAnim})
+            if (eng::AnimationClip* clip = move->Anim.get(); clip && !animation->state(clip->display_name()))
+                animation->add_clip(clip, std::string(clip->display_name()));
     RVExtensions::PlayAnimation(&object(), IdleAnim.Anim.get(), 0, IdleAnim.BlendTime, PlayMode::StopSameLayer, false);
     StartDecisionRoutine();
 }
@@ -166,7 +174,7 @@ eng::Routine MovementController::MoveWithin(float lowerSq, float upperSq, const 
     eng::AnimationClip* clip = anim->Anim.get();
     if (WithinMoveBand(distSq, lowerSq, upperSq) && clip) {
         PlayOnMoveLayer(*anim);
-        const std::string name = clip->display_name();
+        const std::string_view name = clip->display_name();
         const eng::Ref<eng::Animation> animation(object().get<eng::Animation>());
         for (;;) {
             eng::Animation* a = animation.get();
@@ -214,10 +222,10 @@ void MovementController::PrepareAttackRun() {
     eng::AnimationClip* clip = MoveIntoAttackAnim.Anim.get();
     eng::Animation* animation = object().get<eng::Animation>();
     if (!clip || !animation) return;
-    const std::string name = clip->display_name();
+    const std::string_view name = clip->display_name();
     eng::AnimationState* state = animation->state(name);
     if (!state) {
-        animation->add_clip(clip, name);
+        animation->add_clip(clip, std::string(name));
         state = animation->state(name);
     }
     if (state) state->speed = CombatMoveSpeed;

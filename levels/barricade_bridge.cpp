@@ -64,8 +64,8 @@ void BarricadeBridge::PlayAnimation(eng::AnimationClip* clip) {
         return;
     }
     eng::Animation* animation = object().get_or_add<eng::Animation>();
-    const std::string name = clip->display_name();
-    if (!animation->state(name)) animation->add_clip(clip, name);
+    const std::string_view name = clip->display_name();
+    if (!animation->state(name)) animation->add_clip(clip, std::string(name));
     animation->play(name);
 }
 

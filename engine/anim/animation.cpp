@@ -9,11 +9,11 @@
 
 namespace eng {
 
-std::string AnimationClip::display_name() const {
+std::string_view AnimationClip::display_name() const {
     if (!name.empty()) return name;
-    const std::string& p = path();
+    const std::string_view p = path();
     size_t slash = p.find_last_of('/');
-    return slash == std::string::npos ? p : p.substr(slash + 1);
+    return slash == std::string_view::npos ? p : p.substr(slash + 1);
 }
 
 // ---- AnimationState
@@ -77,7 +77,7 @@ void Animation::describe(TypeBuilder<Animation>& b) {
 void Animation::sync() {
     auto ensure = [this](AnimationClip* c) {
         if (!c) return;
-        std::string n = c->display_name();
+        std::string n(c->display_name());
         if (!find(n)) add_clip(c, std::move(n));
     };
     if (clip.get() != synced_default_) {

@@ -37,7 +37,8 @@ public:
     std::vector<AnimationEvent> events;
     Vec3 root_velocity{};  // local units per second at weight 1
 
-    std::string display_name() const;
+    // A view of the clip's own name or path, so a play by clip costs no copy.
+    std::string_view display_name() const;
 
     static void describe(TypeBuilder<AnimationClip>& b) {
         b.field("name", &AnimationClip::name)

@@ -1,6 +1,7 @@
 // The endless run through the executable: started from the title screen, three waves won by
-// taps with the street changed between them, the machine lit after the type-A second wave, and
-// the quit button ending it. The profile keeps the run's record, which a shorter run leaves be.
+// taps with the street changed between them, the machine lit after the type-A second wave, then
+// the player killed in the fourth and the revive offer declined, which ends the run on the
+// arcade screen. The profile keeps the run's record, which a shorter run leaves be.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 struct EndlessRecord {
     int highest = -1;
     int weekly = -1;
+    int weeklyKills = -1;
     eng::DateTime lastPlay;
     bool savesPlayTime = false;  // the saved profile's text holds the LastEndlessPlayTime entry
 };
@@ -72,6 +74,7 @@ protected:
         if (!profile || !profile->IsLoaded) return record;
         record.highest = profile->EndlessHighestLevel();
         record.weekly = profile->WeeklyEndlessHighestWaveReached();
+        record.weeklyKills = profile->WeeklyEndlessHighestEnemiesKilled();
         record.lastPlay = profile->LastEndlessPlayTime();
         return record;
     }
@@ -89,7 +92,7 @@ void ExpectEndlessLinesInOrder(const std::string& output, const std::vector<std:
     }
 }
 
-TEST_F(EndlessRun, ThreeWavesWonAreKeptAndAShorterRunLeavesTheRecord) {
+TEST_F(EndlessRun, FourWavesReachedAndTheOfferDeclinedAreKeptAndAShorterRunLeavesTheRecord) {
     const double started = double(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     const qs_app_test::RunResult run = Play("endless_run.qs");
@@ -98,19 +101,23 @@ TEST_F(EndlessRun, ThreeWavesWonAreKeptAndAShorterRunLeavesTheRecord) {
     ExpectEndlessLinesInOrder(run.output, {"scene \"TitleScreen\" loaded", "scene \"LoadingMap\" loaded",
                                            "scene \"EndlessStreet\" loaded", "scene \"Endless_Floor\" loaded",
                                            "[QS-DIAG-FLOW] StartLevelFlowSystem params=Endless_Floor flows=1 | "
-                                           "FlowEndlessRunnerParameters"});
-    const EndlessRecord three = SavedRecord();
-    EXPECT_EQ(three.highest, 3);
-    EXPECT_EQ(three.weekly, 3);
-    EXPECT_TRUE(three.savesPlayTime);
-    EXPECT_GE(three.lastPlay.seconds_since(eng::DateTime::from_unix_seconds(started - 1)), 0);
+                                           "FlowEndlessRunnerParameters",
+                                           "scene \"LoadingMap\" loaded", "scene \"ArcadeMode\" loaded"});
+    // The run ended in the fourth wave; the week's result is the wave with two zeros.
+    const EndlessRecord four = SavedRecord();
+    EXPECT_EQ(four.highest, 4);
+    EXPECT_EQ(four.weekly, 4);
+    EXPECT_EQ(four.weeklyKills, 0);
+    EXPECT_TRUE(four.savesPlayTime);
+    EXPECT_GE(four.lastPlay.seconds_since(eng::DateTime::from_unix_seconds(started - 1)), 0);
 
     const qs_app_test::RunResult shorter = Play("endless_short_run.qs");
     ASSERT_EQ(shorter.code, 0) << shorter.output;
     EXPECT_EQ(shorter.output.find("[error]"), std::string::npos) << shorter.output;
     const EndlessRecord kept = SavedRecord();
-    EXPECT_EQ(kept.highest, 3);
-    EXPECT_EQ(kept.weekly, 3);
+    EXPECT_EQ(kept.highest, 4);
+    EXPECT_EQ(kept.weekly, 4);
+    EXPECT_EQ(kept.weeklyKills, 0);
 }
 
 }  // namespace

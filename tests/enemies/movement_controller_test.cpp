@@ -330,5 +330,23 @@ TEST_F(Movement, ASteadyFrameOfSixStandingEnemiesAllocatesNothing) {
     EXPECT_FLOAT_EQ(enemies[0]->position().x, 2.5f);
 }
 
+TEST_F(Movement, AFirstStepBackInTheFightAllocatesNothing) {
+    // The other enemy's step back leaves a routine frame of the move's size to reuse.
+    eng::Object* warm = spawn("enemies/Walker", -1.5f);
+    eng::Object* e = spawn("enemies/Walker", 5);
+    ASSERT_TRUE(sim->step_until([&] { return playing(warm, "idle") && playing(e, "idle"); }, 400));
+    sim->steps(8);
+    e->set_position({1, 0, 0});
+    size_t allocations = 0;
+    {
+        eng::AllocationCounter counter;
+        mover(e).SetSafeZone(2, 4);
+        sim->step();
+        allocations = counter.count();
+    }
+    EXPECT_TRUE(playing(e, "step_back"));
+    EXPECT_EQ(allocations, 0u);
+}
+
 }  // namespace
 }  // namespace enemy_test

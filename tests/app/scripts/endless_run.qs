@@ -1,9 +1,15 @@
-# Boot to the title screen, then play the endless run for three waves and quit. Under this seed the
-# taps, every half second to the right of the player, win the first wave, a lone thug, by 7.3 s;
-# the next-section button shows a second and a half later and is clicked. The second wave, two
-# thugs, is a type-A vending wave won by 20.3 s: four seconds on the nearest machine lights, and
-# half a second later, its light up, it shows its offer; the button follows and is clicked. The
-# third wave is won by 37.1 s, and the quit button ends the run.
+# Boot to the title screen, then play the endless run until the player is killed. Under this seed
+# the taps, every half second to the right of the player, win the first wave, a lone thug, by
+# 7.3 s; the next-section button shows a second and a half later and is clicked. The second wave,
+# two thugs, is a type-A vending wave won by 20.3 s: four seconds on the nearest machine lights,
+# and half a second later, its light up, it shows its offer; the button follows and is clicked.
+# The third wave is won by 37.1 s. The wave title announces the second and third waves when the
+# HUD shows again after the street's cinematic; the first wave follows no cinematic and has none.
+# The run has no clock: the HUD's time read-out stays empty.
+# After the next-section button the player stands still until the fourth wave kills it: two
+# seconds later the revive offer opens at five gold, which a fresh profile lacks. No is clicked
+# with nine seconds left, so the run ends by the decline (the offer's own time-out would take
+# eight seconds more) and the endless report sends the menu to its arcade screen.
 wait 3
 expect-log scene "TitleScreen" loaded
 load-endless
@@ -66,6 +72,8 @@ touch down 0 900 360
 wait 0.05
 touch up 0
 wait 0.45
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Counters/Label_Wave/Title = 2
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Panel_HUD_PlayerInformation/Timer/Label_Time =
 touch down 0 900 360
 wait 0.05
 touch up 0
@@ -158,6 +166,8 @@ touch down 0 900 360
 wait 0.05
 touch up 0
 wait 0.45
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Counters/Label_Wave/Title = 3
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Panel_HUD_PlayerInformation/Timer/Label_Time =
 touch down 0 900 360
 wait 0.05
 touch up 0
@@ -218,6 +228,15 @@ touch down 0 900 360
 wait 0.05
 touch up 0
 wait 1.05
-click Button_Quit
+click UI Root(Clone)/NextSectionButton
+wait-active 60 UI Root(Clone)/RevivePanel
+wait-active 1 UI Root(Clone)/RevivePanel/Window
+expect-text UI Root(Clone)/RevivePanel/Window/Label_Price = ^5
+expect-text UI Root(Clone)/RevivePanel/Window/Label_Gold = ^0
+expect-text UI Root(Clone)/RevivePanel/Window/Label_Time = 10
 wait 1.5
+expect-text UI Root(Clone)/RevivePanel/Window/Label_Time = 9
+click UI Root(Clone)/RevivePanel/Button_ReviveNo
+wait 4
+expect-log scene "ArcadeMode" loaded
 quit

@@ -1,5 +1,6 @@
-# On the data a three-wave endless run left: the endless run again from the title screen, quit
-# once its first wave, a lone thug, is won by 7.3 s under this seed, so the record stays.
+# On the data a four-wave endless run left: the endless run again from the title screen, the
+# player idle from the first wave, a lone thug, until it is killed; the revive offer is declined
+# and the run ends on its first wave, so the record stays.
 wait 3
 expect-log scene "TitleScreen" loaded
 load-endless
@@ -7,19 +8,9 @@ wait 2
 expect-log scene "Endless_Floor" loaded
 expect-log [QS-DIAG-FLOW] StartLevelFlowSystem params=Endless_Floor flows=1 | FlowEndlessRunnerParameters
 expect-log scene "Scenery_Docks" loaded
-wait 1
-touch down 0 900 360
-wait 0.05
-touch up 0
-wait 0.45
-touch down 0 900 360
-wait 0.05
-touch up 0
-wait 0.45
-touch down 0 900 360
-wait 0.05
-touch up 0
-wait 0.95
-click Button_Quit
-wait 1.5
+wait-active 60 UI Root(Clone)/RevivePanel
+wait-active 1 UI Root(Clone)/RevivePanel/Window
+click UI Root(Clone)/RevivePanel/Button_ReviveNo
+wait 4
+expect-log scene "ArcadeMode" loaded
 quit
