@@ -1,38 +1,15 @@
 #pragma once
 // The panel that tells the player the coins are short, beside the gold one
-// (frontend/frontend_gold_failure_panel.hpp): the panel started last is the one shown, through
-// its state machine, which in turn calls Trigger to open it.
-#include "engine/core/ref.hpp"
-#include "engine/world/world.hpp"
-
-namespace eng {
-template <class T>
-class TypeBuilder;
-namespace fsm {
-class Fsm;
-}
-}  // namespace eng
+// (frontend/frontend_gold_failure_panel.hpp).
+#include "frontend/frontend_failure_panel_base.hpp"
 
 namespace qs {
 
-class FrontendCoinFailurePanel : public eng::Behaviour {
+class FrontendCoinFailurePanel : public FrontendFailurePanel<FrontendCoinFailurePanel> {
 public:
     static constexpr const char* DisplayEvent = "TriggerCoinFailurePanel";
 
-    eng::Ref<eng::Object> myChild;  // the panel's first child, found when it wakes
-    eng::Ref<eng::fsm::Fsm> fsm;    // its own object's machine unless set
-
-    // The panel registered last, or null once it is gone.
-    static FrontendCoinFailurePanel* staticCurrentActive();
-    // Sends the display event to the current panel's machine; nothing without either.
-    static void Display();
-    // Shows the panel's first child.
-    void Trigger();
-
-    void on_create() override;
-    void on_destroy() override;
-
-    static void describe(eng::TypeBuilder<FrontendCoinFailurePanel>& b);
+    static void describe(eng::TypeBuilder<FrontendCoinFailurePanel>& b) { DescribePanel(b); }
 };
 
 }  // namespace qs
