@@ -103,6 +103,23 @@ TEST_F(FirstFloorRun, AnOpenFloorWalksTheRoadToItsScene) {
 }
 
 // The lines must come in this order.
+// The shipped game, for a simulation started on what a run stored.
+eng::SimOptions StoredGameOptions() {
+    register_game_types();
+    return {.content = std::string(QS_SOURCE_DIR) + "/content"};
+}
+
+// Puts the stored preferences in place and starts the game to a few frames into its title
+// screen, where the profile has loaded from them.
+::testing::AssertionResult StartOnStoredPrefs(eng::Sim& sim, const std::map<std::string, std::string>& stored) {
+    for (const auto& [key, value] : stored) sim.prefs().set_string(key, value);
+    sim.start();
+    if (!sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20))
+        return ::testing::AssertionFailure() << "the title screen never came";
+    sim.steps(5);
+    return ::testing::AssertionSuccess();
+}
+
 void ExpectFloorRunLinesInOrder(const std::string& output, std::initializer_list<const char*> lines) {
     size_t at = 0;
     for (const char* line : lines) {
@@ -176,12 +193,8 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
     // The title screen reads the saved values back: the profile loads, and the stars are those
     // the star rule gives the saved results on the shipped map.
     {
-        register_game_types();
-        eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-        for (const auto& [key, value] : stored) sim.prefs().set_string(key, value);
-        sim.start();
-        ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
-        sim.steps(5);
+        eng::Sim sim(StoredGameOptions());
+        ASSERT_TRUE(StartOnStoredPrefs(sim, stored));
         const qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
         ASSERT_NE(profile, nullptr);
         EXPECT_TRUE(profile->IsLoaded);
@@ -252,12 +265,8 @@ TEST_F(FirstFloorRun, GarbledStoredTextsStillLetTheFirstFloorBePlayedToItsEnd) {
     EXPECT_NE(stored["ChallengeState"].find("CurrentChallenge|CH_KILLS_5|SuccessesLeft|2|"), std::string::npos)
         << stored["ChallengeState"];
 
-    register_game_types();
-    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    for (const auto& [key, value] : stored) sim.prefs().set_string(key, value);
-    sim.start();
-    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
-    sim.steps(5);
+    eng::Sim sim(StoredGameOptions());
+    ASSERT_TRUE(StartOnStoredPrefs(sim, stored));
     const qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
     ASSERT_NE(profile, nullptr);
     EXPECT_TRUE(profile->IsLoaded);
