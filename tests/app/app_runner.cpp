@@ -36,4 +36,12 @@ RunResult run_script(const std::filesystem::path& data, const std::string& scrip
                      script_name + "'");
 }
 
+RunResult run_script_on_fresh_data(const std::string& prefix, const std::string& script_name) {
+    const std::filesystem::path dir = fresh_test_dir(prefix);
+    std::filesystem::create_directories(dir / "data");
+    RunResult r = run_script(dir / "data", script_name);
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
 }  // namespace qs_app_test

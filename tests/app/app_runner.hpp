@@ -21,4 +21,8 @@ RunResult run_script(const std::filesystem::path& data, const std::string& scrip
 // running test, so parallel test processes never share one.
 std::filesystem::path fresh_test_dir(const std::string& prefix);
 
+// run_script on the "data" folder of a fresh test folder named after `prefix`, removed after the
+// run: for the runs that start from a fresh install and read nothing it leaves.
+RunResult run_script_on_fresh_data(const std::string& prefix, const std::string& script_name);
+
 }  // namespace qs_app_test

@@ -2,20 +2,14 @@
 // cinematic, and a strict run (any error line fails it) gets there cleanly.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/app/app_runner.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(BossFloorRun, TheScriptedBossFloorOpensOnItsIntroCinematic) {
-    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-boss");
-    fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "boss_floor.qs");
-    fs::remove_all(dir);
+    const qs_app_test::RunResult r = qs_app_test::run_script_on_fresh_data("quellstar-boss", "boss_floor.qs");
     ASSERT_EQ(r.code, 0) << r.output;
     size_t at = 0;
     for (const char* line :

@@ -2,20 +2,14 @@
 // databases, and the first floor's player wears the default vest while the pistol's bundles load.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/app/app_runner.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(DressedPlayerRun, TheFirstFloorsPlayerIsDressedFromTheTitleScreensManagers) {
-    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-dressed");
-    fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "dressed_player.qs");
-    fs::remove_all(dir);
+    const qs_app_test::RunResult r = qs_app_test::run_script_on_fresh_data("quellstar-dressed", "dressed_player.qs");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }

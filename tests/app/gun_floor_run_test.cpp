@@ -4,20 +4,14 @@
 // cleanly.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/app/app_runner.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(GunFloorRun, TheScriptedStoryPistolIsDrawnWhenTheTaggedThugIsShot) {
-    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-gun");
-    fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "gun_floor.qs");
-    fs::remove_all(dir);
+    const qs_app_test::RunResult r = qs_app_test::run_script_on_fresh_data("quellstar-gun", "gun_floor.qs");
     ASSERT_EQ(r.code, 0) << r.output;
     const size_t title = r.output.find("scene \"TitleScreen\" loaded");
     ASSERT_NE(title, std::string::npos) << r.output;

@@ -3,20 +3,14 @@
 // the gold-failure panel and declines, and the floor fails back to the main menu.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/app/app_runner.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(ReviveOfferRun, ADeathMeetsTheOfferWhichDeclinedFailsTheFloor) {
-    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-revive");
-    fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "revive_offer.qs");
-    fs::remove_all(dir);
+    const qs_app_test::RunResult r = qs_app_test::run_script_on_fresh_data("quellstar-revive", "revive_offer.qs");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("[QS-DIAG] LevelComplete called from:"), std::string::npos) << "the floor was lost";

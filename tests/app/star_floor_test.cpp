@@ -3,20 +3,14 @@
 // and time on the outro panel and leaves for the main menu once that panel is dismissed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/app/app_runner.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(StarFloorRun, TheScriptedFloorPassesBothStarPanelsOnItsWayToTheMainMenu) {
-    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-star-floor");
-    fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "star_floor.qs");
-    fs::remove_all(dir);
+    const qs_app_test::RunResult r = qs_app_test::run_script_on_fresh_data("quellstar-star-floor", "star_floor.qs");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     size_t at = 0;

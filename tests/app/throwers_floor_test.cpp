@@ -3,20 +3,14 @@
 // run (any error line fails it) gets there cleanly.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/app/app_runner.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(ThrowersFloorRun, TheScriptedThrowersFloorShowsAThrowAndATakenBag) {
-    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-throwers");
-    fs::create_directories(dir / "data");
-    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "throwers_floor.qs");
-    fs::remove_all(dir);
+    const qs_app_test::RunResult r = qs_app_test::run_script_on_fresh_data("quellstar-throwers", "throwers_floor.qs");
     ASSERT_EQ(r.code, 0) << r.output;
     size_t at = 0;
     for (const char* line :
