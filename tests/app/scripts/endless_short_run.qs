@@ -20,6 +20,9 @@ touch down 0 900 360
 wait 0.05
 touch up 0
 wait 0.95
+click Button_Pause
+wait 0.3
 click Button_Quit
 wait 1.5
+expect-log scene "ArcadeMode" loaded
 quit
