@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "levels/level_manager.hpp"
+#include "messaging/igm_manager.hpp"
 
 namespace qs {
 
@@ -37,6 +38,32 @@ void FrontendPromptEndlessMode::describe(eng::TypeBuilder<FrontendPromptEndlessM
     b.field("delay", &FrontendPromptEndlessMode::delay)
         .method("OnClick", &FrontendPromptEndlessMode::OnClick)
         .method("Trigger", &FrontendPromptEndlessMode::Trigger);
+}
+
+void FrontendRequestIGMButton::Trigger() {
+    delay.Reset();
+    IGMManager* messaging = IGMManager::GetFromInGameMessaging();
+    if (!messaging) return;
+    const LevelManager* levels = LevelManager::InstanceIfExists();
+    const auto latest = levels ? levels->LatestLevel() : std::nullopt;
+    forEndless = latest && latest->IsEndless;
+    messaging->RequestFloorCompleteIGM(igmDelay, forEndless);
+}
+
+void FrontendRequestIGMButton::on_update() {
+    if (delay.IsTriggered()) Trigger();
+}
+
+void FrontendRequestIGMButton::on_disable() {
+    if (delay.IsSet()) Trigger();
+}
+
+void FrontendRequestIGMButton::describe(eng::TypeBuilder<FrontendRequestIGMButton>& b) {
+    b.field("delay", &FrontendRequestIGMButton::delay)
+        .field("igmDelay", &FrontendRequestIGMButton::igmDelay)
+        .field("forEndless", &FrontendRequestIGMButton::forEndless)
+        .method("OnClick", &FrontendRequestIGMButton::OnClick)
+        .method("Trigger", &FrontendRequestIGMButton::Trigger);
 }
 
 }  // namespace qs

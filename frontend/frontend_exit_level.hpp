@@ -41,4 +41,23 @@ public:
     static void describe(eng::TypeBuilder<FrontendPromptEndlessMode>& b);
 };
 
+// A results-screen button that asks the in-game messaging for the floor-complete message, the
+// endless one after an endless run. Its delay is the scene's; a button switched off while its
+// delay runs still asks, at once, so leaving the screen early does not lose the message.
+class FrontendRequestIGMButton : public eng::Behaviour {
+public:
+    FrontendDelayTrigger delay;
+    float igmDelay = 0;  // seconds the manager waits before the message
+    bool forEndless = false;
+
+    void OnClick() { delay.Set(); }
+    void Trigger();
+
+    void on_start() override { delay.Reset(); }
+    void on_update() override;
+    void on_disable() override;
+
+    static void describe(eng::TypeBuilder<FrontendRequestIGMButton>& b);
+};
+
 }  // namespace qs

@@ -16,6 +16,7 @@
 #include "frontend/frontend_notifications.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
 #include "frontend/frontend_reward_xp.hpp"
+#include "frontend/frontend_send_analytics_event.hpp"
 #include "frontend/frontend_stamina.hpp"
 #include "frontend/frontend_stamina_condition_action.hpp"
 #include "frontend/frontend_tweens.hpp"
@@ -99,6 +100,17 @@ void register_frontend_types() {
     eng::register_type<FrontendToCharacterScreneLevelTransition>("frontend.FrontendToCharacterScreneLevelTransition");
     eng::register_type<FrontendReturnToCharacterScreen>("frontend.FrontendReturnToCharacterScreen");
     eng::register_type<FrontendMapSmartBack>("frontend.FrontendMapSmartBack");
+    // The pause menu's analytics button and the results screens' floor-complete message request.
+    using PauseEvent = FrontendSendAnalyticsEvent::PauseEventType;
+    eng::register_enum<PauseEvent>("frontend.FrontendSendAnalyticsEvent.PauseEventType", {{"StartPause", 0},
+                                                                                          {"Resume", 1},
+                                                                                          {"Restart", 2},
+                                                                                          {"Quit", 3},
+                                                                                          {"ObjInfo1", 4},
+                                                                                          {"ObjInfo2", 5},
+                                                                                          {"ObjInfo3", 6}});
+    eng::register_type<FrontendSendAnalyticsEvent>("frontend.FrontendSendAnalyticsEvent");
+    eng::register_type<FrontendRequestIGMButton>("frontend.FrontendRequestIGMButton");
 }
 
 }  // namespace qs

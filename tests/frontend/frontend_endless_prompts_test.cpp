@@ -6,6 +6,7 @@
 #include "frontend/frontend_endless_analytics.hpp"
 #include "frontend/frontend_exit_level.hpp"
 #include "levels/level_manager.hpp"
+#include "messaging/igm_manager.hpp"
 #include "tests/profile/profile_fixture.hpp"
 
 namespace {
@@ -24,6 +25,86 @@ TEST(FrontendPromptEndlessMode, PromptsOnceItsRealTimeDelayRunsOut) {
     sim.steps(2);
     EXPECT_EQ(levels->ProgressionStatus(), qs::LevelManager::EProgressionStatus::PromptingEndless);
     EXPECT_FALSE(prompt->delay.IsSet());
+}
+
+TEST(FrontendRequestIGMButton, AsksForTheLatestLevelsMessageAfterItsDelayOrAtOnceWhenSwitchedOff) {
+    const struct {
+        const char* name;
+        bool endlessLatest;
+        bool disableEarly;  // switched off two frames into the delay
+    } rows[] = {
+        {"floor, delay runs out", false, false},
+        {"endless, delay runs out", true, false},
+        {"floor, switched off while set", false, true},
+        {"endless, switched off while set", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        profile_test::ProfileSim ps;
+        eng::Sim& sim = ps.sim();
+        qs::LevelManager::Instance()->SetLatestLevelData(0, 0, row.endlessLatest ? 0 : 1, row.endlessLatest);
+        auto* messaging = sim.world().create_object("InGameMessaging")->add<qs::IGMManager>();
+        auto* button = sim.world().create_object("Button_Message")->add<qs::FrontendRequestIGMButton>();
+        button->delay.time = 0.25f;
+        button->igmDelay = 3;
+        button->forEndless = !row.endlessLatest;
+        sim.step();
+        const char* expected = row.endlessLatest ? "OnEndlessComplete" : "OnFloorComplete";
+        const char* other = row.endlessLatest ? "OnFloorComplete" : "OnEndlessComplete";
+        sim.world().send_message(&button->object(), "OnClick");
+        sim.steps(2);
+        EXPECT_FALSE(messaging->is_invoking(expected)) << "asked before its delay";
+        if (row.disableEarly) {
+            button->set_enabled(false);
+        } else {
+            sim.steps(13);
+            EXPECT_FALSE(messaging->is_invoking(expected)) << "asked before its delay";
+            sim.steps(3);
+        }
+        EXPECT_TRUE(messaging->is_invoking(expected));
+        EXPECT_FALSE(messaging->is_invoking(other));
+        EXPECT_EQ(button->forEndless, row.endlessLatest);
+        EXPECT_FALSE(button->delay.IsSet());
+        // The manager waits its own scaled delay: still pending just short of it.
+        sim.steps(int(64 * 3) - 2);
+        EXPECT_TRUE(messaging->is_invoking(expected));
+        // Switched off (again) with no delay set, the button asks nothing more.
+        messaging->cancel_invoke();
+        button->set_enabled(true);
+        sim.step();
+        button->set_enabled(false);
+        EXPECT_FALSE(messaging->is_invoking());
+    }
+}
+
+TEST(FrontendRequestIGMButton, WithoutTheMessagingManagerOnlyTheDelayIsReset) {
+    profile_test::ProfileSim ps;
+    auto* button = ps.sim().world().create_object("Button_Message")->add<qs::FrontendRequestIGMButton>();
+    ps.sim().step();
+    ps.sim().world().send_message(&button->object(), "OnClick");
+    ps.sim().steps(2);
+    EXPECT_FALSE(button->delay.IsSet());
+    EXPECT_TRUE(ps.sim().unclaimed_errors().empty());
+}
+
+TEST(FrontendSendAnalyticsEvent, AClickReportsItsPauseEventAndWhetherItIsTheObjectivesOne) {
+    profile_test::ProfileSim ps;
+    using Kind = qs::FrontendSendAnalyticsEvent::PauseEventType;
+    auto* quit = ps.sim().world().create_object("Button_Quit")->add<qs::FrontendSendAnalyticsEvent>();
+    quit->PauseEvent = Kind::Quit;
+    auto* info = ps.sim().world().create_object("Button_Info")->add<qs::FrontendSendAnalyticsEvent>();
+    info->PauseEvent = Kind::ObjInfo2;
+    info->IsObjectivesEvent = true;
+    ps.sim().step();
+    qs::AnalyticsSubmitter::PauseEventCalls().clear();
+    ps.sim().world().send_message(&quit->object(), "OnClick");
+    ps.sim().world().send_message(&info->object(), "OnClick");
+    const auto& calls = qs::AnalyticsSubmitter::PauseEventCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].type, Kind::Quit);
+    EXPECT_FALSE(calls[0].objectives);
+    EXPECT_EQ(calls[1].type, Kind::ObjInfo2);
+    EXPECT_TRUE(calls[1].objectives);
 }
 
 TEST(FrontendEndlessNotification, ShownToAProfilePastTheOpeningThatNeverReachedAWave) {

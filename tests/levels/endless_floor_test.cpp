@@ -96,9 +96,15 @@ TEST(EndlessFloor, TheShippedRunLaysTheStreetFightsAWaveAndLightsAMachineAfterTh
     EXPECT_EQ(sim.world().find("Scenery_Docks"), nullptr);
     EXPECT_NE(sim.world().find("Scenery_DocksToMarket"), nullptr);
 
-    // Quitting in the fourth wave hands the run's report to the title screen's kept bridge.
+    // Quitting from the pause menu in the fourth wave hands the run's report to the title
+    // screen's kept bridge, then goes on to the arcade menu.
     const eng::Ref<qs::FrontendMenuBridge> bridge(qs::FrontendMenuBridge::GetPersistentMenuBridge());
     ASSERT_TRUE(bridge.alive());
+    eng::Object* pause = sim.world().find("Button_Pause");
+    ASSERT_NE(pause, nullptr);
+    sim.world().send_message(pause, "OnClick");
+    sim.steps(16);
+    ASSERT_EQ(sim.clock().time_scale(), 0.0f) << "paused";
     eng::Object* quit = sim.world().find("Button_Quit");
     ASSERT_NE(quit, nullptr);
     sim.world().send_message(quit, "OnClick");
@@ -107,6 +113,8 @@ TEST(EndlessFloor, TheShippedRunLaysTheStreetFightsAWaveAndLightsAMachineAfterTh
     EXPECT_EQ(bridge->whichSignal, qs::FrontendMenuBridge::StartingScreen::EndlessComplete);
     EXPECT_EQ(bridge->endlessReport.WaveReached, 4);
     EXPECT_EQ(bridge->endlessReport.Status, qs::FrontendEndlessReportCard::EndlessStatus::Quit);
+    EXPECT_GT(sim.clock().time_scale(), 0.0f) << "the run ends unpaused";
+    EXPECT_TRUE(sim.step_until([&] { return sim.logged("scene \"ArcadeMode\" loaded"); }, 64 * 3));
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 
