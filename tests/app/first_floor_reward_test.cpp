@@ -5,6 +5,7 @@
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
+#include "frontend/frontend_reward_mediator.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 
@@ -65,6 +66,14 @@ TEST(FirstFloorReward, TheWonFloorsCardWaitsOnTheTitleScreensBridgeInTheMainMenu
     // Without an intro the floor's time runs from the second wave's start, whole seconds.
     EXPECT_GT(card.levelTime.count(), 0);
     EXPECT_EQ(card.levelTime.count() % 1000, 0);
+
+    // The router opens the main menu on the floor's result panel and hands the card on to the
+    // reward screen's mediator.
+    ASSERT_TRUE(sim.step_until([&] { return sim.world().find("Panel_FloorComplete") != nullptr; }, 2 * 64));
+    const qs::FrontendRewardMediator* mediator = qs::FrontendRewardMediator::GetFromCustomisationCentral();
+    ASSERT_NE(mediator, nullptr);
+    EXPECT_EQ(mediator->GetReportCard().score, card.score);
+    EXPECT_EQ(mediator->GetReportCard().result, qs::FrontendReportCard::Result::Success);
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 

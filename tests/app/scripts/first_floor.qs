@@ -220,9 +220,10 @@ wait 0.05
 touch up 0
 wait 0.45
 # The third thug went down to the taps: the floor's last flow completes, the floor is won with no
-# panel to answer, and the main menu follows.
+# panel to answer, and the main menu follows, open on the floor's result panel.
 expect-log [QS-DIAG-LVL] Level.LastFlowComplete called
 expect-log [QS-DIAG] LevelComplete called from:
 expect-log scene "MainMenu" loaded
+wait-active 2 Panel_FloorComplete
 expect-floor 0 0 0 completed
 quit
