@@ -31,7 +31,7 @@ public:
 
     void on_create() override {
         if (!object().children().empty()) myChild = eng::Ref<eng::Object>(object().children().front());
-        if (!fsm.get()) fsm = eng::Ref<eng::fsm::Fsm>(object().get<eng::fsm::Fsm>());
+        if (!fsm.get()) fsm = eng::Ref<eng::fsm::Fsm>(object().template get<eng::fsm::Fsm>());
         eng::engine_local<Slot>().current = eng::Ref<Panel>(static_cast<Panel*>(this));
     }
     void on_destroy() override {
