@@ -602,6 +602,9 @@ touch down 0 900 360
 wait 0.05
 touch up 0
 wait 0.45
+# The two thugs are down and the crates stand within reach: the first blow that lands on them
+# shows its damage over them.
+expect-text UI Root(Clone)/Panel_HUD_Widgets/DamageNumbers/DamageNumber(Clone) = 18
 touch down 0 900 360
 wait 0.05
 touch up 0
@@ -777,6 +780,8 @@ touch down 0 900 360
 wait 0.05
 touch up 0
 wait 0.45
+# The brute's death ends the floor on the outro star panel; with it the Warehouse, and the
+# opening, are complete.
 wait-active 30 StarPanels(Clone)/OutroPanel
 click StarPanels(Clone)/OutroPanel/Button_OutroContinue
 wait 3
@@ -786,335 +791,348 @@ expect-log [QS-DIAG-LVL] Level.LastFlowComplete called
 expect-log [QS-DIAG] LevelComplete called from:
 expect-log scene "MainMenu" loaded
 expect-floor 0 1 1 completed
-# The throwers' floor (0, 1, 2), by the throwers' floor's run: the bag carrier, punched down by
-# taps to the right and low on the screen, drops its bag, which the taps after it take.
+# The throwers' floor (0, 1, 2), by the gestures of a fight that wins it under this seed and step:
+# the bag carrier comes from the right and the blade thrower throws from the left. Each blade is
+# ducked by a swipe down a quarter second before it arrives, and flies over; taps to the right
+# punch the carrier down, and a tap on the bag it drops takes it. The punch goes only the way the
+# player faces, so the thrower, come in close on the left once out of blades, is kicked by swipes
+# to the left, each given time for its strike to land before the next. Then the knife carrier,
+# whose knife is taken from the floor, and the barrel thrower; five slashes that land wear the
+# knife out on the brute, and taps finish it.
 load-level 0 1 2
 wait 2
 expect-log scene "Warehouse_Floor3" loaded
 wait-active 20 StarPanels(Clone)/IntroPanel
 click StarPanels(Clone)/IntroPanel/Button_IntroContinue
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
+wait 1.125
+# The first blade is in the air.
 expect-active Projectile_Blade(Clone)
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 790 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 730 271
-wait 0.05
-touch up 0
-wait 0.2
-touch down 0 760 271
-wait 0.05
-touch up 0
-wait 0.2
+touch down 0 854 500
+wait 0.015625
+touch move 0 854 380
+wait 0.015625
+touch move 0 854 260
+wait 0.015625
+touch up 0
+wait 0.046875
+touch down 0 854 500
+wait 0.015625
+touch move 0 854 380
+wait 0.015625
+touch move 0 854 260
+wait 0.015625
+touch up 0
+wait 0.046875
+touch down 0 854 500
+wait 0.015625
+touch move 0 854 380
+wait 0.015625
+touch move 0 854 260
+wait 0.015625
+touch up 0
+wait 1.25
+touch down 0 857 360
+wait 0.015625
+touch up 0
+wait 0.203125
+touch down 0 573 500
+wait 0.015625
+touch move 0 573 380
+wait 0.015625
+touch move 0 573 260
+wait 0.015625
+touch up 0
+wait 0.046875
+touch down 0 573 500
+wait 0.015625
+touch move 0 573 380
+wait 0.015625
+touch move 0 573 260
+wait 0.015625
+touch up 0
+wait 0.046875
+touch down 0 573 500
+wait 0.015625
+touch move 0 573 380
+wait 0.015625
+touch move 0 573 260
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 873 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 873 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 1110 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 1098 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 1083 360
+wait 0.015625
+touch up 0
+wait 0.203125
+touch down 0 782 500
+wait 0.015625
+touch move 0 782 380
+wait 0.015625
+touch move 0 782 260
+wait 0.015625
+touch up 0
+wait 0.046875
+touch down 0 782 500
+wait 0.015625
+touch move 0 782 380
+wait 0.015625
+touch move 0 782 260
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 1083 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 1083 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 1081 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 890 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 877 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 514 360
+wait 0.015625
+touch move 0 394 360
+wait 0.015625
+touch move 0 274 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 516 360
+wait 0.015625
+touch move 0 396 360
+wait 0.015625
+touch move 0 276 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 509 360
+wait 0.015625
+touch move 0 389 360
+wait 0.015625
+touch move 0 269 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 873 360
+wait 0.015625
+touch up 0
+wait 0.234375
+# The carrier is down, and a tap on its bag takes it.
+touch down 0 712 261
+wait 0.015625
+touch up 0
+wait 2.23438
+touch down 0 830 360
+wait 0.015625
+touch up 0
+wait 0.5
+touch down 0 871 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 515 360
+wait 0.015625
+touch move 0 395 360
+wait 0.015625
+touch move 0 275 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 515 360
+wait 0.015625
+touch move 0 395 360
+wait 0.015625
+touch move 0 275 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 517 360
+wait 0.015625
+touch move 0 397 360
+wait 0.015625
+touch move 0 277 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 510 360
+wait 0.015625
+touch move 0 390 360
+wait 0.015625
+touch move 0 270 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 876 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 875 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 872 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 869 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 871 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 873 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 870 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 866 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 868 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 870 360
+wait 0.015625
+touch up 0
+wait 0.234375
+# The knife lies where its carrier fell; a tap on it puts it in the player's hand.
+touch down 0 714 213
+wait 0.015625
+touch up 0
+wait 2.03125
+expect-active Player(Clone)/hand_R/Knife(Clone)
+touch down 0 474 360
+wait 0.015625
+touch move 0 594 360
+wait 0.015625
+touch move 0 714 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 472 360
+wait 0.015625
+touch move 0 592 360
+wait 0.015625
+touch move 0 712 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 461 360
+wait 0.015625
+touch move 0 581 360
+wait 0.015625
+touch move 0 701 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 462 360
+wait 0.015625
+touch move 0 582 360
+wait 0.015625
+touch move 0 702 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 452 360
+wait 0.015625
+touch move 0 572 360
+wait 0.015625
+touch move 0 692 360
+wait 0.015625
+touch up 0
+wait 0.359375
+touch down 0 691 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 687 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 681 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 681 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 681 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 676 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 679 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 680 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 680 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 673 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 668 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 670 360
+wait 0.015625
+touch up 0
+wait 0.234375
+touch down 0 673 360
+wait 0.015625
+touch up 0
+wait-active 30 StarPanels(Clone)/OutroPanel
+click StarPanels(Clone)/OutroPanel/Button_OutroContinue
+wait 3
 expect-log [QS-DIAG] PickupDetector took a bonus
+expect-log [QS-DIAG] PickupDetector took a weapon
+expect-log [QS-DIAG] LevelComplete called from:
+expect-log scene "MainMenu" loaded
 expect-floor 0 1 0 completed
 expect-floor 0 1 1 completed
+expect-floor 0 1 2 completed
 quit
