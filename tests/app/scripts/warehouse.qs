@@ -1,5 +1,6 @@
-# Boot to the title screen, then play the Warehouse's floors in turn on one profile. The fights
-# are fixed gestures, taps ahead and kicks behind, and rely on this seed and step: each floor's
+# Boot to the title screen, then play the Warehouse's floors in turn on one profile, the one the
+# Lighthouse's runs leave, whose opening the last of them completes. The fights are fixed
+# gestures, taps ahead and kicks behind, and rely on this seed and step: each floor's
 # panels are waited for by their paths, so a fight that runs longer fails on its wait rather than
 # on a timing.
 #
@@ -792,9 +793,9 @@ expect-log [QS-DIAG] LevelComplete called from:
 expect-log scene "MainMenu" loaded
 expect-floor 0 1 1 completed
 # The throwers' floor (0, 1, 2), by the gestures of a fight that wins it under this seed and step:
-# the bag carrier comes from the right and the blade thrower throws from the left. Each blade is
-# ducked by a swipe down a quarter second before it arrives, and flies over; taps to the right
-# punch the carrier down, and a tap on the bag it drops takes it. The punch goes only the way the
+# the bag carrier comes from the right and the blade thrower throws from the left. The blades are
+# met by swipes down, ducks timed to their flight, which they fly over; taps to the right punch
+# the carrier down, and a tap on the bag it drops takes it. The punch goes only the way the
 # player faces, so the thrower, come in close on the left once out of blades, is kicked by swipes
 # to the left, each given time for its strike to land before the next. Then the knife carrier,
 # whose knife is taken from the floor, and the barrel thrower; five slashes that land wear the
