@@ -222,7 +222,10 @@ TEST(SampleCatalogue, BuildsCleanlyWithItsDerivedValues) {
     EXPECT_EQ(m.FloorRewardsData->AllFloorRewardDatas[0].CompleteGold, 25);
     EXPECT_EQ(m.allRecommendedGearTypes[0]->towerGears[0]->floorGears[2]->attachmentSwrveIDs[0], "att_smg_scope");
     EXPECT_EQ(m.allSlotMachineWinSets[0]->currencyType, qs::CurrencyType::Gold);
-    EXPECT_EQ(m.allSlotMachineProbabilitySets[0]->distributions.size(), 3u);
+    ASSERT_EQ(m.allSlotMachineProbabilitySets.size(), 3u);
+    for (const auto& set : m.allSlotMachineProbabilitySets) EXPECT_EQ(set->distributions.size(), 5u);
+    ASSERT_EQ(m.allSlotMachineWinSets.size(), 4u);
+    EXPECT_EQ(m.allSlotMachineWinSets[3]->reelA, -1);
 }
 
 TEST(SampleCatalogue, RecordsTakenBeforeASceneLoadStayReadable) {
