@@ -10,6 +10,7 @@
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/testkit/sim.hpp"
 #include "frontend/slot_machine_state.hpp"
+#include "tests/profile/profile_fixture.hpp"
 
 namespace {
 
@@ -127,6 +128,7 @@ struct SlotFactoryScene {
     qs::SlotMachineSaveLoadHandler state{sim.prefs()};
 
     SlotFactoryScene() {
+        profile_test::register_types();
         // A catalogue filled by hand rather than from a source.
         sim.expect_error("no catalogue source");
         catalogue = sim.world().create_object("Catalogue")->add<qs::CustomisationMgr>();
