@@ -3,6 +3,7 @@
 // the user update with the machine's running totals. Each report reads the screen and the saved
 // statistics at the moment it is sent.
 #include <string>
+#include <string_view>
 
 #include "analytics/analytics_submitter.hpp"
 
