@@ -3,6 +3,7 @@
 #include "engine/types/types.hpp"
 #include "frontend/frontend_bar_tweener_container.hpp"
 #include "frontend/frontend_challenge_claim_button.hpp"
+#include "frontend/frontend_character_progress.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_dialog.hpp"
@@ -15,6 +16,7 @@
 #include "frontend/frontend_money.hpp"
 #include "frontend/frontend_notifications.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
+#include "frontend/frontend_reward_widgets.hpp"
 #include "frontend/frontend_reward_xp.hpp"
 #include "frontend/frontend_send_analytics_event.hpp"
 #include "frontend/frontend_stamina.hpp"
@@ -111,6 +113,29 @@ void register_frontend_types() {
                                                                                           {"ObjInfo3", 6}});
     eng::register_type<FrontendSendAnalyticsEvent>("frontend.FrontendSendAnalyticsEvent");
     eng::register_type<FrontendRequestIGMButton>("frontend.FrontendRequestIGMButton");
+    // The reward screen's widgets, the star displays and the character level and XP bar.
+    eng::register_enum<FrontendRewardMoneyValue::RewardValue>("frontend.FrontendRewardMoneyValue.RewardValue",
+                                                              {{"TowerCompleteGold", 0}, {"DistrictCompleteGold", 1}});
+    eng::register_type<FrontendRewardMoneyValue>("frontend.FrontendRewardMoneyValue");
+    eng::register_enum<FrontendRewardNextUnlockedValue::UnlockedItem>(
+        "frontend.FrontendRewardNextUnlockedValue.UnlockedItem", {{"Tower", 0}, {"District", 1}});
+    eng::register_type<FrontendRewardNextUnlockedValue>("frontend.FrontendRewardNextUnlockedValue");
+    eng::register_enum<FrontendRewardNoisyIcon::Condition>(
+        "frontend.FrontendRewardNoisyIcon.Condition",
+        {{"TimeRecord", 0}, {"ScoreRecord", 1}, {"TattooCashBonus", 2}, {"TotalCashBonus", 3}});
+    eng::register_type<FrontendRewardNoisyIcon>("frontend.FrontendRewardNoisyIcon");
+    eng::register_type<FrontendRewardScreenDoneButton>("frontend.FrontendRewardScreenDoneButton");
+    eng::register_type<FrontendRewardSkipButton>("frontend.FrontendRewardSkipButton");
+    eng::register_type<FrontendRewardStar>("frontend.FrontendRewardStar");
+    eng::register_type<FrontendRewardTowerCompleteButton>("frontend.FrontendRewardTowerCompleteButton");
+    eng::register_type<FrontendRewardDistrictCompleteButton>("frontend.FrontendRewardDistrictCompleteButton");
+    eng::register_type<FrontendUnlockCompleteButton>("frontend.FrontendUnlockCompleteButton");
+    eng::register_type<FrontendRewardLevelUpButton>("frontend.FrontendRewardLevelUpButton");
+    eng::register_type<FrontendScoreRewardPanel>("frontend.FrontendScoreRewardPanel");
+    eng::register_type<FrontendStarCount>("frontend.FrontendStarCount");
+    eng::register_type<FrontendStarRewardMediator>("frontend.FrontendStarRewardMediator");
+    eng::register_type<FrontendCharacterLevelValue>("frontend.FrontendCharacterLevelValue");
+    eng::register_type<FrontendCharacterProgressBar>("frontend.FrontendCharacterProgressBar");
 }
 
 }  // namespace qs
