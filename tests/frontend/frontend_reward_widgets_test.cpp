@@ -99,6 +99,35 @@ TEST(FrontendRewardStar, FillsOverItsTimeWhilePolledThenWaitsForItsCompletionTwe
     EXPECT_TRUE(s.star->IsStarWorkDone(false));
 }
 
+// The panel buttons' shared press-delay-trigger pattern, counted.
+class CountingRewardPanelButton : public qs::FrontendRewardPanelButton {
+public:
+    int triggers = 0;
+    void Trigger() override { ++triggers; }
+    static void describe(eng::TypeBuilder<CountingRewardPanelButton>& b) { DescribePanelButton(b); }
+};
+
+TEST(FrontendRewardPanelButton, PressesWithinTheDelayTriggerOnceAndALaterPressAgain) {
+    std::unique_ptr<eng::Sim> sim = RewardWidgetSim();
+    eng::register_type<CountingRewardPanelButton>("test.CountingRewardPanelButton");
+    auto* button = sim->world().create_object("Button")->add<CountingRewardPanelButton>();
+    button->delay.time = 0.25f;
+    sim->step();
+    button->OnClick();
+    sim->steps(8);
+    button->OnClick();  // within the delay: no restart, no second trigger
+    sim->steps(8);
+    EXPECT_EQ(button->triggers, 0) << "the delay of a quarter second has not run out";
+    sim->steps(2);
+    EXPECT_EQ(button->triggers, 1);
+    sim->steps(40);
+    EXPECT_EQ(button->triggers, 1);
+    EXPECT_FALSE(button->delay.IsSet());
+    sim->world().send_message(&button->object(), "OnClick");
+    sim->steps(20);
+    EXPECT_EQ(button->triggers, 2);
+}
+
 TEST(FrontendScoreRewardPanel, FillsFromTheValuesSetBeforeItStartedAndMarksAFloorWithoutRecord) {
     std::unique_ptr<eng::Sim> sim = progress_test::start();
     const char* names[] = {FrontendScoreRewardPanel::greatScoreStr, FrontendScoreRewardPanel::goodScoreStr,
