@@ -16,6 +16,8 @@
 #include "frontend/frontend_money.hpp"
 #include "frontend/frontend_notifications.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
+#include "frontend/frontend_reward_money_counter.hpp"
+#include "frontend/frontend_reward_tweener_tigger.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "frontend/frontend_reward_xp.hpp"
 #include "frontend/frontend_send_analytics_event.hpp"
@@ -136,6 +138,47 @@ void register_frontend_types() {
     eng::register_type<FrontendStarRewardMediator>("frontend.FrontendStarRewardMediator");
     eng::register_type<FrontendCharacterLevelValue>("frontend.FrontendCharacterLevelValue");
     eng::register_type<FrontendCharacterProgressBar>("frontend.FrontendCharacterProgressBar");
+    // The reward screen's states, subtotals, tween sets and counters.
+    using RewardMediator = FrontendRewardMediator;
+    eng::register_enum<RewardMediator::MyState>("frontend.FrontendRewardMediator.MyState", {{"Idle", 0},
+                                                                                            {"FloorFinalise", 1},
+                                                                                            {"BragStart", 2},
+                                                                                            {"BragFinalise", 3},
+                                                                                            {"TowerStart", 4},
+                                                                                            {"TowerFinalise", 5},
+                                                                                            {"BossStart", 6},
+                                                                                            {"BossFinalise", 7},
+                                                                                            {"DistrictStart", 8},
+                                                                                            {"DistrictFinalise", 9},
+                                                                                            {"FailureFinalise", 10},
+                                                                                            {"FloorCompleteDone", 11},
+                                                                                            {"RankingFinalise", 12},
+                                                                                            {"MoneyFinalise", 13},
+                                                                                            {"XPFinalise", 14},
+                                                                                            {"UnlockStart", 15},
+                                                                                            {"UnlockFinalise", 16},
+                                                                                            {"RateMyApp", 17}});
+    eng::register_enum<RewardMediator::SubtotalType>("frontend.FrontendRewardMediator.SubtotalType",
+                                                     {{"TotalScore", 0},
+                                                      {"TotalTime", 1},
+                                                      {"ScoreMoney", 2},
+                                                      {"TimeMoney", 3},
+                                                      {"AccessoriesMoney", 4},
+                                                      {"TattoosMoney", 5},
+                                                      {"FloorMoney", 6},
+                                                      {"FloorFailureMoney", 7},
+                                                      {"ChallengesMoney", 8}});
+    eng::register_enum<RewardMediator::WhatFinished>("frontend.FrontendRewardMediator.WhatFinished",
+                                                     {{"FloorCount", 0},
+                                                      {"FloorFailureCount", 1},
+                                                      {"TowerCount", 2},
+                                                      {"BossCount", 3},
+                                                      {"DistrictCount", 4},
+                                                      {"NotApplicable", 5}});
+    eng::register_enum<TweenerTigger::TweenDirection>("frontend.FrontendRewardMediator.TweenDirection",
+                                                      {{"Forward", 0}, {"Reverse", 1}, {"Toggle", 2}});
+    eng::register_type<TweenerTigger>("frontend.FrontendRewardMediator.TweenerTigger");
+    eng::register_type<FrontendRewardMoneyCounterUpper>("frontend.FrontendRewardMoneyCounterUpper");
 }
 
 }  // namespace qs
