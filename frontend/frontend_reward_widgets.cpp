@@ -61,6 +61,11 @@ void FrontendRewardNextUnlockedValue::on_start() {
 void FrontendRewardNextUnlockedValue::on_update() {
     FrontendRewardMediator* mediator = myMediator.get();
     if (!mediator) return;
+    const FrontendReportCard& card = mediator->GetReportCard();
+    const AskedFor now{card.isNewTowerUnlocked, card.whichDistrictUnlocked, card.whichTowerUnlocked, card.district};
+    if (asked_ && now == askedFor_) return;
+    asked_ = true;
+    askedFor_ = now;
     std::string name = mediator->GetNextUnlockedDisplayValue(nextUnlocked);
     if (name == writtenValue) return;
     WriteRewardWidgetLabel(myLabel,

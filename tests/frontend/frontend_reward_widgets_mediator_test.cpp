@@ -87,6 +87,10 @@ TEST(FrontendRewardNextUnlockedValue, ShowsTheUnlockedNameAndItsTextOrNothing) {
         s.mediator->GetNextUnlockedDisplayValue(qs::FrontendRewardNextUnlockedValue::UnlockedItem::Tower);
     ASSERT_FALSE(name.empty());
     EXPECT_EQ(label->text(), name + " " + qs::Localization::Localize("HasBeenUnlocked"));
+
+    s.mediator->OnLevelComplete(qs::FrontendReportCard{});  // the next card unlocks nothing
+    s.sim->step();
+    EXPECT_EQ(label->text(), "");
 }
 
 TEST(FrontendRewardPanelButtons, EachMovesTheMediatorOnAfterItsDelayAndTheNotifyingLevelUpButtonNever) {
