@@ -17,5 +17,9 @@ inline int SaturatedInt(double wholeValue) {
 inline int FloorToInt(float value) { return SaturatedInt(std::floor(static_cast<double>(value))); }
 // Toward zero.
 inline int TruncateToInt(float value) { return SaturatedInt(std::trunc(static_cast<double>(value))); }
+// Toward plus infinity.
+inline int CeilToInt(float value) { return SaturatedInt(std::ceil(static_cast<double>(value))); }
+// To the nearest integer, halves to the even one (the default rounding mode).
+inline int RoundHalfEvenToInt(float value) { return SaturatedInt(std::nearbyint(static_cast<double>(value))); }
 
 }  // namespace qs::catalogue

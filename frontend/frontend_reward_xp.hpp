@@ -1,6 +1,8 @@
 #pragma once
-// The results screen's XP bar, in its least form: the chain of reward animations reaches it
-// through these two calls, which it counts until the bar itself is built.
+// The XP step of the results screen's chain of counters: the chain reaches it through AwardXP,
+// which has the mediator award the floor's XP; once the XP bar has finished, the mediator marks
+// it complete and it starts the next element of the chain.
+#include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
 
 namespace eng {
@@ -10,19 +12,26 @@ class TypeBuilder;
 
 namespace qs {
 
+class FrontendChainableAdapter;
+class FrontendRewardMediator;
+
 class FrontendRewardXP : public eng::Behaviour {
 public:
-    void AwardXP() { ++awardCalls_; }
-    void ForceSkipping() { ++skipCalls_; }
+    bool isTriggered = false;
+    bool isSkipping = false;  // mirrors the mediator's once triggered
+    eng::Ref<FrontendRewardMediator> myMediator;
+    bool isChainTriggered = false;
+    eng::Ref<FrontendChainableAdapter> nextChainElement;  // optional
+    bool IsXPComplete = false;
 
-    int AwardCalls() const { return awardCalls_; }
-    int SkipCalls() const { return skipCalls_; }
+    void AwardXP();
+    void AwardXPComplete() { IsXPComplete = true; }
+    void ForceSkipping() { isSkipping = true; }
+
+    void on_start() override;
+    void on_update() override;
 
     static void describe(eng::TypeBuilder<FrontendRewardXP>& b);
-
-private:
-    int awardCalls_ = 0;
-    int skipCalls_ = 0;
 };
 
 }  // namespace qs

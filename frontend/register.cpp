@@ -3,6 +3,7 @@
 #include "engine/types/types.hpp"
 #include "frontend/frontend_bar_tweener_container.hpp"
 #include "frontend/frontend_challenge_claim_button.hpp"
+#include "frontend/frontend_character_progress.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_dialog.hpp"
@@ -15,6 +16,9 @@
 #include "frontend/frontend_money.hpp"
 #include "frontend/frontend_notifications.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
+#include "frontend/frontend_reward_money_counter.hpp"
+#include "frontend/frontend_reward_tweener_tigger.hpp"
+#include "frontend/frontend_reward_widgets.hpp"
 #include "frontend/frontend_reward_xp.hpp"
 #include "frontend/frontend_send_analytics_event.hpp"
 #include "frontend/frontend_stamina.hpp"
@@ -114,6 +118,70 @@ void register_frontend_types() {
     eng::register_type<FrontendRequestIGMButton>("frontend.FrontendRequestIGMButton");
     // The slot machine's menu button, which holds the machine's saved state.
     eng::register_type<FrontendSlotButton>("frontend.FrontendSlotButton");
+    // The reward screen's widgets, the star displays and the character level and XP bar.
+    eng::register_enum<FrontendRewardMoneyValue::RewardValue>("frontend.FrontendRewardMoneyValue.RewardValue",
+                                                              {{"TowerCompleteGold", 0}, {"DistrictCompleteGold", 1}});
+    eng::register_type<FrontendRewardMoneyValue>("frontend.FrontendRewardMoneyValue");
+    eng::register_enum<FrontendRewardNextUnlockedValue::UnlockedItem>(
+        "frontend.FrontendRewardNextUnlockedValue.UnlockedItem", {{"Tower", 0}, {"District", 1}});
+    eng::register_type<FrontendRewardNextUnlockedValue>("frontend.FrontendRewardNextUnlockedValue");
+    eng::register_enum<FrontendRewardNoisyIcon::Condition>(
+        "frontend.FrontendRewardNoisyIcon.Condition",
+        {{"TimeRecord", 0}, {"ScoreRecord", 1}, {"TattooCashBonus", 2}, {"TotalCashBonus", 3}});
+    eng::register_type<FrontendRewardNoisyIcon>("frontend.FrontendRewardNoisyIcon");
+    eng::register_type<FrontendRewardScreenDoneButton>("frontend.FrontendRewardScreenDoneButton");
+    eng::register_type<FrontendRewardSkipButton>("frontend.FrontendRewardSkipButton");
+    eng::register_type<FrontendRewardStar>("frontend.FrontendRewardStar");
+    eng::register_type<FrontendRewardTowerCompleteButton>("frontend.FrontendRewardTowerCompleteButton");
+    eng::register_type<FrontendRewardDistrictCompleteButton>("frontend.FrontendRewardDistrictCompleteButton");
+    eng::register_type<FrontendUnlockCompleteButton>("frontend.FrontendUnlockCompleteButton");
+    eng::register_type<FrontendRewardLevelUpButton>("frontend.FrontendRewardLevelUpButton");
+    eng::register_type<FrontendScoreRewardPanel>("frontend.FrontendScoreRewardPanel");
+    eng::register_type<FrontendStarCount>("frontend.FrontendStarCount");
+    eng::register_type<FrontendStarRewardMediator>("frontend.FrontendStarRewardMediator");
+    eng::register_type<FrontendCharacterLevelValue>("frontend.FrontendCharacterLevelValue");
+    eng::register_type<FrontendCharacterProgressBar>("frontend.FrontendCharacterProgressBar");
+    // The reward screen's states, subtotals, tween sets and counters.
+    using RewardMediator = FrontendRewardMediator;
+    eng::register_enum<RewardMediator::MyState>("frontend.FrontendRewardMediator.MyState", {{"Idle", 0},
+                                                                                            {"FloorFinalise", 1},
+                                                                                            {"BragStart", 2},
+                                                                                            {"BragFinalise", 3},
+                                                                                            {"TowerStart", 4},
+                                                                                            {"TowerFinalise", 5},
+                                                                                            {"BossStart", 6},
+                                                                                            {"BossFinalise", 7},
+                                                                                            {"DistrictStart", 8},
+                                                                                            {"DistrictFinalise", 9},
+                                                                                            {"FailureFinalise", 10},
+                                                                                            {"FloorCompleteDone", 11},
+                                                                                            {"RankingFinalise", 12},
+                                                                                            {"MoneyFinalise", 13},
+                                                                                            {"XPFinalise", 14},
+                                                                                            {"UnlockStart", 15},
+                                                                                            {"UnlockFinalise", 16},
+                                                                                            {"RateMyApp", 17}});
+    eng::register_enum<RewardMediator::SubtotalType>("frontend.FrontendRewardMediator.SubtotalType",
+                                                     {{"TotalScore", 0},
+                                                      {"TotalTime", 1},
+                                                      {"ScoreMoney", 2},
+                                                      {"TimeMoney", 3},
+                                                      {"AccessoriesMoney", 4},
+                                                      {"TattoosMoney", 5},
+                                                      {"FloorMoney", 6},
+                                                      {"FloorFailureMoney", 7},
+                                                      {"ChallengesMoney", 8}});
+    eng::register_enum<RewardMediator::WhatFinished>("frontend.FrontendRewardMediator.WhatFinished",
+                                                     {{"FloorCount", 0},
+                                                      {"FloorFailureCount", 1},
+                                                      {"TowerCount", 2},
+                                                      {"BossCount", 3},
+                                                      {"DistrictCount", 4},
+                                                      {"NotApplicable", 5}});
+    eng::register_enum<TweenerTigger::TweenDirection>("frontend.FrontendRewardMediator.TweenDirection",
+                                                      {{"Forward", 0}, {"Reverse", 1}, {"Toggle", 2}});
+    eng::register_type<TweenerTigger>("frontend.FrontendRewardMediator.TweenerTigger");
+    eng::register_type<FrontendRewardMoneyCounterUpper>("frontend.FrontendRewardMoneyCounterUpper");
 }
 
 }  // namespace qs

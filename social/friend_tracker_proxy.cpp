@@ -22,4 +22,19 @@ eng::DateTime FriendTrackerProxy::serverNow() {
     return UtcNow().add_seconds(offset);
 }
 
+std::vector<FriendProgressItem> FriendTrackerProxy::FriendsInFloor(int district, int tower, int floor) const {
+    std::vector<FriendProgressItem> found;
+    if (district == -1) return found;
+    for (const FriendProgressItem& item : friendList)
+        if (item.maxDistrict == district && item.maxTower == tower && item.maxFloor == floor) found.push_back(item);
+    return found;
+}
+
+void FriendTrackerProxy::SaveProgress(int city, int district, int tower, int floor, bool firstComplete) {
+    localUserProgress.maxDistrict = district;
+    localUserProgress.maxTower = tower;
+    localUserProgress.maxFloor = floor;
+    saveProgressCalls.push_back({city, district, tower, floor, firstComplete});
+}
+
 }  // namespace qs

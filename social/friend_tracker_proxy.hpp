@@ -1,8 +1,11 @@
 #pragma once
 // The player-database client as the profile reaches it: the server's time and the weekly
 // leaderboard's calendar.
+#include <vector>
+
 #include "core/singleton.hpp"
 #include "engine/time/wall_clock.hpp"
+#include "social/friend_progress_item.hpp"
 
 namespace eng {
 template <class T>
@@ -20,6 +23,27 @@ public:
     // The UTC clock corrected by the last known offset of the server's clock (none yet known).
     static eng::DateTime serverNow();
     static double& ServerOffsetSeconds();
+
+    // ---- Campaign progress of the player and the friends ----------------------------------------
+    struct SaveProgressCall {
+        int city = 0;
+        int district = 0;
+        int tower = 0;
+        int floor = 0;
+        bool firstComplete = false;
+    };
+    // In arrival order; filled by the friend loaders (tests fill it directly), never holding the
+    // local record.
+    std::vector<FriendProgressItem> friendList;
+    FriendProgressItem localUserProgress;
+    std::vector<SaveProgressCall> saveProgressCalls;  // oldest first, until the service is reached
+
+    // Zero-based numbers: the friends whose furthest floor is exactly that one; none for a
+    // district of -1, even among friends without progress.
+    std::vector<FriendProgressItem> FriendsInFloor(int district, int tower, int floor) const;
+    // Zero-based numbers: the local record's furthest floor becomes that one (city and
+    // firstComplete are not kept in it), and the call is recorded.
+    void SaveProgress(int city, int district, int tower, int floor, bool firstComplete);
 };
 
 }  // namespace qs

@@ -240,12 +240,12 @@ TEST(FrontendChainableAdapter, DrivesItsOnlyTweenAndXPBarAndIsNoTweenerBesideTwo
     EXPECT_TRUE(adapter->isXPControl);
     adapter->ToggleChainer();
     EXPECT_TRUE(s.tween->enabled());
-    EXPECT_EQ(xp->AwardCalls(), 1);
+    EXPECT_TRUE(xp->isTriggered);
+    EXPECT_FALSE(xp->isSkipping);
     adapter->ForceSkip();
     EXPECT_FALSE(s.tween->enabled());
     EXPECT_TRUE(s.tween->skipped());
-    EXPECT_EQ(xp->SkipCalls(), 1);
-    EXPECT_EQ(xp->AwardCalls(), 1);
+    EXPECT_TRUE(xp->isSkipping);
 
     eng::Object* two = s.sim->world().create_object("Two");
     TweenSim::AddTween(two);

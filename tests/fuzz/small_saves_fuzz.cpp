@@ -1,7 +1,8 @@
 // The small stored states come from the device and may be anything: the health record, the last
 // level played, the intro movie flag, the audio switches and the stamina counts and start times
 // must each read as their default or a value in range, never crash; the introduced enemies
-// must write a text that reads back to the same set. The first byte picks the
+// must write a text that reads back to the same set, and the star total the shops have
+// celebrated must read as a number that saves and reads back to itself. The first byte picks the
 // reader; the rest is the stored text.
 #include <cmath>
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "engine/types/engine_types.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "frontend/frontend_reward_widgets.hpp"
 #include "levels/audio_cue.hpp"
 #include "levels/level_manager.hpp"
 #include "profile/player_save_data.hpp"
@@ -32,6 +34,7 @@ struct World {
     qs::SaveData* save = nullptr;
     qs::LevelManager* levels = nullptr;
     qs::EnemyIntroManager* intros = nullptr;
+    qs::FrontendStarRewardMediator* stars = nullptr;
 
     World() {
         eng::Log::set_sink([](const eng::LogRecord&) {});
@@ -43,6 +46,7 @@ struct World {
         engine->world().create_object("AudioManager")->add<qs::AudioManager>();
         save = engine->world().create_object("SaveData")->add<qs::SaveData>();
         intros = engine->world().create_object("EnemyIntroManager")->add<qs::EnemyIntroManager>();
+        stars = engine->world().create_object("StarRewardMediator")->add<qs::FrontendStarRewardMediator>();
     }
 };
 
@@ -62,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     w.prefs.clear();
-    switch (data[0] % 6) {
+    switch (data[0] % 7) {
         case 0: {
             w.prefs.set_string(qs::PlayerSaveData::Key, text);
             qs::PlayerSaveData record;
@@ -114,6 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             w.intros->seenEnemies.clear();
             w.intros->Load();
             check(w.intros->seenEnemies.keys() == read);
+            break;
+        }
+        case 6: {
+            const std::string key = qs::FrontendStarRewardMediator::StarsAnimatedKey;
+            w.prefs.set_string(key, text);
+            w.stars->LastStarTotalAnimated = 0;
+            w.stars->Load();
+            const int read = w.stars->LastStarTotalAnimated;
+            if (text.empty()) check(read == 0 && w.prefs.get_string(key) == "StarsAnimated|0");
+            w.stars->Save();
+            check(w.prefs.get_string(key) == "StarsAnimated|" + std::to_string(read));
+            w.stars->LastStarTotalAnimated = -7;
+            w.stars->Load();
+            check(w.stars->LastStarTotalAnimated == read);
             break;
         }
     }
