@@ -9,8 +9,10 @@
 #include "frontend/frontend_endless_analytics.hpp"
 #include "frontend/frontend_exit_level.hpp"
 #include "frontend/frontend_failure_panels.hpp"
+#include "frontend/frontend_floor_bounty_label.hpp"
 #include "frontend/frontend_gold_failure_panel.hpp"
 #include "frontend/frontend_level_loading.hpp"
+#include "frontend/frontend_map_star_ranking.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_money.hpp"
 #include "frontend/frontend_notifications.hpp"
@@ -20,6 +22,7 @@
 #include "frontend/frontend_stamina.hpp"
 #include "frontend/frontend_stamina_condition_action.hpp"
 #include "frontend/frontend_tweens.hpp"
+#include "frontend/frontend_wireframe_tower.hpp"
 #include "frontend/slot_reel_distribution.hpp"
 
 namespace qs {
@@ -111,6 +114,15 @@ void register_frontend_types() {
                                                                                           {"ObjInfo3", 6}});
     eng::register_type<FrontendSendAnalyticsEvent>("frontend.FrontendSendAnalyticsEvent");
     eng::register_type<FrontendRequestIGMButton>("frontend.FrontendRequestIGMButton");
+    // The map's tower view: the wireframe tower, its camera and scroll buttons, the floor's panel.
+    eng::register_type<FrontendWireframeFloor>("frontend.FrontendWireframeFloor");
+    eng::register_type<FrontendWireframeTower>("frontend.FrontendWireframeTower");
+    eng::register_type<FrontendWireframeCameraController>("frontend.FrontendWireframeCameraController");
+    eng::register_type<FrontendWireframeTowerScroll>("frontend.FrontendWireframeTowerScroll");
+    eng::register_type<FrontendWireframeTowerScrollVisibility>("frontend.FrontendWireframeTowerScrollVisibility");
+    eng::register_type<FrontendWireframeTransitionBack3D>("frontend.FrontendWireframeTransitionBack3D");
+    eng::register_type<FrontendMapStarRanking>("frontend.FrontendMapStarRanking");
+    eng::register_type<FrontendFloorBountyLabel>("frontend.FrontendFloorBountyLabel");
 }
 
 }  // namespace qs

@@ -1,10 +1,14 @@
 #include "social/register.hpp"
 
 #include "engine/types/types.hpp"
+#include "social/friend_progress_tower_populator.hpp"
 #include "social/friend_tracker_proxy.hpp"
 
 namespace qs {
 
-void register_social_types() { eng::register_type<FriendTrackerProxy>("social.FriendTrackerProxy"); }
+void register_social_types() {
+    eng::register_type<FriendTrackerProxy>("social.FriendTrackerProxy");
+    eng::register_type<FriendProgressTowerPopulator>("social.FriendProgressTowerPopulator");
+}
 
 }  // namespace qs
