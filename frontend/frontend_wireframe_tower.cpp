@@ -6,13 +6,13 @@
 #include "catalogue/customisation_map_data.hpp"
 #include "catalogue/records.hpp"
 #include "core/localization.hpp"
-#include "engine/world/engine.hpp"
 #include "engine/content/content.hpp"
 #include "engine/core/log.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/types/types.hpp"
+#include "engine/world/engine.hpp"
 #include "frontend/frontend_floor_bounty_label.hpp"
 #include "frontend/frontend_level_loading.hpp"
 #include "frontend/frontend_map_star_ranking.hpp"
@@ -90,9 +90,14 @@ void FrontendWireframeFloor::describe(eng::TypeBuilder<FrontendWireframeFloor>& 
 
 // ---- The tower -------------------------------------------------------------------------------
 
-void FrontendWireframeTower::on_create() {
-    if (eng::Object* button = startButton.get())
-        loadLevelScript = eng::Ref<FrontendLoadLevel>(button->get<FrontendLoadLevel>());
+void FrontendWireframeTower::on_create() { FightLoader(); }
+
+FrontendLoadLevel* FrontendWireframeTower::FightLoader() {
+    // A tower set up before it first woke has not taken it yet.
+    if (!loadLevelScript.get())
+        if (eng::Object* button = startButton.get())
+            loadLevelScript = eng::Ref<FrontendLoadLevel>(button->get<FrontendLoadLevel>());
+    return loadLevelScript.get();
 }
 
 void FrontendWireframeTower::SetupTower(std::string_view displayName, std::string_view sceneName, int towerFloorCount,
@@ -186,8 +191,7 @@ bool FrontendWireframeTower::RequestFloorChange(int change) {
     }
 
     if (levelType == LevelType::Endless) {
-        if (FrontendLoadLevel* load = loadLevelScript.get())
-            load->SetLevelToLoadData(towerSceneName, newFloor, levelType);
+        if (FrontendLoadLevel* load = FightLoader()) load->SetLevelToLoadData(towerSceneName, newFloor, levelType);
         if (LevelManager* manager = LevelManager::Instance())
             manager->SetLastVisitedLevelData(towerSceneName, newFloor, true);
     } else {
@@ -208,7 +212,7 @@ bool FrontendWireframeTower::RequestFloorChange(int change) {
 void FrontendWireframeTower::ShowCampaignFloor(int floor) {
     if (eng::ui::Label* label = floorString.get())
         label->set_text(Localization::Localize("Floor") + ":" + std::to_string(floor + 1));
-    if (FrontendLoadLevel* load = loadLevelScript.get()) load->SetLevelToLoadData(towerSceneName, floor, levelType);
+    if (FrontendLoadLevel* load = FightLoader()) load->SetLevelToLoadData(towerSceneName, floor, levelType);
     if (LevelManager* manager = LevelManager::Instance())
         manager->SetLastVisitedLevelData(towerSceneName, floor, false);
 

@@ -95,6 +95,7 @@ public:
     static void describe(eng::TypeBuilder<FrontendWireframeTower>& b);
 
 private:
+    FrontendLoadLevel* FightLoader();
     void ColourSection(FrontendWireframeFloor& section, int floor);
     void ShowCampaignFloor(int floor);
 };
