@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "frontend/frontend_bar_tweener_container.hpp"
+#include "frontend/frontend_camera_slerper.hpp"
 #include "frontend/frontend_challenge_claim_button.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
@@ -23,6 +24,7 @@
 #include "frontend/frontend_stamina_condition_action.hpp"
 #include "frontend/frontend_tweens.hpp"
 #include "frontend/frontend_wireframe_tower.hpp"
+#include "frontend/frontend_world_map.hpp"
 #include "frontend/slot_reel_distribution.hpp"
 
 namespace qs {
@@ -123,6 +125,18 @@ void register_frontend_types() {
     eng::register_type<FrontendWireframeTransitionBack3D>("frontend.FrontendWireframeTransitionBack3D");
     eng::register_type<FrontendMapStarRanking>("frontend.FrontendMapStarRanking");
     eng::register_type<FrontendFloorBountyLabel>("frontend.FrontendFloorBountyLabel");
+    // The world map: its camera and mover, the districts and towers, and the tower view's switch.
+    eng::register_enum<FrontendMapCameraController::Level>("frontend.FrontendMapCameraController.Level",
+                                                           {{"District", 0}, {"Endless", 1}});
+    eng::register_type<FrontendCameraSlerper>("frontend.FrontendCameraSlerper");
+    eng::register_type<FrontendMapCameraController>("frontend.FrontendMapCameraController");
+    eng::register_type<FrontendMapGameModeInfo>("frontend.FrontendMapGameModeInfo");
+    eng::register_type<FrontendMapDistrictInfo>("frontend.FrontendMapDistrictInfo");
+    eng::register_type<FrontendMapEndlessInfo>("frontend.FrontendMapEndlessInfo");
+    eng::register_type<FrontendMapTowerInfo>("frontend.FrontendMapTowerInfo");
+    eng::register_type<FrontendMapWireframeDisplayController>("frontend.FrontendMapWireframeDisplayController");
+    eng::register_type<FrontendMapFallthrough>("frontend.FrontendMapFallthrough");
+    eng::register_type<FrontendWorldMapManager>("frontend.FrontendWorldMapManager");
 }
 
 }  // namespace qs

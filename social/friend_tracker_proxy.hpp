@@ -20,6 +20,16 @@ public:
     // The UTC clock corrected by the last known offset of the server's clock (none yet known).
     static eng::DateTime serverNow();
     static double& ServerOffsetSeconds();
+
+    // Friends' progress on the world map: the list is always in use; its background loading
+    // only raises a flag until there is a server to load from.
+    static bool UseFriendProgressList() { return true; }
+    void StartBackgroundLoading() { backgroundLoading_ = true; }
+    void StopBackgroundLoading() { backgroundLoading_ = false; }
+    bool IsBackgroundLoading() const { return backgroundLoading_; }
+
+private:
+    bool backgroundLoading_ = false;
 };
 
 }  // namespace qs
