@@ -3,6 +3,7 @@
 #include "engine/types/types.hpp"
 #include "engine/ui/input.hpp"
 #include "frontend/frontend_wireframe_tower.hpp"
+#include "frontend/frontend_world_map.hpp"
 #include "levels/level_progression_data.hpp"
 #include "social/friend_progress_tower_populator.hpp"
 #include "social/friend_tracker_proxy.hpp"
@@ -10,9 +11,8 @@
 namespace qs {
 
 namespace {
-// The map camera's object, reached through its handle alone.
 eng::Object* WireframeMapCameraObject(const eng::Ref<FrontendMapCameraController>& controller) {
-    eng::Component* c = eng::Ref<eng::Component>::from_raw(controller.slot(), controller.gen()).get();
+    FrontendMapCameraController* c = controller.get();
     return c ? &c->object() : nullptr;
 }
 }  // namespace
@@ -45,9 +45,20 @@ void FrontendWireframeCameraController::SetupCamera(FrontendWireframeTower* towe
     if (FrontendWireframeTowerScroll* down = scrollDownButton.get()) down->SetupControl(this);
 }
 
-bool FrontendWireframeCameraController::FriendsProgressInUse() { return FriendTrackerProxy::Instance() != nullptr; }
+bool FrontendWireframeCameraController::FriendsProgressInUse() { return FriendTrackerProxy::UseFriendProgressList(); }
 
-void FrontendWireframeCameraController::ShowPanel(bool /*enable*/, eng::Object* /*overridePanel*/) {
+void FrontendWireframeCameraController::ShowPanel(bool enable, eng::Object* /*overridePanel*/) {
+    if (eng::Object* friendsPanel = friendProgressTowerInfo.get(); friendsPanel && FriendsProgressInUse()) {
+        const FrontendMapCameraController* map = cameraCtrl_3D.get();
+        if (!(map && map->GetCurrentLevel() == FrontendMapCameraController::Level::Endless))
+            friendsPanel->set_active(enable);
+        if (FriendTrackerProxy* tracker = FriendTrackerProxy::Instance()) {
+            if (enable)
+                tracker->StartBackgroundLoading();
+            else
+                tracker->StopBackgroundLoading();
+        }
+    }
     if (FrontendWireframeTowerScroll* up = scrollUpButton.get()) up->SetVisibility();
     if (FrontendWireframeTowerScroll* down = scrollDownButton.get()) down->SetVisibility();
 }
@@ -67,7 +78,8 @@ void FrontendWireframeCameraController::SetCameraHeight(float h) {
 }
 
 void FrontendWireframeCameraController::describe(eng::TypeBuilder<FrontendWireframeCameraController>& b) {
-    b.field("tower", &FrontendWireframeCameraController::tower)
+    b.field("cameraCtrl_3D", &FrontendWireframeCameraController::cameraCtrl_3D)
+        .field("tower", &FrontendWireframeCameraController::tower)
         .field("wireframeTowerInfo", &FrontendWireframeCameraController::wireframeTowerInfo)
         .field("endlessTowerInfo", &FrontendWireframeCameraController::endlessTowerInfo)
         .field("friendProgressTowerInfo", &FrontendWireframeCameraController::friendProgressTowerInfo)

@@ -20,10 +20,12 @@
 #include "frontend/frontend_level_loading.hpp"
 #include "frontend/frontend_map_star_ranking.hpp"
 #include "frontend/frontend_wireframe_tower.hpp"
+#include "frontend/frontend_world_map.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 #include "levels/level_records.hpp"
 #include "social/friend_progress_tower_populator.hpp"
+#include "social/friend_tracker_proxy.hpp"
 #include "tests/levels/progress_fixture.hpp"
 
 namespace {
@@ -476,6 +478,46 @@ TEST(WireframeTower, WithoutTheColourableShaderTheModelsKeepTheirMaterials) {
     eng::Object* model = v.tower->Floors[0].floorInstance.get();
     ASSERT_TRUE(model);
     EXPECT_EQ(model->get<eng::Renderer>()->materials()[0]->shader()->name(), "Mobile/Diffuse");
+}
+
+TEST(WireframeTower, TheTowerCameraSharesTheMapCamerasPoseAndShowsFriendsButOverTheEndlessTower) {
+    WireframeView v(Lighthouse());
+    eng::Object* mapObject = v.sim->world().create_object("MapCamera");
+    mapObject->set_position({7, 8, 9});
+    mapObject->set_euler({10, 20, 0});
+    auto* map = mapObject->add<qs::FrontendMapCameraController>();
+    eng::Object* friendsPanel = v.sim->world().create_object("FriendsPanel");
+    friendsPanel->set_active(false);
+    qs::FrontendWireframeCameraController* camera = v.camera;
+    camera->cameraCtrl_3D = eng::Ref<qs::FrontendMapCameraController>(map);
+    camera->friendProgressTowerInfo = friendsPanel->ref();
+    camera->originateAt3DCamera = true;
+
+    camera->object().set_active(false);
+    v.tower->SetupTower("Lighthouse", "Lighthouse", 3, LevelType::Normal);  // wakes the camera
+    EXPECT_EQ(camera->object().position(), mapObject->position());
+    EXPECT_EQ(camera->object().rotation(), mapObject->rotation());
+    EXPECT_TRUE(friendsPanel->active_self());
+    qs::FriendTrackerProxy* tracker = qs::FriendTrackerProxy::Instance();
+    ASSERT_TRUE(tracker);
+    EXPECT_TRUE(tracker->IsBackgroundLoading());
+
+    camera->ShowPanel(false);
+    EXPECT_FALSE(friendsPanel->active_self());
+    EXPECT_FALSE(tracker->IsBackgroundLoading());
+    map->currentLevel = qs::FrontendMapCameraController::Level::Endless;
+    camera->ShowPanel(true);
+    EXPECT_FALSE(friendsPanel->active_self());
+    EXPECT_TRUE(tracker->IsBackgroundLoading());
+
+    // Zooming out hands the tower camera's pose back, only when it came from the map camera.
+    camera->object().set_position({1, 2, 3});
+    camera->OnZoomOutBegin();
+    EXPECT_EQ(mapObject->position(), (eng::Vec3{1, 2, 3}));
+    camera->originateAt3DCamera = false;
+    camera->object().set_position({4, 5, 6});
+    camera->OnZoomOutBegin();
+    EXPECT_EQ(mapObject->position(), (eng::Vec3{1, 2, 3}));
 }
 
 TEST(WireframeTower, ATowerOfNoFloorsOrNoSectionsPlacesNothing) {
