@@ -5,8 +5,8 @@
 
 #include "catalogue/customisation_map_data.hpp"
 #include "core/localization.hpp"
-#include "engine/world/engine.hpp"
 #include "engine/types/types.hpp"
+#include "engine/world/engine.hpp"
 #include "frontend/frontend_utils.hpp"
 
 namespace qs {
