@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "frontend/frontend_bar_tweener_container.hpp"
+#include "frontend/frontend_camera_slerper.hpp"
 #include "frontend/frontend_challenge_claim_button.hpp"
 #include "frontend/frontend_character_progress.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
@@ -10,8 +11,10 @@
 #include "frontend/frontend_endless_analytics.hpp"
 #include "frontend/frontend_exit_level.hpp"
 #include "frontend/frontend_failure_panels.hpp"
+#include "frontend/frontend_floor_bounty_label.hpp"
 #include "frontend/frontend_gold_failure_panel.hpp"
 #include "frontend/frontend_level_loading.hpp"
+#include "frontend/frontend_map_star_ranking.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_money.hpp"
 #include "frontend/frontend_notifications.hpp"
@@ -24,6 +27,8 @@
 #include "frontend/frontend_stamina.hpp"
 #include "frontend/frontend_stamina_condition_action.hpp"
 #include "frontend/frontend_tweens.hpp"
+#include "frontend/frontend_wireframe_tower.hpp"
+#include "frontend/frontend_world_map.hpp"
 #include "frontend/slot_machine_state.hpp"
 #include "frontend/slot_reel_distribution.hpp"
 
@@ -182,6 +187,27 @@ void register_frontend_types() {
                                                       {{"Forward", 0}, {"Reverse", 1}, {"Toggle", 2}});
     eng::register_type<TweenerTigger>("frontend.FrontendRewardMediator.TweenerTigger");
     eng::register_type<FrontendRewardMoneyCounterUpper>("frontend.FrontendRewardMoneyCounterUpper");
+    // The map's tower view: the wireframe tower, its camera and scroll buttons, the floor's panel.
+    eng::register_type<FrontendWireframeFloor>("frontend.FrontendWireframeFloor");
+    eng::register_type<FrontendWireframeTower>("frontend.FrontendWireframeTower");
+    eng::register_type<FrontendWireframeCameraController>("frontend.FrontendWireframeCameraController");
+    eng::register_type<FrontendWireframeTowerScroll>("frontend.FrontendWireframeTowerScroll");
+    eng::register_type<FrontendWireframeTowerScrollVisibility>("frontend.FrontendWireframeTowerScrollVisibility");
+    eng::register_type<FrontendWireframeTransitionBack3D>("frontend.FrontendWireframeTransitionBack3D");
+    eng::register_type<FrontendMapStarRanking>("frontend.FrontendMapStarRanking");
+    eng::register_type<FrontendFloorBountyLabel>("frontend.FrontendFloorBountyLabel");
+    // The world map: its camera and mover, the districts and towers, and the tower view's switch.
+    eng::register_enum<FrontendMapCameraController::Level>("frontend.FrontendMapCameraController.Level",
+                                                           {{"District", 0}, {"Endless", 1}});
+    eng::register_type<FrontendCameraSlerper>("frontend.FrontendCameraSlerper");
+    eng::register_type<FrontendMapCameraController>("frontend.FrontendMapCameraController");
+    eng::register_type<FrontendMapGameModeInfo>("frontend.FrontendMapGameModeInfo");
+    eng::register_type<FrontendMapDistrictInfo>("frontend.FrontendMapDistrictInfo");
+    eng::register_type<FrontendMapEndlessInfo>("frontend.FrontendMapEndlessInfo");
+    eng::register_type<FrontendMapTowerInfo>("frontend.FrontendMapTowerInfo");
+    eng::register_type<FrontendMapWireframeDisplayController>("frontend.FrontendMapWireframeDisplayController");
+    eng::register_type<FrontendMapFallthrough>("frontend.FrontendMapFallthrough");
+    eng::register_type<FrontendWorldMapManager>("frontend.FrontendWorldMapManager");
 }
 
 }  // namespace qs

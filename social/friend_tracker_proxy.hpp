@@ -44,6 +44,15 @@ public:
     // Zero-based numbers: the local record's furthest floor becomes that one (city and
     // firstComplete are not kept in it), and the call is recorded.
     void SaveProgress(int city, int district, int tower, int floor, bool firstComplete);
+    // Friends' progress on the world map: the list is always in use; its background loading
+    // only raises a flag until there is a server to load from.
+    static bool UseFriendProgressList() { return true; }
+    void StartBackgroundLoading() { backgroundLoading_ = true; }
+    void StopBackgroundLoading() { backgroundLoading_ = false; }
+    bool IsBackgroundLoading() const { return backgroundLoading_; }
+
+private:
+    bool backgroundLoading_ = false;
 };
 
 }  // namespace qs

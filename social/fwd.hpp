@@ -15,4 +15,7 @@ class OpenGraphStreet;
 // social/friend_tracker_proxy.hpp
 class FriendTrackerProxy;
 
+// social/friend_progress_tower_populator.hpp
+class FriendProgressTowerPopulator;
+
 }  // namespace qs

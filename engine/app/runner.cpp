@@ -105,6 +105,16 @@ public:
                     engine.world().send_message(target, "OnClick");
                     break;
                 }
+                case ScriptCommand::Kind::Press:
+                case ScriptCommand::Kind::Release: {
+                    // A hold without a touch: what the input layer sends when a touch begins
+                    // and ends over the object.
+                    const bool down = c.kind == ScriptCommand::Kind::Press;
+                    Object* target = engine.world().find(c.text);
+                    if (!target) return fail(c, "no active object '" + c.text + "' to " + (down ? "press" : "release"));
+                    engine.world().send_message(target, "OnPress", Value(down));
+                    break;
+                }
                 case ScriptCommand::Kind::ExpectLog:
                     if (!log_.contains(c.text)) return fail(c, "no log line contains '" + c.text + "'");
                     break;

@@ -87,6 +87,22 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
     }
 }
 
+TEST(Script, PressAndReleaseHoldANamedObject) {
+    eng::Script script;
+    eng::ScriptError error;
+    ASSERT_TRUE(
+        eng::parse_script("press Panel/Button_ScrollUp\nwait 0.2\nrelease Panel/Button_ScrollUp\n", script, error))
+        << error.reason;
+    ASSERT_EQ(script.commands.size(), 3u);
+    EXPECT_EQ(script.commands[0].kind, Kind::Press);
+    EXPECT_EQ(script.commands[0].text, "Panel/Button_ScrollUp");
+    EXPECT_EQ(script.commands[2].kind, Kind::Release);
+    EXPECT_EQ(script.commands[2].line, 3);
+    for (const char* bad : {"press\n", "release \n"}) EXPECT_FALSE(eng::parse_script(bad, script, error)) << bad;
+    for (const char* name : {"press", "release"})
+        EXPECT_THROW(eng::register_script_command(name, {}, {}), std::invalid_argument) << name;
+}
+
 TEST(Script, GameCommandsTakeTheirArgumentKindsAndRefuseReservedNames) {
     // The command table outlives the test, so the handler holds nothing of the test's frame.
     static std::vector<std::string> calls;
