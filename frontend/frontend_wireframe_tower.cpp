@@ -20,7 +20,6 @@
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 #include "social/friend_progress_tower_populator.hpp"
-#include "social/friend_tracker_proxy.hpp"
 
 namespace qs {
 
