@@ -111,6 +111,8 @@ void register_frontend_types() {
                                                                                           {"ObjInfo3", 6}});
     eng::register_type<FrontendSendAnalyticsEvent>("frontend.FrontendSendAnalyticsEvent");
     eng::register_type<FrontendRequestIGMButton>("frontend.FrontendRequestIGMButton");
+    // The notification queue's done button.
+    eng::register_type<FrontendNotificationDoneButton>("frontend.FrontendNotificationDoneButton");
 }
 
 }  // namespace qs
