@@ -16,6 +16,7 @@
 #include "frontend/frontend_notifications.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
 #include "frontend/frontend_reward_xp.hpp"
+#include "frontend/frontend_selector.hpp"
 #include "frontend/frontend_send_analytics_event.hpp"
 #include "frontend/frontend_stamina.hpp"
 #include "frontend/frontend_stamina_condition_action.hpp"
@@ -111,8 +112,14 @@ void register_frontend_types() {
                                                                                           {"ObjInfo3", 6}});
     eng::register_type<FrontendSendAnalyticsEvent>("frontend.FrontendSendAnalyticsEvent");
     eng::register_type<FrontendRequestIGMButton>("frontend.FrontendRequestIGMButton");
-    // The notification queue's done button.
+    // The notification queue's done button, the selector, page pips and back navigation.
     eng::register_type<FrontendNotificationDoneButton>("frontend.FrontendNotificationDoneButton");
+    eng::register_type<FrontendSelectorButton>("frontend.FrontendSelectorButton");
+    eng::register_type<FrontendSelectorScroller>("frontend.FrontendSelectorScroller");
+    eng::register_type<FrontendDiscretePip>("frontend.FrontendDiscretePip");
+    eng::register_type<FrontendBackLocationTracker>("frontend.FrontendBackLocationTracker");
+    eng::register_type<FrontendBackLocationSave>("frontend.FrontendBackLocationSave");
+    eng::register_type<FrontendBackContextSensitive>("frontend.FrontendBackContextSensitive");
 }
 
 }  // namespace qs
