@@ -13,7 +13,7 @@
 
 namespace {
 
-using Manager = qs::FrontendLocalNotificationManager;
+using NotesManager = qs::FrontendLocalNotificationManager;
 
 // A simulation with the singleton host and the English texts of every notification but the
 // tattoo one.
@@ -35,16 +35,16 @@ std::unique_ptr<eng::Sim> NotificationSim() {
     return sim;
 }
 
-const std::vector<eng::FakeNotifications::Scheduled>& Pending(eng::Sim& sim) {
+const std::vector<eng::FakeNotifications::Scheduled>& ScheduledNotifications(eng::Sim& sim) {
     return sim.fakes().notifications.pending();
 }
 
 TEST(LocalNotifications, AKeyIsScheduledInWholeSecondsWithItsTextAndKeepsItsId) {
     auto sim = NotificationSim();
-    Manager& m = *Manager::Instance();
+    NotesManager& m = *NotesManager::Instance();
     m.CreateNotification("stamina", 3600.7f);
-    ASSERT_EQ(Pending(*sim).size(), 1u);
-    const auto& n = Pending(*sim)[0];
+    ASSERT_EQ(ScheduledNotifications(*sim).size(), 1u);
+    const auto& n = ScheduledNotifications(*sim)[0];
     EXPECT_EQ(n.seconds, 3600);
     EXPECT_EQ(n.title, "QUELLSTAR");
     EXPECT_EQ(n.text, "Stamina full");
@@ -53,8 +53,8 @@ TEST(LocalNotifications, AKeyIsScheduledInWholeSecondsWithItsTextAndKeepsItsId) 
 
     // A delay beyond the plugin's range saturates.
     m.CreateNotification("slotMachineFreeAttempt", 1e30f);
-    ASSERT_EQ(Pending(*sim).size(), 2u);
-    EXPECT_EQ(Pending(*sim)[1].seconds, std::numeric_limits<int64_t>::max());
+    ASSERT_EQ(ScheduledNotifications(*sim).size(), 2u);
+    EXPECT_EQ(ScheduledNotifications(*sim)[1].seconds, std::numeric_limits<int64_t>::max());
 }
 
 TEST(LocalNotifications, RefusedKeysMissingTextsAndUnusableDelaysScheduleNothing) {
@@ -72,35 +72,35 @@ TEST(LocalNotifications, RefusedKeysMissingTextsAndUnusableDelaysScheduleNothing
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.key) + " " + std::to_string(row.delay));
         auto sim = NotificationSim();
-        Manager& m = *Manager::Instance();
+        NotesManager& m = *NotesManager::Instance();
         m.CreateNotification(row.key, row.delay);
-        EXPECT_TRUE(Pending(*sim).empty());
+        EXPECT_TRUE(ScheduledNotifications(*sim).empty());
         EXPECT_TRUE(m.NotificationKeyToId.empty());
         EXPECT_EQ(sim->logged("not a number of seconds"), row.warns);
-        EXPECT_FALSE(Manager::PluginMissing());
+        EXPECT_FALSE(NotesManager::PluginMissing());
     }
 }
 
 TEST(LocalNotifications, TheSameKeyTwiceKeepsBothPendingAndAClearCancelsTheLatest) {
     auto sim = NotificationSim();
-    Manager& m = *Manager::Instance();
+    NotesManager& m = *NotesManager::Instance();
     m.CreateNotification("stamina", 10);
     m.CreateNotification("stamina", 20);
-    ASSERT_EQ(Pending(*sim).size(), 2u);
-    const int second = Pending(*sim)[1].id;
+    ASSERT_EQ(ScheduledNotifications(*sim).size(), 2u);
+    const int second = ScheduledNotifications(*sim)[1].id;
     EXPECT_EQ(m.NotificationKeyToId.at("stamina"), second);
 
     m.ClearNotification("stamina");
-    ASSERT_EQ(Pending(*sim).size(), 1u);
-    EXPECT_EQ(Pending(*sim)[0].seconds, 10);  // the first one is the caller's to clear
+    ASSERT_EQ(ScheduledNotifications(*sim).size(), 1u);
+    EXPECT_EQ(ScheduledNotifications(*sim)[0].seconds, 10);  // the first one is the caller's to clear
     EXPECT_EQ(m.NotificationKeyToId.at("stamina"), second);
     EXPECT_LT(m.PendingFireTime("stamina"), 0);
 
     // The id is gone from the plugin now: cancelling it again answers false, which is no failure.
     m.ClearNotification("stamina");
-    EXPECT_FALSE(Manager::PluginMissing());
+    EXPECT_FALSE(NotesManager::PluginMissing());
     m.CreateNotification("stamina", 30);
-    EXPECT_EQ(Pending(*sim).size(), 2u);
+    EXPECT_EQ(ScheduledNotifications(*sim).size(), 2u);
 }
 
 struct ThrowingNotifications : eng::Notifications {
@@ -112,39 +112,39 @@ struct ThrowingNotifications : eng::Notifications {
 TEST(LocalNotifications, AFailingPluginStopsEveryLaterCreateAndClear) {
     {
         auto sim = NotificationSim();
-        Manager& m = *Manager::Instance();
+        NotesManager& m = *NotesManager::Instance();
         m.CreateNotification("stamina", 10);
         sim->expect_error("scheduling \"QUELLSTAR\" failed");
         sim->fakes().notifications.fail_next();
         m.CreateNotification("slotMachineFreeAttempt", 10);
-        EXPECT_TRUE(Manager::PluginMissing());
+        EXPECT_TRUE(NotesManager::PluginMissing());
         m.CreateNotification("slotMachineFreeAttempt", 10);
         m.ClearNotification("stamina");
-        ASSERT_EQ(Pending(*sim).size(), 1u);
-        EXPECT_EQ(Pending(*sim)[0].extra, "stamina");
+        ASSERT_EQ(ScheduledNotifications(*sim).size(), 1u);
+        EXPECT_EQ(ScheduledNotifications(*sim)[0].extra, "stamina");
         EXPECT_EQ(m.NotificationKeyToId.count("slotMachineFreeAttempt"), 0u);
     }
     {
         auto sim = NotificationSim();
         ThrowingNotifications plugin;
         sim->platform().notifications = &plugin;
-        Manager& m = *Manager::Instance();
+        NotesManager& m = *NotesManager::Instance();
         m.CreateNotification("stamina", 10);
         m.ClearNotification("stamina");
-        EXPECT_TRUE(Manager::PluginMissing());
+        EXPECT_TRUE(NotesManager::PluginMissing());
         sim->platform().notifications = &sim->fakes().notifications;
         m.CreateNotification("stamina", 10);
-        EXPECT_TRUE(Pending(*sim).empty());
+        EXPECT_TRUE(ScheduledNotifications(*sim).empty());
     }
     {
         auto sim = NotificationSim();
-        EXPECT_FALSE(Manager::PluginMissing()) << "a new engine starts with the plugin usable";
+        EXPECT_FALSE(NotesManager::PluginMissing()) << "a new engine starts with the plugin usable";
     }
 }
 
 TEST(LocalNotifications, TheTableHoldsSevenKeysAndEveryKeyCountsAsHeld) {
     auto sim = NotificationSim();
-    Manager& m = *Manager::Instance();
+    NotesManager& m = *NotesManager::Instance();
     const char* keys[] = {
         "stamina", "weapon", "test", "tattoo", "slotMachineFreeAttempt", "arcadeStamina", "weeklyLeaderboardReset"};
     ASSERT_EQ(m.notificationsAvailable.size(), 7u);
