@@ -1,11 +1,21 @@
 #include "frontend/frontend_notifications.hpp"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+
 #include "core/localization.hpp"
+#include "engine/core/log.hpp"
 #include "engine/platform/fakes.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 
 namespace qs {
+
+// ---- FrontendNotificationQueue
 
 FrontendNotificationQueue* FrontendNotificationQueue::GetFromNotificationQueue() {
     eng::Engine* engine = eng::Engine::current_or_null();
@@ -17,61 +27,167 @@ FrontendNotificationQueue* FrontendNotificationQueue::GetFromNotificationQueue()
 void FrontendNotificationQueue::AddNotificationTriggeredOnClick(eng::Object* gameObj) {
     if (!gameObj) return;
     handedOver_.emplace_back(gameObj);
-    if (!onScreen_.get()) {
-        onScreen_ = eng::Ref<eng::Object>(gameObj);
-        gameObj->set_active(true);
-    } else {
-        queued_.emplace_back(gameObj);
+    if (!isNotificationOnScreen)
+        PutNotificationOnScreen(gameObj);
+    else
+        notificationsTriggeredOnClick.emplace_back(gameObj);
+}
+
+void FrontendNotificationQueue::PutNotificationOnScreen(eng::Object* gameObj) {
+    isNotificationOnScreen = true;
+    if (gameObj) gameObj->world().send_message(gameObj, "OnClick");
+}
+
+void FrontendNotificationQueue::on_update() {
+    // A waiting notification whose object has gone since is dropped rather than holding the
+    // queue as if it were on screen.
+    while (!isNotificationOnScreen && !notificationsTriggeredOnClick.empty()) {
+        eng::Object* next = notificationsTriggeredOnClick.front().get();
+        notificationsTriggeredOnClick.erase(notificationsTriggeredOnClick.begin());
+        if (next) PutNotificationOnScreen(next);
     }
 }
 
-void FrontendNotificationQueue::NotificationClosed() {
-    onScreen_ = {};
-    while (!queued_.empty() && !onScreen_.get()) {
-        onScreen_ = queued_.front();
-        queued_.erase(queued_.begin());
-    }
-    if (eng::Object* next = onScreen_.get()) next->set_active(true);
+void FrontendNotificationQueue::describe(eng::TypeBuilder<FrontendNotificationQueue>& b) {
+    b.field("notificationsTriggeredOnClick", &FrontendNotificationQueue::notificationsTriggeredOnClick)
+        .field("isNotificationOnScreen", &FrontendNotificationQueue::isNotificationOnScreen)
+        .property("IsNotificationOnScreen", &FrontendNotificationQueue::IsNotificationOnScreen)
+        .property("OutstandingNotifications", &FrontendNotificationQueue::OutstandingNotifications)
+        .method("OnNotificationDone", &FrontendNotificationQueue::OnNotificationDone);
 }
 
-std::string_view FrontendLocalNotificationManager::TextKeyFor(std::string_view reqdKey) {
-    if (reqdKey == StaminaKey) return "PUSH_StaminaRefilled";
-    if (reqdKey == ArcadeStaminaKey) return "PUSH_ArcadeStaminaRefilled";
-    if (reqdKey == "tattoo") return "PUSH_TattooPerksExpiring";
-    return {};
+// ---- FrontendNotificationDoneButton
+
+void FrontendNotificationDoneButton::on_start() {
+    myQueue = eng::Ref<FrontendNotificationQueue>(FrontendNotificationQueue::GetFromNotificationQueue());
+    delay.Reset();
+}
+
+void FrontendNotificationDoneButton::on_update() {
+    if (delay.IsTriggered()) Fire();
+}
+
+void FrontendNotificationDoneButton::on_disable() {
+    if (delay.IsSet()) Fire();
+}
+
+void FrontendNotificationDoneButton::Fire() {
+    delay.Reset();
+    if (FrontendNotificationQueue* queue = myQueue.get()) queue->OnNotificationDone();
+}
+
+void FrontendNotificationDoneButton::describe(eng::TypeBuilder<FrontendNotificationDoneButton>& b) {
+    b.field("delay", &FrontendNotificationDoneButton::delay)
+        .field("myQueue", &FrontendNotificationDoneButton::myQueue)
+        .method("OnClick", &FrontendNotificationDoneButton::OnClick);
+}
+
+// ---- FrontendLocalNotificationManager
+
+namespace {
+
+// The plugin counts whole seconds in 64 bits; a finite delay beyond that range saturates.
+int64_t NotificationWholeSeconds(float fireTime) {
+    const double whole = std::trunc(double(fireTime));
+    if (whole >= 9223372036854775807.0) return INT64_MAX;
+    if (whole <= -9223372036854775808.0) return INT64_MIN;
+    return int64_t(whole);
+}
+
+}  // namespace
+
+void FrontendLocalNotificationManager::on_create() {
+    Set(0, "stamina", "PUSH_StaminaRefilled", 10);
+    Set(1, "weapon", "PUSH_DeliveredGoods", 20);
+    Set(2, "test", "PUSH_StaminaRefilled", 10);
+    Set(3, "tattoo", "PUSH_TattooPerksExpiring", 10);
+    Set(4, "slotMachineFreeAttempt", "PUSH_SlotMachineFreeAttempt", 10);
+    Set(5, "arcadeStamina", "PUSH_ArcadeStaminaRefilled", 10);
+    Set(6, "weeklyLeaderboardReset", "PUSH_WeeklyLeaderboardReset", 10);
+    NotificationKeyToId.clear();
+    keyMapReady_ = true;
+}
+
+void FrontendLocalNotificationManager::Set(int i, std::string key, std::string body, float fire) {
+    if (i < 0 || size_t(i) >= notificationsAvailable.size()) return;
+    notificationsAvailable[size_t(i)] = {std::move(key), std::move(body), {}, fire};
+}
+
+const FrontendLocalNotificationManager::LocalNotificationData* FrontendLocalNotificationManager::FindNotificationData(
+    std::string_view reqdKey) const {
+    for (const LocalNotificationData& data : notificationsAvailable)
+        if (data.dataKey == reqdKey) return &data;
+    return nullptr;
+}
+
+void FrontendLocalNotificationManager::MarkPluginMissing(std::string_view why) {
+    pluginState().pluginMissing = true;
+    eng::Log::warning(fmt::format("local notifications are off: {}", why), &object());
 }
 
 void FrontendLocalNotificationManager::CreateNotification(std::string_view reqdKey, float fireTime) {
     calls_.push_back({"create", std::string(reqdKey), fireTime});
-    if (reqdKey == ArcadeStaminaKey || failed_) return;
-    std::string_view textKey = TextKeyFor(reqdKey);
-    if (textKey.empty()) return;
-    ClearNotification(reqdKey);
-    calls_.pop_back();  // the replacement is part of this call, not a clear of its own
-    int id = 0;
-    if (eng::Notifications* service = eng::platform().notifications) {
-        id = service->schedule(fireTime, "Quellstar", Localization::Localize(textKey), std::string(reqdKey));
-        if (id == 0) {
-            failed_ = true;
-            return;
-        }
+    if (reqdKey == ArcadeStaminaKey || PluginMissing() || !keyMapReady_) return;
+    const LocalNotificationData* data = FindNotificationData(reqdKey);
+    if (!data) return;
+    std::string text;
+    Localization* texts = Localization::instance();
+    if (!texts || !texts->IsStringInDatabase(data->bodyData, text)) return;
+    if (!std::isfinite(fireTime)) {
+        eng::Log::warning(
+            fmt::format("notification \"{}\" not scheduled: its delay is not a number of seconds", reqdKey), &object());
+        return;
     }
-    pending_[std::string(reqdKey)] = {id, fireTime};
+    eng::Notifications* plugin = eng::platform().notifications;
+    if (!plugin) {
+        MarkPluginMissing("the device has no notification service");
+        return;
+    }
+    int id = 0;
+    try {
+        id = plugin->schedule(NotificationWholeSeconds(fireTime), std::string(Title), std::move(text), data->dataKey);
+    } catch (const std::exception& e) {
+        MarkPluginMissing(e.what());
+        return;
+    } catch (...) {
+        MarkPluginMissing("the plugin threw");
+        return;
+    }
+    if (id == 0) {
+        MarkPluginMissing("scheduling failed");
+        return;
+    }
+    NotificationKeyToId.insert_or_assign(std::string(reqdKey), id);
+    pendingFireTimes_.insert_or_assign(std::string(reqdKey), fireTime);
 }
 
 void FrontendLocalNotificationManager::ClearNotification(std::string_view reqdKey) {
     calls_.push_back({"clear", std::string(reqdKey), 0});
-    if (failed_) return;
-    auto it = pending_.find(reqdKey);
-    if (it == pending_.end()) return;
-    if (eng::Notifications* service = eng::platform().notifications; service && it->second.id)
-        service->cancel(it->second.id);
-    pending_.erase(it);
+    if (PluginMissing()) return;
+    auto it = NotificationKeyToId.find(reqdKey);
+    if (it == NotificationKeyToId.end()) return;
+    eng::Notifications* plugin = eng::platform().notifications;
+    if (!plugin) {
+        MarkPluginMissing("the device has no notification service");
+        return;
+    }
+    try {
+        // False only says the notification has already fired or gone; the plugin still works.
+        plugin->cancel(it->second);
+    } catch (const std::exception& e) {
+        MarkPluginMissing(e.what());
+        return;
+    } catch (...) {
+        MarkPluginMissing("the plugin threw");
+        return;
+    }
+    if (auto pending = pendingFireTimes_.find(reqdKey); pending != pendingFireTimes_.end())
+        pendingFireTimes_.erase(pending);
 }
 
 float FrontendLocalNotificationManager::PendingFireTime(std::string_view reqdKey) const {
-    auto it = pending_.find(reqdKey);
-    return it == pending_.end() ? -1.0f : it->second.fireTime;
+    auto it = pendingFireTimes_.find(reqdKey);
+    return it == pendingFireTimes_.end() ? -1.0f : it->second;
 }
 
 }  // namespace qs

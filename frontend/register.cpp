@@ -23,6 +23,7 @@
 #include "frontend/frontend_reward_tweener_tigger.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "frontend/frontend_reward_xp.hpp"
+#include "frontend/frontend_selector.hpp"
 #include "frontend/frontend_send_analytics_event.hpp"
 #include "frontend/frontend_stamina.hpp"
 #include "frontend/frontend_stamina_condition_action.hpp"
@@ -208,6 +209,14 @@ void register_frontend_types() {
     eng::register_type<FrontendMapWireframeDisplayController>("frontend.FrontendMapWireframeDisplayController");
     eng::register_type<FrontendMapFallthrough>("frontend.FrontendMapFallthrough");
     eng::register_type<FrontendWorldMapManager>("frontend.FrontendWorldMapManager");
+    // The notification queue's done button, the selector, page pips and back navigation.
+    eng::register_type<FrontendNotificationDoneButton>("frontend.FrontendNotificationDoneButton");
+    eng::register_type<FrontendSelectorButton>("frontend.FrontendSelectorButton");
+    eng::register_type<FrontendSelectorScroller>("frontend.FrontendSelectorScroller");
+    eng::register_type<FrontendDiscretePip>("frontend.FrontendDiscretePip");
+    eng::register_type<FrontendBackLocationTracker>("frontend.FrontendBackLocationTracker");
+    eng::register_type<FrontendBackLocationSave>("frontend.FrontendBackLocationSave");
+    eng::register_type<FrontendBackContextSensitive>("frontend.FrontendBackContextSensitive");
 }
 
 }  // namespace qs

@@ -29,7 +29,7 @@ bool FakeMoviePlayer::play(const std::string& path, bool skippable) {
 
 // ---- notifications
 
-int FakeNotifications::schedule(double seconds, std::string title, std::string text, std::string extra) {
+int FakeNotifications::schedule(int64_t seconds, std::string title, std::string text, std::string extra) {
     if (failures_ > 0) {
         --failures_;
         Log::error(fmt::format("notifications: scheduling \"{}\" failed", title));

@@ -53,8 +53,9 @@ private:
 class Notifications {
 public:
     virtual ~Notifications() = default;
-    // An id above 0, or 0 when scheduling failed.
-    virtual int schedule(double seconds, std::string title, std::string text, std::string extra = {}) = 0;
+    // An id above 0, or 0 when scheduling failed. The device shows the text both under the title
+    // and in its status-bar ticker.
+    virtual int schedule(int64_t seconds, std::string title, std::string text, std::string extra = {}) = 0;
     virtual bool cancel(int id) = 0;
     virtual void cancel_all() = 0;
 };
@@ -63,13 +64,13 @@ class FakeNotifications : public Notifications {
 public:
     struct Scheduled {
         int id;
-        double seconds;
+        int64_t seconds;
         std::string title, text, extra;
     };
     // The next `n` schedule calls fail (0 and an error line).
     void fail_next(int n = 1) { failures_ += n; }
 
-    int schedule(double seconds, std::string title, std::string text, std::string extra = {}) override;
+    int schedule(int64_t seconds, std::string title, std::string text, std::string extra = {}) override;
     bool cancel(int id) override;
     void cancel_all() override { pending_.clear(); }
 

@@ -2,6 +2,8 @@
 // pauses and notifications.
 #include <gtest/gtest.h>
 
+#include "core/localization.hpp"
+#include "engine/types/engine_types.hpp"
 #include "engine/ui/widgets.hpp"
 #include "frontend/frontend_notifications.hpp"
 #include "levels/level_manager.hpp"
@@ -20,6 +22,14 @@ const eng::DateTime kNow = eng::DateTime::from_ymdhms(2026, 1, 1, 12, 0, 0);
 
 struct StaminaSim {
     profile_test::ProfileSim ps;
+    eng::TextAsset texts;
+    // The manager schedules only notifications whose text the current language holds. Named as
+    // its language, the table is kept when the texts start.
+    StaminaSim() {
+        eng::AssetAccess::stamp(texts, eng::type_of<eng::TextAsset>(), "English");
+        texts.text = "PUSH_StaminaRefilled = Stamina full\nPUSH_ArcadeStaminaRefilled = Arcade stamina full\n";
+        ps.sim().world().create_object("Texts")->add<qs::Localization>()->Load(texts);
+    }
     eng::Sim& sim() { return ps.sim(); }
     eng::MemoryPrefs& prefs() { return ps.sim().prefs(); }
     StaminaBridge& bridge() { return *StaminaBridge::Instance(); }
