@@ -34,7 +34,7 @@ void FrontendCharacterProgressBar::on_start() {
     playerInstance = eng::Ref<CustomisationPlayer>(CustomisationPlayer::GetPersistentInstance());
     if (world().find(FrontendRewardMediator::ObjectName)) {
         myMediator = eng::Ref<FrontendRewardMediator>(FrontendRewardMediator::GetFromCustomisationCentral());
-        (void)myMediator;
+        if (FrontendRewardMediator* mediator = myMediator.get()) mediator->RegisterCharacterProgressBar(this);
     }
     myFilledSprite = eng::Ref<eng::ui::Sprite>(object().get<eng::ui::Sprite>());
     CustomisationPlayer* player = playerInstance.get();

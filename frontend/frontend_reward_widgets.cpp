@@ -38,8 +38,8 @@ void FrontendRewardMoneyValue::on_update() {
     if (!mediator) return;
     int value = 0;
     switch (moneyValue) {
-        case RewardValue::TowerCompleteGold: break;
-        case RewardValue::DistrictCompleteGold: break;
+        case RewardValue::TowerCompleteGold: value = mediator->towerCompleteGold; break;
+        case RewardValue::DistrictCompleteGold: value = mediator->districtCompleteGold; break;
         default: return;
     }
     if (value == writtenValue) return;
@@ -61,7 +61,12 @@ void FrontendRewardNextUnlockedValue::on_start() {
 void FrontendRewardNextUnlockedValue::on_update() {
     FrontendRewardMediator* mediator = myMediator.get();
     if (!mediator) return;
-    std::string name;
+    const FrontendReportCard& card = mediator->GetReportCard();
+    const AskedFor now{card.isNewTowerUnlocked, card.whichDistrictUnlocked, card.whichTowerUnlocked, card.district};
+    if (asked_ && now == askedFor_) return;
+    asked_ = true;
+    askedFor_ = now;
+    std::string name = mediator->GetNextUnlockedDisplayValue(nextUnlocked);
     if (name == writtenValue) return;
     WriteRewardWidgetLabel(myLabel,
                            name.empty() ? std::string() : name + " " + Localization::Localize("HasBeenUnlocked"));
@@ -77,7 +82,7 @@ void FrontendRewardNextUnlockedValue::describe(eng::TypeBuilder<FrontendRewardNe
 
 void FrontendRewardNoisyIcon::on_start() {
     myMediator = FindRewardWidgetMediator();
-    (void)myMediator;
+    if (FrontendRewardMediator* mediator = myMediator.get()) mediator->RegisterNoisyIcon(this, whatFiresMe);
 }
 
 void FrontendRewardNoisyIcon::Fire(bool isVariableSprite, std::string_view inSpriteName, eng::ui::Atlas* inAtlas) {
@@ -103,7 +108,12 @@ void FrontendRewardScreenDoneButton::on_start() {
 void FrontendRewardScreenDoneButton::OnClick() {
     FrontendRewardMediator* mediator = myMediator.get();
     if (!mediator) return;
-    (void)mediator;
+    // A repeat Done for the same card credits nothing, so it must not count the wallet up again.
+    if (!mediator->Credits().done)
+        if (FrontendEffectsButtonTrigger* trigger = effects.get())
+            trigger->OnEffectsFinish = FrontendEffectsButtonTrigger::OnEffectsFinishDel::bind(
+                mediator, &FrontendRewardMediator::OnTotalMoneyFinished);
+    mediator->OnSuccessScreenDone();
 }
 
 void FrontendRewardScreenDoneButton::describe(eng::TypeBuilder<FrontendRewardScreenDoneButton>& b) {
@@ -115,7 +125,9 @@ void FrontendRewardScreenDoneButton::describe(eng::TypeBuilder<FrontendRewardScr
 
 void FrontendRewardSkipButton::on_start() { myMediator = FindRewardWidgetMediator(); }
 
-void FrontendRewardSkipButton::OnClick() { (void)myMediator; }
+void FrontendRewardSkipButton::OnClick() {
+    if (FrontendRewardMediator* mediator = myMediator.get()) mediator->OnClickSkip();
+}
 
 void FrontendRewardSkipButton::describe(eng::TypeBuilder<FrontendRewardSkipButton>& b) {
     b.method("OnClick", &FrontendRewardSkipButton::OnClick);
@@ -213,15 +225,21 @@ void FrontendRewardPanelButton::on_update() {
     delay.Reset();
 }
 
-void FrontendRewardTowerCompleteButton::Trigger() { (void)myMediator; }
+void FrontendRewardTowerCompleteButton::Trigger() {
+    if (FrontendRewardMediator* mediator = myMediator.get()) mediator->OnTowerCompletePanelDone();
+}
 
-void FrontendRewardDistrictCompleteButton::Trigger() { (void)myMediator; }
+void FrontendRewardDistrictCompleteButton::Trigger() {
+    if (FrontendRewardMediator* mediator = myMediator.get()) mediator->OnDistrictCompletePanelDone();
+}
 
-void FrontendUnlockCompleteButton::Trigger() { (void)myMediator; }
+void FrontendUnlockCompleteButton::Trigger() {
+    if (FrontendRewardMediator* mediator = myMediator.get()) mediator->OnTowerUnlockPanelDone();
+}
 
 void FrontendRewardLevelUpButton::Trigger() {
     if (ShouldDoMediatorNotification) return;
-    (void)myMediator;
+    if (FrontendRewardMediator* mediator = myMediator.get()) mediator->OnLevelUpPanelDone();
 }
 
 void FrontendRewardTowerCompleteButton::describe(eng::TypeBuilder<FrontendRewardTowerCompleteButton>& b) {

@@ -56,6 +56,19 @@ public:
     void on_update() override;
 
     static void describe(eng::TypeBuilder<FrontendRewardNextUnlockedValue>& b);
+
+private:
+    // The card's fields the name is made from, as last asked; the name is looked up again only
+    // when they change, since the lookup searches the level data and builds a text.
+    struct AskedFor {
+        bool isNewTowerUnlocked = false;
+        int whichDistrictUnlocked = 0;
+        int whichTowerUnlocked = 0;
+        int district = 0;
+        bool operator==(const AskedFor&) const = default;
+    };
+    bool asked_ = false;
+    AskedFor askedFor_;
 };
 
 // A record or bonus icon that the mediator pops while the counters run.

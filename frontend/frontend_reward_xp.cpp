@@ -8,23 +8,23 @@ namespace qs {
 
 void FrontendRewardXP::on_start() {
     myMediator = eng::Ref<FrontendRewardMediator>(FrontendRewardMediator::GetFromCustomisationCentral());
-    (void)myMediator;
+    if (FrontendRewardMediator* mediator = myMediator.get()) mediator->RegisterXPReward(this);
 }
 
 void FrontendRewardXP::AwardXP() {
     isTriggered = true;
-    (void)myMediator;
+    if (FrontendRewardMediator* mediator = myMediator.get()) mediator->OnRankingComplete();
 }
 
 void FrontendRewardXP::on_update() {
     if (!isTriggered) return;
     const FrontendRewardMediator* mediator = myMediator.get();
-
+    if (mediator) isSkipping = mediator->IsSkipping();
     if (!IsXPComplete || isChainTriggered) return;
     isChainTriggered = true;
     if (FrontendChainableAdapter* next = nextChainElement.get()) {
         next->ToggleChainer();
-        if (mediator && isSkipping) next->ForceSkip();
+        if (mediator && mediator->IsSkipping()) next->ForceSkip();
     }
 }
 
