@@ -492,6 +492,9 @@ void FrontendRewardMediator::OnSuccessScreenDone() {
     credits_.done = true;
     myState = MyState::Idle;
     const FrontendReportCard& card = lastReport;
+    // Done pressed before the floor counter ended would credit nothing and still claim the bonus;
+    // the total is worked out here instead.
+    if (!credits_.successTotal && card.result == FrontendReportCard::Result::Success) FloorFinaliseStep();
     CustomisationPlayer* player = Player();
     if (player) {
         player->AddCoinEarned(totalMoneyForCollection);

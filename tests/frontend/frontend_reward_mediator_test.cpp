@@ -411,6 +411,18 @@ TEST(FrontendRewardMediator, DoneForAFloorWithoutACompletionRecordRewritesNothin
     EXPECT_EQ(qs::FriendTrackerProxy::Instance()->saveProgressCalls.size(), 1u) << "the rest of Done runs";
 }
 
+TEST(FrontendRewardMediator, DoneBeforeTheFloorCounterEndedCreditsTheWholeTotalOnce) {
+    RewardSim s;
+    const int coins = s.profile().GetCurrentCoins();
+    s.mediator->OnLevelComplete(SuccessCard(2));
+    s.mediator->OnSuccessScreenDone();
+    EXPECT_EQ(s.profile().GetCurrentCoins(), coins + 300);
+    EXPECT_TRUE(s.Stored()->BonusClaimed);
+    s.Run(State::FloorFinalise);  // the counter ends later
+    EXPECT_EQ(s.total->text(), "[FFFFFF]{[-]300");
+    EXPECT_EQ(s.profile().GetCurrentCoins(), coins + 300);
+}
+
 TEST(FrontendRewardMediator, LeavingWithoutDoneCreditsNothingAndLeavesTheBonusUnclaimed) {
     RewardSim s;
     const int coins = s.profile().GetCurrentCoins();
