@@ -605,6 +605,55 @@ TEST(FrontendRewardMediator, AfterTheXPThePanelsFollowAsTheCardAllows) {
     }
 }
 
+TEST(FrontendRewardMediator, ALevelUpWaitsForItsButtonAndDelaysTheMoneyCompleteTweensByGameTime) {
+    struct Row {
+        const char* name;
+        bool levelUp, towerComplete, replay;
+        bool delayed;
+    };
+    const Row rows[] = {
+        {"a level-up", true, false, false, true},
+        {"a tower completed", false, true, false, true},
+        {"a replayed tower", false, true, true, false},
+        {"nothing of note", false, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RewardSim s;
+        eng::Object* o = s.sim->world().create_object("MoneyComplete");
+        auto* tween = o->add<eng::ui::ScaleTween>();
+        tween->duration = 10;
+        tween->set_enabled(false);
+        s.mediator->moneyCompleteTweens = {
+            {eng::Ref<eng::ui::Tween>(tween), qs::TweenerTigger::TweenDirection::Forward, 0}};
+        Card card = SuccessCard(2);
+        card.isTowerComplete = row.towerComplete;
+        card.isReplayPlay = row.replay;
+        s.mediator->OnLevelComplete(card);
+        s.mediator->hasTriggeredLevelUp = row.levelUp;
+
+        if (row.levelUp) {
+            // The XP bar's end leaves the way on to the level-up panel's button.
+            s.mediator->OnXPFinished();
+            s.sim->steps(2);
+            EXPECT_EQ(s.mediator->myState, State::Idle);
+            s.mediator->OnLevelUpPanelDone();
+            s.sim->step();
+            EXPECT_EQ(s.mediator->myState, State::FloorCompleteDone);
+        } else {
+            s.mediator->myState = State::FloorCompleteDone;
+        }
+        s.sim->step();
+        EXPECT_EQ(tween->enabled(), !row.delayed);
+        if (!row.delayed) continue;
+        s.sim->engine().clock().set_time_scale(0.5);
+        s.sim->steps(220);  // 1.8 s of game time is 3.6 s of real time (230 frames) at half speed
+        EXPECT_FALSE(tween->enabled());
+        s.sim->steps(16);
+        EXPECT_TRUE(tween->enabled());
+    }
+}
+
 TEST(FrontendRewardMediator, AFirstThreeStarCardSendsOneRankEventAtTheEndOfTheFrame) {
     for (bool firstThreeStar : {true, false}) {
         SCOPED_TRACE(firstThreeStar);
