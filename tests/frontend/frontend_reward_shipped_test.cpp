@@ -78,6 +78,7 @@ TEST(ShippedRewardScreen, SkipAndDoneCreditTheFloorOnceThenTheGraphOpensTheUnloc
     ShippedRewardScreen s;
     ASSERT_TRUE(s.Open(WonFirstFloor(), ShippedRewardScreen::Screen::Reward));
     ASSERT_TRUE(s.Active("Panel_FloorComplete"));
+    EXPECT_FALSE(s.Active("Button_RewardDone")) << "not before the total";
     EXPECT_FALSE(s.Active("Button_RewardContinue"));
     const int coins = s.profile->GetCurrentCoins();
 
@@ -90,12 +91,13 @@ TEST(ShippedRewardScreen, SkipAndDoneCreditTheFloorOnceThenTheGraphOpensTheUnloc
     EXPECT_GT(total, 0);
     EXPECT_EQ(s.Text(std::string(kPanel) + "Label_FloorTotal"), "{" + std::to_string(total));
     EXPECT_EQ(s.profile->GetCurrentCoins(), coins) << "nothing before Done";
+    EXPECT_TRUE(s.Active(std::string(kPanel) + "Label_FloorTotal/Button_RewardDone")) << "shown with the total";
 
-    s.Click(std::string(kPanel) + "Button_RewardDone");
+    s.Click(std::string(kPanel) + "Label_FloorTotal/Button_RewardDone");
     s.sim.step();
-    s.Click(std::string(kPanel) + "Button_RewardDone");
+    s.Click(std::string(kPanel) + "Label_FloorTotal/Button_RewardDone");
     EXPECT_EQ(s.profile->GetCurrentCoins(), coins + total);
-    EXPECT_TRUE(s.Active("Button_RewardContinue"));
+    EXPECT_TRUE(s.sim.step_until([&] { return s.Active("Button_RewardContinue"); }, 10)) << "Done opens the way on";
 
     // The button's effects, the wallet, then the XP and the unlock panel the card asks for.
     ASSERT_TRUE(s.sim.step_until([&] { return s.Active(std::string(kPanel) + "Panel_Unlock"); }, 600));
