@@ -75,7 +75,7 @@ void FrontendMoneyValue::PlayFinishNoise(bool increment) {
 
 void FrontendMoneyValue::on_start() {
     if (FrontendRewardMediator* mediator = FrontendRewardMediator::GetFromCustomisationCentral()) {
-        mediator->moneyValue = eng::Ref<FrontendMoneyValue>(this);
+        mediator->RegisterMoneyValue(this);
         myMediator = eng::Ref<FrontendRewardMediator>(mediator);
     }
     playerInstance = eng::Ref<CustomisationPlayer>(CustomisationPlayer::GetPersistentInstance());

@@ -84,6 +84,7 @@ void FrontendRewardMediator::on_start() {
 void FrontendRewardMediator::OnLevelComplete(const FrontendReportCard& reportCard) {
     lastReport = reportCard;
     credits_ = {};
+    panelShown_ = MyState::Idle;
     if (lastReport.result == FrontendReportCard::Result::Failure && !lastReport.isOutOfTime) {
         if (CustomisationPlayer* player = Player()) player->SetLevelHealthLock();
     }
@@ -100,6 +101,12 @@ void FrontendRewardMediator::OnStartRewardScreen() {
 }
 
 void FrontendRewardMediator::RegisterMoneyValue(FrontendMoneyValue* value) {
+    // The screens credit coins, so the wallet whose end they wait for is the coin wallet, whichever
+    // of the menu's wallets starts last.
+    const FrontendMoneyValue* kept = moneyValue.get();
+    if (kept && value && kept->moneyType == FrontendMoneyValue::Money::Coins &&
+        value->moneyType != FrontendMoneyValue::Money::Coins)
+        return;
     moneyValue = eng::Ref<FrontendMoneyValue>(value);
 }
 
@@ -169,6 +176,14 @@ void FrontendRewardMediator::ApplyXPFinaliseChoice() {
 void FrontendRewardMediator::RunStep() {
     const FrontendReportCard& card = lastReport;
     const bool fresh = !card.isReplayPlay;
+    switch (myState) {
+        case MyState::BragStart:
+        case MyState::TowerStart:
+        case MyState::BossStart:
+        case MyState::DistrictStart:
+        case MyState::UnlockStart: panelShown_ = myState; break;
+        default: break;
+    }
     switch (myState) {
         case MyState::FloorFinalise:
             FloorFinaliseStep();
@@ -477,6 +492,9 @@ void FrontendRewardMediator::OnSuccessScreenDone() {
     credits_.done = true;
     myState = MyState::Idle;
     const FrontendReportCard& card = lastReport;
+    // Done pressed before the floor counter ended would credit nothing and still claim the bonus;
+    // the total is worked out here instead.
+    if (!credits_.successTotal && card.result == FrontendReportCard::Result::Success) FloorFinaliseStep();
     CustomisationPlayer* player = Player();
     if (player) {
         player->AddCoinEarned(totalMoneyForCollection);
@@ -625,6 +643,9 @@ void FrontendRewardMediator::describe(eng::TypeBuilder<FrontendRewardMediator>& 
         .field("moneyCountdown", &FrontendRewardMediator::moneyCountdown)
         .field("moneyCompleteTweens", &FrontendRewardMediator::moneyCompleteTweens)
         .field("bragPopulator", &FrontendRewardMediator::bragPopulator)
+        // The screen's graph shows the panel the mediator last opened.
+        .property("PanelShown", [](const FrontendRewardMediator& m) { return int(m.PanelShown()); })
+        .property("HasTriggeredLevelUp", [](const FrontendRewardMediator& m) { return m.HasTriggeredLevelUp(); })
         .method("OnNotificationsDone", [](FrontendRewardMediator& m) { m.OnNotificationsDone(); })
         .method("OnClickSkip", [](FrontendRewardMediator& m) { m.OnClickSkip(); })
         .method("OnSuccessScreenDone", [](FrontendRewardMediator& m) { m.OnSuccessScreenDone(); })

@@ -198,6 +198,9 @@ public:
         bool starBountyWarned = false;
     };
     const CreditsRun& Credits() const { return credits_; }
+    // The panel state whose step ran last for this card (Idle before any): a state a skipping
+    // screen passes through within a frame, whereas the panel stays up until its button.
+    MyState PanelShown() const { return panelShown_; }
 
     void on_start() override;
     void on_update() override;
@@ -220,7 +223,7 @@ private:
     void WarnMissingStarBounty(int districtNumber, int towerNumber, int floorNumber, int starCount) const;
 
     mutable CreditsRun credits_;
-    int finalScoreShown_ = 0;
+    MyState panelShown_ = MyState::Idle;
     int failureCoinsShown_ = 0;
 };
 

@@ -44,7 +44,8 @@ void FrontendRewardMoneyCounterUpper::StartTrigger() {
 
 void FrontendRewardMoneyCounterUpper::on_update() {
     if (!started || !moneyLerper.IsCounting()) return;
-    FrontendRewardMediator* m = Mediator();
+    // Found when the count started; not searched for again every frame.
+    FrontendRewardMediator* m = mediator.get();
     if (m && m->IsSkipping()) moneyLerper.SkipToTheEnd();
     int value = currentValue_;
     if (!moneyLerper.DoLerp(world().engine().clock().delta(), value)) {
@@ -69,7 +70,7 @@ void FrontendRewardMoneyCounterUpper::on_update() {
 void FrontendRewardMoneyCounterUpper::Finalise() {
     StopLoopingSound();
     if (eng::fsm::Fsm* machine = fsm.get()) machine->send_event(FinishEvent);
-    FrontendRewardMediator* m = Mediator();
+    FrontendRewardMediator* m = mediator.get();
     const bool skipping = m && m->IsSkipping();
     if (FrontendChainableAdapter* next = nextChainedElement.get()) {
         next->ToggleChainer();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/register_types.hpp"
+#include "catalogue/customisation_map_data.hpp"
 #include "core/build_settings.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/testkit/sim.hpp"
@@ -120,6 +121,14 @@ eng::SimOptions StoredGameOptions() {
     return ::testing::AssertionSuccess();
 }
 
+// The coins a profile made on fresh data starts with.
+int NewProfileCoins() {
+    eng::Sim sim(StoredGameOptions());
+    if (!StartOnStoredPrefs(sim, {})) return -1;
+    const qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    return profile ? profile->GetCurrentCoins() : -1;
+}
+
 void ExpectFloorRunLinesInOrder(const std::string& output, std::initializer_list<const char*> lines) {
     size_t at = 0;
     for (const char* line : lines) {
@@ -169,7 +178,7 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
     EXPECT_EQ(result.HighScore, 551) << progress;
     EXPECT_GT(result.FastestTime, 0) << progress;
     EXPECT_EQ(result.FastestTime % 1000, 0) << progress;
-    EXPECT_FALSE(result.BonusClaimed);
+    EXPECT_TRUE(result.BonusClaimed) << "the reward screen's Done claims it";
     EXPECT_EQ(next->FloorData, qs::LevelProgressionData::FloorCompletionData()) << "the next floor is not completed";
     EXPECT_EQ(SavedFloorRecord(world, 0, 0, 2), nullptr) << progress;
     EXPECT_EQ(stored["LastLevelPlayed"], "0|0|1|False");
@@ -192,6 +201,8 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
 
     // The title screen reads the saved values back: the profile loads, and the stars are those
     // the star rule gives the saved results on the shipped map.
+    int coinsAfterReward = 0;
+    const int startCoins = NewProfileCoins();
     {
         eng::Sim sim(StoredGameOptions());
         ASSERT_TRUE(StartOnStoredPrefs(sim, stored));
@@ -207,6 +218,18 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
         EXPECT_FALSE(sim.prefs().has(qs::CustomisationPlayer::UnreadableBackupKey));
         EXPECT_EQ(result.NumStars, qs::FrontendUtils::CalculateStarCount(0, 0, 0, result.HighScore, result.FastestTime,
                                                                          result.PerfectRun));
+        // Done, pressed twice, paid the floor once on the shipped economy: its bounty and the cash of
+        // the stars its score earned, to a new profile's coins (no perk, tattoo or cash bag).
+        const qs::CustomisationMapData* map = qs::CustomisationMapData::GetPersistentInstance();
+        ASSERT_NE(map, nullptr);
+        const auto record = map->GetFloorData(1, 1, 1);
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(record->starBounty.has_value());
+        const int scoreStars = qs::FrontendUtils::CalculateScoreStarCount(0, 0, 0, result.HighScore);
+        const int paid = record->floorBounty + (*record->starBounty)[size_t(scoreStars)];
+        EXPECT_GT(paid, 0);
+        EXPECT_EQ(profile->GetCurrentCoins(), startCoins + paid);
+        coinsAfterReward = profile->GetCurrentCoins();
         EXPECT_TRUE(sim.unclaimed_errors().empty());
     }
 
@@ -222,6 +245,16 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
             << prefs.get_string("ChallengeState");
         EXPECT_NE(prefs.get_string("AchievementState").find(killsAchievement), std::string::npos)
             << prefs.get_string("AchievementState");
+        stored["CustomisationState"] = prefs.get_string("CustomisationState");
+    }
+    {
+        // The second run, which plays the next floor and quits there, leaves the coins as they were.
+        eng::Sim sim(StoredGameOptions());
+        ASSERT_TRUE(StartOnStoredPrefs(sim, {{"CustomisationState", stored["CustomisationState"]},
+                                             {"LevelProgressionData", stored["LevelProgressionData"]}}));
+        const qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+        ASSERT_NE(profile, nullptr);
+        EXPECT_EQ(profile->GetCurrentCoins(), coinsAfterReward);
     }
 }
 

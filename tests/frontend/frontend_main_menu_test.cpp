@@ -46,7 +46,8 @@ TEST(FrontendMainMenu, TheWalletsShowTheProfilesBalancesAfterOneFrame) {
     EXPECT_EQ(gold->visible_text(), "^20");
     qs::FrontendRewardMediator* mediator = qs::FrontendRewardMediator::GetFromCustomisationCentral();
     ASSERT_NE(mediator, nullptr);
-    EXPECT_EQ(mediator->moneyValue.get(), gold->object().get<qs::FrontendMoneyValue>()) << "the last to start";
+    EXPECT_EQ(mediator->moneyValue.get(), coins->object().get<qs::FrontendMoneyValue>())
+        << "the coin wallet, though the gold one starts later: the screens credit coins";
     EXPECT_TRUE(m.sim.unclaimed_errors().empty());
 }
 

@@ -226,4 +226,12 @@ expect-log [QS-DIAG] LevelComplete called from:
 expect-log scene "MainMenu" loaded
 wait-active 2 Panel_FloorComplete
 expect-floor 0 0 0 completed
+# The reward screen: Skip runs the counters to their ends, the total shows with its Done button,
+# and Done (pressed twice, credited once) pays the floor's coins and opens the way on to the map.
+click Button_RewardSkip
+wait-active 2 Button_RewardDone
+click Button_RewardDone
+wait 0.05
+click Button_RewardDone
+wait-active 3 Button_RewardContinue
 quit
