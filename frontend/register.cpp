@@ -3,11 +3,13 @@
 #include "engine/types/types.hpp"
 #include "frontend/frontend_bar_tweener_container.hpp"
 #include "frontend/frontend_challenge_claim_button.hpp"
+#include "frontend/frontend_challenges.hpp"
 #include "frontend/frontend_character_progress.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_dialog.hpp"
 #include "frontend/frontend_endless_analytics.hpp"
+#include "frontend/frontend_endless_results.hpp"
 #include "frontend/frontend_exit_level.hpp"
 #include "frontend/frontend_failure_panels.hpp"
 #include "frontend/frontend_gold_failure_panel.hpp"
@@ -179,6 +181,14 @@ void register_frontend_types() {
                                                       {{"Forward", 0}, {"Reverse", 1}, {"Toggle", 2}});
     eng::register_type<TweenerTigger>("frontend.FrontendRewardMediator.TweenerTigger");
     eng::register_type<FrontendRewardMoneyCounterUpper>("frontend.FrontendRewardMoneyCounterUpper");
+    // The endless results and the challenges screen.
+    eng::register_type<FrontendEndlessResultsResolver>("frontend.FrontendEndlessResultsResolver");
+    eng::register_type<FrontendUnpauseWaitForPlayer>("frontend.FrontendUnpauseWaitForPlayer");
+    eng::register_type<FrontendChallengeMediator>("frontend.FrontendChallengeMediator");
+    eng::register_type<FrontendChallengeNotification>("frontend.FrontendChallengeNotification");
+    eng::register_type<FrontendChallengeModeRequestButton>("frontend.FrontendChallengeModeRequestButton");
+    eng::register_type<FrontendBusChallengePopulator>("frontend.FrontendBusChallengePopulator");
+    eng::register_type<FrontendBoatChallengePopulator>("frontend.FrontendBoatChallengePopulator");
 }
 
 }  // namespace qs
