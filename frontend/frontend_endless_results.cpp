@@ -13,6 +13,7 @@
 #include "engine/fsm/fsm.hpp"
 #include "engine/types/types.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
+#include "frontend/frontend_reward_widgets.hpp"
 #include "profile/customisation_player.hpp"
 #include "social/facebook_proxy.hpp"
 #include "social/friend_progress_item.hpp"

@@ -26,6 +26,7 @@ namespace qs {
 
 class CustomisationPlayer;
 class FrontendMenuBridge;
+class FrontendRewardLevelUpButton;
 
 class FrontendEndlessResultsResolver : public eng::Behaviour {
 public:
@@ -33,7 +34,7 @@ public:
 
     eng::Ref<CustomisationPlayer> player;
     // The level-up panel's button, for the graph; the resolver's operations leave it alone.
-    eng::Ref<eng::Object> levelUpButton;
+    eng::Ref<FrontendRewardLevelUpButton> levelUpButton;
     eng::Ref<eng::fsm::Fsm> fsm;
     int awardIndex = 0;
     int currentXpBag = 0;  // XP bags paid by this award
