@@ -101,20 +101,27 @@ TEST_F(ChallengesScreen, AClaimPaysCoinsOrGoldOfACompletedChallengeOnceAndRefill
 }
 
 TEST_F(ChallengesScreen, APressClaimsAfterTheDelayAndTwoPressesClaimOnce) {
-    Start();
-    const std::shared_ptr<qs::Challenge> a = listed("A");
-    a->reward = {Reward::Cash, 500};
-    a->SetCompleted(true);
-    Claim c = MakeClaimButton(0.2f);
-    c.claim->SetChallenge(a);
-    const int coins = profile->GetCurrentCoins();
-    c.claim->OnClick();
-    sim->step();
-    c.claim->OnClick();
-    EXPECT_EQ(profile->GetCurrentCoins(), coins) << "the delay runs first";
-    sim->steps(20);
-    EXPECT_EQ(profile->GetCurrentCoins(), coins + 500);
-    EXPECT_TRUE(a->Claimed);
+    // A button in a template of its own, as the pause menu's are, finds the scene's mediator.
+    for (bool mediatorGiven : {true, false}) {
+        SCOPED_TRACE(mediatorGiven ? "mediator given" : "mediator found");
+        sim.reset();
+        GoalSetTest::SetUp();
+        Start();
+        const std::shared_ptr<qs::Challenge> a = listed("A");
+        a->reward = {Reward::Cash, 500};
+        a->SetCompleted(true);
+        Claim c = MakeClaimButton(0.2f);
+        if (!mediatorGiven) c.claim->mediator = {};
+        c.claim->SetChallenge(a);
+        const int coins = profile->GetCurrentCoins();
+        c.claim->OnClick();
+        sim->step();
+        c.claim->OnClick();
+        EXPECT_EQ(profile->GetCurrentCoins(), coins) << "the delay runs first";
+        sim->steps(20);
+        EXPECT_EQ(profile->GetCurrentCoins(), coins + 500);
+        EXPECT_TRUE(a->Claimed);
+    }
 }
 
 TEST_F(ChallengesScreen, TheClaimButtonTakesTouchesExactlyWhileItsChallengeIsCompleted) {
