@@ -51,6 +51,9 @@ struct FrontendEndlessReportCard {
     // The item of each bonus bag, in collection order.
     std::vector<std::shared_ptr<catalogue::ConsumableType>> BonusBags;
     bool Collected = true;  // the bags have been awarded; false in a card built at a run's end
+    // How many of the bags are paid, so an award cut short (its screen unloaded during a
+    // level-up wait) goes on from the next bag instead of paying the first ones again.
+    int BagsAwarded = 0;
 };
 
 }  // namespace qs

@@ -4,11 +4,13 @@
 #include "frontend/frontend_bar_tweener_container.hpp"
 #include "frontend/frontend_camera_slerper.hpp"
 #include "frontend/frontend_challenge_claim_button.hpp"
+#include "frontend/frontend_challenges.hpp"
 #include "frontend/frontend_character_progress.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_dialog.hpp"
 #include "frontend/frontend_endless_analytics.hpp"
+#include "frontend/frontend_endless_results.hpp"
 #include "frontend/frontend_exit_level.hpp"
 #include "frontend/frontend_failure_panels.hpp"
 #include "frontend/frontend_floor_bounty_label.hpp"
@@ -217,6 +219,14 @@ void register_frontend_types() {
     eng::register_type<FrontendBackLocationTracker>("frontend.FrontendBackLocationTracker");
     eng::register_type<FrontendBackLocationSave>("frontend.FrontendBackLocationSave");
     eng::register_type<FrontendBackContextSensitive>("frontend.FrontendBackContextSensitive");
+    // The endless results and the challenges screen.
+    eng::register_type<FrontendEndlessResultsResolver>("frontend.FrontendEndlessResultsResolver");
+    eng::register_type<FrontendUnpauseWaitForPlayer>("frontend.FrontendUnpauseWaitForPlayer");
+    eng::register_type<FrontendChallengeMediator>("frontend.FrontendChallengeMediator");
+    eng::register_type<FrontendChallengeNotification>("frontend.FrontendChallengeNotification");
+    eng::register_type<FrontendChallengeModeRequestButton>("frontend.FrontendChallengeModeRequestButton");
+    eng::register_type<FrontendBusChallengePopulator>("frontend.FrontendBusChallengePopulator");
+    eng::register_type<FrontendBoatChallengePopulator>("frontend.FrontendBoatChallengePopulator");
 }
 
 }  // namespace qs

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/time/wall_clock.hpp"
+
 namespace qs {
 
 struct FriendProgressItem {
@@ -15,6 +17,11 @@ struct FriendProgressItem {
     int maxTower = -1;
     int maxFloor = -1;
     int maxEndless = -1;
+    // This week's endless result, as the weekly save sets it.
+    int weeklyEndless = -1;
+    int weeklyEndlessEnemiesKilled = -1;
+    int weeklyEndlessPerksUsed = -1;
+    eng::DateTime weeklyEndlessSubmitTimestamp;  // the minimum: never
 
     FriendProgressItem() = default;
     FriendProgressItem(std::string inFriendID, std::string inIdProvider, std::string inName)

@@ -1,5 +1,7 @@
 #include "social/friend_tracker_proxy.hpp"
 
+#include <algorithm>
+
 #include "engine/world/engine.hpp"
 #include "profile/utc_now.hpp"
 
@@ -35,6 +37,32 @@ void FriendTrackerProxy::SaveProgress(int city, int district, int tower, int flo
     localUserProgress.maxTower = tower;
     localUserProgress.maxFloor = floor;
     saveProgressCalls.push_back({city, district, tower, floor, firstComplete});
+}
+
+int FriendTrackerProxy::LocalPlayerRank() const {
+    std::vector<const FriendProgressItem*> ranked;
+    for (const FriendProgressItem& item : friendList)
+        if (item.maxEndless > 0) ranked.push_back(&item);
+    ranked.push_back(&localUserProgress);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const FriendProgressItem* a, const FriendProgressItem* b) {
+        return a->maxEndless > b->maxEndless;
+    });
+    for (size_t i = 0; i < ranked.size(); ++i)
+        if (ranked[i]->playerID == localUserProgress.playerID) return static_cast<int>(i) + 1;
+    return static_cast<int>(ranked.size());
+}
+
+void FriendTrackerProxy::SaveEndlessProgress(int endlessProgress) {
+    localUserProgress.maxEndless = endlessProgress;
+    endlessSaves.push_back({false, endlessProgress, 0, 0});
+}
+
+void FriendTrackerProxy::SaveWeeklyEndlessProgress(int maxEndless, int enemiesKilled, int perksUsed) {
+    localUserProgress.weeklyEndless = maxEndless;
+    localUserProgress.weeklyEndlessEnemiesKilled = enemiesKilled;
+    localUserProgress.weeklyEndlessPerksUsed = perksUsed;
+    localUserProgress.weeklyEndlessSubmitTimestamp = serverNow();
+    endlessSaves.push_back({true, maxEndless, enemiesKilled, perksUsed});
 }
 
 }  // namespace qs

@@ -44,6 +44,25 @@ public:
     // Zero-based numbers: the local record's furthest floor becomes that one (city and
     // firstComplete are not kept in it), and the call is recorded.
     void SaveProgress(int city, int district, int tower, int floor, bool firstComplete);
+
+    // ---- The local record, the endless rank and the endless saves ---------------------------
+    struct EndlessSave {
+        bool weekly = false;
+        int wave = 0;
+        int enemiesKilled = 0;  // weekly saves only
+        int perksUsed = 0;      // weekly saves only
+    };
+    std::vector<EndlessSave> endlessSaves;  // oldest first, until the service is reached
+    FriendProgressItem& GetLocalUser() { return localUserProgress; }
+    // The local player's place, from 1, among the friends with an endless street and the local
+    // record, best street first; the local player comes after friends on the same street.
+    int LocalPlayerRank() const;
+    // The local record takes the street (no comparison with the earlier one); recorded.
+    void SaveEndlessProgress(int endlessProgress);
+    // The local record takes the week's street, kills and perks, stamped with the server's
+    // clock; recorded.
+    void SaveWeeklyEndlessProgress(int maxEndless, int enemiesKilled, int perksUsed);
+
     // Friends' progress on the world map: the list is always in use; its background loading
     // only raises a flag until there is a server to load from.
     static bool UseFriendProgressList() { return true; }

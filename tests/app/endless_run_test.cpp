@@ -1,7 +1,8 @@
 // The endless run through the executable: started from the title screen, three waves won by
 // taps with the street changed between them, the machine lit after the type-A second wave, then
 // the player killed in the fourth and the revive offer declined, which ends the run on the
-// arcade screen. The profile keeps the run's record, which a shorter run leaves be.
+// arcade screen's endless results, showing the wave the record keeps. The profile keeps the
+// run's record, which a shorter run leaves be.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -95,14 +95,14 @@ TEST(MapRun, AfterTheFirstFloorIsWonTheMapOpensOnTheNextAndShowsTheWonOnesStarsA
     EXPECT_EQ(renderer->materials().front()->get_color("_MainColour"), (eng::Color{0, 0, 1, 1}))
         << "the open second floor shows in the unlocked colour";
 
-    // The won floor: the score stars of its saved score, lit in order, and its whole bounty, the
-    // bonus not being claimed yet.
+    // The won floor: the score stars of its saved score, lit in order, and its replay bounty, as
+    // the run's reward screen claimed the floor's bonus.
     MapTapScroll(sim, "Button_ScrollDown");
     EXPECT_EQ(MapLabelText(sim, "Label_Floor"), "Floor:1");
     const qs::LevelProgressionData::FloorCompletionData* saved =
         qs::LevelProgressionData::GetFloorCompletionData(0, 0, 0, 0);
     ASSERT_NE(saved, nullptr);
-    EXPECT_FALSE(saved->BonusClaimed);
+    EXPECT_TRUE(saved->BonusClaimed);
     const int stars = qs::FrontendUtils::CalculateScoreStarCount(0, 0, 0, saved->HighScore);
     EXPECT_GT(stars, 0) << "the first floor's run scored " << saved->HighScore;
     for (int star = 1; star <= 3; ++star) {
@@ -111,7 +111,7 @@ TEST(MapRun, AfterTheFirstFloorIsWonTheMapOpensOnTheNextAndShowsTheWonOnesStarsA
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->get<eng::ui::Sprite>()->fill_amount(), star <= stars ? 1.0f : 0.0f);
     }
-    EXPECT_EQ(MapLabelText(sim, "Label_Bounty"), "[FFFFFF]{[-]100");
+    EXPECT_EQ(MapLabelText(sim, "Label_Bounty"), "[FFFFFF]{[-]50") << "half the floor's bounty of 100";
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 

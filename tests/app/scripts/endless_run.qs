@@ -9,7 +9,8 @@
 # After the next-section button the player stands still until the fourth wave kills it: two
 # seconds later the revive offer opens at five gold, which a fresh profile lacks. No is clicked
 # with nine seconds left, so the run ends by the decline (the offer's own time-out would take
-# eight seconds more) and the endless report sends the menu to its arcade screen.
+# eight seconds more) and the endless report sends the menu to its arcade screen, whose endless
+# results show the wave reached, the fourth, and end on their done panel once the bags are paid.
 wait 3
 expect-log scene "TitleScreen" loaded
 load-endless
@@ -239,4 +240,7 @@ expect-text UI Root(Clone)/RevivePanel/Window/Label_Time = 9
 click UI Root(Clone)/RevivePanel/Button_ReviveNo
 wait 4
 expect-log scene "ArcadeMode" loaded
+wait-active 10 UI Root/Panel_EndlessComplete
+expect-text UI Root/Panel_EndlessComplete/Label_Wave = 4
+wait-active 10 UI Root/Panel_EndlessComplete/Panel_EndlessRewardsDone
 quit
