@@ -153,6 +153,9 @@ void FrontendBackLocationTracker::describe(eng::TypeBuilder<FrontendBackLocation
 }
 
 void FrontendBackLocationSave::OnClick() {
+    // Navigation buttons in templates of their own cannot name the menu's tracker; a press finds it.
+    if (!backLocationTracker.get())
+        backLocationTracker = eng::Ref<FrontendBackLocationTracker>(world().find_first<FrontendBackLocationTracker>());
     if (FrontendBackLocationTracker* tracker = backLocationTracker.get())
         tracker->lastPressedButton = eng::Ref<eng::Object>(&object());
 }

@@ -45,14 +45,18 @@ TEST(ShippedNotificationQueue, LevelUpsOpenOneAtATimeAndTheBackButtonRepeatsTheL
     EXPECT_FALSE(panel->active_self());
     EXPECT_FALSE(queue->IsNotificationOnScreen());
 
-    // A navigation button remembered by the tracker is pressed again by the back button.
+    // The character screen's navigation buttons are remembered by the menu's tracker, which the
+    // back button presses again.
     auto* tracker = w.find("UI Root/NotificationQueue/BackLocationTracker")->get<qs::FrontendBackLocationTracker>();
     eng::Object* back = w.find("UI Root/NotificationQueue/Button_Back");
     ASSERT_TRUE(tracker && back);
-    eng::Object* nav = w.create_object("Button_Nav");
-    nav->add<qs::FrontendBackLocationSave>()->backLocationTracker = eng::Ref<qs::FrontendBackLocationTracker>(tracker);
-    w.send_message(nav, "OnClick");
-    ASSERT_EQ(tracker->lastPressedButton.get(), nav);
+    for (const char* path : {"Panel_Character/Button_Challenges", "Panel_Character/Button_Map"}) {
+        SCOPED_TRACE(path);
+        eng::Object* nav = w.find(std::string("UI Root/MenuScreens/") + path);
+        ASSERT_NE(nav, nullptr);
+        nav->get<qs::FrontendBackLocationSave>()->OnClick();
+        EXPECT_EQ(tracker->lastPressedButton.get(), nav);
+    }
     tracker->lastPressedButton = eng::Ref<eng::Object>(levelUp);
     w.send_message(back, "OnClick");
     sim.steps(6);
