@@ -34,6 +34,15 @@ void ActivateTree(eng::Object& o) {
 
 }  // namespace
 
+void PlayStartEffects(const std::vector<eng::Ref<eng::ParticleSystem>>& effects) {
+    for (const eng::Ref<eng::ParticleSystem>& ref : effects) {
+        eng::ParticleSystem* effect = ref.get();
+        if (!effect) continue;
+        if (!effect->object().active_self()) effect->object().set_active(true);
+        if (!effect->is_playing()) effect->play();
+    }
+}
+
 void PlayUISound(eng::AudioClip* clip, float volume, float pitch) {
     if (clip && AudioManager::SFXEnabled()) eng::ui::play_sound(clip, volume, pitch);
 }

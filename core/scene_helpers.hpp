@@ -18,6 +18,7 @@
 
 namespace eng {
 class AudioClip;
+class ParticleSystem;
 template <class T>
 class TypeBuilder;
 }  // namespace eng
@@ -62,6 +63,9 @@ public:
 
 // An interface sound: played only while sound effects are on, and nothing without a clip.
 void PlayUISound(eng::AudioClip* clip, float volume = 1, float pitch = 1);
+
+// Start effects: each one still listed is shown and played, unless it is already playing.
+void PlayStartEffects(const std::vector<eng::Ref<eng::ParticleSystem>>& effects);
 
 // UI sounds play only while the sound-effects switch is on.
 class UIPlaySoundOnAwake : public eng::Behaviour {

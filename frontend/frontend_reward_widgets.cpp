@@ -5,6 +5,7 @@
 
 #include "catalogue/customisation_map_data.hpp"
 #include "core/localization.hpp"
+#include "core/scene_helpers.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
@@ -148,12 +149,7 @@ void FrontendRewardStar::on_start() {
 void FrontendRewardStar::FireStartEffects() {
     if (!isEffectTriggered) {
         isEffectTriggered = true;
-        for (const eng::Ref<eng::ParticleSystem>& ref : effectsOnStart) {
-            eng::ParticleSystem* effect = ref.get();
-            if (!effect) continue;
-            if (!effect->object().active_self()) effect->object().set_active(true);
-            if (!effect->is_playing()) effect->play();
-        }
+        PlayStartEffects(effectsOnStart);
     }
     if (!isAudioTriggered) {
         isAudioTriggered = true;

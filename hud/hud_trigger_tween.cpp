@@ -134,12 +134,7 @@ bool HUDObjectiveStar::IsStarWorkDone(bool skipping) {
     }
     if (!isEffectTriggered) {
         isEffectTriggered = true;
-        for (const eng::Ref<eng::ParticleSystem>& ref : effectsOnStart) {
-            eng::ParticleSystem* effect = ref.get();
-            if (!effect) continue;
-            if (!effect->object().active_self()) effect->object().set_active(true);
-            if (!effect->is_playing()) effect->play();
-        }
+        PlayStartEffects(effectsOnStart);
     }
     if (!isAudioTriggered) {
         isAudioTriggered = true;
