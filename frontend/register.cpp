@@ -20,6 +20,7 @@
 #include "frontend/frontend_stamina.hpp"
 #include "frontend/frontend_stamina_condition_action.hpp"
 #include "frontend/frontend_tweens.hpp"
+#include "frontend/slot_machine_state.hpp"
 #include "frontend/slot_reel_distribution.hpp"
 
 namespace qs {
@@ -111,6 +112,8 @@ void register_frontend_types() {
                                                                                           {"ObjInfo3", 6}});
     eng::register_type<FrontendSendAnalyticsEvent>("frontend.FrontendSendAnalyticsEvent");
     eng::register_type<FrontendRequestIGMButton>("frontend.FrontendRequestIGMButton");
+    // The slot machine's menu button, which holds the machine's saved state.
+    eng::register_type<FrontendSlotButton>("frontend.FrontendSlotButton");
 }
 
 }  // namespace qs

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "catalogue/texts.hpp"
 #include "engine/locale/locale.hpp"
@@ -129,6 +130,129 @@ std::optional<eng::DateTime> ReadDate(std::string_view text) {
     eng::DateTime t = eng::DateTime::from_ymdhms(year, month, day, hour, minute, second, eng::DateTime::Kind::Utc, &ok);
     if (!ok) return std::nullopt;
     return t;
+}
+
+std::string Double(double value) {
+    std::string out;
+    AppendDouble(out, value);
+    return out;
+}
+
+void AppendDouble(std::string& out, double value) {
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "Infinity" : "-Infinity";
+        return;
+    }
+    char buf[32];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+bool ReadDouble(std::string_view text, double& out) {
+    if (text == "Infinity") {
+        out = std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (text == "-Infinity") {
+        out = -std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (text == "NaN") {
+        out = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    // from_chars alone would also take "inf", "nan(...)" and a bare ".5"; the form is checked
+    // first so that only what the writer can write, and plain decimals, are read.
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i > start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    if (i != text.size()) return false;
+    // from_chars takes no leading "+".
+    const size_t from = text.front() == '+' ? 1 : 0;
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data() + from, text.data() + text.size(), v);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    out = v;
+    return true;
+}
+
+std::string Span(TimeSpan value) {
+    std::string out;
+    AppendSpan(out, value);
+    return out;
+}
+
+void AppendSpan(std::string& out, TimeSpan value) {
+    const int64_t ticks = value.count();
+    // The magnitude as unsigned, so the lowest span still has one.
+    const uint64_t magnitude = ticks < 0 ? 0 - uint64_t(ticks) : uint64_t(ticks);
+    constexpr uint64_t kSecond = uint64_t(eng::DateTime::kTicksPerSecond);
+    constexpr uint64_t kDay = uint64_t(eng::DateTime::kTicksPerDay);
+    const uint64_t days = magnitude / kDay;
+    const uint64_t seconds = magnitude % kDay / kSecond;
+    const uint64_t fraction = magnitude % kSecond;
+    if (ticks < 0) out += '-';
+    if (days != 0) fmt::format_to(std::back_inserter(out), "{}.", days);
+    fmt::format_to(std::back_inserter(out), "{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    if (fraction != 0) fmt::format_to(std::back_inserter(out), ".{:07}", fraction);
+}
+
+std::optional<TimeSpan> ReadSpan(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    // The days end at the first "." before the first ":"; a "." after it starts the fraction.
+    uint64_t days = 0;
+    const size_t colon = text.find(':');
+    const size_t dot = text.find('.');
+    if (colon == std::string_view::npos) return std::nullopt;
+    if (dot < colon) {
+        if (dot == 0 || dot > 8) return std::nullopt;
+        for (size_t i = 0; i < dot; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            days = days * 10 + uint64_t(text[i] - '0');
+        }
+        // More days than 64 bits of ticks hold.
+        if (days > uint64_t(INT64_MAX) / uint64_t(eng::DateTime::kTicksPerDay)) return std::nullopt;
+        text.remove_prefix(dot + 1);
+    }
+    if (text.size() != 8 && text.size() != 16) return std::nullopt;
+    if (text[2] != ':' || text[5] != ':') return std::nullopt;
+    const int hours = field(text, 0, 2), minutes = field(text, 3, 2), seconds = field(text, 6, 2);
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) return std::nullopt;
+    uint64_t fraction = 0;
+    if (text.size() == 16) {
+        if (text[8] != '.') return std::nullopt;
+        for (size_t i = 9; i < 16; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            fraction = fraction * 10 + uint64_t(text[i] - '0');
+        }
+    }
+    constexpr uint64_t kSecond = uint64_t(eng::DateTime::kTicksPerSecond);
+    constexpr uint64_t kDay = uint64_t(eng::DateTime::kTicksPerDay);
+    const uint64_t magnitude = days * kDay + uint64_t(hours * 3600 + minutes * 60 + seconds) * kSecond + fraction;
+    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    if (magnitude > limit) return std::nullopt;
+    return TimeSpan(negative ? int64_t(0 - magnitude) : int64_t(magnitude));
 }
 
 }  // namespace qs::SaveText

@@ -7,7 +7,15 @@
 //              read strictly, finite values only
 //   date-time  "MM/dd/yyyy HH:mm:ss", a UTC moment, fractions of a second cut; read exactly in
 //              that form with every field in range
+//   double     the shortest text that reads back to the same double (an exponent only where
+//              the shortest form has one), "Infinity", "-Infinity", "NaN"; read strictly:
+//              optional sign, digits, optional "." and digits, optional exponent, or one of the
+//              three words, nothing around them
+//   time span  "[-][d.]hh:mm:ss[.fffffff]" in 100 ns ticks, the days only when not zero and the
+//              seven fraction digits only when the fraction is not zero; read exactly in that form
+//              with hours below 24, minutes and seconds below 60 and the whole within 64 bits
 // Readers give none for anything else. Nothing here touches the process's locale.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +62,18 @@ inline std::optional<float> ReadNumber(std::string_view text) {
 std::string Date(const eng::DateTime& utc);
 std::optional<eng::DateTime> ReadDate(std::string_view text);
 
+std::string Double(double value);
+bool ReadDouble(std::string_view text, double& out);
+inline std::optional<double> ReadDouble(std::string_view text) {
+    double value;
+    if (!ReadDouble(text, value)) return std::nullopt;
+    return value;
+}
+
+using TimeSpan = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
+std::string Span(TimeSpan value);
+std::optional<TimeSpan> ReadSpan(std::string_view text);
+
 // The writers above, adding their text to the end of `out`: a long text is built in one buffer
 // without a string for each value.
 void AppendInt(std::string& out, int32_t value);
@@ -61,5 +81,7 @@ void AppendInt64(std::string& out, int64_t value);
 void AppendBool(std::string& out, bool value);
 void AppendNumber(std::string& out, float value);
 void AppendDate(std::string& out, const eng::DateTime& utc);
+void AppendDouble(std::string& out, double value);
+void AppendSpan(std::string& out, TimeSpan value);
 
 }  // namespace qs::SaveText

@@ -2,7 +2,10 @@
 // destruction, and the shipped sample catalogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <set>
+#include <vector>
 
 #include "analytics/swrve_analytics_provider.hpp"
 #include "catalogue/ab_test_container.hpp"
@@ -222,7 +225,21 @@ TEST(SampleCatalogue, BuildsCleanlyWithItsDerivedValues) {
     EXPECT_EQ(m.FloorRewardsData->AllFloorRewardDatas[0].CompleteGold, 25);
     EXPECT_EQ(m.allRecommendedGearTypes[0]->towerGears[0]->floorGears[2]->attachmentSwrveIDs[0], "att_smg_scope");
     EXPECT_EQ(m.allSlotMachineWinSets[0]->currencyType, qs::CurrencyType::Gold);
-    EXPECT_EQ(m.allSlotMachineProbabilitySets[0]->distributions.size(), 3u);
+    // Three reels of five tiles, each strip position shown by exactly one tile, so that a tile's
+    // chance is its share of the 20 positions.
+    ASSERT_EQ(m.allSlotMachineProbabilitySets.size(), 3u);
+    for (const auto& set : m.allSlotMachineProbabilitySets) {
+        EXPECT_EQ(set->distributions.size(), 5u);
+        std::vector<int> positions;
+        for (const auto& tile : set->distributions)
+            positions.insert(positions.end(), tile.numbers.begin(), tile.numbers.end());
+        std::sort(positions.begin(), positions.end());
+        std::vector<int> strip(20);
+        std::iota(strip.begin(), strip.end(), 0);
+        EXPECT_EQ(positions, strip);
+    }
+    ASSERT_EQ(m.allSlotMachineWinSets.size(), 4u);
+    EXPECT_EQ(m.allSlotMachineWinSets[3]->reelA, -1);
 }
 
 TEST(SampleCatalogue, RecordsTakenBeforeASceneLoadStayReadable) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -125,6 +127,69 @@ TEST(SaveText, DateTimesUseOneExactForm) {
                             "+2/19/2026 13:05:09", "12/19/-026 13:05:09", "12/19/2026 1 :05:09", "12/19/20a6 13:05:09",
                             "12/19/2026 13:05: 9", "12-19/2026 13:05:09", "12/19/2026 13:05.09"})
         EXPECT_EQ(st::ReadDate(bad), std::nullopt) << '"' << bad << '"';
+}
+
+TEST(SaveText, DoublesRoundTripWithTheirNonFiniteWords) {
+    const double values[] = {0.0,
+                             -0.0,
+                             1.2,
+                             0.1 + 0.2,
+                             1e300,
+                             -4.9406564584124654e-324,
+                             1.0 / 3.0,
+                             1e-7,
+                             86400.0,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (double v : values) {
+        const std::string text = st::Double(v);
+        SCOPED_TRACE(text);
+        const std::optional<double> back = st::ReadDouble(text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, v);
+        EXPECT_EQ(std::signbit(*back), std::signbit(v));
+    }
+    EXPECT_EQ(st::Double(std::numeric_limits<double>::infinity()), "Infinity");
+    EXPECT_EQ(st::Double(-std::numeric_limits<double>::infinity()), "-Infinity");
+    EXPECT_EQ(st::Double(1.2), "1.2");
+    EXPECT_EQ(st::Double(30.0), "30");
+    const std::optional<double> nan = st::ReadDouble("NaN");
+    ASSERT_TRUE(nan);
+    EXPECT_TRUE(std::isnan(*nan));
+    EXPECT_EQ(st::ReadDouble("+2.5e3"), 2500.0);
+    for (const char* bad : {"", "inf", "infinity", "nan", " 1", "1 ", ".5", "5.", "1e", "1e+", "0x10", "1,5", "--1",
+                            "1e400", "Infinity ", "+Infinity"})
+        EXPECT_EQ(st::ReadDouble(bad), std::nullopt) << '"' << bad << '"';
+}
+
+TEST(SaveText, TimeSpansWriteDaysAndFractionOnlyWhenPresent) {
+    using Span = st::TimeSpan;
+    constexpr int64_t kSecond = 10'000'000;
+    const struct {
+        Span span;
+        const char* text;
+    } forms[] = {
+        {Span(0), "00:00:00"},
+        {Span((((26 * 60) + 3) * 60 + 4) * kSecond + kSecond / 2), "1.02:03:04.5000000"},
+        {Span(-(90 * 60 * kSecond + 1)), "-01:30:00.0000001"},
+        {Span(3 * 86400 * kSecond), "3.00:00:00"},
+        {Span(INT64_MAX), "10675199.02:48:05.4775807"},
+        {Span(INT64_MIN), "-10675199.02:48:05.4775808"},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.text);
+        EXPECT_EQ(st::Span(f.span), f.text);
+        EXPECT_EQ(st::ReadSpan(f.text), f.span);
+    }
+    std::string out = "|";
+    st::AppendSpan(out, Span(kSecond));
+    st::AppendDouble(out, -0.5);
+    EXPECT_EQ(out, "|00:00:01-0.5");
+    for (const char* bad : {"", "1:02:03", "00:00", "24:00:00", "00:60:00", "00:00:60", "1.02:03:04.5", ".01:00:00",
+                            "1.02:03:04.50000000", "+01:00:00", "- 01:00:00", "01:00:00 ", "a.01:00:00",
+                            "10675199.02:48:05.4775808", "10675200.00:00:00", "999999999.00:00:00", "00:00:00."})
+        EXPECT_EQ(st::ReadSpan(bad), std::nullopt) << '"' << bad << '"';
 }
 
 }  // namespace
