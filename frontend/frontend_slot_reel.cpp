@@ -87,7 +87,8 @@ void FrontendSlotReel::StartSpinning(float startPosition, int endPosition, const
 
 void FrontendSlotReel::PlayOn(eng::AudioClip* clip, bool loop) {
     eng::AudioSource* source = object().get<eng::AudioSource>();
-    if (!source) return;
+    // A reel without its clips spins silently.
+    if (!source || !clip) return;
     source->clip = eng::AssetRef<eng::AudioClip>(clip);
     source->loop = loop;
     source->play();
