@@ -47,6 +47,17 @@ int SlotCurrencyValue(CurrencyType type) {
     return value >= 0 && value <= 2 ? value : -1;
 }
 
+FrontendSlotButton* FindSlotButton(eng::World& world) {
+    const eng::TypeInfo* type = eng::type_of<FrontendSlotButton>();
+    if (!type) return nullptr;
+    for (eng::Component* c : world.live_of(*type)) {
+        if (!c || c->destroying() || !c->object().active_in_hierarchy()) continue;
+        auto* button = static_cast<FrontendSlotButton*>(c);
+        if (button->saveLoadHandler) return button;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- FrontendSlotMachine
@@ -55,6 +66,9 @@ void FrontendSlotMachine::on_create() {
     customisationMgr = CustomisationMgr::Standalone();
     customisationPlayer = CustomisationPlayer::GetPersistentInstance();
     if (!fsm.get()) fsm = eng::Ref<eng::fsm::Fsm>(object().get<eng::fsm::Fsm>());
+    // Content paths stay within one file, and the button lives in the character screen's: unset,
+    // the screen takes the menu's one slot button, which woke before it.
+    if (!slotButton.get()) slotButton = eng::Ref<FrontendSlotButton>(FindSlotButton(world()));
     FrontendSlotButton* button = slotButton.get();
     saveLoadHandler = button ? button->saveLoadHandler : nullptr;
     if (!saveLoadHandler) {
@@ -349,6 +363,7 @@ void FrontendSlotMachine::describe(eng::TypeBuilder<FrontendSlotMachine>& b) {
 // ---- FrontendSlotWinSet
 
 void FrontendSlotWinSet::on_start() {
+    if (!slotButton.get()) slotButton = eng::Ref<FrontendSlotButton>(FindSlotButton(world()));
     if (FrontendSlotButton* button = slotButton.get()) saveLoadHandler = button->saveLoadHandler;
 }
 

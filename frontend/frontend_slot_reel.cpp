@@ -213,6 +213,15 @@ void FrontendSlotHandle::on_enable() { RVInput::Register(this); }
 void FrontendSlotHandle::on_disable() { RVInput::Unregister(this); }
 
 void FrontendSlotHandle::on_start() {
+    // The menu's camera lives in another content file: unset, the handle takes the first camera
+    // that sees its layer.
+    if (!guiCamera.get()) {
+        for (eng::Camera* camera : eng::Camera::all_enabled())
+            if ((uint32_t(camera->culling_mask) >> object().layer()) & 1u) {
+                guiCamera = eng::Ref<eng::Camera>(camera);
+                break;
+            }
+    }
     if (eng::Animation* animation = object().get<eng::Animation>())
         if (animation->clip) handleAnimState = animation->state(animation->clip->display_name());
 }
