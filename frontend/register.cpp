@@ -27,6 +27,8 @@
 #include "frontend/frontend_reward_xp.hpp"
 #include "frontend/frontend_selector.hpp"
 #include "frontend/frontend_send_analytics_event.hpp"
+#include "frontend/frontend_slot_machine.hpp"
+#include "frontend/frontend_slot_reel.hpp"
 #include "frontend/frontend_stamina.hpp"
 #include "frontend/frontend_stamina_condition_action.hpp"
 #include "frontend/frontend_tweens.hpp"
@@ -227,6 +229,12 @@ void register_frontend_types() {
     eng::register_type<FrontendChallengeModeRequestButton>("frontend.FrontendChallengeModeRequestButton");
     eng::register_type<FrontendBusChallengePopulator>("frontend.FrontendBusChallengePopulator");
     eng::register_type<FrontendBoatChallengePopulator>("frontend.FrontendBoatChallengePopulator");
+    // The slot machine's screen, its pay-table lines, its reels and its handle.
+    eng::register_type<FrontendSlotMachine>("frontend.FrontendSlotMachine");
+    eng::register_type<FrontendSlotWinSet>("frontend.FrontendSlotWinSet");
+    eng::register_type<FrontendSlotTile>("frontend.FrontendSlotTile");
+    eng::register_type<FrontendSlotReel>("frontend.FrontendSlotReel");
+    eng::register_type<FrontendSlotHandle>("frontend.FrontendSlotHandle");
 }
 
 }  // namespace qs
