@@ -368,7 +368,7 @@ struct SlotHandleScene : SlotScreen {
         handleObject = sim.world().create_object("SlotMachineHandle");
         handleObject->set_tag(std::string(qs::FrontendSlotHandle::HandleTag));
         handleObject->add<eng::BoxCollider>()->size = {2, 6, 1};
-        auto* clip = new eng::AnimationClip();
+        auto* clip = eng::make_asset<eng::AnimationClip>();
         clip->length = 1;
         handleObject->add<eng::Animation>()->clip = eng::AssetRef<eng::AnimationClip>(clip);
         handle = handleObject->add<qs::FrontendSlotHandle>();
