@@ -646,6 +646,8 @@ void FrontendRewardMediator::describe(eng::TypeBuilder<FrontendRewardMediator>& 
         // The screen's graph shows the panel the mediator last opened.
         .property("PanelShown", [](const FrontendRewardMediator& m) { return int(m.PanelShown()); })
         .property("HasTriggeredLevelUp", [](const FrontendRewardMediator& m) { return m.HasTriggeredLevelUp(); })
+        .property("StarCount", [](const FrontendRewardMediator& m) { return m.GetReportCard().starCount; })
+        .property("IsSkipping", [](const FrontendRewardMediator& m) { return m.IsSkipping(); })
         .method("OnNotificationsDone", [](FrontendRewardMediator& m) { m.OnNotificationsDone(); })
         .method("OnClickSkip", [](FrontendRewardMediator& m) { m.OnClickSkip(); })
         .method("OnSuccessScreenDone", [](FrontendRewardMediator& m) { m.OnSuccessScreenDone(); })

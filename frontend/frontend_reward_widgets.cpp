@@ -284,6 +284,13 @@ void FrontendScoreRewardPanel::SetUI(int district, int tower, int floor, bool is
             panel->Fill(district, tower, floor);
 }
 
+void FrontendScoreRewardPanel::SetUIFromReportCard() {
+    const FrontendRewardMediator* mediator = FrontendRewardMediator::GetFromCustomisationCentral();
+    if (!mediator) return;
+    const FrontendReportCard& card = mediator->GetReportCard();
+    SetUI(card.district, card.tower, card.floor, card.isReplayPlay);
+}
+
 void FrontendScoreRewardPanel::on_create() {
     std::vector<eng::Ref<FrontendScoreRewardPanel>>& these = ScoreRewardPanels().these;
     const eng::Ref<FrontendScoreRewardPanel> self(this);
@@ -326,7 +333,9 @@ void FrontendScoreRewardPanel::Fill(int district, int tower, int floor) {
         WriteRewardWidgetLabel(*label, MissingText);
 }
 
-void FrontendScoreRewardPanel::describe(eng::TypeBuilder<FrontendScoreRewardPanel>&) {}
+void FrontendScoreRewardPanel::describe(eng::TypeBuilder<FrontendScoreRewardPanel>& b) {
+    b.method("SetUIFromReportCard", &FrontendScoreRewardPanel::SetUIFromReportCard);
+}
 
 // ---- FrontendStarCount
 

@@ -214,6 +214,9 @@ public:
 
     // The 1-based floor; fills every live, started panel.
     static void SetUI(int district, int tower, int floor, bool isReplay);
+    // SetUI for the floor of the mediator's card, for the panel's graph, which cannot pass four
+    // arguments.
+    void SetUIFromReportCard();
 
     void on_create() override;
     void on_start() override;

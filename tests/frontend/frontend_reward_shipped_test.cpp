@@ -1,17 +1,20 @@
 // The shipped main menu's reward screens, opened by the scene router as after a floor: the success
 // screen counts up, Skip and Done credit the floor's coins once and its graph opens the unlock
 // panel; the failure screen credits its reduced bounty at once; a screen left open after its
-// sequence allocates nothing.
+// sequence allocates nothing; the panel's graph fills the run's stars in order and shows the card
+// floor's cut-off on the score panel.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/register_types.hpp"
+#include "catalogue/customisation_map_data.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
+#include "frontend/frontend_utils.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace {
@@ -47,6 +50,11 @@ struct ShippedRewardScreen {
         eng::Object* o = sim.world().find(path);
         ASSERT_NE(o, nullptr) << path;
         sim.world().send_message(o, "OnClick");
+    }
+    float Fill(const std::string& path) {
+        eng::Object* o = sim.world().find(path);
+        const eng::ui::Sprite* sprite = o ? o->get<eng::ui::Sprite>() : nullptr;
+        return sprite ? sprite->fill_amount() : -1.0f;
     }
     std::string Text(const std::string& path) {
         eng::Object* o = sim.world().find(path);
@@ -137,6 +145,62 @@ TEST(ShippedRewardScreen, TheFailureScreenCreditsItsReducedBountyAtOnceAndGoesOn
         ASSERT_TRUE(s.sim.step_until([&] { return s.mediator->Credits().xp; }, 600))
             << "the coin wallet's end leads on to the XP";
         EXPECT_EQ(s.profile->GetCurrentCoins(), coins + failureMoney);
+        EXPECT_TRUE(s.sim.unclaimed_errors().empty());
+    }
+}
+
+TEST(ShippedRewardScreen, TheGraphFillsTheRunsStarsInOrderAndShowsTheCardFloorsCutOff) {
+    struct Row {
+        int stars;
+        bool skip;
+    };
+    for (const Row row : {Row{2, false}, Row{3, true}, Row{0, false}, Row{1, true}}) {
+        SCOPED_TRACE(::testing::Message() << row.stars << " stars" << (row.skip ? ", skipped" : ""));
+        ShippedRewardScreen s;
+        qs::FrontendReportCard card = WonFirstFloor();
+        // Not the default card's floor, so a panel filled from that one shows.
+        card.tower = 2;
+        card.starCount = row.stars;
+        card.scoreStarCount = row.stars;
+        ASSERT_TRUE(s.Open(card, ShippedRewardScreen::Screen::Reward));
+        if (row.skip) s.Click(std::string(kPanel) + "Button_RewardSkip");
+
+        const auto star = [&](int i) {
+            return s.Fill(std::string(kPanel) + "Star_" + std::to_string(i + 1) + "/FilledSprite_Star");
+        };
+        bool partlyFilled[3] = {false, false, false};
+        for (int frame = 0; frame < 600; ++frame) {
+            s.sim.step();
+            for (int i = 0; i < 3; ++i) {
+                const float fill = star(i);
+                ASSERT_GE(fill, 0.0f) << "star " << i + 1 << " has no filled sprite";
+                if (fill > 0 && fill < 1) partlyFilled[i] = true;
+                if (i > 0 && fill > 0) {
+                    ASSERT_EQ(star(i - 1), 1.0f) << "star " << i + 1 << " before star " << i;
+                }
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(::testing::Message() << "star " << i + 1);
+            EXPECT_EQ(star(i), i < row.stars ? 1.0f : 0.0f);
+            // Filled over its time when played, at once when skipped.
+            EXPECT_EQ(partlyFilled[i], i < row.stars && !row.skip);
+        }
+
+        const qs::CustomisationMapData* map = qs::CustomisationMapData::GetPersistentInstance();
+        ASSERT_NE(map, nullptr);
+        const auto floor = map->GetFloorData(1, 2, 1);
+        const auto firstFloor = map->GetFloorData(1, 1, 1);
+        ASSERT_TRUE(floor && floor->floorData && firstFloor && firstFloor->floorData);
+        ASSERT_NE(floor->floorData->greatScoreCutoff, firstFloor->floorData->greatScoreCutoff)
+            << "the shipped floors must differ for this check to tell them apart";
+        const std::string scorePanel = std::string(kPanel) + "Panel_ScoreReward/";
+        EXPECT_EQ(s.Text(scorePanel + "Label_BestScore_1"),
+                  qs::FrontendUtils::FormatAmount(floor->floorData->greatScoreCutoff));
+        // A floor with a record writes its great cut-off alone; the other labels keep the scene's text.
+        for (const char* label : {"Label_BestScore_2", "Label_BestScore_3", "Label_RewardScore_1",
+                                  "Label_RewardScore_2", "Label_RewardScore_3"})
+            EXPECT_EQ(s.Text(scorePanel + label), "") << label;
         EXPECT_TRUE(s.sim.unclaimed_errors().empty());
     }
 }
