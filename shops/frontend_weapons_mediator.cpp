@@ -7,8 +7,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "analytics/analytics_submitter.hpp"
+#include "analytics/purchase_stat_type.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/texts.hpp"
+#include "core/event_distributor.hpp"
+#include "core/gameplay_event.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/world/engine.hpp"
@@ -440,6 +444,167 @@ bool FrontendWeaponsMediator::IsWeaponOwned(std::string_view tag) {
 
 bool FrontendWeaponsMediator::IsBundleOwned(std::string_view tag) {
     return ActiveShopItem::IsABundleOwned(tag, GetCustomisationMgr(), GetPlayer());
+}
+
+namespace {
+void SendWeaponShopEvent(GameplayEvent::Type type, int secondarySuccesses) {
+    if (EventDistributor* bus = EventDistributor::Instance())
+        bus->RecieveEvent(
+            std::make_shared<GameplayEvent>(type, std::any(GameplayEvent::PurchasedThing::Weapon), secondarySuccesses));
+}
+}  // namespace
+
+const catalogue::WeaponPattern* FrontendWeaponsMediator::SelectedPattern() const {
+    const auto& patterns = activeItem.GetWeaponPatterns(currentSelectedItemIndex);
+    if (selectedPatternIndex < 0 || size_t(selectedPatternIndex) >= patterns.size()) return nullptr;
+    return patterns[size_t(selectedPatternIndex)].get();
+}
+
+const catalogue::WeaponAttachment* FrontendWeaponsMediator::SelectedAttachment() const {
+    const auto& attachments = activeItem.GetWeaponAttachments(currentSelectedItemIndex);
+    if (selectedAttachmentIndex < 0 || size_t(selectedAttachmentIndex) >= attachments.size()) return nullptr;
+    return attachments[size_t(selectedAttachmentIndex)].get();
+}
+
+FrontendWeaponsMediator::PurchaseResult FrontendWeaponsMediator::CheckDeliverable(int itemIndex, bool isAmmo) {
+    CustomisationPlayer* player = GetPlayer();
+    const auto& type = activeItem.GetWeaponType();
+    if (!player || !type) return PurchaseResult::Fail_ErrorRefund;
+    const std::string& tag = type->uniqueTag;
+    if (isOptionPatternsActive != isOptionAttachmentsActive) {
+        const int level = currentSelectedItemIndex;
+        if (!player->IsWeaponUpgradeOwned(tag, level)) return PurchaseResult::Fail_ErrorRefund;
+        if (isOptionPatternsActive) {
+            const catalogue::WeaponPattern* pattern = SelectedPattern();
+            if (!pattern || player->IsWeaponPatternOwned(tag, level, pattern->uniqueTag))
+                return PurchaseResult::Fail_ErrorRefund;
+        } else {
+            const catalogue::WeaponAttachment* attachment = SelectedAttachment();
+            if (!attachment || player->IsWeaponAttachmentOwned(tag, level, attachment->uniqueTag))
+                return PurchaseResult::Fail_ErrorRefund;
+        }
+        return PurchaseResult::Success;
+    }
+    if (activeItem.IsBundle(itemIndex)) {
+        for (int level = 0; level <= activeItem.UpgradeCount(); ++level)
+            if (!player->IsWeaponUpgradeOwned(tag, level)) return PurchaseResult::Success;
+        return PurchaseResult::Fail_ErrorRefund;
+    }
+    if (itemIndex < 0 || itemIndex > activeItem.UpgradeCount()) return PurchaseResult::Fail_ErrorRefund;
+    if (!isAmmo)
+        return player->IsWeaponUpgradeOwned(tag, itemIndex) ? PurchaseResult::Fail_ErrorRefund
+                                                            : PurchaseResult::Success;
+    if (!player->IsWeaponUpgradeOwned(tag, itemIndex)) return PurchaseResult::Fail_AmmoForUnownedWeapon;
+    std::shared_ptr<catalogue::AmmoItem> ammo;
+    CustomisationMgr* mgr = GetCustomisationMgr();
+    if (!mgr || !mgr->FindAmmoType(tag, activeItem.AmmoLevel(itemIndex), ammo) || !ammo)
+        return PurchaseResult::Fail_ErrorRefund;
+    const int uses = player->GetWeaponUses(tag, itemIndex);
+    if (uses < 0 || uses >= activeItem.GetWeaponMaxAmmo(tag, itemIndex)) return PurchaseResult::Fail_ErrorRefund;
+    return PurchaseResult::Success;
+}
+
+FrontendWeaponsMediator::PurchaseResult FrontendWeaponsMediator::RequestPurchase(bool isCoins, int itemIndex,
+                                                                                 float /*purchaseAudioDelay*/,
+                                                                                 bool isStars, bool isAmmo) {
+    if (const PurchaseResult refused = CheckDeliverable(itemIndex, isAmmo); refused != PurchaseResult::Success)
+        return refused;
+    CustomisationPlayer* player = GetPlayer();
+    CustomisationMgr* mgr = GetCustomisationMgr();
+    const std::string tag = activeItem.GetWeaponType()->uniqueTag;
+    std::shared_ptr<catalogue::AmmoItem> ammo;
+    int price = GetMoneyPrice(isCoins, itemIndex, isStars);
+    if (isAmmo) {
+        mgr->FindAmmoType(tag, activeItem.AmmoLevel(itemIndex), ammo);
+        price = GetAmmoRefillPrice(ammo->coinPrice);
+        if (price < 1) price = 0;  // the gold price of ammunition
+    }
+    // AttemptPurchase would take a negative price as a gift; such an item is not sold that way.
+    if (price < 0) return PurchaseResult::Fail_ErrorRefund;
+    if (!player->AttemptPurchase(price, isCoins, isStars)) return PurchaseResult::Fail_NotEnoughCash;
+
+    if (isOptionPatternsActive && !isOptionAttachmentsActive) {
+        const catalogue::WeaponPattern* pattern = SelectedPattern();
+        DeliverWeaponPattern(tag, currentSelectedItemIndex, pattern->purchaseXPBonus, pattern->uniqueTag);
+        return PurchaseResult::Success;
+    }
+    if (isOptionAttachmentsActive && !isOptionPatternsActive) {
+        const catalogue::WeaponAttachment* attachment = SelectedAttachment();
+        SendWeaponShopEvent(GameplayEvent::Type::Upgrade,
+                            player->GetWeaponAttachmentsOwnedCount(tag, currentSelectedItemIndex));
+        DeliverWeaponAttachment(tag, currentSelectedItemIndex, attachment->purchaseXPBonus, attachment->uniqueTag);
+        return PurchaseResult::Success;
+    }
+    if (activeItem.IsBundle(itemIndex)) {
+        NotifyEventDistributorBundle();
+        DeliverWeaponBundle(tag);
+        player->ApplyXPPurchaseBonus(activeItem.GetPurchaseXPBonus(itemIndex));
+        return PurchaseResult::Success;
+    }
+    if (isAmmo) {
+        const int extra = ammo->extraAmmo;
+        DeliverWeaponAmmo(tag, itemIndex, extra);
+        player->ApplyXPPurchaseBonus(activeItem.GetPurchaseXPBonus(itemIndex));
+        AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType::Gun_Ammo_Any, ammo->swrveID, extra, isCoins, price,
+                                              OriginType::Shop, false);
+        return PurchaseResult::Success;
+    }
+    SendWeaponShopEvent(GameplayEvent::Type::Purchase, itemIndex);
+    DeliverWeapon(tag, itemIndex, activeItem.GetPurchaseXPBonus(itemIndex),
+                  activeItem.GetDefaultWeaponPattern(itemIndex));
+    AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType::Gun_Any,
+                                          activeItem.GetAnalyticsIdentifier(itemIndex, false), 1, isCoins, price,
+                                          OriginType::Shop, false);
+    return PurchaseResult::Success;
+}
+
+void FrontendWeaponsMediator::DeliverWeaponBundle(std::string_view weaponTag) {
+    CustomisationPlayer* player = GetPlayer();
+    CustomisationMgr* mgr = GetCustomisationMgr();
+    std::shared_ptr<catalogue::WeaponType> type;
+    if (!player || !mgr || !mgr->FindWeaponType(weaponTag, type) || !type) return;
+    bool added = false;
+    for (int level = 0; level <= int(type->upgrades.size()); ++level) {
+        if (player->IsWeaponUpgradeOwned(type->uniqueTag, level)) continue;
+        const catalogue::WeaponShopItem* item = type->AtLevel(level);
+        const std::string pattern =
+            item && !item->patterns.empty() && item->patterns.front() ? item->patterns.front()->uniqueTag : "";
+        added |= player->AcceptWeaponLevel(type->uniqueTag, level, pattern, true);
+    }
+    if (added) ClearDiscount(type->uniqueTag, 0, false);
+}
+
+void FrontendWeaponsMediator::DeliverWeaponAmmo(std::string_view weaponTag, int weaponLevel, int numAmmo) {
+    CustomisationPlayer* player = GetPlayer();
+    CustomisationMgr* mgr = GetCustomisationMgr();
+    std::shared_ptr<catalogue::WeaponType> type;
+    if (!player || !mgr || !mgr->FindWeaponType(weaponTag, type) || !type) return;
+    player->AcceptWeaponAmmo(type->uniqueTag, weaponLevel, numAmmo,
+                             activeItem.GetWeaponMaxAmmo(type->uniqueTag, weaponLevel));
+    // An ammunition record's level is a consumable position: every refill discount of the type goes.
+    std::erase_if(discounts, [&](const Discount& d) {
+        return d.isAmmo && catalogue::EqualsIgnoreCaseAscii(d.weaponName, type->uniqueTag);
+    });
+}
+
+void FrontendWeaponsMediator::DeliverWeaponPattern(std::string_view weaponTag, int weaponLevel, float purchaseXPBonus,
+                                                   std::string_view weaponPatternTag) {
+    CustomisationPlayer* player = GetPlayer();
+    if (player && player->AcceptWeaponPattern(weaponTag, weaponLevel, weaponPatternTag))
+        player->ApplyXPPurchaseBonus(purchaseXPBonus);
+}
+
+void FrontendWeaponsMediator::DeliverWeaponAttachment(std::string_view weaponTag, int weaponLevel,
+                                                      float purchaseXPBonus, std::string_view weaponAttachmentTag) {
+    CustomisationPlayer* player = GetPlayer();
+    if (player && player->AcceptWeaponAttachment(weaponTag, weaponLevel, weaponAttachmentTag))
+        player->ApplyXPPurchaseBonus(purchaseXPBonus);
+}
+
+void FrontendWeaponsMediator::NotifyEventDistributorBundle() {
+    SendWeaponShopEvent(GameplayEvent::Type::Purchase, 0);
+    SendWeaponShopEvent(GameplayEvent::Type::Upgrade, 1);
+    SendWeaponShopEvent(GameplayEvent::Type::Upgrade, 4);
 }
 
 }  // namespace qs

@@ -162,12 +162,29 @@ public:
     int GetAmmoRefillPrice(int catalogueCoinPrice) const;
     InteractionStatus GetInteractionStatus(int itemIndex, int& coinPrice, int& goldPrice, int& starPrice);
 
-    // ---- Delivery --------------------------------------------------------------------------
+    // ---- Purchase and delivery -------------------------------------------------------------
+    // A purchase the profile would refuse to deliver, or one not sold in that currency, is
+    // refused before anything is spent.
+    PurchaseResult RequestPurchase(bool isCoins, int itemIndex, float purchaseAudioDelay, bool isStars, bool isAmmo);
+    void DeliverWeaponBundle(std::string_view weaponTag);
+    // Tops up the level, capped at that level's clip.
+    void DeliverWeaponAmmo(std::string_view weaponTag, int weaponLevel, int numAmmo);
+    void DeliverWeaponPattern(std::string_view weaponTag, int weaponLevel, float purchaseXPBonus,
+                              std::string_view weaponPatternTag);
+    void DeliverWeaponAttachment(std::string_view weaponTag, int weaponLevel, float purchaseXPBonus,
+                                 std::string_view weaponAttachmentTag);
+    void NotifyEventDistributorBundle();
     void DeliverWeapon(std::string_view weaponTag, int newLevel, float purchaseXPBonus,
                        std::string_view defaultPatternTag);
 
     bool IsWeaponOwned(std::string_view tag);
     bool IsBundleOwned(std::string_view tag);
+
+private:
+    // Why a purchase would not be delivered, or Success.
+    PurchaseResult CheckDeliverable(int itemIndex, bool isAmmo);
+    const catalogue::WeaponPattern* SelectedPattern() const;
+    const catalogue::WeaponAttachment* SelectedAttachment() const;
 };
 
 class FrontendGearMediator : public eng::Behaviour {

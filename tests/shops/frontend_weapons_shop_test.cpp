@@ -2,7 +2,9 @@
 // discounts, prices and item status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "catalogue/rows.hpp"
 #include "messaging/igm_action.hpp"
@@ -15,7 +17,7 @@ using qs::FrontendWeaponsMediator;
 using Status = FrontendWeaponsMediator::InteractionStatus;
 
 class WeaponsShop : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         shop.weapon("PISTOL", {1, 1, 0, 20});
         shop.pattern("PISTOL", "PISTOL_PLAIN", 1);
@@ -41,6 +43,8 @@ protected:
         minigun.tag = "MINIGUN";
         minigun.comingSoon = true;
         shop.cat().AddWeapon(minigun);
+        refillRow("SHOTGUN", 1, 80, 10, "ammo_shotgun");
+        refillRow("SHOTGUN", 2, 0, 4, "ammo_shotgun_2");
         ammoRow("PISTOL", 6, "AMMO_PISTOL_6");
         ammoRow("PISTOL", 12, "AMMO_PISTOL_12");
 
@@ -77,6 +81,22 @@ protected:
         row.lifetimeFloors = rounds;
         row.analyticsId = id;
         shop.perk(row);
+    }
+    void refillRow(const std::string& weapon, int level, int coin, int rounds, const std::string& id) {
+        qs::catalogue::AmmoItemRow row;
+        row.weaponName = weapon;
+        row.level = level;
+        row.coinPrice = coin;
+        row.extraAmmo = rounds;
+        row.analyticsId = id;
+        shop.cat().AddAmmoItem(row);
+    }
+    // The shotgun on show with those levels owned (the last added equipped), coins and gold.
+    void own(std::initializer_list<int> levels, int coins, int gold, int uses = 3) {
+        for (int level : levels) shop.profile().AcceptWeaponLevel("SHOTGUN", level, "SHOTGUN_PLAIN", uses, true);
+        shop.profile().currentCoins = coins;
+        shop.profile().currentGold = gold;
+        show("SHOTGUN");
     }
     int ownedRecordsOf(const std::string& tag) {
         int n = 0;
@@ -313,6 +333,162 @@ TEST_F(WeaponsShop, StatusFollowsOwnershipOrderAndStars) {
         int coin = 0, gold = 0, star = 0;
         EXPECT_EQ(mediator->GetInteractionStatus(c.index, coin, gold, star), c.status);
     }
+}
+
+TEST_F(WeaponsShop, BuyingTheBaseChargesItsPriceDeliversItAndClearsOnlyItsOwnDiscount) {
+    own({}, 2000, 0);
+    shop.cat().FindWeaponType("SHOTGUN", mediator->activeItem.weaponType);
+    mediator->activeItem.weaponType->purchaseXPBonus = 0.5f;
+    shop.profile().playerXPState->currentXP = 100;
+    mediator->discounts.push_back({"SHOTGUN", 0, false, 0.5f, 0.f});
+    mediator->discounts.push_back({"SHOTGUN", 1, false, 0.5f, 0.5f});
+    using R = FrontendWeaponsMediator::PurchaseResult;
+    EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Fail_NotEnoughCash);
+    EXPECT_EQ(shop.profile().currentCoins, 2000);
+    EXPECT_EQ(ownedRecordsOf("SHOTGUN"), 0);
+    EXPECT_EQ(mediator->discounts.size(), 2u);
+
+    shop.profile().currentCoins = 3000;
+    EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Success);
+    EXPECT_EQ(shop.profile().currentCoins, 500);
+    EXPECT_TRUE(shop.profile().IsWeaponEquipped("SHOTGUN", 0));
+    EXPECT_TRUE(shop.profile().IsWeaponPatternEquipped("SHOTGUN", 0, "SHOTGUN_PLAIN"));
+    EXPECT_EQ(shop.profile().playerXPState->currentXP, 150);
+    EXPECT_TRUE(shop.profile().HasMadeWeaponPurchase());
+    ASSERT_EQ(mediator->discounts.size(), 1u);
+    EXPECT_EQ(mediator->discounts[0].weaponLevel, 1);
+    int coin = 0, gold = 0, star = 0;
+    EXPECT_EQ(mediator->GetInteractionStatus(1, coin, gold, star), Status::Buyable);
+}
+
+TEST_F(WeaponsShop, TheBundleAddsTheMissingLevelsAndLeavesTheHighestEquipped) {
+    own({0, 1}, 0, 200);
+    shop.cat().FindWeaponType("SHOTGUN", mediator->activeItem.weaponType);
+    mediator->activeItem.weaponType->bundle->purchaseXPBonus = 0.5f;
+    shop.profile().playerXPState->currentXP = 100;
+    EXPECT_EQ(mediator->RequestPurchase(false, 4, 0, false, false), FrontendWeaponsMediator::PurchaseResult::Success);
+    EXPECT_EQ(shop.profile().currentGold, 50);
+    for (int level : {0, 1, 2, 3}) EXPECT_TRUE(shop.profile().IsWeaponUpgradeOwned("SHOTGUN", level)) << level;
+    EXPECT_TRUE(shop.profile().IsWeaponEquipped("SHOTGUN", 3));
+    EXPECT_EQ(ownedRecordsOf("SHOTGUN"), 1);
+    EXPECT_EQ(shop.profile().playerXPState->currentXP, 150);
+    int coin = 0, gold = 0, star = 0;
+    EXPECT_EQ(mediator->GetInteractionStatus(4, coin, gold, star), Status::Soldout);
+}
+
+TEST_F(WeaponsShop, AmmunitionIsChargedAtItsRefillPriceAndCappedAtTheDeliveredLevel) {
+    own({0, 1}, 100, 0);
+    // Level 1 (a larger clip) is selected while level 0 is topped up.
+    mediator->currentSelectedItemIndex = 1;
+    mediator->ApplyDiscount("WEAPON_SHOTGUN", 0.25f, 0.25f);
+    mediator->discounts.push_back({"SHOTGUN", 1, true, 0.25f, 0.25f});
+    using R = FrontendWeaponsMediator::PurchaseResult;
+    EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, true), R::Success);
+    EXPECT_EQ(shop.profile().currentCoins, 40) << "80 less a quarter";
+    EXPECT_EQ(shop.profile().GetWeaponUses("SHOTGUN", 0), 8) << "3 + 10 capped at level 0's clip";
+    ASSERT_EQ(mediator->discounts.size(), 1u) << "the weapon discount stays";
+    EXPECT_FALSE(mediator->discounts[0].isAmmo);
+
+    EXPECT_EQ(mediator->RequestPurchase(true, 1, 0, false, true), R::Success);
+    EXPECT_EQ(shop.profile().currentCoins, 40) << "a free refill";
+    EXPECT_EQ(shop.profile().GetWeaponUses("SHOTGUN", 1), 7);
+}
+
+TEST_F(WeaponsShop, APurchaseThatCouldNotBeDeliveredIsRefusedBeforeAnythingIsSpent) {
+    using R = FrontendWeaponsMediator::PurchaseResult;
+    struct Case {
+        const char* what;
+        std::function<void(WeaponsShop&)> setup;
+        bool isCoins;
+        int index;
+        bool isAmmo;
+        R result;
+    };
+    const Case cases[] = {
+        {"owned level", [](WeaponsShop& t) { t.own({0}, 9999, 999); }, true, 0, false, R::Fail_ErrorRefund},
+        {"bundle all owned",
+         [](WeaponsShop& t) {
+             t.own({0, 1, 2, 3}, 9999, 999);
+         },
+         false, 4, false, R::Fail_ErrorRefund},
+        {"out of range", [](WeaponsShop& t) { t.own({}, 9999, 999); }, true, 9, false, R::Fail_ErrorRefund},
+        {"not sold for gold",
+         [](WeaponsShop& t) {
+             t.own({0, 1}, 9999, 999);
+         },
+         false, 2, false, R::Fail_ErrorRefund},
+        {"ammo of an unowned level", [](WeaponsShop& t) { t.own({}, 9999, 999); }, true, 0, true,
+         R::Fail_AmmoForUnownedWeapon},
+        {"ammo without a record",
+         [](WeaponsShop& t) {
+             t.own({0, 1, 2}, 9999, 999);
+         },
+         true, 2, true, R::Fail_ErrorRefund},
+        {"ammo full", [](WeaponsShop& t) { t.own({0}, 9999, 999, 8); }, true, 0, true, R::Fail_ErrorRefund},
+        {"ammo unlimited",
+         [](WeaponsShop& t) {
+             t.own({0}, 9999, 999);
+             t.shop.profile().FindWeaponLevel("SHOTGUN", 0)->usesLeft = -1;
+         },
+         true, 0, true, R::Fail_ErrorRefund},
+        {"pattern page, nothing selected",
+         [](WeaponsShop& t) {
+             t.own({0}, 9999, 999);
+             t.mediator->currentSelectedItemIndex = 0;
+             t.mediator->isOptionPatternsActive = true;
+         },
+         true, 0, false, R::Fail_ErrorRefund},
+        {"pattern owned",
+         [](WeaponsShop& t) {
+             t.own({0}, 9999, 999);
+             t.mediator->currentSelectedItemIndex = 0;
+             t.mediator->isOptionPatternsActive = true;
+             t.mediator->selectedPatternIndex = 0;
+         },
+         true, 0, false, R::Fail_ErrorRefund},
+        {"attachment of an unowned level",
+         [](WeaponsShop& t) {
+             t.own({}, 9999, 999);
+             t.mediator->currentSelectedItemIndex = 0;
+             t.mediator->isOptionAttachmentsActive = true;
+             t.mediator->selectedAttachmentIndex = 0;
+         },
+         true, 0, false, R::Fail_ErrorRefund},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shop.profile().ownedWeapons().erase(
+            std::remove_if(shop.profile().ownedWeapons().begin(), shop.profile().ownedWeapons().end(),
+                           [](const auto& w) { return w && w->uniqueTag == "SHOTGUN"; }),
+            shop.profile().ownedWeapons().end());
+        mediator->currentSelectedItemIndex = -1;
+        mediator->isOptionPatternsActive = mediator->isOptionAttachmentsActive = false;
+        mediator->selectedPatternIndex = mediator->selectedAttachmentIndex = -1;
+        c.setup(*this);
+        const int uses = shop.profile().GetWeaponUses("SHOTGUN", c.index);
+        EXPECT_EQ(mediator->RequestPurchase(c.isCoins, c.index, 0, false, c.isAmmo), c.result);
+        EXPECT_EQ(shop.profile().currentCoins, 9999);
+        EXPECT_EQ(shop.profile().currentGold, 999);
+        EXPECT_EQ(shop.profile().GetWeaponUses("SHOTGUN", c.index), uses);
+    }
+}
+
+TEST_F(WeaponsShop, TheCustomiserPagesBuyTheSelectedPatternOrAttachment) {
+    own({0}, 1000, 0);
+    mediator->currentSelectedItemIndex = 0;
+    mediator->isOptionPatternsActive = true;
+    mediator->selectedPatternIndex = 1;
+    using R = FrontendWeaponsMediator::PurchaseResult;
+    EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Success);
+    EXPECT_TRUE(shop.profile().IsWeaponPatternEquipped("SHOTGUN", 0, "SHOTGUN_TIGER"));
+
+    mediator->isOptionPatternsActive = false;
+    mediator->isOptionAttachmentsActive = true;
+    mediator->selectedAttachmentIndex = 0;
+    EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Success);
+    EXPECT_EQ(shop.profile().currentCoins, 100);
+    EXPECT_TRUE(shop.profile().IsWeaponAttachmentOwned("SHOTGUN", 0, "SCOPE"));
+    EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Fail_ErrorRefund) << "owned now";
 }
 
 TEST_F(WeaponsShop, InGameMessagesFindOnlyTheWeaponsShopByItsMenuName) {
