@@ -11,7 +11,7 @@
 
 namespace {
 
-using Status = qs::FrontendWeaponsMediator::InteractionStatus;
+using ShippedStatus = qs::FrontendWeaponsMediator::InteractionStatus;
 
 TEST(ShippedWeaponsShop, TheMainMenuCarriesTheShopWhichPricesAndRanksTheShippedWeapons) {
     eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
@@ -30,10 +30,10 @@ TEST(ShippedWeaponsShop, TheMainMenuCarriesTheShopWhichPricesAndRanksTheShippedW
     ASSERT_NE(shop->activeItem.GetWeaponType(), nullptr);
     EXPECT_GE(shop->activeItem.GetNumSelectionItems(), 1);
     int coin = -1, gold = -1, star = -1;
-    const Status base = shop->GetInteractionStatus(0, coin, gold, star);
+    const ShippedStatus base = shop->GetInteractionStatus(0, coin, gold, star);
     EXPECT_EQ(base, profile->IsWeaponUpgradeOwned("PISTOL", 0)
-                        ? (profile->IsWeaponEquipped("PISTOL", 0) ? Status::Equipped : Status::Equippable)
-                        : Status::Buyable);
+                        ? (profile->IsWeaponEquipped("PISTOL", 0) ? ShippedStatus::Equipped : ShippedStatus::Equippable)
+                        : ShippedStatus::Buyable);
     EXPECT_EQ(coin, 0);
     EXPECT_EQ(gold, 0);
 }
