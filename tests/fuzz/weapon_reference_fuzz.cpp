@@ -78,7 +78,8 @@ bool WeaponReferenceFuzzIsDocumented(std::string_view reference) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static WeaponReferenceFuzzShop shop;
+    // Never destroyed: at exit the profile would save through statics already gone.
+    static WeaponReferenceFuzzShop& shop = *new WeaponReferenceFuzzShop;
     const std::string reference(reinterpret_cast<const char*>(data), size);
     qs::FrontendWeaponsMediator& m = *shop.mediator;
     std::string tag;
