@@ -1,18 +1,109 @@
 #pragma once
-// The weapon shop's and the gear shop's mediators on the scene object "CustomisationCentral", in
-// their least form: they keep the prompts the front end asks of them, oldest first, for the
-// shops to open on.
+// The weapon shop's and the gear shop's mediators on the scene object "CustomisationCentral". The
+// weapons mediator resolves item references, keeps discounts, prices items and decides their
+// status; both keep the prompts the front end asks of them, oldest first, for the shops to open on.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "catalogue/records.hpp"
 #include "engine/world/world.hpp"
+#include "shops/frontend_shop_mediator.hpp"
 
 namespace qs {
 
-class FrontendWeaponsMediator : public eng::Behaviour {
+class CustomisationMgr;
+class CustomisationPlayer;
+
+class FrontendWeaponsMediator : public eng::Behaviour, public IFrontendShopMediator {
 public:
     static constexpr std::string_view ObjectName = "CustomisationCentral";
+
+    enum class PurchaseResult : int {
+        Success = 0,
+        Fail_NotEnoughCash = 1,
+        Fail_AmmoForUnownedWeapon = 2,
+        Fail_ErrorRefund = 3
+    };
+    enum class InteractionStatus : int {
+        Locked = 0,
+        Equipped = 1,
+        Equippable = 2,
+        Soldout = 3,
+        Buyable = 4,
+        Inactive = 5,
+        InsufficientStars = 6
+    };
+    enum class OptionsActive : int { None = 0, Attachments = 1, Patterns = 2 };
+
+    struct Discount {
+        std::string weaponName;
+        int weaponLevel = 0;
+        bool isAmmo = false;
+        float goldDiscount = 0;
+        float coinDiscount = 0;
+    };
+    struct AttachmentDiscount {
+        std::string attachmentID;
+        float goldDiscount = 0;
+        float coinDiscount = 0;
+    };
+
+    // The weapon type on show. Item index 0 is the type itself, 1..n its upgrades and n+1 its
+    // bundle when that is valid. Indices come from prompts and messages too, so any other index
+    // gives the miss value (price -1, flags false, empty names and lists) with one warning.
+    class ActiveShopItem {
+    public:
+        void OnStart(CustomisationMgr* mgr, CustomisationPlayer* player);
+        bool IsSet() const { return !weaponName.empty(); }
+        void Clear();
+        // False when `tag` is the one shown (exact); else shows it, with no type when the
+        // catalogue lacks it.
+        bool SetWeaponIfDifferent(std::string_view tag, int index = 0);
+        const std::string& GetWeaponName(int /*index*/ = 0) const { return weaponName; }
+        const std::shared_ptr<catalogue::WeaponType>& GetWeaponType() const { return weaponType; }
+        int UpgradeCount() const { return weaponType ? int(weaponType->upgrades.size()) : 0; }
+        bool IsBundle(int index) const;
+        int GetNumSelectionItems() const;
+        // Undiscounted: coins when `isCoins`, else stars when `isStars`, else gold.
+        int GetPrice(bool isCoins, int index, bool isStars) const;
+        float GetPurchaseXPBonus(int index) const;
+        bool IsComingSoon(int index) const;
+        const catalogue::List<catalogue::WeaponPattern>& GetWeaponPatterns(int index) const;
+        const catalogue::List<catalogue::WeaponAttachment>& GetWeaponAttachments(int index) const;
+        std::string GetDefaultWeaponPattern(int index) const;
+        // The profile's max clip for that level plus the ammunition-pool modifier.
+        int GetWeaponMaxAmmo(std::string_view name, int level) const;
+        // The catalogue numbering of ammunition records for an item index.
+        int AmmoLevel(int index) const;
+        std::string GetAnalyticsIdentifier(int index, bool isAmmo) const;
+        static bool IsABundleOwned(std::string_view tag, const CustomisationMgr* mgr, CustomisationPlayer* player);
+
+        std::string weaponName;
+        std::shared_ptr<catalogue::WeaponType> weaponType;
+        CustomisationMgr* daCMgr = nullptr;
+        CustomisationPlayer* daCPlayer = nullptr;
+
+    private:
+        // The record priced at `index`, or null with the warning.
+        const catalogue::ShopItem* ItemAt(int index) const;
+    };
+
+    int currentSelectedItemIndex = -1;
+    float currentWeaponSelectTime = 0;
+    bool suppressIGM = false;
+    std::vector<Discount> discounts;
+    std::vector<AttachmentDiscount> attachmentDiscounts;
+    ActiveShopItem activeItem;
+    bool isMenuActive = false;
+    bool isOptionPatternsActive = false;
+    int selectedPatternIndex = -1;
+    bool isOptionAttachmentsActive = false;
+    int selectedAttachmentIndex = -1;
+    std::string promptedItem;
+    int promptedItemLevel = -1;
+    std::string promptedAttachment;
 
     // A prompt as asked; the attachment is empty for a weapon prompt.
     struct Prompt {
@@ -28,6 +119,72 @@ public:
 
     void PromptItem(std::string_view tag, int level, bool instantTransition);
     void PromptAttachment(std::string_view tag, int level, std::string_view attachmentID, bool instantTransition);
+
+    void on_create() override;
+
+    CustomisationMgr* GetCustomisationMgr();
+    CustomisationPlayer* GetPlayer();
+
+    // ---- Item references ("WEAPON_" + kind, "EQUIPPED_AMMO_" + amount) ---------------------
+    bool DoItemReferenceLookUp(std::string& itemUniqueTag, std::string_view itemReference, bool& isWeapon, bool& isAmmo,
+                               int& weaponLevel);
+    // The amount after "EQUIPPED_AMMO_": an optional sign and digits within int range once
+    // trimmed, else -1.
+    static int ParseAmmoAmount(std::string_view text);
+    // The catalogue's spelling of a weapon tag, or the tag as given when the catalogue lacks it.
+    std::string CatalogueWeaponTag(std::string_view tag);
+
+    void GiftItem(std::string_view itemReference) override;
+    void ApplyDiscount(std::string_view itemReference, float goldDiscount, float coinDiscount) override;
+    bool IsDiscountValid(std::string_view itemReference) override;
+    // Records the item to show once the page opens; the page itself is driven by its widgets.
+    void PromptItem(std::string_view itemReference) override;
+    bool DoesSuppressIGM() override { return suppressIGM; }
+    void UnsuppressIGM() override { suppressIGM = false; }
+
+    // ---- Discount records ------------------------------------------------------------------
+    // Coin fraction first, as node-graph messages pass them.
+    void ApplyDiscount(std::string_view weaponTag, int weaponLevel, float coinDiscount, float goldDiscount);
+    void ApplyAttachmentDiscount(std::string_view itemReference, float goldDiscount, float coinDiscount);
+    void ClearDiscount(std::string_view itemReference, int weaponLevel, bool isAmmo);
+    void ClearDiscounts();
+    bool HasDiscounts() const { return !discounts.empty(); }
+    bool HasAttachmentDiscounts() const { return !attachmentDiscounts.empty(); }
+
+    // ---- Prices and status -----------------------------------------------------------------
+    // p less the fraction of it rounded up, formed in 32-bit floats; never below 1. Negative
+    // prices are not sold and stay as they are.
+    static int DiscountedPrice(int price, float fraction);
+    int GetMoneyPrice(bool isCoins, int itemIndex, bool isStars);
+    int GetAttachmentPrice(bool isCoins, const catalogue::WeaponAttachment& attachment) const;
+    bool IsDiscounted(int itemIndex, int& coinDiscount, int& goldDiscount) const;
+    // The first ammunition discount of the shown type, rounded as weapon prices are.
+    int GetAmmoRefillPrice(int catalogueCoinPrice) const;
+    InteractionStatus GetInteractionStatus(int itemIndex, int& coinPrice, int& goldPrice, int& starPrice);
+
+    // ---- Purchase and delivery -------------------------------------------------------------
+    // A purchase the profile would refuse to deliver, or one not sold in that currency, is
+    // refused before anything is spent.
+    PurchaseResult RequestPurchase(bool isCoins, int itemIndex, float purchaseAudioDelay, bool isStars, bool isAmmo);
+    void DeliverWeaponBundle(std::string_view weaponTag);
+    // Tops up the level, capped at that level's clip.
+    void DeliverWeaponAmmo(std::string_view weaponTag, int weaponLevel, int numAmmo);
+    void DeliverWeaponPattern(std::string_view weaponTag, int weaponLevel, float purchaseXPBonus,
+                              std::string_view weaponPatternTag);
+    void DeliverWeaponAttachment(std::string_view weaponTag, int weaponLevel, float purchaseXPBonus,
+                                 std::string_view weaponAttachmentTag);
+    void NotifyEventDistributorBundle();
+    void DeliverWeapon(std::string_view weaponTag, int newLevel, float purchaseXPBonus,
+                       std::string_view defaultPatternTag);
+
+    bool IsWeaponOwned(std::string_view tag);
+    bool IsBundleOwned(std::string_view tag);
+
+private:
+    // Why a purchase would not be delivered, or Success.
+    PurchaseResult CheckDeliverable(int itemIndex, bool isAmmo);
+    const catalogue::WeaponPattern* SelectedPattern() const;
+    const catalogue::WeaponAttachment* SelectedAttachment() const;
 };
 
 class FrontendGearMediator : public eng::Behaviour {

@@ -1,0 +1,14 @@
+#include "messaging/igm_action.hpp"
+
+#include "catalogue/texts.hpp"
+#include "shops/frontend_weapons_mediator.hpp"
+
+namespace qs {
+
+IFrontendShopMediator* IGMAction::GetShopInterface(std::string_view menuName) {
+    const std::string upper = catalogue::ToUpperAscii(menuName);
+    if (upper == "WEAPONS") return FrontendWeaponsMediator::GetFromCustomisationCentral();
+    return nullptr;
+}
+
+}  // namespace qs

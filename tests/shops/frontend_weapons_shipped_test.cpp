@@ -1,0 +1,41 @@
+// The shipped main menu carries the weapons shop, which prices the shipped catalogue's weapons.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/register_types.hpp"
+#include "engine/testkit/sim.hpp"
+#include "messaging/igm_action.hpp"
+#include "profile/customisation_player.hpp"
+#include "shops/frontend_weapons_mediator.hpp"
+
+namespace {
+
+using ShippedStatus = qs::FrontendWeaponsMediator::InteractionStatus;
+
+TEST(ShippedWeaponsShop, TheMainMenuCarriesTheShopWhichPricesAndRanksTheShippedWeapons) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    qs::FrontendWeaponsMediator* shop = qs::FrontendWeaponsMediator::GetFromCustomisationCentral();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(qs::IGMAction::GetShopInterface("Weapons"), static_cast<qs::IFrontendShopMediator*>(shop));
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+
+    shop->PromptItem("WEAPON_pistol");
+    ASSERT_EQ(shop->promptedItem, "PISTOL");
+    ASSERT_TRUE(shop->activeItem.SetWeaponIfDifferent(shop->promptedItem));
+    ASSERT_NE(shop->activeItem.GetWeaponType(), nullptr);
+    EXPECT_GE(shop->activeItem.GetNumSelectionItems(), 1);
+    int coin = -1, gold = -1, star = -1;
+    const ShippedStatus base = shop->GetInteractionStatus(0, coin, gold, star);
+    EXPECT_EQ(base, profile->IsWeaponUpgradeOwned("PISTOL", 0)
+                        ? (profile->IsWeaponEquipped("PISTOL", 0) ? ShippedStatus::Equipped : ShippedStatus::Equippable)
+                        : ShippedStatus::Buyable);
+    EXPECT_EQ(coin, 0);
+    EXPECT_EQ(gold, 0);
+}
+
+}  // namespace
