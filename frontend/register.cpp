@@ -6,6 +6,7 @@
 #include "frontend/frontend_challenge_claim_button.hpp"
 #include "frontend/frontend_challenges.hpp"
 #include "frontend/frontend_character_progress.hpp"
+#include "frontend/frontend_character_weapon_equipper.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_dialog.hpp"
@@ -227,6 +228,10 @@ void register_frontend_types() {
     eng::register_type<FrontendChallengeModeRequestButton>("frontend.FrontendChallengeModeRequestButton");
     eng::register_type<FrontendBusChallengePopulator>("frontend.FrontendBusChallengePopulator");
     eng::register_type<FrontendBoatChallengePopulator>("frontend.FrontendBoatChallengePopulator");
+    // The character viewer.
+    eng::register_type<GlobalEquipmentParameters::CharacterEquipment>(
+        "frontend.GlobalEquipmentParameters.CharacterEquipment");
+    eng::register_type<GlobalEquipmentParameters>("frontend.GlobalEquipmentParameters");
 }
 
 }  // namespace qs
