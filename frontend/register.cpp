@@ -26,6 +26,7 @@
 #include "frontend/frontend_reward_tweener_tigger.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "frontend/frontend_reward_xp.hpp"
+#include "frontend/frontend_screenshot.hpp"
 #include "frontend/frontend_selector.hpp"
 #include "frontend/frontend_send_analytics_event.hpp"
 #include "frontend/frontend_stamina.hpp"
@@ -232,6 +233,8 @@ void register_frontend_types() {
     eng::register_type<GlobalEquipmentParameters::CharacterEquipment>(
         "frontend.GlobalEquipmentParameters.CharacterEquipment");
     eng::register_type<GlobalEquipmentParameters>("frontend.GlobalEquipmentParameters");
+    eng::register_type<FrontendCameraCaptureScreenshot>("frontend.FrontendCameraCaptureScreenshot");
+    eng::register_type<FrontendCharacterScreenshotButton>("frontend.FrontendCharacterScreenshotButton");
 }
 
 }  // namespace qs
