@@ -88,15 +88,4 @@ private:
     int sceneLoadedId_ = 0;
 };
 
-// Shows the front-end character's idle weapon. Least form: counts the refreshes asked for.
-class FrontendCharacterWeaponEquipper : public eng::Behaviour {
-public:
-    // Shows the idle weapon again, so that a newly equipped weapon, attachment or pattern shows.
-    void ForceIdleWeaponRefresh() { ++refreshes_; }
-    int RefreshCount() const { return refreshes_; }
-
-private:
-    int refreshes_ = 0;
-};
-
 }  // namespace qs

@@ -10,6 +10,8 @@ class FrontendDelayTriggerIgnoreTimescale;
 
 // frontend/frontend_menu_bridge.hpp
 class FrontendMenuBridge;
+
+// frontend/frontend_character_weapon_equipper.hpp
 class FrontendCharacterWeaponEquipper;
 
 // frontend/frontend_notifications.hpp

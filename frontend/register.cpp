@@ -6,6 +6,7 @@
 #include "frontend/frontend_challenge_claim_button.hpp"
 #include "frontend/frontend_challenges.hpp"
 #include "frontend/frontend_character_progress.hpp"
+#include "frontend/frontend_character_weapon_equipper.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_dialog.hpp"
@@ -25,6 +26,7 @@
 #include "frontend/frontend_reward_tweener_tigger.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "frontend/frontend_reward_xp.hpp"
+#include "frontend/frontend_screenshot.hpp"
 #include "frontend/frontend_selector.hpp"
 #include "frontend/frontend_send_analytics_event.hpp"
 #include "frontend/frontend_slot_machine.hpp"
@@ -235,6 +237,12 @@ void register_frontend_types() {
     eng::register_type<FrontendSlotTile>("frontend.FrontendSlotTile");
     eng::register_type<FrontendSlotReel>("frontend.FrontendSlotReel");
     eng::register_type<FrontendSlotHandle>("frontend.FrontendSlotHandle");
+    // The character viewer.
+    eng::register_type<GlobalEquipmentParameters::CharacterEquipment>(
+        "frontend.GlobalEquipmentParameters.CharacterEquipment");
+    eng::register_type<GlobalEquipmentParameters>("frontend.GlobalEquipmentParameters");
+    eng::register_type<FrontendCameraCaptureScreenshot>("frontend.FrontendCameraCaptureScreenshot");
+    eng::register_type<FrontendCharacterScreenshotButton>("frontend.FrontendCharacterScreenshotButton");
 }
 
 }  // namespace qs

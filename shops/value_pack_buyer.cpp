@@ -6,7 +6,7 @@
 #include "core/event_distributor.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
-#include "frontend/frontend_menu_bridge.hpp"
+#include "frontend/frontend_character_weapon_equipper.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {

@@ -6,6 +6,7 @@
 #include "assets/custom_character_assembler.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "core/event_distributor.hpp"
+#include "frontend/frontend_character_weapon_equipper.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/value_pack_buyer.hpp"

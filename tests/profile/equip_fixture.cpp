@@ -5,7 +5,7 @@
 
 namespace equip_test {
 
-EquipSim::EquipSim() {
+EquipSim::EquipSim(std::map<std::string, std::string> extraFiles) {
     register_game_types();
     eng::SimOptions o;
     o.files = {
@@ -24,6 +24,7 @@ EquipSim::EquipSim() {
               {"type":"catalogue.CustomisationMgr","fields":{"source":{"$asset":"cat/source"}}}]},
             {"name":"CustomisationPlayerState","components":[{"type":"profile.CustomisationPlayer"}]}]})"},
     };
+    for (auto& [path, text] : extraFiles) o.files[path] = std::move(text);
     sim_ = std::make_unique<eng::Sim>(std::move(o));
     sim_->start();
     profile_ = CP::GetPersistentInstance();

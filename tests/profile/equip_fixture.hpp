@@ -3,6 +3,7 @@
 // with every game type registered: the profile starts owning nothing.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ struct Perk {
 };
 
 struct EquipSim {
-    EquipSim();
+    // Extra files join the simulation's content (resources, templates, assets).
+    explicit EquipSim(std::map<std::string, std::string> extraFiles = {});
 
     eng::Sim& sim() { return *sim_; }
     CP& profile() { return *profile_; }
