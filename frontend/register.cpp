@@ -25,6 +25,7 @@
 #include "frontend/frontend_reward_tweener_tigger.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "frontend/frontend_reward_xp.hpp"
+#include "frontend/frontend_scene_widgets.hpp"
 #include "frontend/frontend_selector.hpp"
 #include "frontend/frontend_send_analytics_event.hpp"
 #include "frontend/frontend_stamina.hpp"
@@ -227,6 +228,14 @@ void register_frontend_types() {
     eng::register_type<FrontendChallengeModeRequestButton>("frontend.FrontendChallengeModeRequestButton");
     eng::register_type<FrontendBusChallengePopulator>("frontend.FrontendBusChallengePopulator");
     eng::register_type<FrontendBoatChallengePopulator>("frontend.FrontendBoatChallengePopulator");
+    // The small scene widgets.
+    eng::register_enum<FrontendAudioToggler::Which>("frontend.FrontendAudioToggler.Which", {{"Music", 0}, {"SFX", 1}});
+    eng::register_type<FrontendCameraFade>("frontend.FrontendCameraFade");
+    eng::register_type<FrontendBillboard>("frontend.FrontendBillboard");
+    eng::register_type<FrontendAudioToggler>("frontend.FrontendAudioToggler");
+    eng::register_type<FrontendUICheckboxToggleSound>("frontend.FrontendUICheckboxToggleSound");
+    eng::register_type<FrontendDisableButtonForTutorial>("frontend.FrontendDisableButtonForTutorial");
+    eng::register_type<FrontendDestroyObjectInBuild>("frontend.FrontendDestroyObjectInBuild");
 }
 
 }  // namespace qs
