@@ -6,6 +6,7 @@
 #include "frontend/frontend_challenge_claim_button.hpp"
 #include "frontend/frontend_challenges.hpp"
 #include "frontend/frontend_character_progress.hpp"
+#include "frontend/frontend_debug_tools.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_dialog.hpp"
@@ -236,6 +237,14 @@ void register_frontend_types() {
     eng::register_type<FrontendUICheckboxToggleSound>("frontend.FrontendUICheckboxToggleSound");
     eng::register_type<FrontendDisableButtonForTutorial>("frontend.FrontendDisableButtonForTutorial");
     eng::register_type<FrontendDestroyObjectInBuild>("frontend.FrontendDestroyObjectInBuild");
+    // The options screen's debug tools.
+    eng::register_enum<FrontendDebugClearPlayerStateButton::WhatState>(
+        "frontend.FrontendDebugClearPlayerStateButton.WhatState", {{"AllState", 0}, {"Money", 1}});
+    eng::register_type<FrontendDebugClearPlayerStateButton>("frontend.FrontendDebugClearPlayerStateButton");
+    eng::register_type<FrontendDebugCompleteUX>("frontend.FrontendDebugCompleteUX");
+    eng::register_type<FrontendForcePlayerSaveButton>("frontend.FrontendForcePlayerSaveButton");
+    eng::register_type<FrontendOptionLevelProgression>("frontend.FrontendOptionLevelProgression");
+    eng::register_type<FrontendDebugDisplay>("frontend.FrontendDebugDisplay");
 }
 
 }  // namespace qs
