@@ -122,6 +122,12 @@ void FrontendBillboard::describe(eng::TypeBuilder<FrontendBillboard>& b) {
     b.field("mCamera", &FrontendBillboard::mCamera);
 }
 
+// ---- FrontendFallthrough ----
+
+void FrontendFallthrough::on_start() { eng::ui::EventCamera::set_fallthrough(&object()); }
+
+void FrontendFallthrough::describe(eng::TypeBuilder<FrontendFallthrough>&) {}
+
 // ---- FrontendAudioToggler ----
 
 bool FrontendAudioToggler::SwitchOn() const {

@@ -63,6 +63,14 @@ public:
     static void describe(eng::TypeBuilder<FrontendBillboard>& b);
 };
 
+// Makes its object the receiver of touches that no widget takes.
+class FrontendFallthrough : public eng::Behaviour {
+public:
+    void on_start() override;
+
+    static void describe(eng::TypeBuilder<FrontendFallthrough>& b);
+};
+
 // Binds the checkbox on its object to the audio manager's music or sound switch.
 class FrontendAudioToggler : public eng::Behaviour {
 public:

@@ -233,6 +233,7 @@ void register_frontend_types() {
     eng::register_enum<FrontendAudioToggler::Which>("frontend.FrontendAudioToggler.Which", {{"Music", 0}, {"SFX", 1}});
     eng::register_type<FrontendCameraFade>("frontend.FrontendCameraFade");
     eng::register_type<FrontendBillboard>("frontend.FrontendBillboard");
+    eng::register_type<FrontendFallthrough>("frontend.FrontendFallthrough");
     eng::register_type<FrontendAudioToggler>("frontend.FrontendAudioToggler");
     eng::register_type<FrontendUICheckboxToggleSound>("frontend.FrontendUICheckboxToggleSound");
     eng::register_type<FrontendDisableButtonForTutorial>("frontend.FrontendDisableButtonForTutorial");

@@ -187,6 +187,14 @@ TEST(FrontendDisableButtonForTutorial, DisablesEarlyInTheCampaignOnly) {
     }
 }
 
+TEST(FrontendFallthrough, ItsObjectBecomesTheReceiverOfUnhandledTouches) {
+    WidgetSim s;
+    eng::Object* o = s.world().create_object("Fallthrough");
+    o->add<qs::FrontendFallthrough>();
+    s.sim->step();
+    EXPECT_EQ(eng::ui::EventCamera::fallthrough(), o);
+}
+
 TEST(FrontendDestroyObjectInBuild, TheGoldMasterFlagDestroysItsObject) {
     WidgetSim s;
     for (bool flag : {false, true}) {
