@@ -148,4 +148,25 @@ void AnalyticsSubmitter::UpdateItemSwrveIDs() { ++swrve_id_refreshes().items; }
 int& AnalyticsSubmitter::DojoSwrveIDUpdates() { return swrve_id_refreshes().dojo; }
 int& AnalyticsSubmitter::ItemSwrveIDUpdates() { return swrve_id_refreshes().items; }
 
+void AnalyticsSubmitter::ResetEverything() {
+    SessionID().clear();
+    PurchaseID() = 0;
+    IAPPurchaseID() = 0;
+    ConvertedGoldID() = 0;
+    ConvertedCashID() = 0;
+    TotalGameTimeSec() = 0;
+    TotalMissionTimeSec() = 0;
+    TotalEndlessModeTimeSec() = 0;
+    StartTutorialActive() = true;
+    NumTutorialLevelsStarted() = 0;
+    PerksCollected().clear();
+    EndlessNotificationPressed() = 0;
+    EndlessDistrictPressed() = 0;
+    EquippedPerkSwrveIDs().clear();
+    EquippedTattooSwrveIDs().clear();
+    AttackPowerSwrveID().clear();
+    DefensePowerSwrveID().clear();
+    EquippedGunSwrveID().clear();
+}
+
 }  // namespace qs

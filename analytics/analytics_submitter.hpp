@@ -129,6 +129,9 @@ public:
     static float& EndlessDistrictPressed();
     static void SubmitEndlessNotificationPressed(float playTime) { EndlessNotificationPressed() = playTime; }
     static void SubmitEndlessDistrictPressed(float playTime) { EndlessDistrictPressed() = playTime; }
+
+    // The debug reset of the options screen: every counter, id and time total back to its start.
+    static void ResetEverything();
 };
 
 }  // namespace qs

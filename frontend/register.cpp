@@ -7,6 +7,7 @@
 #include "frontend/frontend_challenges.hpp"
 #include "frontend/frontend_character_progress.hpp"
 #include "frontend/frontend_character_weapon_equipper.hpp"
+#include "frontend/frontend_debug_tools.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
 #include "frontend/frontend_dialog.hpp"
@@ -26,6 +27,7 @@
 #include "frontend/frontend_reward_tweener_tigger.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "frontend/frontend_reward_xp.hpp"
+#include "frontend/frontend_scene_widgets.hpp"
 #include "frontend/frontend_screenshot.hpp"
 #include "frontend/frontend_selector.hpp"
 #include "frontend/frontend_send_analytics_event.hpp"
@@ -243,6 +245,23 @@ void register_frontend_types() {
     eng::register_type<GlobalEquipmentParameters>("frontend.GlobalEquipmentParameters");
     eng::register_type<FrontendCameraCaptureScreenshot>("frontend.FrontendCameraCaptureScreenshot");
     eng::register_type<FrontendCharacterScreenshotButton>("frontend.FrontendCharacterScreenshotButton");
+    // The small scene widgets.
+    eng::register_enum<FrontendAudioToggler::Which>("frontend.FrontendAudioToggler.Which", {{"Music", 0}, {"SFX", 1}});
+    eng::register_type<FrontendCameraFade>("frontend.FrontendCameraFade");
+    eng::register_type<FrontendBillboard>("frontend.FrontendBillboard");
+    eng::register_type<FrontendFallthrough>("frontend.FrontendFallthrough");
+    eng::register_type<FrontendAudioToggler>("frontend.FrontendAudioToggler");
+    eng::register_type<FrontendUICheckboxToggleSound>("frontend.FrontendUICheckboxToggleSound");
+    eng::register_type<FrontendDisableButtonForTutorial>("frontend.FrontendDisableButtonForTutorial");
+    eng::register_type<FrontendDestroyObjectInBuild>("frontend.FrontendDestroyObjectInBuild");
+    // The options screen's debug tools.
+    eng::register_enum<FrontendDebugClearPlayerStateButton::WhatState>(
+        "frontend.FrontendDebugClearPlayerStateButton.WhatState", {{"AllState", 0}, {"Money", 1}});
+    eng::register_type<FrontendDebugClearPlayerStateButton>("frontend.FrontendDebugClearPlayerStateButton");
+    eng::register_type<FrontendDebugCompleteUX>("frontend.FrontendDebugCompleteUX");
+    eng::register_type<FrontendForcePlayerSaveButton>("frontend.FrontendForcePlayerSaveButton");
+    eng::register_type<FrontendOptionLevelProgression>("frontend.FrontendOptionLevelProgression");
+    eng::register_type<FrontendDebugDisplay>("frontend.FrontendDebugDisplay");
 }
 
 }  // namespace qs

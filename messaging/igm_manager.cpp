@@ -1,5 +1,6 @@
 #include "messaging/igm_manager.hpp"
 
+#include "engine/prefs/prefs.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 
@@ -13,6 +14,14 @@ IGMManager* IGMManager::GetFromInGameMessaging() {
 
 void IGMManager::RequestFloorCompleteIGM(float delay, bool forEndless) {
     invoke(forEndless ? "OnEndlessComplete" : "OnFloorComplete", delay);
+}
+
+void IGMManager::ClearSaveData() {
+    eng::Prefs* prefs = eng::Engine::current().prefs_or_null();
+    if (!prefs) return;
+    prefs->set_string(SaveKey, "");
+    prefs->set_string(StateKey, "");
+    prefs->save();
 }
 
 void IGMManager::describe(eng::TypeBuilder<IGMManager>& b) {

@@ -30,6 +30,11 @@ public:
     void OnFloorComplete() {}
     void OnEndlessComplete() {}
 
+    static constexpr std::string_view SaveKey = "IGM_SaveStr";
+    static constexpr std::string_view StateKey = "IGMState";
+    // Empties the saved rules state and the node-state store, and saves the preferences.
+    void ClearSaveData();
+
     static void describe(eng::TypeBuilder<IGMManager>& b);
 };
 

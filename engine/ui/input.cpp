@@ -18,6 +18,7 @@ struct Press {
     Vec2 start;
     Vec2 last;
     bool dragging = false;
+    bool fell_through = false;  // began over no widget and went to the fall-through object
 };
 
 // Per-engine touch state; the vectors keep their capacity, so steady frames allocate nothing.
@@ -31,6 +32,7 @@ struct TouchState {
     Vec2 mouse_last;
     Vec2 touch_pos;
     int touch_id = 0;
+    Ref<Object> fallthrough;
 };
 
 TouchState& state() { return engine_local<TouchState>(); }
@@ -58,12 +60,14 @@ void handle(TouchState& st, const EventCamera& cam, int id, TouchPhase phase, Ve
     switch (phase) {
         case TouchPhase::Began: {
             Object* hit = EventCamera::find_under(pos);
+            const bool fell = !hit && st.fallthrough.get();
+            if (fell) hit = st.fallthrough.get();
             Press* p = find_press(st, id);
             if (!p) {
                 st.presses.push_back({});
                 p = &st.presses.back();
             }
-            *p = Press{id, hit ? hit->ref() : Ref<Object>(), pos, pos, false};
+            *p = Press{id, hit ? hit->ref() : Ref<Object>(), pos, pos, false, fell};
             send(hit, "OnPress", Value(true));
             return;
         }
@@ -72,7 +76,7 @@ void handle(TouchState& st, const EventCamera& cam, int id, TouchPhase phase, Ve
             if (!p) return;
             p->last = pos;
             if (!p->dragging && distance(pos, p->start) > cam.drag_threshold) p->dragging = true;
-            if (p->dragging) send(p->pressed.get(), "OnDrag", Value(delta));
+            if (p->dragging && !p->fell_through) send(p->pressed.get(), "OnDrag", Value(delta));
             return;
         }
         case TouchPhase::Stationary: return;
@@ -85,8 +89,9 @@ void handle(TouchState& st, const EventCamera& cam, int id, TouchPhase phase, Ve
             Object* pressed = done.pressed.get();
             if (!pressed) return;
             send(pressed, "OnPress", Value(false));
-            if (phase == TouchPhase::Ended && !done.dragging && EventCamera::find_under(pos) == pressed &&
-                done.pressed.get())
+            Object* under = EventCamera::find_under(pos);
+            const bool still_over = done.fell_through ? under == nullptr : under == pressed;
+            if (phase == TouchPhase::Ended && !done.dragging && still_over && done.pressed.get())
                 send(pressed, "OnClick");
             return;
         }
@@ -98,6 +103,10 @@ void handle(TouchState& st, const EventCamera& cam, int id, TouchPhase phase, Ve
 // ---- event camera
 
 Camera* EventCamera::camera() const { return object().get<Camera>(); }
+
+void EventCamera::set_fallthrough(Object* object) { state().fallthrough = object ? object->ref() : Ref<Object>(); }
+
+Object* EventCamera::fallthrough() { return state().fallthrough.get(); }
 
 Object* EventCamera::raycast(Vec2 screen_point) const {
     Camera* cam = camera();

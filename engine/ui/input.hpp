@@ -38,6 +38,11 @@ public:
     // What the touch with this id pressed, or none.
     static Object* pressed_by(int touch_id);
 
+    // The object that receives "OnPress" and "OnClick" of touches that begin over no widget
+    // (a click when the touch also ends over none); none by default.
+    static void set_fallthrough(Object* object);
+    static Object* fallthrough();
+
     void on_update() override;
 
     static void describe(TypeBuilder<EventCamera>& b);

@@ -101,6 +101,34 @@ TEST_F(UiInputTest, PressAndReleaseOverAButtonClicksEveryComponent) {
                                                  "Buy:click", "second:click"}));
 }
 
+TEST_F(UiInputTest, TouchesOverNoWidgetGoToTheFallthroughObject) {
+    Sim sim;
+    camera(sim);
+    widget(sim, "Buy", 0, 0, 1);
+    Object* catcher = sim.world().create_object("Catcher");
+    catcher->add<Ear>()->label = "Catcher";
+    sim.step();
+    tap(sim, 100, 100);  // nothing set: the touch is lost
+    EXPECT_TRUE(heard().empty());
+
+    EventCamera::set_fallthrough(catcher);
+    EXPECT_EQ(EventCamera::fallthrough(), catcher);
+    tap(sim, 640, 360);  // a widget still takes its own touches
+    tap(sim, 100, 100);
+    // Begun over nothing and ended over the widget: a press, no click.
+    sim.touch_down(0, 100, 100);
+    sim.step();
+    sim.touch_move(0, 640, 360);
+    sim.step();
+    sim.touch_up(0);
+    sim.step();
+    EXPECT_EQ(heard(),
+              (std::vector<std::string>{"Buy:press 1", "Buy:press 0", "Buy:click", "Catcher:press 1", "Catcher:press 0",
+                                        "Catcher:click", "Catcher:press 1", "Catcher:press 0"}));
+    sim.world().destroy_now(catcher);
+    EXPECT_EQ(EventCamera::fallthrough(), nullptr);
+}
+
 TEST_F(UiInputTest, DraggingPastTheThresholdSendsDragsAndNoClick) {
     Sim sim;
     camera(sim);
