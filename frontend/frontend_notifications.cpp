@@ -125,6 +125,25 @@ void FrontendLocalNotificationManager::MarkPluginMissing(std::string_view why) {
     eng::Log::warning(fmt::format("local notifications are off: {}", why), &object());
 }
 
+template <class PluginCall>
+bool FrontendLocalNotificationManager::CallPlugin(PluginCall&& call) {
+    eng::Notifications* plugin = eng::platform().notifications;
+    if (!plugin) {
+        MarkPluginMissing("the device has no notification service");
+        return false;
+    }
+    try {
+        call(*plugin);
+    } catch (const std::exception& e) {
+        MarkPluginMissing(e.what());
+        return false;
+    } catch (...) {
+        MarkPluginMissing("the plugin threw");
+        return false;
+    }
+    return true;
+}
+
 void FrontendLocalNotificationManager::CreateNotification(std::string_view reqdKey, float fireTime) {
     calls_.push_back({"create", std::string(reqdKey), fireTime});
     if (reqdKey == ArcadeStaminaKey || PluginMissing() || !keyMapReady_) return;
@@ -138,21 +157,12 @@ void FrontendLocalNotificationManager::CreateNotification(std::string_view reqdK
             fmt::format("notification \"{}\" not scheduled: its delay is not a number of seconds", reqdKey), &object());
         return;
     }
-    eng::Notifications* plugin = eng::platform().notifications;
-    if (!plugin) {
-        MarkPluginMissing("the device has no notification service");
-        return;
-    }
     int id = 0;
-    try {
-        id = plugin->schedule(NotificationWholeSeconds(fireTime), std::string(Title), std::move(text), data->dataKey);
-    } catch (const std::exception& e) {
-        MarkPluginMissing(e.what());
+    if (!CallPlugin([&](eng::Notifications& plugin) {
+            id =
+                plugin.schedule(NotificationWholeSeconds(fireTime), std::string(Title), std::move(text), data->dataKey);
+        }))
         return;
-    } catch (...) {
-        MarkPluginMissing("the plugin threw");
-        return;
-    }
     if (id == 0) {
         MarkPluginMissing("scheduling failed");
         return;
@@ -166,21 +176,8 @@ void FrontendLocalNotificationManager::ClearNotification(std::string_view reqdKe
     if (PluginMissing()) return;
     auto it = NotificationKeyToId.find(reqdKey);
     if (it == NotificationKeyToId.end()) return;
-    eng::Notifications* plugin = eng::platform().notifications;
-    if (!plugin) {
-        MarkPluginMissing("the device has no notification service");
-        return;
-    }
-    try {
-        // False only says the notification has already fired or gone; the plugin still works.
-        plugin->cancel(it->second);
-    } catch (const std::exception& e) {
-        MarkPluginMissing(e.what());
-        return;
-    } catch (...) {
-        MarkPluginMissing("the plugin threw");
-        return;
-    }
+    // False only says the notification has already fired or gone; the plugin still works.
+    if (!CallPlugin([&](eng::Notifications& plugin) { plugin.cancel(it->second); })) return;
     if (auto pending = pendingFireTimes_.find(reqdKey); pending != pendingFireTimes_.end())
         pendingFireTimes_.erase(pending);
 }

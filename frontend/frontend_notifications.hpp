@@ -123,6 +123,9 @@ private:
     };
     static PluginState& pluginState() { return eng::engine_local<PluginState>(); }
     void MarkPluginMissing(std::string_view why);
+    // Runs one call on the device's plugin; a missing plugin or a throw marks it missing (false).
+    template <class PluginCall>
+    bool CallPlugin(PluginCall&& call);
 
     bool keyMapReady_ = false;
     std::map<std::string, float, std::less<>> pendingFireTimes_;
