@@ -171,4 +171,31 @@ TEST_F(MenusRun, AFirstFloorWonFromTheMapIsCreditedOnceAndKeptWithTheSlotMachine
     EXPECT_GT(saved.xp, 0);
 }
 
+TEST_F(MenusRun, TheSameFolderStartedAgainKeepsWhatWasWonAndCreditsAReplayOnce) {
+    fs::create_directories(data());
+    const qs_app_test::RunResult first = qs_app_test::run_script(data(), "menus_run.qs");
+    ASSERT_EQ(first.code, 0) << first.output;
+    const MenusStore before = ReadMenusStore(data());
+
+    const qs_app_test::RunResult again = qs_app_test::run_script(data(), "menus_return.qs");
+    ExpectMenusRunClean(again);
+    EXPECT_EQ(MenusScenesLoaded(again.output),
+              (std::vector<std::string>{"Boot", "TermsAndConditions", "TitleScreen", "MainMenu", "MapScreen",
+                                        "LoadingMap", "Lighthouse", "Lighthouse_Floor1", "LoadingMap", "MainMenu",
+                                        "MapScreen", "LoadingMap", "MainMenu"}));
+    // Less than a day since the first hand-out: no attempts are given and none is scheduled.
+    EXPECT_EQ(again.output.find("notification \"slotMachineFreeAttempt\" scheduled"), std::string::npos);
+
+    const MenusStore saved = ReadMenusStore(data());
+    EXPECT_TRUE(saved.profileDeciphers);
+    ASSERT_TRUE(saved.firstFloor.has_value());
+    EXPECT_TRUE(saved.firstFloor->BonusClaimed);
+    // The total the replay's reward screen showed.
+    EXPECT_EQ(saved.replayTotal, 210);
+    EXPECT_EQ(saved.coins, before.coins + saved.replayTotal);
+    EXPECT_EQ(saved.gold, before.gold);
+    EXPECT_EQ(saved.slotAttempts, 4);
+    EXPECT_EQ(saved.slotSpins, 1);
+}
+
 }  // namespace
