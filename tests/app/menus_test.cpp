@@ -198,4 +198,29 @@ TEST_F(MenusRun, TheSameFolderStartedAgainKeepsWhatWasWonAndCreditsAReplayOnce) 
     EXPECT_EQ(saved.slotSpins, 1);
 }
 
+TEST_F(MenusRun, PastTheOpeningTheMapsEndlessTowerPlaysARunWhoseQuitIsShownAndKept) {
+    {
+        qs_app_test::DataSeed seed;
+        seed.CompleteOpeningFloors();
+        seed.MarkProfilePastOpening();
+        ASSERT_TRUE(seed.WriteTo(data()));
+    }
+    const MenusStore before = ReadMenusStore(data());
+    const qs_app_test::RunResult run = qs_app_test::run_script(data(), "menus_endless.qs");
+    ExpectMenusRunClean(run);
+    EXPECT_EQ(MenusScenesLoaded(run.output),
+              (std::vector<std::string>{"Boot", "TermsAndConditions", "TitleScreen", "MainMenu", "MapScreen",
+                                        "LoadingMap", "EndlessStreet", "Endless_Floor", "Scenery_Docks", "LoadingMap",
+                                        "ArcadeMode", "MainMenu"}));
+
+    const MenusStore saved = ReadMenusStore(data());
+    EXPECT_TRUE(saved.profileDeciphers);
+    // The wave the results showed.
+    EXPECT_EQ(saved.endlessHighest, 1);
+    // An endless run spends no stamina of either mode; a campaign count is left as it was.
+    EXPECT_EQ(saved.arcadeStamina, before.arcadeStamina);
+    EXPECT_EQ(saved.arcadeStamina, saved.arcadeMax);
+    EXPECT_EQ(saved.storyStamina, before.storyStamina);
+}
+
 }  // namespace
