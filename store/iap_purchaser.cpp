@@ -151,7 +151,12 @@ void IAPPurchaser::on_destroy() {
     PurchaserState& s = purchaserState();
     if (s.instance.get() != this) return;
     s.gone = true;
-    Unsubscribe();
+    // The store goes with its purchaser, while the billing service is sure to be there still.
+    if (s.integration) {
+        Unsubscribe();
+        s.integration->Dispose();
+        s.integration.reset();
+    }
 }
 
 // ---- the test integration
