@@ -64,6 +64,8 @@ void FrontendBuyGold::on_destroy() {
         if (IAPPurchaser* purchaser = IAPPurchaser::Instance())
             purchaser->PurchaseRequestComplete.remove(BuyGoldAnswerHandler(this));
     if (listenedItem_) listenedItem_->FriendlyAmountChanged.remove(BuyGoldPriceHandler(this));
+    // The loop plays on the listener's object, which outlives the button: it would never stop.
+    StopPlayingPurchasingSound();
     subscribed_ = false;
     listenedItem_ = nullptr;
 }

@@ -150,6 +150,24 @@ TEST(FrontendBuyGold, AnswersStopTheLoopAndShowTheirPanelsWhileTheStoreCreditsOn
     EXPECT_EQ(c.s.profile().GetCurrentGold(), gold + 100);
 }
 
+TEST(FrontendBuyGold, APurchaseWhoseButtonIsGoneIsStillCreditedOnce) {
+    CurrencyScreen c;
+    c.Open(c.root);
+    c.s.sim().steps(3);
+    const int gold = c.s.profile().GetCurrentGold();
+    eng::Object* pack = c.Pack(c.root, "Pack_Gold100");
+    pack->get<qs::FrontendBuyGold>()->OnClick();
+    eng::Object* listener = c.s.sim().world().find("Listener");
+    ASSERT_NE(listener->get<eng::AudioSource>(), nullptr);
+    c.s.sim().world().destroy_now(pack);
+    c.s.sim().step();
+    EXPECT_EQ(listener->get<eng::AudioSource>(), nullptr) << "its loop stops with it";
+    c.s.sim().steps(3);
+    EXPECT_EQ(c.s.profile().GetCurrentGold(), gold + 100);
+    EXPECT_FALSE(c.Shown<qs::FrontendIAPPurchaseSuccessPanel>()) << "no button is left to show it";
+    EXPECT_FALSE(qs::IAPPurchaser::Instance()->CurrentItemID.has_value());
+}
+
 TEST(FrontendIAPPanels, DisplayNeedsALivePanelWithAMachineAndTriggerShowsTheChild) {
     StoreSim s;
     qs::FrontendIAPPurchaseSuccessPanel::Display("nobody");  // no panel: nothing happens
