@@ -167,6 +167,9 @@ void AnalyticsSubmitter::ResetEverything() {
     AttackPowerSwrveID().clear();
     DefensePowerSwrveID().clear();
     EquippedGunSwrveID().clear();
+    UKPriceSpent() = 0;
+    ConvertedPlayer() = false;
+    ConvertedPurchaseOffset() = -1;
 }
 
 }  // namespace qs

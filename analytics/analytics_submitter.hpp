@@ -132,6 +132,14 @@ public:
 
     // The debug reset of the options screen: every counter, id and time total back to its start.
     static void ResetEverything();
+
+    // Currency bought with real money, worth ukPrice: adds it to the real-money total; the first
+    // purchase of an install (a flag in the preferences) marks the player converted from the
+    // in-game purchase counter on.
+    static void SubmitGoldBought(float ukPrice);
+    static float& UKPriceSpent();
+    static bool& ConvertedPlayer();
+    static int& ConvertedPurchaseOffset();
 };
 
 }  // namespace qs

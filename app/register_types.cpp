@@ -14,6 +14,7 @@
 #include "profile/register.hpp"
 #include "shops/register.hpp"
 #include "social/register.hpp"
+#include "store/register.hpp"
 
 // Each folder registers its own types, after the engine's: the core framework first (other
 // folders' types extend its states), then the catalogue, the assets and the profile built from
@@ -35,4 +36,5 @@ void register_game_types() {
     qs::register_messaging_types();
     qs::register_analytics_types();
     qs::register_social_types();
+    qs::register_store_types();
 }

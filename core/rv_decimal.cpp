@@ -1,7 +1,9 @@
 #include "core/rv_decimal.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 namespace qs {
 
@@ -37,6 +39,43 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
     if (digits == 0 || (point && scale == 0)) return std::nullopt;
     Decimal d;
     d.mantissa_ = negative ? -m : m;
+    d.scale_ = scale;
+    return d;
+}
+
+std::optional<Decimal> Decimal::from_float(float value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    if (value == 0.0f) return Decimal();
+    // The float's exact value in scientific form: every float is a finite binary fraction, so
+    // enough digits leave nothing behind and the midpoint test below is exact.
+    char buf[160];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(double(value)), std::chars_format::scientific, 120);
+    if (res.ec != std::errc()) return std::nullopt;
+    std::string_view text(buf, size_t(res.ptr - buf));
+    const size_t e = text.find('e');
+    std::string digits;
+    digits += text[0];
+    digits.append(text.substr(2, e - 2));
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    // Keep 7 significant digits, fewer when they would pass the 28th place.
+    int keep = 7;
+    if (6 - exponent > kMaxScale) keep -= (6 - exponent) - kMaxScale;
+    if (keep <= 0) return Decimal();
+    __int128 m = 0;
+    for (int i = 0; i < keep; ++i) m = m * 10 + (digits[size_t(i)] - '0');
+    if (digits[size_t(keep)] >= '5') ++m;  // a 5 and anything after is at or past the midpoint
+    int scale = keep - 1 - exponent;
+    while (scale > 0 && m % 10 == 0) {
+        m /= 10;
+        --scale;
+    }
+    for (; scale < 0; ++scale) {
+        m *= 10;
+        if (m > kMaxMantissa) return std::nullopt;
+    }
+    Decimal d;
+    d.mantissa_ = value < 0 ? -m : m;
     d.scale_ = scale;
     return d;
 }

@@ -21,6 +21,10 @@ public:
     // Plain decimal text: optional sign, digits, optional "." and up to 28 digits after it. None
     // for anything else or for a magnitude beyond 96 bits.
     static std::optional<Decimal> parse(std::string_view text);
+    // A float amount kept to 7 significant digits, midpoints away from zero, trailing zeros
+    // dropped: 2.69f is 2.69, not the binary value's 2.6900000572. None for NaN, infinities and
+    // magnitudes beyond 96 bits; a value below 28 places rounds to zero.
+    static std::optional<Decimal> from_float(float value);
 
     // Rounded to `places` decimals (0 to 28), midpoints away from zero.
     Decimal rounded(int places) const;

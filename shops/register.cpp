@@ -1,7 +1,10 @@
 #include "shops/register.hpp"
 
 #include "engine/types/types.hpp"
+#include "shops/frontend_buy_gold.hpp"
+#include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_iap_panels.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/value_pack_buyer.hpp"
 
@@ -12,6 +15,14 @@ void register_shops_types() {
     eng::register_type<FrontendDojoMediator>("shops.FrontendDojoMediator");
     eng::register_type<FrontendWeaponsMediator>("shops.FrontendWeaponsMediator");
     eng::register_type<FrontendGearMediator>("shops.FrontendGearMediator");
+    eng::register_type<FrontendBuyGold>("shops.FrontendBuyGold");
+    eng::register_type<FrontendIAPPurchaseSuccessPanel>("shops.FrontendIAPPurchaseSuccessPanel");
+    eng::register_type<FrontendIAPPurchaseFailurePanel>("shops.FrontendIAPPurchaseFailurePanel");
+    eng::register_type<FrontendIAPNetworkAuthorisationFailurePanel_Android>(
+        "shops.FrontendIAPNetworkAuthorisationFailurePanel_Android");
+    eng::register_type<FrontendIAPNetworkAuthorisationFailurePanel_iOS>(
+        "shops.FrontendIAPNetworkAuthorisationFailurePanel_iOS");
+    eng::register_type<FrontendCurrencyPageMarker>("shops.FrontendCurrencyPageMarker");
 }
 
 }  // namespace qs

@@ -41,6 +41,8 @@ std::string usage_text() {
            "  --seed N          random seed\n"
            "  --prefs-wait S    wait up to S seconds for a preferences file another process holds (default 5)\n"
            "  --screen WxH      screen size in pixels (default 1280x720)\n"
+           "  --store-offer ID=TEXT  list product ID at price TEXT in the store (repeatable; without\n"
+           "                    any, purchases fail as on a device offline)\n"
            "  --strict          exit 5 when an error line was logged\n"
            "  --dump-schema     print every type's description as JSON and exit\n"
            "  --help            this text\n";
@@ -85,6 +87,10 @@ std::string parse_options(const std::vector<std::string>& args, AppOptions& out)
             out.prefs_wait = s;
         } else if (a == "--seed") {
             if (!value(v) || !to_u64(v, out.seed)) return "--seed needs a whole number";
+        } else if (a == "--store-offer") {
+            const size_t eq = value(v) ? v.find('=') : std::string::npos;
+            if (eq == std::string::npos || eq == 0) return "--store-offer needs PRODUCT=PRICE TEXT";
+            out.store_offers.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--screen") {
             if (!value(v) || !to_screen(v, out.screen_w, out.screen_h)) return "--screen needs WIDTHxHEIGHT";
         } else {

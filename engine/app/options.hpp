@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -15,6 +16,8 @@ struct AppOptions {
     std::optional<double> seconds;
     std::string script;
     std::optional<double> prefs_wait;  // seconds; empty: the preferences store's own default
+    // Products the fake store lists (id, price text), in the order given.
+    std::vector<std::pair<std::string, std::string>> store_offers;
     uint64_t seed = 0;
     int screen_w = 1280;
     int screen_h = 720;

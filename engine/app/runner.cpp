@@ -274,6 +274,7 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
         // No phone here: its services are the fakes, which answer as a quiet device would (the
         // movie accepts at once, nothing is logged in, nothing is bought).
         PlatformFakes fakes;
+        for (const auto& [product, price] : options.store_offers) fakes.billing.add_product(product, price);
         fakes.attach(engine);
         BundleCache bundles(http, data_dir);
         bundles.attach(engine);

@@ -60,7 +60,7 @@ void FakeBilling::initialise(const std::string& public_key) {
     (void)public_key;
     std::string err = init_error_;
     bound_ = err.empty();
-    answers_.push_back([this, err] {
+    answer([this, err] {
         if (listener_.initialised) listener_.initialised(err.empty(), err);
     });
 }
@@ -68,7 +68,7 @@ void FakeBilling::initialise(const std::string& public_key) {
 void FakeBilling::query(const std::vector<std::string>& product_ids) {
     calls_.push_back("query");
     if (!bound_) {
-        answers_.push_back([this] {
+        answer([this] {
             if (listener_.queried) listener_.queried(false, {}, {}, "billing is not initialised");
         });
         return;
@@ -78,7 +78,7 @@ void FakeBilling::query(const std::vector<std::string>& product_ids) {
         for (const BillingProduct& p : products_)
             if (p.id == id) found.push_back(p);
     std::vector<BillingPurchase> owned = owned_;
-    answers_.push_back([this, found, owned] {
+    answer([this, found, owned] {
         if (listener_.queried) listener_.queried(true, found, owned, "");
     });
 }
@@ -110,7 +110,7 @@ void FakeBilling::purchase(const std::string& product_id) {
         case BillingOutcome::Cancelled: err = "cancelled by the player"; break;
         case BillingOutcome::Failed: err = bound_ ? "purchase failed" : "billing is not initialised"; break;
     }
-    answers_.push_back([this, product_id, outcome, p, err] {
+    answer([this, product_id, outcome, p, err] {
         if (listener_.purchased) listener_.purchased(product_id, outcome, p, err);
     });
 }
@@ -123,7 +123,7 @@ void FakeBilling::consume(const BillingPurchase& purchase) {
     std::string err = consume_error_;
     if (err.empty() && it == owned_.end()) err = "not owned";
     if (err.empty()) owned_.erase(it);
-    answers_.push_back([this, purchase, err] {
+    answer([this, purchase, err] {
         if (listener_.consumed) listener_.consumed(purchase, err.empty(), err);
     });
 }
@@ -131,6 +131,11 @@ void FakeBilling::consume(const BillingPurchase& purchase) {
 void FakeBilling::unbind() {
     calls_.push_back("unbind");
     bound_ = false;
+}
+
+void FakeBilling::answer(std::function<void()> fn) {
+    if (twice_) answers_.push_back(fn);
+    answers_.push_back(std::move(fn));
 }
 
 void FakeBilling::pump() { drain(answers_); }

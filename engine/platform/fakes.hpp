@@ -124,6 +124,10 @@ public:
         products_.push_back({std::move(id), std::move(price_text)});
     }
     void add_owned(std::string product) { owned_.push_back({product, "owned-" + product}); }
+    // A purchase the store holds under its own token (one the game may have seen before).
+    void add_owned(std::string product, std::string token) { owned_.push_back({std::move(product), std::move(token)}); }
+    // Every answer from now on is delivered twice in a row, as a store that repeats itself does.
+    void deliver_twice(bool on) { twice_ = on; }
     // Outcomes of purchase() per product, used in order; the last one repeats. Without a script
     // a purchase of a listed product succeeds, of an unknown one fails. A product already owned
     // answers AlreadyOwned (unless the script cancels), and nothing works unbound.
@@ -146,6 +150,8 @@ public:
     const std::vector<BillingPurchase>& owned() const { return owned_; }
 
 private:
+    void answer(std::function<void()> fn);
+
     struct Script {
         std::vector<BillingOutcome> outcomes;
         size_t next;
@@ -158,6 +164,7 @@ private:
     std::deque<std::function<void()>> answers_;
     std::vector<std::string> calls_;
     bool bound_ = false;
+    bool twice_ = false;
     int next_token_ = 1;
 };
 

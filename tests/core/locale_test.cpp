@@ -3,6 +3,8 @@
 
 #include <clocale>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -153,6 +155,34 @@ TEST(Decimal, ParsesAndRoundsExactly) {
         EXPECT_FALSE(Decimal::parse(bad).has_value()) << bad;
     EXPECT_TRUE(Decimal::parse("79228162514264337593543950335").has_value()) << "96 bits";
     EXPECT_THROW(operator""_m("1e3"), std::invalid_argument);
+}
+
+TEST(Decimal, FromFloatKeepsSevenSignificantDigits) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (Case c : {Case{0.99f, "0.99"},
+                   {2.69f, "2.69"},
+                   {1234.5678f, "1234.568"},
+                   {-1234.5678f, "-1234.568"},
+                   {100.0f, "100"},
+                   {0.0f, "0"},
+                   {1e10f, "10000000000"},
+                   {9999999.5f, "10000000"},
+                   {1.25e-30f, "0"}}) {
+        SCOPED_TRACE(c.text);
+        std::optional<Decimal> d = Decimal::from_float(c.value);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->to_string(), c.text);
+    }
+    // 1234567.5 is an exact midpoint; the others lie just off theirs.
+    EXPECT_EQ(Decimal::from_float(1.0000005f)->to_string(), "1");  // the float lies below the midpoint
+    EXPECT_EQ(Decimal::from_float(0.00000012345675f)->to_string(), "0.0000001234567");
+    EXPECT_EQ(Decimal::from_float(1234567.5f)->to_string(), "1234568");
+    EXPECT_EQ(Decimal::from_float(-1234567.5f)->to_string(), "-1234568");
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f})
+        EXPECT_FALSE(Decimal::from_float(bad).has_value()) << bad;
 }
 
 }  // namespace

@@ -149,6 +149,10 @@ TEST(Options, ParsesAndRejects) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(eng::resolve_data_dir(o), "/tmp/x");
     EXPECT_DOUBLE_EQ(*o.prefs_wait, 0.25);
+    eng::AppOptions offers;
+    EXPECT_EQ(eng::parse_options({"--store-offer", "qs_gold_100=£0.79", "--store-offer", "b==x"}, offers), "");
+    EXPECT_EQ(offers.store_offers,
+              (std::vector<std::pair<std::string, std::string>>{{"qs_gold_100", "£0.79"}, {"b", "=x"}}));
 
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--bogus"},
                                                                               {"--frames"},
@@ -158,7 +162,10 @@ TEST(Options, ParsesAndRejects) {
                                                                               {"--fixed-step", "0"},
                                                                               {"--seconds", "abc"},
                                                                               {"--prefs-wait", "-1"},
-                                                                              {"--prefs-wait"}}) {
+                                                                              {"--prefs-wait"},
+                                                                              {"--store-offer", "=1"},
+                                                                              {"--store-offer", "id"},
+                                                                              {"--store-offer"}}) {
         eng::AppOptions x;
         EXPECT_NE(eng::parse_options(bad, x), "") << bad[0];
     }

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace qs {
+
+void register_store_types();
+
+}  // namespace qs
