@@ -8,6 +8,7 @@
 
 #include "assets/custom_object_manager.hpp"
 #include "catalogue/rows.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "tests/assets/element_db_fixture.hpp"
 #include "tests/profile/equip_fixture.hpp"
@@ -134,6 +135,28 @@ TEST_F(WeaponsCustomiser, AnotherPatternRebuildsThePreviewWithItsSkinAndTheSameO
     mediator->SetOptionPatternsActive(false);
     EXPECT_EQ(mediator->selectedPatternIndex, -1);
     EXPECT_FALSE(mediator->isOptionPatternsActive);
+}
+
+TEST_F(WeaponsCustomiser, ThePanelsPerFrameQuestionsCostNoAllocation) {
+    mediator->SetOptionPatternsActive(true);
+    mediator->SetSelectedWeaponPattern("TIGER");
+    mediator->SetSelectedWeaponAttachment("GRIP");
+    eng::Object* shown = preview();
+    size_t allocations = 0;
+    int coins = 0, gold = 0;
+    {
+        eng::AllocationCounter counter;
+        for (int frame = 0; frame < 10; ++frame) {
+            mediator->SetSelectedWeaponPattern("TIGER");
+            mediator->GetCurrentPatternStatus(coins, gold);
+            mediator->GetCurrentAttachmentStatus(coins, gold);
+            mediator->GetOptionsActiveStatus();
+        }
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(preview(), shown);
+    EXPECT_EQ(coins, 900) << "the questions were answered";
 }
 
 TEST_F(WeaponsCustomiser, AnUnownedAttachmentIsPreviewedOnTheEquippedSkinAndOffersItsStats) {
