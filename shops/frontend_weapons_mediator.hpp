@@ -2,6 +2,7 @@
 // The weapon shop's and the gear shop's mediators on the scene object "CustomisationCentral". The
 // weapons mediator resolves item references, keeps discounts, prices items and decides their
 // status; both keep the prompts the front end asks of them, oldest first, for the shops to open on.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -183,6 +184,57 @@ public:
 
     bool IsWeaponOwned(std::string_view tag);
     bool IsBundleOwned(std::string_view tag);
+
+    // ---- Customiser selection and weapon previews (frontend_weapons_mediator_customiser.cpp) --
+    // Everything here is about the type on show at `currentSelectedItemIndex`; with no type
+    // shown the lists are empty, the statuses Inactive and no preview is built.
+    using LoadedWeaponCallback = std::function<void(const std::string&, bool)>;
+
+    // The preview's parent; found once by its name "weaponPedastal" when the scene leaves it unset.
+    eng::Ref<eng::Object> weaponPedastal;
+    // The preview built on the pedestal; none when not shown.
+    eng::Ref<eng::Object> pedastalObject;
+
+    void SetOptionPatternsActive(bool isActive);
+    void SetOptionAttachmentsActive(bool isActive);
+    OptionsActive GetOptionsActiveStatus() const;
+    const catalogue::List<catalogue::WeaponPattern>& GetCurrentSelectedPatterns() const;
+    const catalogue::List<catalogue::WeaponAttachment>& GetCurrentSelectedAttachments() const;
+    // First exact tag match; the patterns panel calls it every frame with its centred pattern.
+    void SetSelectedWeaponPattern(std::string_view patternUniqueTag);
+    void SetSelectedWeaponAttachment(std::string_view attachmentUniqueTag);
+
+    bool IsWeaponPatternEquipped(std::string_view tag);
+    bool IsWeaponPatternOwned(std::string_view tag);
+    bool IsWeaponAttachmentEquipped(std::string_view tag);
+    bool IsWeaponAttachmentOwned(std::string_view tag);
+    InteractionStatus GetCurrentPatternStatus(int& coinPrice, int& goldPrice);
+    InteractionStatus GetCurrentAttachmentStatus(int& coinPrice, int& goldPrice);
+    // Only an owned level can be customised.
+    bool IsCurrentSelectedItemCustomisable();
+    catalogue::WeaponStats GetCurrentSelectedWeaponStats();
+    // The selected attachment's stats when it is not yet fitted (the information panel shows
+    // them as modifiers); false and zeros otherwise.
+    bool DoesWeaponAttachmentModifyBaseStats(catalogue::WeaponStats& stats);
+    void OnEquipCurrentCustomisation();
+
+    // Catalogue records (owned by the catalogue); null for none.
+    const catalogue::WeaponPattern* GetEquippedWeaponPatternResource(int itemIndex);
+    const catalogue::WeaponPattern* GetCurrentWeaponPatternResource();
+    std::vector<const catalogue::WeaponAttachment*> GetEquippedWeaponAttachmentResources(int itemIndex);
+    std::vector<const catalogue::WeaponAttachment*> GetCurrentWeaponAttachmentResources();
+    // The text before the first "_", or "" for a name without one.
+    static std::string GetWeaponCategory(std::string_view name);
+
+    // Rebuild the preview: the selected skin with the owned attachments, or the equipped skin
+    // with the owned attachments and the selected one.
+    void OnDisplayWeaponSkinChange();
+    void OnDisplayWeaponAttachmentChange();
+    // The element manager's completion of a preview build; the flag is not consulted.
+    void AssembleWeapon(const std::string& weaponName, bool succeded);
+    void DestroyPedastalObject();
+    // Loads a grid entry's menu model; an item without patterns never calls back.
+    void LoadInWeapon(int itemIndex, LoadedWeaponCallback callback);
 
 private:
     // Why a purchase would not be delivered, or Success.

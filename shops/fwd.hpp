@@ -15,6 +15,10 @@ class FrontendDojoMediator;
 class FrontendWeaponsMediator;
 class FrontendGearMediator;
 
+// shops/frontend_weapons_item_populator.hpp
+class FrontendWeaponsItemPopulator;
+class FrontendWeaponsRow;
+
 // shops/value_pack_buyer.hpp
 class ValuePackBuyer;
 

@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/value_pack_buyer.hpp"
 
@@ -12,6 +13,8 @@ void register_shops_types() {
     eng::register_type<FrontendDojoMediator>("shops.FrontendDojoMediator");
     eng::register_type<FrontendWeaponsMediator>("shops.FrontendWeaponsMediator");
     eng::register_type<FrontendGearMediator>("shops.FrontendGearMediator");
+    eng::register_type<FrontendWeaponsRow>("shops.FrontendWeaponsRow");
+    eng::register_type<FrontendWeaponsItemPopulator>("shops.FrontendWeaponsItemPopulator");
 }
 
 }  // namespace qs
