@@ -2,6 +2,7 @@
 // The weapon shop's and the gear shop's mediators on the scene object "CustomisationCentral". The
 // weapons mediator resolves item references, keeps discounts, prices items and decides their
 // status; both keep the prompts the front end asks of them, oldest first, for the shops to open on.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,10 +12,30 @@
 #include "engine/world/world.hpp"
 #include "shops/frontend_shop_mediator.hpp"
 
+namespace eng {
+class AudioClip;
+class ParticleSystem;
+template <class T>
+class TypeBuilder;
+namespace ui {
+class Tween;
+}
+}  // namespace eng
+
 namespace qs {
 
 class CustomisationMgr;
 class CustomisationPlayer;
+class FrontendStarRewardMediator;
+class FrontendWeaponsAmmoForUnownedWeaponPanel;
+class FrontendWeaponsAttachmentsPopulator;
+class FrontendWeaponsCustomisationInformationPanel;
+class FrontendWeaponsDiscreteScrollPips;
+class FrontendWeaponsItemArrows;
+class FrontendWeaponsItemPopulator;
+class FrontendWeaponsPatternsPopulator;
+class FrontendWeaponsRow;
+class FrontendWeaponsSelectionPopulator;
 
 class FrontendWeaponsMediator : public eng::Behaviour, public IFrontendShopMediator {
 public:
@@ -66,6 +87,10 @@ public:
         int UpgradeCount() const { return weaponType ? int(weaponType->upgrades.size()) : 0; }
         bool IsBundle(int index) const;
         int GetNumSelectionItems() const;
+        // Records hidden in the shop take no position: pips and arrows count visible positions,
+        // everything else item indices. -1 for a position past the last, or an index not shown.
+        int ItemIndexAt(int position) const;
+        int PositionOf(int index) const;
         // Undiscounted: coins when `isCoins`, else stars when `isStars`, else gold.
         int GetPrice(bool isCoins, int index, bool isStars) const;
         float GetPurchaseXPBonus(int index) const;
@@ -79,6 +104,9 @@ public:
         int AmmoLevel(int index) const;
         std::string GetAnalyticsIdentifier(int index, bool isAmmo) const;
         static bool IsABundleOwned(std::string_view tag, const CustomisationMgr* mgr, CustomisationPlayer* player);
+        // Sound names; empty for an index outside the type.
+        std::string GetPurchaseAudioName(int index, bool isAmmo) const;
+        std::string GetEquipAudioName(int index) const;
 
         std::string weaponName;
         std::shared_ptr<catalogue::WeaponType> weaponType;
@@ -122,6 +150,89 @@ public:
 
     void on_create() override;
 
+    // ---- The page: its widgets, opening and closing, what is shown (frontend_weapons_page.cpp) --
+    eng::Ref<eng::ParticleSystem> purchaseSuccessFX;
+    eng::Ref<eng::ParticleSystem> starUnlockFX;
+    eng::ui::Tween* starUnlockTween = nullptr;
+    // Up while the ribbon moves, so nothing is bought for a type about to change.
+    eng::Ref<eng::Object> purchaseBlockCollider;
+    // Told "OnClick" when the weapon-purchase tutorial step ends.
+    eng::Ref<eng::Object> tutorialCompleteObject;
+    bool isUpdatingChildrenAfterActivation = false;
+    bool isInfiniteRibbon = false;
+    eng::Ref<FrontendWeaponsSelectionPopulator> populator;
+    eng::Ref<FrontendWeaponsAmmoForUnownedWeaponPanel> ammoForUnownedWeaponPanel;
+    eng::Ref<FrontendWeaponsItemPopulator> itemPopulator;
+    eng::Ref<FrontendWeaponsPatternsPopulator> patternPopulator;
+    eng::Ref<FrontendWeaponsAttachmentsPopulator> attachmentPopulator;
+    eng::Ref<FrontendWeaponsCustomisationInformationPanel> customisationInfo;
+    eng::Ref<FrontendWeaponsDiscreteScrollPips> selectScrollPips;
+    eng::Ref<FrontendWeaponsItemArrows> upperSelectionArrow;
+    eng::Ref<FrontendWeaponsItemArrows> lowerSelectionArrow;
+    std::vector<eng::Ref<FrontendWeaponsRow>> weaponRowElements;
+    eng::AudioClip* purchaseAudioClip = nullptr;
+    eng::AudioClip* equipAudioClip = nullptr;
+    eng::Ref<FrontendStarRewardMediator> starMediator;
+    // The selected item's prices and the player's stars, for the scene.
+    int reference_GoldPrice = 0;
+    int reference_CoinPrice = 0;
+    int reference_StarPrice = 0;
+    int reference_PlayerStars = 0;
+
+    static void ClearLookupCache();
+
+    void Register(FrontendWeaponsAmmoForUnownedWeaponPanel* panel);
+    void Register(FrontendWeaponsItemPopulator* grid);
+    void Register(FrontendWeaponsPatternsPopulator* panel);
+    void Register(FrontendWeaponsAttachmentsPopulator* panel);
+    void Register(FrontendWeaponsCustomisationInformationPanel* panel);
+    void Register(FrontendWeaponsDiscreteScrollPips* pips);
+    void Register(FrontendWeaponsItemArrows* arrow);
+    void Register(FrontendWeaponsRow* row);
+    void Unregister(FrontendWeaponsRow* row);
+    void SetUsingInfiniteRibbon(FrontendWeaponsSelectionPopulator* ribbon);
+
+    void OnWeaponMenuActivate();
+    void OnWeaponMenuDeactivate();
+    void OnSelectorButtonClick(std::string_view weaponTag);
+    void MoveToCenter(std::string_view weaponTag);
+    void UpdateCenterElement(std::string_view weaponTag);
+    void UpdateChangingWeaponScreens(int index);
+    // `index` is an item index; the pips and arrows are given its visible position.
+    void UpdateCenterSelectionItem(int index);
+    void UpdateSelectionArrows(int index, int numItems);
+    bool GetActiveItemGroup(std::string& tag) const;
+
+    // Reports the time on the current item once it passes 2 s.
+    void TimeOnCurrentWeaponAnalytics(std::string_view identifier);
+    bool ShouldPlayStarAnimation(int starPrice);
+    void PlayStarAnimation(int index);
+    void SetLastAnimatedStars(int starPrice);
+
+    void UpdatePriceValues(int currentItemIndex);
+    void PlayPurchaseItemSound();
+    void PlayEquipWeaponSound();
+    void PlayPurchaseEffect();
+    void OnEquipCurrent(int itemIndex, float equipAudioDelay);
+    void RefreshTutorialReference();
+    void TriggerWeaponPurchaseTutorial(eng::Object* onWeaponPurchaseTutorial);
+
+    void on_start() override;
+    void on_update() override;
+    void on_destroy() override;
+
+    static void describe(eng::TypeBuilder<FrontendWeaponsMediator>& b);
+
+private:
+    // The time-on-item report, reading the identifier only when there is one to send.
+    void ReportTimeOnCurrentItem();
+    FrontendStarRewardMediator* StarMediator();
+    void QueuePurchaseSound(int itemIndex, bool isAmmo, float delay);
+    void RegenerateGrid();
+    // The ribbon's centred tag, read every frame into the same buffer.
+    std::string centeredTagScratch_;
+
+public:
     CustomisationMgr* GetCustomisationMgr();
     CustomisationPlayer* GetPlayer();
 
@@ -179,6 +290,57 @@ public:
 
     bool IsWeaponOwned(std::string_view tag);
     bool IsBundleOwned(std::string_view tag);
+
+    // ---- Customiser selection and weapon previews (frontend_weapons_mediator_customiser.cpp) --
+    // Everything here is about the type on show at `currentSelectedItemIndex`; with no type
+    // shown the lists are empty, the statuses Inactive and no preview is built.
+    using LoadedWeaponCallback = std::function<void(const std::string&, bool)>;
+
+    // The preview's parent; found once by its name "weaponPedastal" when the scene leaves it unset.
+    eng::Ref<eng::Object> weaponPedastal;
+    // The preview built on the pedestal; none when not shown.
+    eng::Ref<eng::Object> pedastalObject;
+
+    void SetOptionPatternsActive(bool isActive);
+    void SetOptionAttachmentsActive(bool isActive);
+    OptionsActive GetOptionsActiveStatus() const;
+    const catalogue::List<catalogue::WeaponPattern>& GetCurrentSelectedPatterns() const;
+    const catalogue::List<catalogue::WeaponAttachment>& GetCurrentSelectedAttachments() const;
+    // First exact tag match; the patterns panel calls it every frame with its centred pattern.
+    void SetSelectedWeaponPattern(std::string_view patternUniqueTag);
+    void SetSelectedWeaponAttachment(std::string_view attachmentUniqueTag);
+
+    bool IsWeaponPatternEquipped(std::string_view tag);
+    bool IsWeaponPatternOwned(std::string_view tag);
+    bool IsWeaponAttachmentEquipped(std::string_view tag);
+    bool IsWeaponAttachmentOwned(std::string_view tag);
+    InteractionStatus GetCurrentPatternStatus(int& coinPrice, int& goldPrice);
+    InteractionStatus GetCurrentAttachmentStatus(int& coinPrice, int& goldPrice);
+    // Only an owned level can be customised.
+    bool IsCurrentSelectedItemCustomisable();
+    catalogue::WeaponStats GetCurrentSelectedWeaponStats();
+    // The selected attachment's stats when it is not yet fitted (the information panel shows
+    // them as modifiers); false and zeros otherwise.
+    bool DoesWeaponAttachmentModifyBaseStats(catalogue::WeaponStats& stats);
+    void OnEquipCurrentCustomisation();
+
+    // Catalogue records (owned by the catalogue); null for none.
+    const catalogue::WeaponPattern* GetEquippedWeaponPatternResource(int itemIndex);
+    const catalogue::WeaponPattern* GetCurrentWeaponPatternResource();
+    std::vector<const catalogue::WeaponAttachment*> GetEquippedWeaponAttachmentResources(int itemIndex);
+    std::vector<const catalogue::WeaponAttachment*> GetCurrentWeaponAttachmentResources();
+    // The text before the first "_", or "" for a name without one.
+    static std::string GetWeaponCategory(std::string_view name);
+
+    // Rebuild the preview: the selected skin with the owned attachments, or the equipped skin
+    // with the owned attachments and the selected one.
+    void OnDisplayWeaponSkinChange();
+    void OnDisplayWeaponAttachmentChange();
+    // The element manager's completion of a preview build; the flag is not consulted.
+    void AssembleWeapon(const std::string& weaponName, bool succeded);
+    void DestroyPedastalObject();
+    // Loads a grid entry's menu model; an item without patterns never calls back.
+    void LoadInWeapon(int itemIndex, LoadedWeaponCallback callback);
 
 private:
     // Why a purchase would not be delivered, or Success.

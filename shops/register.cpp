@@ -5,7 +5,9 @@
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 #include "shops/frontend_iap_panels.hpp"
+#include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "shops/frontend_weapons_widgets.hpp"
 #include "shops/value_pack_buyer.hpp"
 
 namespace qs {
@@ -23,6 +25,16 @@ void register_shops_types() {
     eng::register_type<FrontendIAPNetworkAuthorisationFailurePanel_iOS>(
         "shops.FrontendIAPNetworkAuthorisationFailurePanel_iOS");
     eng::register_type<FrontendCurrencyPageMarker>("shops.FrontendCurrencyPageMarker");
+    eng::register_type<FrontendWeaponsRow>("shops.FrontendWeaponsRow");
+    eng::register_type<FrontendWeaponsItemPopulator>("shops.FrontendWeaponsItemPopulator");
+    eng::register_type<FrontendWeaponsSelectionPopulator>("shops.FrontendWeaponsSelectionPopulator");
+    eng::register_type<FrontendWeaponsDiscreteScrollPips>("shops.FrontendWeaponsDiscreteScrollPips");
+    eng::register_type<FrontendWeaponsItemArrows>("shops.FrontendWeaponsItemArrows");
+    eng::register_type<FrontendWeaponsPatternsPopulator>("shops.FrontendWeaponsPatternsPopulator");
+    eng::register_type<FrontendWeaponsAttachmentsPopulator>("shops.FrontendWeaponsAttachmentsPopulator");
+    eng::register_type<FrontendWeaponsCustomisationInformationPanel>(
+        "shops.FrontendWeaponsCustomisationInformationPanel");
+    eng::register_type<FrontendWeaponsAmmoForUnownedWeaponPanel>("shops.FrontendWeaponsAmmoForUnownedWeaponPanel");
 }
 
 }  // namespace qs
