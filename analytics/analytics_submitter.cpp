@@ -167,6 +167,7 @@ void AnalyticsSubmitter::ResetEverything() {
     AttackPowerSwrveID().clear();
     DefensePowerSwrveID().clear();
     EquippedGunSwrveID().clear();
+    FacebookGender() = EFacebookGender::Unknown;
 }
 
 }  // namespace qs

@@ -132,6 +132,11 @@ public:
 
     // The debug reset of the options screen: every counter, id and time total back to its start.
     static void ResetEverything();
+
+    // The social profile's gender: "male" and "female" in any case, anything else Unknown.
+    enum class EFacebookGender { Unknown = 0, Male = 1, Female = 2 };
+    static EFacebookGender& FacebookGender();
+    static void SubmitFacebookGender(std::string_view gender);
 };
 
 }  // namespace qs
