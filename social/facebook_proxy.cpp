@@ -17,9 +17,9 @@ struct FacebookProxyState {
 };
 FacebookProxyState& facebookProxyState() { return eng::engine_local<FacebookProxyState>(); }
 
-constexpr const char* kNoSocialNetwork = "no social network";
-constexpr const char* kNotLoggedIn = "not logged in";
-constexpr const char* kPermissionsPath = "/me/permissions";
+constexpr const char* kFacebookNoSocialNetwork = "no social network";
+constexpr const char* kFacebookNotLoggedIn = "not logged in";
+constexpr const char* kFacebookPermissionsPath = "/me/permissions";
 
 eng::SocialSdk* FacebookSdk() { return eng::platform().social; }
 
@@ -39,7 +39,7 @@ bool FacebookSdkSucceeded(const eng::SocialResult& result, eng::SocialSdk& sdk) 
 
 std::string FacebookErrorOf(const eng::SocialResult& result) {
     if (!result.error.empty()) return result.error;
-    return result.status == eng::SocialStatus::Ok ? kNotLoggedIn : "cancelled";
+    return result.status == eng::SocialStatus::Ok ? kFacebookNotLoggedIn : "cancelled";
 }
 
 // Logs in with the SDK's scope; IsLoggedIn follows the outcome.
@@ -63,9 +63,9 @@ void FacebookEnsureLoggedIn(eng::SocialSdk& sdk, std::function<void(bool, const 
 
 void FacebookCheckPermissions(eng::SocialSdk& sdk, std::vector<std::string> permissions,
                               FacebookProxy::CompleteCallback callback) {
-    if (!sdk.logged_in()) return FacebookAnswer(callback, false, kNotLoggedIn);
-    sdk.graph_get(kPermissionsPath, [&sdk, permissions = std::move(permissions),
-                                     callback = std::move(callback)](const eng::SocialResult& result) {
+    if (!sdk.logged_in()) return FacebookAnswer(callback, false, kFacebookNotLoggedIn);
+    sdk.graph_get(kFacebookPermissionsPath, [&sdk, permissions = std::move(permissions),
+                                             callback = std::move(callback)](const eng::SocialResult& result) {
         if (!FacebookSdkSucceeded(result, sdk)) return FacebookAnswer(callback, false, FacebookErrorOf(result));
         const bool granted = FacebookProxy::HasAcquiredAllPermissions(result.json, permissions);
         FacebookAnswer(callback, granted, granted ? "" : "permissions not granted");
@@ -81,7 +81,7 @@ std::vector<int>& OpenGraphStreet::Published() { return facebookProxyState().pub
 
 void FacebookProxy::StartExplicitLogin(CompleteCallback callback) {
     eng::SocialSdk* sdk = FacebookSdk();
-    if (!sdk) return FacebookAnswer(callback, false, kNoSocialNetwork);
+    if (!sdk) return FacebookAnswer(callback, false, kFacebookNoSocialNetwork);
     FacebookEnsureLoggedIn(*sdk, [callback = std::move(callback)](bool ok, const std::string& error) {
         FacebookAnswer(callback, ok, error);
     });
@@ -89,7 +89,7 @@ void FacebookProxy::StartExplicitLogin(CompleteCallback callback) {
 
 void FacebookProxy::StartExplicitLogout(CompleteCallback callback) {
     eng::SocialSdk* sdk = FacebookSdk();
-    if (!sdk) return FacebookAnswer(callback, false, kNoSocialNetwork);
+    if (!sdk) return FacebookAnswer(callback, false, kFacebookNoSocialNetwork);
     // The SDK logs out on the spot and confirms nothing, so its state is the answer.
     if (sdk->logged_in()) sdk->logout();
     LoggedIn() = sdk->logged_in();
@@ -99,14 +99,14 @@ void FacebookProxy::StartExplicitLogout(CompleteCallback callback) {
 void FacebookProxy::StartSoftPermissionCheck(const std::vector<std::string>& permissions, CompleteCallback callback) {
     if (permissions.empty()) throw std::invalid_argument("Must checked at least one permission");
     eng::SocialSdk* sdk = FacebookSdk();
-    if (!sdk) return FacebookAnswer(callback, false, kNoSocialNetwork);
+    if (!sdk) return FacebookAnswer(callback, false, kFacebookNoSocialNetwork);
     FacebookCheckPermissions(*sdk, permissions, std::move(callback));
 }
 
 void FacebookProxy::StartRequestPermissions(const std::vector<std::string>& permissions, CompleteCallback callback) {
     if (permissions.empty()) throw std::invalid_argument("Must request at least one permission");
     eng::SocialSdk* sdk = FacebookSdk();
-    if (!sdk) return FacebookAnswer(callback, false, kNoSocialNetwork);
+    if (!sdk) return FacebookAnswer(callback, false, kFacebookNoSocialNetwork);
     FacebookEnsureLoggedIn(*sdk, [sdk, permissions, callback = std::move(callback)](bool ok, const std::string& error) {
         if (!ok) return FacebookAnswer(callback, false, error);
         // Asked even when logged in: this is the dialog that grants them.
@@ -139,7 +139,7 @@ void FacebookProxy::StartShareWithFriends(const std::string& title, const std::s
 void FacebookProxy::StartShareWithFriends(const std::string& title, const std::string& message,
                                           const std::vector<std::string>& recipients, CompleteCallback callback) {
     eng::SocialSdk* sdk = FacebookSdk();
-    if (!sdk) return FacebookAnswer(callback, false, kNoSocialNetwork);
+    if (!sdk) return FacebookAnswer(callback, false, kFacebookNoSocialNetwork);
     FacebookEnsureLoggedIn(
         *sdk, [sdk, title, message, recipients, callback = std::move(callback)](bool ok, const std::string& error) {
             FacebookAnswer(callback, ok, error);

@@ -29,7 +29,7 @@ using qs::FrontendFacebookSignInButton;
 using qs::FrontendShareButton;
 using Status = eng::SocialStatus;
 
-constexpr const char* kGranted = R"({"data":[{"publish_actions":1}]})";
+constexpr const char* kSocialGranted = R"({"data":[{"publish_actions":1}]})";
 
 const char* const kSocialEvents[] = {
     FrontendFacebookSignInButton::LoginSuccessEvent,  FrontendFacebookSignInButton::LoginErrorEvent,
@@ -85,7 +85,7 @@ struct SocialSim {
     // Signs in with the publish permission already granted.
     void SignInGranted() {
         social().script_login({eng::SocialResult{}});
-        social().script_graph("/me/permissions", {eng::SocialResult{Status::Ok, {}, kGranted, {}}});
+        social().script_graph("/me/permissions", {eng::SocialResult{Status::Ok, {}, kSocialGranted, {}}});
         signIn->SignIn();
         Answer();
     }
@@ -97,7 +97,7 @@ struct SocialSim {
     FrontendShareButton* share = nullptr;
 };
 
-std::string AttributeOf(const qs::AnalyticsEvent& e, std::string_view id) {
+std::string SocialAttributeOf(const qs::AnalyticsEvent& e, std::string_view id) {
     for (const auto& [key, value] : e.attributes)
         if (key == id) return value;
     return "(missing)";
@@ -145,7 +145,7 @@ TEST(FrontendFacebookSignInButton, SignsInByLoginThenThePublishPermission) {
         SocialSim s;
         s.social().script_login(row.logins);
         if (row.permissionGranted)
-            s.social().script_graph("/me/permissions", {eng::SocialResult{Status::Ok, {}, kGranted, {}}});
+            s.social().script_graph("/me/permissions", {eng::SocialResult{Status::Ok, {}, kSocialGranted, {}}});
         qs::FacebookProxy::LoggedIn() = row.loggedIn;
         s.signIn->SignIn();
         s.Answer();
@@ -155,7 +155,7 @@ TEST(FrontendFacebookSignInButton, SignsInByLoginThenThePublishPermission) {
         const std::vector<qs::AnalyticsEvent> logins = s.Submitted(qs::FacebookLoginAnalyticsEvent::Name);
         ASSERT_EQ(logins.size(), row.analyticsSuccess ? 1u : 0u);
         if (row.analyticsSuccess) {
-            EXPECT_EQ(AttributeOf(logins[0], "action_successful"), row.analyticsSuccess);
+            EXPECT_EQ(SocialAttributeOf(logins[0], "action_successful"), row.analyticsSuccess);
             EXPECT_EQ(logins[0].attributes.size(), 5u);  // the session and the three cumulative times besides
         }
         const bool recorded = row.events == std::vector<std::string>{"Facebook_Login_Success"};
@@ -211,8 +211,8 @@ TEST(FrontendFacebookSignInButton, SignOutLogsTheFriendsHubOutAndReportsIt) {
     EXPECT_TRUE(friends->friendList.empty());
     const std::vector<qs::AnalyticsEvent> logouts = s.Submitted(qs::FacebookLogoutAnalyticsEvent::Name);
     ASSERT_EQ(logouts.size(), 1u);
-    EXPECT_EQ(AttributeOf(logouts[0], "action_successful"), "True");
-    EXPECT_EQ(AttributeOf(logouts[0], "cumulative_endlessmode_time"), "0");
+    EXPECT_EQ(SocialAttributeOf(logouts[0], "action_successful"), "True");
+    EXPECT_EQ(SocialAttributeOf(logouts[0], "cumulative_endlessmode_time"), "0");
 }
 
 TEST(FrontendInviteFriendButton, ComposersAreOfferedOnlyWhenAvailableAndInvitesCarryTheTexts) {
