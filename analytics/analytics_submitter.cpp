@@ -170,6 +170,7 @@ void AnalyticsSubmitter::ResetEverything() {
     UKPriceSpent() = 0;
     ConvertedPlayer() = false;
     ConvertedPurchaseOffset() = -1;
+    FacebookGender() = EFacebookGender::Unknown;
 }
 
 }  // namespace qs

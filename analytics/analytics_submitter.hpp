@@ -147,6 +147,11 @@ public:
     static void SubmitGunUpgradePurchase(std::string_view gunSwrveID, PurchaseStatType statType,
                                          std::string_view itemSwrveId, int inventoryCount, bool isCoins,
                                          int currencySpent, OriginType originType);
+
+    // The social profile's gender: "male" and "female" in any case, anything else Unknown.
+    enum class EFacebookGender { Unknown = 0, Male = 1, Female = 2 };
+    static EFacebookGender& FacebookGender();
+    static void SubmitFacebookGender(std::string_view gender);
 };
 
 }  // namespace qs

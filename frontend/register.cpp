@@ -33,6 +33,7 @@
 #include "frontend/frontend_send_analytics_event.hpp"
 #include "frontend/frontend_slot_machine.hpp"
 #include "frontend/frontend_slot_reel.hpp"
+#include "frontend/frontend_social_buttons.hpp"
 #include "frontend/frontend_stamina.hpp"
 #include "frontend/frontend_stamina_condition_action.hpp"
 #include "frontend/frontend_tweens.hpp"
@@ -262,6 +263,17 @@ void register_frontend_types() {
     eng::register_type<FrontendForcePlayerSaveButton>("frontend.FrontendForcePlayerSaveButton");
     eng::register_type<FrontendOptionLevelProgression>("frontend.FrontendOptionLevelProgression");
     eng::register_type<FrontendDebugDisplay>("frontend.FrontendDebugDisplay");
+    // The social and platform buttons.
+    eng::register_enum<FrontendInviteFriendButton::InviteMode>("frontend.FrontendInviteFriendButton.InviteMode",
+                                                               {{"Facebook", 0}, {"Email", 1}, {"Sms", 2}});
+    eng::register_type<FrontendFacebookSignInButton>("frontend.FrontendFacebookSignInButton");
+    eng::register_type<FrontendInviteFriendButton>("frontend.FrontendInviteFriendButton");
+    eng::register_type<FrontendShareButton>("frontend.FrontendShareButton");
+    eng::register_type<FrontendShareOnFacebookButton>("frontend.FrontendShareOnFacebookButton");
+    eng::register_type<FrontendOpenWebPage>("frontend.FrontendOpenWebPage");
+    eng::register_type<FrontendGameCenterButton>("frontend.FrontendGameCenterButton");
+    eng::register_type<FrontendInitialiseGameCenter>("frontend.FrontendInitialiseGameCenter");
+    eng::register_type<FrontendIOSExitApp>("frontend.FrontendIOSExitApp");
 }
 
 }  // namespace qs

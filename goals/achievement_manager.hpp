@@ -46,7 +46,9 @@ public:
     void Clear();
     std::shared_ptr<Challenge> FindChallengeByRef(std::string_view reference) const;
     std::shared_ptr<Challenge> LoadChallenge(std::string_view reference, int successesLeft, float timeTaken);
-    void InitGameCenter() {}
+    // The platform's game centre is absent: a request is only counted.
+    void InitGameCenter() { ++gameCenterInitRequests_; }
+    int GameCenterInitRequests() const { return gameCenterInitRequests_; }
 
     void on_start() override;
     void on_update() override;
@@ -58,6 +60,7 @@ public:
 
 private:
     bool initialised_ = false;
+    int gameCenterInitRequests_ = 0;
     bool listening_ = false;
 };
 

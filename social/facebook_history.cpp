@@ -11,6 +11,15 @@ void PlayerFacebookStateContainer::ClearFacebookLoginHistory() {
     mostRecentLoginTime = eng::DateTime();
 }
 
+void PlayerFacebookStateContainer::LoggedIntoFacebook() {
+    eng::Engine* engine = eng::Engine::current_or_null();
+    const eng::DateTime now = engine ? engine->wall().local_now() : eng::WallClock::system().local_now();
+    mostRecentLoginTime = now;
+    if (everLoggedIn) return;
+    everLoggedIn = true;
+    firstLoginTime = now;
+}
+
 PlayerFacebookStateContainer* FacebookHistoryServiceLocator::GetFacebookStateContainer() {
     if (!eng::Engine::current_or_null()) return nullptr;
     return &eng::engine_local<PlayerFacebookStateContainer>();

@@ -14,6 +14,12 @@ public:
 
     // Back to a player who never logged in.
     void ClearFacebookLoginHistory();
+
+    bool HasLoggedIntoFacebook() const { return everLoggedIn; }
+    bool HasBeenAwardedFacebookIncentive() const { return incentiveAwarded; }
+    // A login now (local time): the first sets both dates, a later one the most recent only.
+    void LoggedIntoFacebook();
+    void AwardedFacebookLoginIncentive() { incentiveAwarded = true; }
 };
 
 class FacebookHistoryServiceLocator {

@@ -70,6 +70,9 @@ public:
     void StopBackgroundLoading() { backgroundLoading_ = false; }
     bool IsBackgroundLoading() const { return backgroundLoading_; }
 
+    // Forgets the friends (the player database has no credentials to forget yet).
+    void Logout() { friendList.clear(); }
+
 private:
     bool backgroundLoading_ = false;
 };

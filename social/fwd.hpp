@@ -18,4 +18,10 @@ class FriendTrackerProxy;
 // social/friend_progress_tower_populator.hpp
 class FriendProgressTowerPopulator;
 
+// social/open_graph_stories.hpp, social/invite_friend_proxy.hpp
+class OpenGraphLevel;
+class OpenGraphTower;
+class OpenGraphDistrict;
+class InviteFriendProxy;
+
 }  // namespace qs

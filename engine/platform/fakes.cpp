@@ -203,11 +203,11 @@ void FakeSocialSdk::dialog(std::string kind, std::string detail, SocialCallback 
     });
 }
 
-void FakeSocialSdk::app_request(const std::string& message, const std::vector<std::string>& to, const std::string& data,
-                                SocialCallback done) {
+void FakeSocialSdk::app_request(const std::string& title, const std::string& message,
+                                const std::vector<std::string>& to, const std::string& data, SocialCallback done) {
     std::string who;
     for (const std::string& t : to) who += (who.empty() ? "" : ",") + t;
-    dialog("request", message + " to=" + who + " data=" + data, std::move(done));
+    dialog("request", title + "|" + message + " to=" + who + " data=" + data, std::move(done));
 }
 
 void FakeSocialSdk::feed(const std::string& link, const std::string& name, const std::string& caption,

@@ -192,8 +192,9 @@ public:
     virtual const std::vector<std::string>& permissions() const = 0;
     // A graph GET ("me?fields=id,name", "me/picture"): JSON, or a picture.
     virtual void graph_get(const std::string& path, SocialCallback done) = 0;
-    virtual void app_request(const std::string& message, const std::vector<std::string>& to, const std::string& data,
-                             SocialCallback done) = 0;
+    // The friend request dialog: `to` empty lets the user pick the friends; `title` heads it.
+    virtual void app_request(const std::string& title, const std::string& message, const std::vector<std::string>& to,
+                             const std::string& data, SocialCallback done) = 0;
     virtual void feed(const std::string& link, const std::string& name, const std::string& caption,
                       const std::string& description, const std::string& picture, SocialCallback done) = 0;
     virtual void open_graph_post(const std::string& action, const std::string& object_type,
@@ -203,8 +204,8 @@ public:
 class FakeSocialSdk : public SocialSdk {
 public:
     struct Call {
-        std::string kind;  // "login", "logout", "graph", "request", "feed", "og"
-        std::string detail;
+        std::string kind;    // "login", "logout", "graph", "request", "feed", "og"
+        std::string detail;  // a request's is "title|message to=id,id data=..."
     };
 
     // Answers of login() in order (the last repeats); without a script login is cancelled.
@@ -234,8 +235,8 @@ public:
     const std::string& user_id() const override { return user_; }
     const std::vector<std::string>& permissions() const override { return granted_; }
     void graph_get(const std::string& path, SocialCallback done) override;
-    void app_request(const std::string& message, const std::vector<std::string>& to, const std::string& data,
-                     SocialCallback done) override;
+    void app_request(const std::string& title, const std::string& message, const std::vector<std::string>& to,
+                     const std::string& data, SocialCallback done) override;
     void feed(const std::string& link, const std::string& name, const std::string& caption,
               const std::string& description, const std::string& picture, SocialCallback done) override;
     void open_graph_post(const std::string& action, const std::string& object_type, const std::string& object_url,

@@ -132,10 +132,12 @@ TEST(FakesTest, SocialSdkIsLoggedOutByDefaultAndFollowsItsScripts) {
     social.graph_get("me/picture?type=square", note("graph"));
     social.graph_get("other", note("graph"));
     social.feed("http://x", "n", "c", "d", "p", note("feed"));
+    social.app_request("Join", "Come along", {"7", "8"}, "", note("request"));
+    EXPECT_EQ(social.calls().back().detail, "Join|Come along to=7,8 data=");
     social.pump();
     EXPECT_EQ(seen, (std::vector<std::string>{"login:1:login cancelled", "login:2:network",
                                               "login:0:", "graph:0:{\"id\":\"42\"}", "graph:0::picture",
-                                              "graph:2:no answer for graph path other", "feed:0:"}));
+                                              "graph:2:no answer for graph path other", "feed:0:", "request:0:"}));
     social.logout();
     EXPECT_FALSE(social.logged_in());
     EXPECT_TRUE(social.token().empty());
