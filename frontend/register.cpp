@@ -6,6 +6,7 @@
 #include "frontend/frontend_challenge_claim_button.hpp"
 #include "frontend/frontend_challenges.hpp"
 #include "frontend/frontend_character_progress.hpp"
+#include "frontend/frontend_character_viewer.hpp"
 #include "frontend/frontend_character_weapon_equipper.hpp"
 #include "frontend/frontend_debug_tools.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
@@ -262,6 +263,11 @@ void register_frontend_types() {
     eng::register_type<FrontendForcePlayerSaveButton>("frontend.FrontendForcePlayerSaveButton");
     eng::register_type<FrontendOptionLevelProgression>("frontend.FrontendOptionLevelProgression");
     eng::register_type<FrontendDebugDisplay>("frontend.FrontendDebugDisplay");
+    // The character viewer's controls.
+    eng::register_type<FrontendCharViewerHideShowGUIElements>("frontend.FrontendCharViewerHideShowGUIElements");
+    eng::register_type<FrontendCharacterPinchZoomRotatePan>("frontend.FrontendCharacterPinchZoomRotatePan");
+    eng::register_type<FrontendDragRotateYAxis>("frontend.FrontendDragRotateYAxis");
+    eng::register_type<DragDetector>("frontend.DragDetector");
 }
 
 }  // namespace qs
