@@ -11,6 +11,7 @@
 #include "engine/content/content.hpp"
 #include "engine/files/png.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "frontend/frontend_character_weapon_equipper.hpp"
 #include "frontend/frontend_screenshot.hpp"
@@ -101,6 +102,49 @@ TEST(ShippedCharacterViewer, TheJumpShowsTheHeroArmedADragTurnsHimAndTheButtonSa
     EXPECT_EQ(path.parent_path(), sim.data_dir() / "screenshots");
     const std::optional<eng::Image> image = eng::read_png(path);
     ASSERT_TRUE(image.has_value());
+}
+
+TEST(ShippedCharacterViewer, DragAndSpinOnTheCharacterScreenAllocateNothing) {
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    sim.start();
+    ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"TitleScreen\" loaded"); }, 64 * 10));
+    sim.steps(64);
+    sim.world().send_message(sim.world().find("Button_Play"), "OnClick");
+    ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"MainMenu\" loaded"); }, 64 * 5));
+    sim.steps(64);
+    eng::Object* viewer = sim.world().find("UI Root/MenuScreens/Panel_Character/CharacterViewer");
+    ASSERT_NE(viewer, nullptr);
+    const auto* camera = viewer->find_child("ViewerCamera")->get<eng::Camera>();
+    const eng::Vec3 hero = camera->world_to_screen(viewer->find_child("HeroPick")->position());
+    auto press = [&] {
+        sim.touch_down(0, hero.x, hero.y);
+        sim.step();
+    };
+    auto drag = [&](int frames) {
+        for (int frame = 1; frame <= frames; ++frame) {
+            sim.touch_move(0, hero.x + float(frame) * 6, hero.y);
+            sim.step();
+        }
+        sim.touch_up(0);
+    };
+    press();
+    drag(40);  // the menus' first slide and the input's buffers
+    sim.steps(64);
+
+    // The press itself is left out: the toolkit looks up the widget under a new touch then.
+    press();
+    eng::Object* revolver = viewer->find_child("Revolver");
+    const eng::Quat before = revolver->local_rotation();
+    size_t allocations = 0;
+    {
+        eng::AllocationCounter counter;
+        drag(60);
+        sim.steps(60);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_NE(revolver->local_rotation(), before);
 }
 
 }  // namespace
