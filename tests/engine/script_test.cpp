@@ -138,7 +138,7 @@ TEST(Script, GameCommandsTakeTheirArgumentKindsAndRefuseReservedNames) {
 TEST(Options, ParsesAndRejects) {
     eng::AppOptions o;
     EXPECT_EQ(eng::parse_options({"--fixed-step", "0.015625", "--frames", "10", "--screen", "720x1280", "--strict",
-                                  "--seed", "7", "--data", "/tmp/x", "--prefs-wait", "0.25"},
+                                  "--seed", "7", "--data", "/tmp/x", "--prefs-wait", "0.25", "--resources", "/tmp/r"},
                                  o),
               "");
     EXPECT_DOUBLE_EQ(*o.fixed_step, 0.015625);
@@ -149,6 +149,7 @@ TEST(Options, ParsesAndRejects) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(eng::resolve_data_dir(o), "/tmp/x");
     EXPECT_DOUBLE_EQ(*o.prefs_wait, 0.25);
+    EXPECT_EQ(o.resources_dir, "/tmp/r");
 
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--bogus"},
                                                                               {"--frames"},
@@ -158,7 +159,8 @@ TEST(Options, ParsesAndRejects) {
                                                                               {"--fixed-step", "0"},
                                                                               {"--seconds", "abc"},
                                                                               {"--prefs-wait", "-1"},
-                                                                              {"--prefs-wait"}}) {
+                                                                              {"--prefs-wait"},
+                                                                              {"--resources"}}) {
         eng::AppOptions x;
         EXPECT_NE(eng::parse_options(bad, x), "") << bad[0];
     }
