@@ -226,9 +226,10 @@ void FrontendCharacterPinchZoomRotatePan::DragStep(float dt) {
         dragAttemptStarted = false;
         if (dragAttemptActive) {
             SetMenusVisible(true);
-            rotationHideDuration = 0;
             rotationUIHidden = false;
         }
+        // Also after a press that never moved, so that the next drag waits its full delay.
+        rotationHideDuration = 0;
         dragAttemptActive = false;
         float sum = 0;
         for (float s : rotationSpeedHistory) sum += s;

@@ -24,15 +24,17 @@ using eng::DeviceOrientation;
 using qs::FrontendCharacterPinchZoomRotatePan;
 using qs::FrontendCharViewerHideShowGUIElements;
 
-class ViewerClickCounter : public eng::Behaviour {
+class TurntableClickCounter : public eng::Behaviour {
 public:
     int clicks = 0;
     void OnClick() { ++clicks; }
-    static void describe(eng::TypeBuilder<ViewerClickCounter>& b) { b.method("OnClick", &ViewerClickCounter::OnClick); }
+    static void describe(eng::TypeBuilder<TurntableClickCounter>& b) {
+        b.method("OnClick", &TurntableClickCounter::OnClick);
+    }
 };
 
 // Turn about the up axis from a to b, in degrees within (-180, 180].
-float ViewerYawBetween(eng::Quat a, eng::Quat b) {
+float TurntableYawBetween(eng::Quat a, eng::Quat b) {
     const eng::Quat d = a.inverse() * b;
     float deg = 2.0f * std::atan2(d.y, d.w) * 180.0f / 3.14159265f;
     if (deg > 180) deg -= 360;
@@ -40,12 +42,12 @@ float ViewerYawBetween(eng::Quat a, eng::Quat b) {
     return deg;
 }
 
-float ViewerSigned(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+float TurntableSignedAngle(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 
-struct ViewerSim {
-    ViewerSim() {
+struct TurntableSim {
+    TurntableSim() {
         register_game_types();
-        eng::register_type<ViewerClickCounter>("test.ViewerClickCounter");
+        eng::register_type<TurntableClickCounter>("test.TurntableClickCounter");
         eng::SimOptions o;
         o.files = {{"project.json", R"({"first_scene": "Menu", "tags": [], "layers": ["Default"]})"},
                    {"scenes/Menu.json", R"({"roots": []})"}};
@@ -76,7 +78,7 @@ struct ViewerSim {
             // A click reaches the components below the object too.
             eng::Object* inner = w.create_object("Inner");
             inner->set_parent(button);
-            *count = inner->add<ViewerClickCounter>();
+            *count = inner->add<TurntableClickCounter>();
             *slot = button->ref();
         }
         rotator = w.create_object("PortraitScreens");
@@ -93,15 +95,15 @@ struct ViewerSim {
         viewer->guiHider = eng::Ref<FrontendCharViewerHideShowGUIElements>(hider);
         sim->step();
     }
-    ~ViewerSim() { eng::ScreenExt::set_device_orientation_sensor({}); }
+    ~TurntableSim() { eng::ScreenExt::set_device_orientation_sensor({}); }
 
     // One frame, returning the turntable's turn in it.
     float Turn(double dt = 1.0 / 64) {
         const eng::Quat before = revolver->local_rotation();
         sim->step(dt);
-        return ViewerYawBetween(before, revolver->local_rotation());
+        return TurntableYawBetween(before, revolver->local_rotation());
     }
-    float Roll() const { return ViewerSigned(cameraObject->local_euler().z); }
+    float Roll() const { return TurntableSignedAngle(cameraObject->local_euler().z); }
     void Hold(int code, double seconds) {
         reading = code;
         for (double t = 0; t < seconds; t += 1.0 / 64) sim->step();
@@ -116,8 +118,8 @@ struct ViewerSim {
     eng::Object* blocker = nullptr;
     eng::Object* rotator = nullptr;
     FrontendCharViewerHideShowGUIElements* hider = nullptr;
-    ViewerClickCounter *landscapeShow = nullptr, *landscapeHide = nullptr;
-    ViewerClickCounter *portraitShow = nullptr, *portraitHide = nullptr;
+    TurntableClickCounter *landscapeShow = nullptr, *landscapeHide = nullptr;
+    TurntableClickCounter *portraitShow = nullptr, *portraitHide = nullptr;
     FrontendCharacterPinchZoomRotatePan* viewer = nullptr;
 };
 
@@ -131,7 +133,7 @@ TEST(FrontendCharacterViewer, OnlyAPressOnTheHeroBetweenTheBarsTurnsTheTurntable
                            Row{"off the hero", 50, 360, false}, Row{"bottom bar's edge", 640, 72, true},
                            Row{"top bar's edge", 640, 648, true}, Row{"middle", 640, 360, true}}) {
         SCOPED_TRACE(row.where);
-        ViewerSim v;
+        TurntableSim v;
         v.sim->touch_down(0, row.x, row.y);
         v.sim->step();
         v.sim->touch_move(0, row.x + 320, row.y);
@@ -147,7 +149,7 @@ TEST(FrontendCharacterViewer, OnlyAPressOnTheHeroBetweenTheBarsTurnsTheTurntable
 }
 
 TEST(FrontendCharacterViewer, AFullWidthDragTurns100DegreesAndTheReleaseSpinsOnTheMeanOfFive) {
-    ViewerSim v;
+    TurntableSim v;
     // A spin from an earlier drag, which the new press must not relaunch.
     v.sim->touch_down(0, 640, 360);
     v.Turn();
@@ -192,7 +194,14 @@ TEST(FrontendCharacterViewer, AFullWidthDragTurns100DegreesAndTheReleaseSpinsOnT
 }
 
 TEST(FrontendCharacterViewer, TheMenusHideHalfASecondIntoADragAndShowOnRelease) {
-    ViewerSim v;
+    TurntableSim v;
+    // A press held still for a second hides nothing and leaves no head start to the next drag.
+    v.sim->touch_down(0, 640, 360);
+    v.sim->steps(64);
+    v.sim->touch_up(0);
+    v.sim->steps(2);
+    EXPECT_EQ(v.landscapeHide->clicks, 0);
+
     v.sim->touch_down(0, 640, 360);
     v.sim->step();
     // 32 frames of 1/64 s make the delay itself, which must be exceeded.
@@ -224,7 +233,7 @@ TEST(FrontendCharacterViewer, ReadingsSwitchOnlyWhereTheSettingsAcceptThem) {
           Row{2, false, true, true}, Row{5, true, true, false}, Row{0, true, true, false}, Row{9, true, true, false}}) {
         SCOPED_TRACE(::testing::Message() << "code " << row.code << " flip " << row.manualLandscapeFlip << " portrait "
                                           << row.supportsPortrait);
-        ViewerSim v;
+        TurntableSim v;
         v.viewer->manualLandscapeFlip = row.manualLandscapeFlip;
         v.viewer->supportsPortrait = row.supportsPortrait;
         v.Hold(row.code, 2);
@@ -233,10 +242,13 @@ TEST(FrontendCharacterViewer, ReadingsSwitchOnlyWhereTheSettingsAcceptThem) {
 }
 
 TEST(FrontendCharacterViewer, AReadingHeldUnderTheDelayOnlyShowsTheBlocker) {
-    ViewerSim v;
+    TurntableSim v;
     v.viewer->manualLandscapeFlip = true;
     v.Hold(4, 0.9);
     EXPECT_TRUE(v.blocker->active_self());
+    EXPECT_EQ(v.viewer->DebugText(), "\nDevice Orientation: LandscapeRight");
+    v.Hold(5, 1.0 / 64);
+    EXPECT_EQ(v.viewer->DebugText(), "\nDevice Orientation: None of the above");
     EXPECT_FALSE(v.viewer->transitioningOrientation);
     v.Hold(3, 1.0 / 64);
     EXPECT_FALSE(v.blocker->active_self());
@@ -247,7 +259,7 @@ TEST(FrontendCharacterViewer, AReadingHeldUnderTheDelayOnlyShowsTheBlocker) {
 }
 
 TEST(FrontendCharacterViewer, LandscapeLeftToRightRollsThroughAHalfTurnAndSetsTheScreen) {
-    ViewerSim v;
+    TurntableSim v;
     v.viewer->manualLandscapeFlip = true;
     v.reading = 4;
     ASSERT_TRUE(v.sim->step_until([&] { return v.viewer->transitioningOrientation; }, 200));
@@ -256,6 +268,7 @@ TEST(FrontendCharacterViewer, LandscapeLeftToRightRollsThroughAHalfTurnAndSetsTh
     // Two quarters of 0.2 s from 0 to 180.
     v.sim->steps(13);  // 14/64 s into the roll, the starting frame being its first
     EXPECT_NEAR(v.Roll(), 180.0f * 14 / 64 / 0.4f, 0.01);
+    EXPECT_EQ(v.viewer->DebugText(), "\nTimeTaken: 0.21875\nTransitionTime:  0.4\nDevice Orientation: LandscapeRight");
     EXPECT_EQ(eng::ScreenExt::requested_orientation(), eng::ScreenOrientation::AutoRotation);
     ASSERT_TRUE(v.sim->step_until([&] { return !v.viewer->transitioningOrientation; }, 40));
     EXPECT_NEAR(v.Roll(), 0, 1e-3);
@@ -266,7 +279,7 @@ TEST(FrontendCharacterViewer, LandscapeLeftToRightRollsThroughAHalfTurnAndSetsTh
 }
 
 TEST(FrontendCharacterViewer, LandscapeLeftToPortraitEndsRolledAndKeepsTheScreen) {
-    ViewerSim v;
+    TurntableSim v;
     v.viewer->supportsPortrait = true;
     v.Hold(1, 1.5);
     EXPECT_FALSE(v.viewer->transitioningOrientation);
@@ -277,7 +290,7 @@ TEST(FrontendCharacterViewer, LandscapeLeftToPortraitEndsRolledAndKeepsTheScreen
     EXPECT_EQ(v.viewer->applicationOrientation, DeviceOrientation::LandscapeLeft);
     // Shown again in portrait: the portrait menus come in and the rotator turns with them.
     EXPECT_EQ(v.portraitShow->clicks, 1);
-    EXPECT_NEAR(ViewerSigned(v.rotator->local_euler().z), -90, 1e-3);
+    EXPECT_NEAR(TurntableSignedAngle(v.rotator->local_euler().z), -90, 1e-3);
 }
 
 TEST(FrontendCharacterViewer, TheRollTable) {
@@ -307,14 +320,14 @@ TEST(FrontendCharacterViewer, TheRollTable) {
 }
 
 TEST(FrontendCharacterViewer, SwitchingTheScreenOffAndOnResetsCameraAndTurntable) {
-    ViewerSim v;
+    TurntableSim v;
     v.viewer->defaultRevolverRotation = {0, 30, 0};
     v.screen->set_active(false);
     v.sim->step();
     v.screen->set_active(true);
     v.sim->step();
     EXPECT_EQ(v.cameraObject->local_position(), (eng::Vec3{0, 1, -1}));
-    EXPECT_NEAR(ViewerYawBetween(eng::Quat::identity(), v.revolver->local_rotation()), 30, 1e-3);
+    EXPECT_NEAR(TurntableYawBetween(eng::Quat::identity(), v.revolver->local_rotation()), 30, 1e-3);
 
     v.sim->touch_down(0, 640, 360);
     v.sim->step();
@@ -328,7 +341,7 @@ TEST(FrontendCharacterViewer, SwitchingTheScreenOffAndOnResetsCameraAndTurntable
     v.screen->set_active(true);
     v.sim->step();
     EXPECT_EQ(v.cameraObject->local_position(), (eng::Vec3{0, 1, -1}));
-    EXPECT_NEAR(ViewerYawBetween(eng::Quat::identity(), v.revolver->local_rotation()), 30, 1e-3);
+    EXPECT_NEAR(TurntableYawBetween(eng::Quat::identity(), v.revolver->local_rotation()), 30, 1e-3);
     EXPECT_NEAR(v.Turn(), 0, 1e-4);  // and the spin did not carry over
 }
 
@@ -346,19 +359,19 @@ TEST(FrontendCharacterViewer, SetMenusVisibleClicksThePartsObjectsPerOrientation
                            Row{false, D::PortraitUpsideDown, D::LandscapeRight, 0, 1, 0, 1, false},
                            Row{true, D::FaceUp, D::LandscapeLeft, 0, 0, 0, 0, false}}) {
         SCOPED_TRACE(::testing::Message() << row.visible << " running " << int(row.running));
-        ViewerSim v;
+        TurntableSim v;
         EXPECT_TRUE(v.hider->landscapeButtons_Show->active_self());  // started active
         v.hider->SetMenusVisible(row.visible, row.running, row.app);
         EXPECT_EQ(v.landscapeShow->clicks, row.landscapeShow);
         EXPECT_EQ(v.landscapeHide->clicks, row.landscapeHide);
         EXPECT_EQ(v.portraitShow->clicks, row.portraitShow);
         EXPECT_EQ(v.portraitHide->clicks, row.portraitHide);
-        EXPECT_EQ(std::abs(ViewerSigned(v.rotator->local_euler().z)) > 1, row.rotated);
+        EXPECT_EQ(std::abs(TurntableSignedAngle(v.rotator->local_euler().z)) > 1, row.rotated);
     }
 }
 
 TEST(FrontendCharacterViewer, DragRotateTurnsByATenthOfADegreePerPixelAndDragDetectorReleasesOncePerPress) {
-    ViewerSim v;
+    TurntableSim v;
     eng::World& w = v.sim->world();
     auto* dragTurn = w.create_object("DragArea")->add<qs::FrontendDragRotateYAxis>();
     dragTurn->revolver = v.revolver->ref();
@@ -375,7 +388,7 @@ TEST(FrontendCharacterViewer, DragRotateTurnsByATenthOfADegreePerPixelAndDragDet
 
     const eng::Quat before = v.revolver->local_rotation();
     w.send_message(&dragTurn->object(), "OnDrag", eng::Value(eng::Vec2{50, 7}));
-    EXPECT_NEAR(ViewerYawBetween(before, v.revolver->local_rotation()), 10, 1e-3);
+    EXPECT_NEAR(TurntableYawBetween(before, v.revolver->local_rotation()), 10, 1e-3);
 
     // Each event flips the machine, so its state counts them.
     w.send_message(button, "OnDrag", eng::Value(eng::Vec2{5, 0}));
@@ -390,7 +403,7 @@ TEST(FrontendCharacterViewer, DragRotateTurnsByATenthOfADegreePerPixelAndDragDet
 }
 
 TEST(FrontendCharacterViewerAllocations, DragAndInertialSpinAllocateNothing) {
-    ViewerSim v;
+    TurntableSim v;
     // One drag first, so that the menus' first slide and the input's buffers are behind us.
     v.sim->touch_down(0, 640, 360);
     for (int frame = 0; frame < 40; ++frame) {
