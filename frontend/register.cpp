@@ -6,6 +6,7 @@
 #include "frontend/frontend_challenge_claim_button.hpp"
 #include "frontend/frontend_challenges.hpp"
 #include "frontend/frontend_character_progress.hpp"
+#include "frontend/frontend_character_viewer.hpp"
 #include "frontend/frontend_character_weapon_equipper.hpp"
 #include "frontend/frontend_debug_tools.hpp"
 #include "frontend/frontend_delay_buttons.hpp"
@@ -274,6 +275,11 @@ void register_frontend_types() {
     eng::register_type<FrontendGameCenterButton>("frontend.FrontendGameCenterButton");
     eng::register_type<FrontendInitialiseGameCenter>("frontend.FrontendInitialiseGameCenter");
     eng::register_type<FrontendIOSExitApp>("frontend.FrontendIOSExitApp");
+    // The character viewer's controls.
+    eng::register_type<FrontendCharViewerHideShowGUIElements>("frontend.FrontendCharViewerHideShowGUIElements");
+    eng::register_type<FrontendCharacterPinchZoomRotatePan>("frontend.FrontendCharacterPinchZoomRotatePan");
+    eng::register_type<FrontendDragRotateYAxis>("frontend.FrontendDragRotateYAxis");
+    eng::register_type<DragDetector>("frontend.DragDetector");
 }
 
 }  // namespace qs

@@ -33,6 +33,7 @@ bool to_screen(const std::string& s, int& w, int& h) {
 std::string usage_text() {
     return "usage: quellstar [options]\n"
            "  --content DIR     designer content (default: the source tree's content/)\n"
+           "  --resources DIR   text resources over the content's (default: the ones the build wrote)\n"
            "  --data DIR        saved data folder (default: $XDG_DATA_HOME/quellstar or ~/.local/share/quellstar)\n"
            "  --fixed-step S    advance S seconds a frame (default: the real clock at 60 frames/s)\n"
            "  --frames N        stop after N frames\n"
@@ -65,6 +66,8 @@ std::string parse_options(const std::vector<std::string>& args, AppOptions& out)
             out.dump_schema = true;
         } else if (a == "--content") {
             if (!value(out.content_dir) || out.content_dir.empty()) return "--content needs a folder";
+        } else if (a == "--resources") {
+            if (!value(out.resources_dir) || out.resources_dir.empty()) return "--resources needs a folder";
         } else if (a == "--data") {
             if (!value(out.data_dir) || out.data_dir.empty()) return "--data needs a folder";
         } else if (a == "--script") {

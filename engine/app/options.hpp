@@ -10,7 +10,10 @@ namespace eng {
 
 struct AppOptions {
     std::string content_dir;  // empty: the source tree's content/
-    std::string data_dir;     // empty: $XDG_DATA_HOME/quellstar, else ~/.local/share/quellstar
+    // Text resources written outside the content (the build's number, say); empty: the build
+    // folder's generated ones.
+    std::string resources_dir;
+    std::string data_dir;  // empty: $XDG_DATA_HOME/quellstar, else ~/.local/share/quellstar
     std::optional<double> fixed_step;
     std::optional<uint64_t> frames;
     std::optional<double> seconds;

@@ -13,6 +13,7 @@
 #include "engine/app/script.hpp"
 #include "engine/bundle/bundle.hpp"
 #include "engine/content/content.hpp"
+#include "engine/content/outside_resources.hpp"
 #include "engine/core/log.hpp"
 #include "engine/net/curl_http.hpp"
 #include "engine/platform/fakes.hpp"
@@ -39,6 +40,15 @@ bool read_file(const std::string& path, std::string& out) {
 }
 
 std::string default_content_dir() { return std::string(QS_SOURCE_DIR) + "/content"; }
+
+// The text resources the build wrote into its folder, when the build names one.
+std::string default_resources_dir() {
+#ifdef QS_GENERATED_RESOURCES_DIR
+    return QS_GENERATED_RESOURCES_DIR;
+#else
+    return {};
+#endif
+}
 
 const char* level_word(LogLevel level) {
     switch (level) {
@@ -238,6 +248,13 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
         return kExitBadContent;
     }
 
+    // A folder the options name must be there; the build's own is absent when it had no git.
+    const std::string resources_dir = options.resources_dir.empty() ? default_resources_dir() : options.resources_dir;
+    if (!options.resources_dir.empty() && !std::filesystem::is_directory(resources_dir)) {
+        std::fprintf(stderr, "quellstar: %s: no such resources folder\n", resources_dir.c_str());
+        return kExitBadOptions;
+    }
+
     std::filesystem::path data_dir = resolve_data_dir(options);
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
@@ -257,6 +274,7 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
         eo.screen_h = options.screen_h;
         eo.seed = options.seed;
         Engine engine(eo);
+        if (!resources_dir.empty()) OutsideResources::add_folder(resources_dir);
         SqlitePrefsOptions prefs_options;
         if (options.prefs_wait) prefs_options.busy_wait_ms = static_cast<int>(*options.prefs_wait * 1000.0 + 0.5);
         SqlitePrefs prefs(data_dir, {}, prefs_options);

@@ -1,5 +1,6 @@
 #include "engine/content/content.hpp"
 
+#include "engine/content/outside_resources.hpp"
 #include "engine/json/reader.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/material.hpp"
@@ -1340,8 +1341,46 @@ void Resources::bind(const Content* content) { g_bound = content; }
 const Content* Resources::bound() { return g_bound; }
 const std::string* Resources::load_text(std::string_view path) {
     const TextAsset* t = g_bound ? g_bound->resource_text(path) : nullptr;
-    return t ? &t->text : nullptr;
+    return t ? &t->text : OutsideResources::find(path);
 }
-bool Resources::exists(std::string_view path) { return g_bound && g_bound->resource_exists(path); }
+bool Resources::exists(std::string_view path) {
+    return (g_bound && g_bound->resource_exists(path)) || OutsideResources::find(path);
+}
+
+namespace {
+struct OutsideResourceTexts {
+    std::map<std::string, std::string, std::less<>> texts;
+};
+}  // namespace
+
+void OutsideResources::add(std::string path, std::string text) {
+    engine_local<OutsideResourceTexts>().texts.insert_or_assign(std::move(path), std::move(text));
+}
+
+const std::string* OutsideResources::find(std::string_view path) {
+    Engine* engine = Engine::current_or_null();
+    if (!engine) return nullptr;
+    const auto& texts = engine_local<OutsideResourceTexts>().texts;
+    auto found = texts.find(path);
+    return found == texts.end() ? nullptr : &found->second;
+}
+
+void OutsideResources::add_folder(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const fs::path& file = it->path();
+        const std::string extension = file.extension().string();
+        if (extension != ".txt" && extension != ".bytes") continue;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        fs::path id = file.lexically_relative(dir);
+        id.replace_extension();
+        add(id.generic_string(), text.str());
+    }
+}
 
 }  // namespace eng

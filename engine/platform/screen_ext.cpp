@@ -11,6 +11,8 @@ struct ScreenState {
     float dpi = ScreenExt::kDefaultDpi;
     ScreenOrientation requested = ScreenOrientation::AutoRotation;
     ScreenExt::Sensor sensor;
+    ScreenExt::DeviceSensor device_sensor;
+    DeviceOrientation device_reading = DeviceOrientation::Unknown;
     bool full_screen = true;
     std::optional<Rect> safe_area;
 };
@@ -44,6 +46,16 @@ ScreenOrientation ScreenExt::orientation() {
 
 void ScreenExt::set_orientation_sensor(Sensor sensor) { state().sensor = std::move(sensor); }
 
+DeviceOrientation ScreenExt::device_orientation() {
+    ScreenState& s = state();
+    if (!s.device_sensor) return s.device_reading = DeviceOrientation::Unknown;
+    const int code = s.device_sensor();
+    if (code >= 0 && code <= 6) s.device_reading = static_cast<DeviceOrientation>(code);
+    return s.device_reading;
+}
+
+void ScreenExt::set_device_orientation_sensor(DeviceSensor sensor) { state().device_sensor = std::move(sensor); }
+
 bool ScreenExt::full_screen() { return state().full_screen; }
 void ScreenExt::set_full_screen(bool on) { state().full_screen = on; }
 
@@ -64,6 +76,19 @@ const char* orientation_name(ScreenOrientation o) {
         case ScreenOrientation::LandscapeRight: return "LandscapeRight";
         case ScreenOrientation::AutoRotation: return "AutoRotation";
         case ScreenOrientation::Unknown: break;
+    }
+    return "Unknown";
+}
+
+const char* orientation_name(DeviceOrientation o) {
+    switch (o) {
+        case DeviceOrientation::Portrait: return "Portrait";
+        case DeviceOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
+        case DeviceOrientation::LandscapeLeft: return "LandscapeLeft";
+        case DeviceOrientation::LandscapeRight: return "LandscapeRight";
+        case DeviceOrientation::FaceUp: return "FaceUp";
+        case DeviceOrientation::FaceDown: return "FaceDown";
+        case DeviceOrientation::Unknown: break;
     }
     return "Unknown";
 }

@@ -16,6 +16,18 @@ enum class ScreenOrientation {
     AutoRotation = 5
 };
 
+// How the device is held, with the platform's codes. Apart from ScreenOrientation, whose 5 means
+// something else.
+enum class DeviceOrientation {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+    FaceUp = 5,
+    FaceDown = 6
+};
+
 class ScreenExt {
 public:
     static constexpr float kDefaultDpi = 160;
@@ -33,6 +45,12 @@ public:
     using Sensor = std::function<ScreenOrientation()>;
     static void set_orientation_sensor(Sensor sensor);  // empty: none
 
+    // The device's holding as its sensor reports it: Unknown without a sensor; a code outside
+    // 0-6 is ignored and leaves the last reading.
+    static DeviceOrientation device_orientation();
+    using DeviceSensor = std::function<int()>;
+    static void set_device_orientation_sensor(DeviceSensor sensor);  // empty: none
+
     static bool full_screen();
     static void set_full_screen(bool on);
 
@@ -43,5 +61,6 @@ public:
 };
 
 const char* orientation_name(ScreenOrientation o);
+const char* orientation_name(DeviceOrientation o);
 
 }  // namespace eng

@@ -32,8 +32,8 @@ std::filesystem::path fresh_test_dir(const std::string& prefix) {
 
 RunResult run_script(const std::filesystem::path& data, const std::string& script_name) {
     return run_shell(std::string(QS_QUELLSTAR_BIN) + " --data '" + data.string() +
-                     "' --fixed-step 0.015625 --seed 1 --strict --script '" + QS_SOURCE_DIR + "/tests/app/scripts/" +
-                     script_name + "'");
+                     "' --fixed-step 0.015625 --seed 1 --strict --resources '" + QS_SOURCE_DIR +
+                     "/tests/app/resources' --script '" + QS_SOURCE_DIR + "/tests/app/scripts/" + script_name + "'");
 }
 
 RunResult run_script_on_fresh_data(const std::string& prefix, const std::string& script_name) {

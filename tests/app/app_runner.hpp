@@ -14,7 +14,8 @@ struct RunResult {
 RunResult run_shell(const std::string& command);
 
 // Runs the game on a shipped script of tests/app/scripts/ as the scripted runs all do: on the data
-// folder `data`, at a fixed step of 1/64 s, seed 1, with any error line failing the run.
+// folder `data`, at a fixed step of 1/64 s, seed 1, with any error line failing the run, and with
+// the fixed build number of tests/app/resources/ in place of the one the build wrote.
 RunResult run_script(const std::filesystem::path& data, const std::string& script_name);
 
 // An empty folder under the temporary directory named after `prefix`, this process and the

@@ -1,5 +1,7 @@
 // Content loading without a world: assets, errors, project settings, resources, templates.
 #include "content_fixture.hpp"
+#include "engine/content/outside_resources.hpp"
+#include "engine/testkit/sim.hpp"
 
 namespace ct {
 namespace {
@@ -457,6 +459,39 @@ TEST_F(ContentTest, TemplatesAreResolvedAtOpen) {
     auto* nested_link = static_cast<Link*>(static_cast<Component*>(eg.objects[2].components[0].prototype.get()));
     EXPECT_EQ(eg.targets.at(nested_link->target.gen() - 2).object, 1u);
     EXPECT_EQ(eg.targets.at(nested_link->any.gen() - 2).object, 2u);
+}
+
+TEST(OutsideResourcesTest, AFoldersTextsAreFoundWhereTheContentHasNoneForItsEngineOnly) {
+    std::filesystem::path folder;
+    {
+        Sim sim({.files = {{"project.json", R"({"first_scene": "Menu", "tags": [], "layers": ["Default"]})"},
+                           {"scenes/Menu.json", R"({"roots": []})"},
+                           {"resources/text/intro.txt", "the content's"}}});
+        folder = sim.data_dir() / "outside";
+        const std::map<std::string, std::string> files = {{"BuildInfo.txt", "4711\n1\n"},
+                                                          {"text/intro.txt", "the folder's"},
+                                                          {"data/blob.bytes", std::string("\0\x01", 2)},
+                                                          {"notes.json", "{}"}};
+        for (const auto& [path, text] : files) {
+            std::filesystem::create_directories((folder / path).parent_path());
+            std::ofstream(folder / path, std::ios::binary) << text;
+        }
+        EXPECT_EQ(Resources::load_text("BuildInfo"), nullptr);
+        OutsideResources::add_folder(folder);
+        ASSERT_NE(Resources::load_text("BuildInfo"), nullptr);
+        EXPECT_EQ(*Resources::load_text("BuildInfo"), "4711\n1\n");
+        EXPECT_TRUE(Resources::exists("BuildInfo"));
+        ASSERT_NE(Resources::load_text("data/blob"), nullptr);
+        EXPECT_EQ(*Resources::load_text("data/blob"), std::string("\0\x01", 2));
+        EXPECT_EQ(*Resources::load_text("text/intro"), "the content's");
+        EXPECT_EQ(Resources::load_text("notes"), nullptr);
+        OutsideResources::add_folder(folder / "missing");  // adds nothing, and says nothing
+        OutsideResources::add("BuildInfo", "12\n2\n");
+        EXPECT_EQ(*Resources::load_text("BuildInfo"), "12\n2\n");
+    }
+    Sim next({.files = {{"project.json", R"({"first_scene": "Menu", "tags": [], "layers": ["Default"]})"},
+                        {"scenes/Menu.json", R"({"roots": []})"}}});
+    EXPECT_EQ(Resources::load_text("BuildInfo"), nullptr);
 }
 
 }  // namespace

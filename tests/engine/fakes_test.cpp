@@ -194,4 +194,34 @@ TEST(FakesTest, ScreenExtras) {
     EXPECT_FALSE(ScreenExt::full_screen());
 }
 
+TEST(FakesTest, DeviceOrientationIsReadApartFromTheScreen) {
+    Sim sim({.screen = {1280, 720}});
+    EXPECT_EQ(ScreenExt::device_orientation(), DeviceOrientation::Unknown);
+
+    int code = 0;
+    ScreenExt::set_device_orientation_sensor([&] { return code; });
+    const std::pair<int, DeviceOrientation> readings[] = {
+        {3, DeviceOrientation::LandscapeLeft},
+        {1, DeviceOrientation::Portrait},
+        {2, DeviceOrientation::PortraitUpsideDown},
+        {4, DeviceOrientation::LandscapeRight},
+        {5, DeviceOrientation::FaceUp},
+        {7, DeviceOrientation::FaceUp},  // ignored
+        {6, DeviceOrientation::FaceDown},
+        {-1, DeviceOrientation::FaceDown},
+        {0, DeviceOrientation::Unknown},
+    };
+    for (auto [c, expected] : readings) {
+        SCOPED_TRACE(c);
+        code = c;
+        EXPECT_EQ(ScreenExt::device_orientation(), expected);
+    }
+    // Holding the device another way turns nothing on the screen until it is set.
+    code = 1;
+    EXPECT_EQ(ScreenExt::orientation(), ScreenOrientation::LandscapeLeft);
+    ScreenExt::set_orientation(ScreenOrientation::LandscapeRight);
+    EXPECT_EQ(ScreenExt::orientation(), ScreenOrientation::LandscapeRight);
+    EXPECT_EQ(ScreenExt::device_orientation(), DeviceOrientation::Portrait);
+}
+
 }  // namespace

@@ -138,7 +138,7 @@ TEST(Script, GameCommandsTakeTheirArgumentKindsAndRefuseReservedNames) {
 TEST(Options, ParsesAndRejects) {
     eng::AppOptions o;
     EXPECT_EQ(eng::parse_options({"--fixed-step", "0.015625", "--frames", "10", "--screen", "720x1280", "--strict",
-                                  "--seed", "7", "--data", "/tmp/x", "--prefs-wait", "0.25"},
+                                  "--seed", "7", "--data", "/tmp/x", "--prefs-wait", "0.25", "--resources", "/tmp/r"},
                                  o),
               "");
     EXPECT_DOUBLE_EQ(*o.fixed_step, 0.015625);
@@ -153,6 +153,7 @@ TEST(Options, ParsesAndRejects) {
     EXPECT_EQ(eng::parse_options({"--store-offer", "qs_gold_100=£0.79", "--store-offer", "b==x"}, offers), "");
     EXPECT_EQ(offers.store_offers,
               (std::vector<std::pair<std::string, std::string>>{{"qs_gold_100", "£0.79"}, {"b", "=x"}}));
+    EXPECT_EQ(o.resources_dir, "/tmp/r");
 
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--bogus"},
                                                                               {"--frames"},
@@ -165,7 +166,8 @@ TEST(Options, ParsesAndRejects) {
                                                                               {"--prefs-wait"},
                                                                               {"--store-offer", "=1"},
                                                                               {"--store-offer", "id"},
-                                                                              {"--store-offer"}}) {
+                                                                              {"--store-offer"},
+                                                                              {"--resources"}}) {
         eng::AppOptions x;
         EXPECT_NE(eng::parse_options(bad, x), "") << bad[0];
     }
