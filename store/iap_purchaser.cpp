@@ -136,27 +136,23 @@ void IAPPurchaser::on_update() {
 }
 
 void IAPPurchaser::on_quit() {
-    PurchaserState& s = purchaserState();
-    if (s.instance.get() != this) return;
-    s.gone = true;
-    if (s.integration) {
-        Unsubscribe();
-        s.integration->Dispose();
-        s.integration.reset();
-    }
+    if (purchaserState().instance.get() != this) return;
+    ReleaseStore();
     world().destroy(&object());
 }
 
+// The store goes with its purchaser, while the billing service is sure to be there still.
 void IAPPurchaser::on_destroy() {
+    if (purchaserState().instance.get() == this) ReleaseStore();
+}
+
+void IAPPurchaser::ReleaseStore() {
     PurchaserState& s = purchaserState();
-    if (s.instance.get() != this) return;
     s.gone = true;
-    // The store goes with its purchaser, while the billing service is sure to be there still.
-    if (s.integration) {
-        Unsubscribe();
-        s.integration->Dispose();
-        s.integration.reset();
-    }
+    if (!s.integration) return;
+    Unsubscribe();
+    s.integration->Dispose();
+    s.integration.reset();
 }
 
 // ---- the test integration

@@ -70,6 +70,8 @@ private:
     void OnPurchaseRequestComplete(std::string_view productId, bool success, std::string_view info);
     void Subscribe();
     void Unsubscribe();
+    // Unsubscribes and disposes of the store integration, once the purchaser is going.
+    void ReleaseStore();
 };
 
 }  // namespace qs

@@ -10,19 +10,16 @@
 #include "frontend/frontend_debug_tools.hpp"
 #include "frontend/frontend_scene_widgets.hpp"
 #include "levels/audio_manager.hpp"
+#include "tests/frontend/shipped_options_panel.hpp"
 
 namespace {
 
 TEST(ShippedOptionsPanel, TheMusicCheckboxSavesItsSwitchAndTheLabelShowsTheVersion) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
-    sim.step();
-    eng::World& w = sim.world();
-    w.send_message(w.find("UI Root/Options/Button_Options"), "OnClick");
-    sim.steps(16);
-    eng::Object* panel = w.find("UI Root/Options/Panel_Options", true);
+    eng::Object* panel = qs_frontend_test::OpenShippedOptionsPanel(sim);
     ASSERT_TRUE(panel && panel->active_self());
+    eng::World& w = sim.world();
 
     eng::Object* music = panel->find_child("Toggle_Music");
     eng::Object* sfx = panel->find_child("Toggle_SFX");

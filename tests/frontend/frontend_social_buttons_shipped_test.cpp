@@ -11,19 +11,16 @@
 #include "engine/ui/input.hpp"
 #include "frontend/frontend_social_buttons.hpp"
 #include "social/facebook_proxy.hpp"
+#include "tests/frontend/shipped_options_panel.hpp"
 
 namespace {
 
 TEST(ShippedSocialButtons, SignInAndOutSwapTheButtonsAndTheOthersFollowThePlatform) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
-    sim.step();
-    eng::World& w = sim.world();
-    w.send_message(w.find("UI Root/Options/Button_Options"), "OnClick");
-    sim.steps(16);
-    eng::Object* panel = w.find("UI Root/Options/Panel_Options", true);
+    eng::Object* panel = qs_frontend_test::OpenShippedOptionsPanel(sim);
     ASSERT_TRUE(panel && panel->active_self());
+    eng::World& w = sim.world();
     eng::Object* signIn = panel->find_child("Button_SignIn");
     eng::Object* signOut = panel->find_child("Button_SignOut");
     ASSERT_TRUE(signIn && signOut);
