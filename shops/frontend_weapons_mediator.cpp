@@ -111,6 +111,28 @@ int FrontendWeaponsMediator::ActiveShopItem::GetNumSelectionItems() const {
     return count + (weaponType->isBundleValid ? 1 : 0);
 }
 
+int FrontendWeaponsMediator::ActiveShopItem::ItemIndexAt(int position) const {
+    if (!weaponType || position < 0) return -1;
+    int visible = -1;
+    for (int index = 0; index <= UpgradeCount(); ++index) {
+        const catalogue::WeaponShopItem* item = weaponType->AtLevel(index);
+        if (item && !item->hiddenInShop && ++visible == position) return index;
+    }
+    return weaponType->isBundleValid && ++visible == position ? UpgradeCount() + 1 : -1;
+}
+
+int FrontendWeaponsMediator::ActiveShopItem::PositionOf(int index) const {
+    if (!weaponType || index < 0) return -1;
+    if (index > UpgradeCount()) return IsBundle(index) ? GetNumSelectionItems() - 1 : -1;
+    int position = 0;
+    for (int i = 0; i < index; ++i) {
+        const catalogue::WeaponShopItem* item = weaponType->AtLevel(i);
+        if (item && !item->hiddenInShop) ++position;
+    }
+    const catalogue::WeaponShopItem* item = weaponType->AtLevel(index);
+    return item && !item->hiddenInShop ? position : -1;
+}
+
 const catalogue::ShopItem* FrontendWeaponsMediator::ActiveShopItem::ItemAt(int index) const {
     if (!weaponType) return nullptr;
     if (IsBundle(index)) {

@@ -67,6 +67,10 @@ public:
         int UpgradeCount() const { return weaponType ? int(weaponType->upgrades.size()) : 0; }
         bool IsBundle(int index) const;
         int GetNumSelectionItems() const;
+        // Records hidden in the shop take no position: pips and arrows count visible positions,
+        // everything else item indices. -1 for a position past the last, or an index not shown.
+        int ItemIndexAt(int position) const;
+        int PositionOf(int index) const;
         // Undiscounted: coins when `isCoins`, else stars when `isStars`, else gold.
         int GetPrice(bool isCoins, int index, bool isStars) const;
         float GetPurchaseXPBonus(int index) const;

@@ -301,6 +301,33 @@ TEST_F(WeaponsShop, OutOfRangeItemsAndEmptyCustomiserPagesPriceMinusOne) {
     EXPECT_EQ(mediator->GetMoneyPrice(false, 0, false), -1);
 }
 
+TEST_F(WeaponsShop, VisiblePositionsSkipRecordsHiddenInTheShop) {
+    EXPECT_EQ(mediator->activeItem.ItemIndexAt(0), -1) << "nothing shown";
+    EXPECT_EQ(mediator->activeItem.PositionOf(0), -1);
+    show("SHOTGUN");
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mediator->activeItem.ItemIndexAt(i), i) << "nothing hidden";
+        EXPECT_EQ(mediator->activeItem.PositionOf(i), i);
+    }
+    mediator->activeItem.GetWeaponType()->upgrades[1]->hiddenInShop = true;  // item 2
+    ASSERT_EQ(mediator->activeItem.GetNumSelectionItems(), 4);
+    struct Case {
+        int at;
+        int itemIndexAt;
+        int positionOf;
+    };
+    const Case cases[] = {{-1, -1, -1}, {0, 0, 0}, {1, 1, 1}, {2, 3, -1}, {3, 4, 2}, {4, -1, 3}, {5, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        EXPECT_EQ(mediator->activeItem.ItemIndexAt(c.at), c.itemIndexAt);
+        EXPECT_EQ(mediator->activeItem.PositionOf(c.at), c.positionOf);
+    }
+    mediator->activeItem.GetWeaponType()->hiddenInShop = true;
+    EXPECT_EQ(mediator->activeItem.ItemIndexAt(0), 1);
+    EXPECT_EQ(mediator->activeItem.PositionOf(4), 2) << "the bundle stays last";
+}
+
 TEST_F(WeaponsShop, StatusFollowsOwnershipOrderAndStars) {
     struct Case {
         const char* what;
