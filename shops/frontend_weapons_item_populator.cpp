@@ -138,19 +138,20 @@ void FrontendWeaponsItemPopulator::OnPriceStatusChange() {
     RegenerateStats();
 }
 
+// Item names are the catalogue key's "Name" text, as the shipped texts spell them.
 std::unique_ptr<FrontendWeaponsItemPopulator::ResourceSrc> FrontendWeaponsItemPopulator::GetResourceSource() const {
     CustomisationMgr* mgr = myMediator ? myMediator->GetCustomisationMgr() : nullptr;
     std::shared_ptr<catalogue::WeaponType> type;
     if (!mgr || !mgr->FindWeaponType(currentWeapon, type) || !type) return nullptr;
     auto src = std::make_unique<ResourceSrc>();
     const int maxFirepower = type->maxStats.firePower;
-    src->AddWeaponElement(type->uniqueTag, 0, type->localisationKey, type->rowIconName, type->stats, maxFirepower,
-                          type->frontendWeaponTransform, type->hiddenInShop);
+    src->AddWeaponElement(type->uniqueTag, 0, type->localisationKey + "Name", type->rowIconName, type->stats,
+                          maxFirepower, type->frontendWeaponTransform, type->hiddenInShop);
     src->items.back().myItemIndex = 0;
     int level = 1;
     for (const auto& upgrade : type->upgrades) {
         if (upgrade) {
-            src->AddWeaponElement(type->uniqueTag, level, upgrade->localisationKey, upgrade->rowIconName,
+            src->AddWeaponElement(type->uniqueTag, level, upgrade->localisationKey + "Name", upgrade->rowIconName,
                                   upgrade->stats, maxFirepower, upgrade->frontendWeaponTransform,
                                   upgrade->hiddenInShop);
             src->items.back().myItemIndex = level;
@@ -158,7 +159,7 @@ std::unique_ptr<FrontendWeaponsItemPopulator::ResourceSrc> FrontendWeaponsItemPo
         ++level;
     }
     if (type->isBundleValid && type->bundle) {
-        src->AddBundleElement(type->uniqueTag, type->bundle->localisationKey, type->bundle->rowIconName);
+        src->AddBundleElement(type->uniqueTag, type->bundle->localisationKey + "Name", type->bundle->rowIconName);
         src->items.back().myItemIndex = level;
     }
     return src;
@@ -181,7 +182,7 @@ void FrontendWeaponsItemPopulator::RegenerateTheGrid(bool reloadWeapon) {
     int position = 0;
     for (const SingleItem& item : resourceSrc->items) {
         if (item.myHiddenInShop || !itemRowPrefab) continue;
-        const int itemIndex = item.myItemIndex;
+        const int itemIndex = myMediator ? myMediator->activeItem.ItemIndexAt(position) : item.myItemIndex;
         eng::Object* entry = eng::instantiate(world(), *itemRowPrefab, &object());
         if (!entry) continue;
         entry->set_local_scale(itemRowPrefab->root().scale);

@@ -48,7 +48,7 @@ struct GridPage {
     void Build(bool ammoRecord) {
         qs::catalogue::WeaponRow gun;
         gun.tag = "SHOTGUN";
-        gun.localisationKey = "SHOTGUN_NAME";
+        gun.localisationKey = "WPN_SG";
         gun.frontendModelName = "SHOTGUN_fe";
         gun.frontendTransform = {{1, 2, 3}, {0, 0, 0}, 2, 1};
         gun.stats = {10, 1, 4, 12};
@@ -170,8 +170,8 @@ TEST_F(WeaponsGrid, EachItemGetsOneEntryAndTheBundleNeitherModelNorStatBars) {
         EXPECT_EQ(row->GetItemIndex(), position);
         EXPECT_EQ(row->GetWeaponName(), "SHOTGUN");
     }
-    EXPECT_EQ(Text(0, "Panel_Weapon/Label_TITLE"), "SHOTGUN_NAME");
-    EXPECT_EQ(Text(3, "Panel_Weapon/Label_TITLE"), "SHOTGUN_L4");
+    EXPECT_EQ(Text(0, "Panel_Weapon/Label_TITLE"), "WPN_SGName");
+    EXPECT_EQ(Text(3, "Panel_Weapon/Label_TITLE"), "SHOTGUN_L4Name");
     EXPECT_EQ(Entry(4)->get<qs::FrontendWeaponsRow>()->GetResourceType(), qs::FrontendWeaponsRow::ResourceType::Bundle);
     ASSERT_EQ(populator->loadedWeaponPositioners.size(), 4u);
     for (const char* bar :
@@ -329,7 +329,7 @@ TEST_F(WeaponsGrid, AHiddenRecordShiftsPositionsButNotWhatTheEntriesPrice) {
     shop.cat().allWeaponTypes.front()->upgrades[0]->hiddenInShop = true;
     Open();
     ASSERT_EQ(grid->children().size(), 4u);
-    EXPECT_EQ(Text(1, "Panel_Weapon/Label_TITLE"), "SHOTGUN_L3");
+    EXPECT_EQ(Text(1, "Panel_Weapon/Label_TITLE"), "SHOTGUN_L3Name");
     EXPECT_EQ(Entry(1)->get<qs::FrontendWeaponsRow>()->GetItemIndex(), 2);
     EXPECT_EQ(Text(1, "Panel_Weapon/Button_Purchase_Coin/WEAPON_PRICE_COIN"), "{6,000");
     EXPECT_EQ(At(1, "Panel_Weapon/Button_Purchase_Gold")->get<qs::FrontendWeaponsPurchaseButton>()->itemIndex, 2);
