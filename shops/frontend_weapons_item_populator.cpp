@@ -204,14 +204,16 @@ void FrontendWeaponsItemPopulator::RegenerateTheGrid(bool reloadWeapon) {
             });
         }
 
-        if (auto* equip = entry->get_in_children<FrontendWeaponsEquipButton>(true)) equip->itemIndex = itemIndex;
-        if (auto* view = entry->get_in_children<FrontendWeaponsViewButton>(true)) {
-            view->itemIndex = itemIndex;
-            if (auto* redirect = view->object().get<FrontendArbitaryButtonRedirect>())
+        if (eng::Object* equip = GridEntryChild(panel, "Button_Equip"))
+            if (auto* button = equip->get<FrontendWeaponsEquipButton>()) button->itemIndex = itemIndex;
+        if (eng::Object* customise = GridEntryChild(panel, "Button_Customise")) {
+            if (auto* view = customise->get<FrontendWeaponsViewButton>()) view->itemIndex = itemIndex;
+            if (auto* redirect = customise->get<FrontendArbitaryButtonRedirect>())
                 redirect->redirectTarget = weaponViewerSwitch;
         }
-        for (FrontendWeaponsPurchaseButton* button : entry->get_all_in_children<FrontendWeaponsPurchaseButton>(true))
-            button->SetItemIndex(itemIndex);
+        for (std::string_view name : {"Button_Purchase_Coin", "Button_Purchase_Gold"})
+            if (eng::Object* purchase = GridEntryChild(panel, name))
+                if (auto* button = purchase->get<FrontendWeaponsPurchaseButton>()) button->SetItemIndex(itemIndex);
         FrontendUtils::SetLabel(panel, "Label_TITLE", item.GetDisplayName());
         ++position;
     }
