@@ -19,6 +19,15 @@ class FrontendGearMediator;
 class FrontendWeaponsItemPopulator;
 class FrontendWeaponsRow;
 
+// shops/frontend_weapons_widgets.hpp
+class FrontendWeaponsSelectionPopulator;
+class FrontendWeaponsDiscreteScrollPips;
+class FrontendWeaponsItemArrows;
+class FrontendWeaponsPatternsPopulator;
+class FrontendWeaponsAttachmentsPopulator;
+class FrontendWeaponsCustomisationInformationPanel;
+class FrontendWeaponsAmmoForUnownedWeaponPanel;
+
 // shops/value_pack_buyer.hpp
 class ValuePackBuyer;
 

@@ -5,6 +5,7 @@
 #include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "shops/frontend_weapons_widgets.hpp"
 #include "shops/value_pack_buyer.hpp"
 
 namespace qs {
@@ -20,6 +21,14 @@ void register_shops_types() {
     eng::register_type<FrontendAmmoPurchaseButton>("shops.FrontendAmmoPurchaseButton");
     eng::register_type<FrontendWeaponsEquipButton>("shops.FrontendWeaponsEquipButton");
     eng::register_type<FrontendWeaponsViewButton>("shops.FrontendWeaponsViewButton");
+    eng::register_type<FrontendWeaponsSelectionPopulator>("shops.FrontendWeaponsSelectionPopulator");
+    eng::register_type<FrontendWeaponsDiscreteScrollPips>("shops.FrontendWeaponsDiscreteScrollPips");
+    eng::register_type<FrontendWeaponsItemArrows>("shops.FrontendWeaponsItemArrows");
+    eng::register_type<FrontendWeaponsPatternsPopulator>("shops.FrontendWeaponsPatternsPopulator");
+    eng::register_type<FrontendWeaponsAttachmentsPopulator>("shops.FrontendWeaponsAttachmentsPopulator");
+    eng::register_type<FrontendWeaponsCustomisationInformationPanel>(
+        "shops.FrontendWeaponsCustomisationInformationPanel");
+    eng::register_type<FrontendWeaponsAmmoForUnownedWeaponPanel>("shops.FrontendWeaponsAmmoForUnownedWeaponPanel");
 }
 
 }  // namespace qs

@@ -27,7 +27,7 @@ TEST(ShippedWeaponsShop, TheMainMenuCarriesTheShopWhichPricesAndRanksTheShippedW
 
     shop->PromptItem("WEAPON_pistol");
     ASSERT_EQ(shop->promptedItem, "PISTOL");
-    ASSERT_TRUE(shop->activeItem.SetWeaponIfDifferent(shop->promptedItem));
+    ASSERT_EQ(shop->activeItem.weaponName, "PISTOL") << "a prompt on the closed page shows its type";
     ASSERT_NE(shop->activeItem.GetWeaponType(), nullptr);
     EXPECT_GE(shop->activeItem.GetNumSelectionItems(), 1);
     int coin = -1, gold = -1, star = -1;
@@ -53,7 +53,7 @@ TEST(ShippedWeaponsShop, TheShotgunShowsItsLevelsAndBundleAndItsBaseBoughtOpensT
 
     shop->PromptItem("WEAPON_SHOTGUN");
     ASSERT_EQ(shop->promptedItem, "SHOTGUN");
-    shop->activeItem.SetWeaponIfDifferent(shop->promptedItem);
+    ASSERT_EQ(shop->activeItem.weaponName, "SHOTGUN");
     EXPECT_EQ(shop->activeItem.GetNumSelectionItems(), 5) << "the plain shotgun, three upgrades and the bundle";
     int coin = -1, gold = -1, star = -1;
     EXPECT_EQ(shop->GetInteractionStatus(0, coin, gold, star), ShippedStatus::Buyable);
