@@ -5,6 +5,7 @@
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 #include "shops/frontend_iap_panels.hpp"
+#include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
@@ -27,6 +28,11 @@ void register_shops_types() {
     eng::register_type<FrontendCurrencyPageMarker>("shops.FrontendCurrencyPageMarker");
     eng::register_type<FrontendWeaponsRow>("shops.FrontendWeaponsRow");
     eng::register_type<FrontendWeaponsItemPopulator>("shops.FrontendWeaponsItemPopulator");
+    eng::register_type<FrontendWeaponsPurchaseButton>("shops.FrontendWeaponsPurchaseButton");
+    eng::register_type<FrontendAmmoPurchaseButton>("shops.FrontendAmmoPurchaseButton");
+    eng::register_type<FrontendWeaponsEquipButton>("shops.FrontendWeaponsEquipButton");
+    eng::register_type<FrontendWeaponsViewButton>("shops.FrontendWeaponsViewButton");
+    eng::register_type<FrontendWeaponsPanelSentry>("shops.FrontendWeaponsPanelSentry");
     eng::register_type<FrontendWeaponsSelectionPopulator>("shops.FrontendWeaponsSelectionPopulator");
     eng::register_type<FrontendWeaponsDiscreteScrollPips>("shops.FrontendWeaponsDiscreteScrollPips");
     eng::register_type<FrontendWeaponsItemArrows>("shops.FrontendWeaponsItemArrows");
