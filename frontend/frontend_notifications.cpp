@@ -169,6 +169,10 @@ void FrontendLocalNotificationManager::CreateNotification(std::string_view reqdK
     }
     NotificationKeyToId.insert_or_assign(std::string(reqdKey), id);
     pendingFireTimes_.insert_or_assign(std::string(reqdKey), fireTime);
+    // The device keeps its notifications out of the game's sight: the log is where a run can
+    // tell that one was handed over.
+    eng::Log::info(fmt::format("notification \"{}\" scheduled in {} s", reqdKey, NotificationWholeSeconds(fireTime)),
+                   &object());
 }
 
 void FrontendLocalNotificationManager::ClearNotification(std::string_view reqdKey) {

@@ -163,10 +163,17 @@ void LevelManager::LoadMapScreen(std::function<void()> callback) {
 }
 
 void LevelManager::ReturnToCharacterScreen() {
-    if (m_CurrentLevelType == LevelType::Endless)
-        LoadArcadeMenu(nullptr);
-    else
+    if (m_CurrentLevelType != LevelType::Endless) {
         LoadMainMenu(nullptr);
+        return;
+    }
+    // A run quit from the pause menu has just handed its card to the router; the results are
+    // where the cash it collected is paid, so the arcade menu opens on them.
+    const FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge();
+    if (bridge && bridge->signalSent && bridge->whichSignal == FrontendMenuBridge::StartingScreen::EndlessComplete)
+        start_routine(LoadMenuRoutine(ArcadeModeSceneName, true, nullptr));
+    else
+        LoadArcadeMenu(nullptr);
 }
 
 eng::Routine LevelManager::LoadLevelRoutine(std::string sceneName, bool unloadAssets) {

@@ -163,6 +163,10 @@ void SaveData::SaveLevelProgression() {
 void SaveData::LoadLevelProgression() {
     eng::Prefs* p = prefs();
     LevelProgressionData::Load(p ? p->get_string(LevelProgressionKey) : std::string());
+    // A first start has no progress at all: without the first floor open, the map would show
+    // no tower and its fight button would refuse every floor. A stored text, even an empty or
+    // unreadable one, is left as it reads.
+    if (p && !p->has(LevelProgressionKey)) LevelProgressionData::ResetAllLevels();
 }
 
 void SaveData::SaveLastLevelPlayed() {

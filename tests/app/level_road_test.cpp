@@ -89,12 +89,15 @@ TEST_F(LevelRoad, ArgumentsAreCheckedBeforeTheRunAndUnknownFloorsLoadNothing) {
 }
 
 TEST_F(LevelRoad, AFirstRunStoresUpgradedProgressAndScriptsCheckTheFloors) {
-    const Outcome first = Play(Write("first.txt", "wait 3\nexpect-floor 0 0 0 locked\nquit\n"));
+    const Outcome first =
+        Play(Write("first.txt", "wait 3\nexpect-floor 0 0 0 unlocked\nexpect-floor 0 0 1 locked\nquit\n"));
     ASSERT_EQ(first.code, 0) << first.output;
     {
         eng::SqlitePrefs prefs(dir_ / "data");
         EXPECT_EQ(prefs.get_string("LevelDataUpgraded"), "True");
-        EXPECT_EQ(prefs.get_string("LevelProgressionData"), "|World|-1");
+        EXPECT_EQ(prefs.get_string("LevelProgressionData"),
+                  "|World|-1|City|0|District|0|Tower|0|Floor|0|Time|9223372036854775807|Score|0|BonusClaimed|False"
+                  "|PerfectRun|False|NumStars|0");
     }
 
     const Outcome played = Play(Write("played.txt",

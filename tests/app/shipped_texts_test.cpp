@@ -1,12 +1,13 @@
 // The shipped texts: the persistent host carries the localisation, so after boot a shipped key
 // reads as its English text, the combo notice shows a combo's name, and a device whose language
-// ships its own texts gets those.
+// ships its own texts gets those. Every shipped district and tower has its name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "app/register_types.hpp"
 #include "combat/combo.hpp"
@@ -17,6 +18,8 @@
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
 #include "hud/hud_combo_notifier.hpp"
+#include "levels/campaign_assets.hpp"
+#include "levels/game_parameters.hpp"
 
 namespace {
 
@@ -62,6 +65,29 @@ TEST(ShippedTexts, AfterBootAShippedKeyReadsInEnglishAndTheComboNoticeShowsTheNa
     ASSERT_EQ(notifier->displayCombos.size(), 1u);
     EXPECT_EQ(notifier->notifiers.at(0).nameTransform->get<eng::ui::Label>()->text(), "ONE TWO!");
     EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+// The map's tower panel names every district and tower, the endless ones too, by its text.
+TEST(ShippedTexts, EveryShippedDistrictAndTowerHasItsName) {
+    register_game_types();
+    eng::Sim sim({.content = kContent});
+    sim.start();
+    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
+    const qs::GameParameters* params = eng::Resources::load<qs::GameParameters>("GameParams");
+    ASSERT_NE(params, nullptr);
+    std::vector<const qs::DistrictParameters*> districts;
+    for (const auto& district : params->Districts) districts.push_back(district.get());
+    districts.push_back(params->EndlessDistrict.get());
+    for (const qs::DistrictParameters* district : districts) {
+        ASSERT_NE(district, nullptr);
+        SCOPED_TRACE(district->DistrictName);
+        EXPECT_FALSE(district->DisplayName().starts_with("ERROR:")) << district->DisplayName();
+        for (const auto& tower : district->TowerWithinDistrict) {
+            ASSERT_NE(tower.get(), nullptr);
+            SCOPED_TRACE(tower->TowerName);
+            EXPECT_FALSE(tower->TowerDisplayName().starts_with("ERROR:")) << tower->TowerDisplayName();
+        }
+    }
 }
 
 TEST(ShippedTexts, TheDevicesLanguageIsReadWhereItsTextsShipElseEnglish) {

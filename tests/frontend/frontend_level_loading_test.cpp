@@ -339,6 +339,22 @@ TEST(FrontendReturnToCharacterScreen, ReturnsToTheArcadeMenuAfterAnEndlessLevelE
         }
         EXPECT_EQ(road.bridge->whichSignal, Screen::Character);
     }
+
+    // A run quit from the pause menu has handed its card over: the arcade menu opens on its
+    // results, which pay what it collected.
+    LoadingRoad quit;
+    quit.levels->SetCurrentLevelType(qs::LevelType::Endless);
+    qs::FrontendEndlessReportCard card;
+    card.WaveReached = 3;
+    card.CashCollected = 40;
+    card.Status = qs::FrontendEndlessReportCard::EndlessStatus::Quit;
+    quit.bridge->RequestEndlessCompleteScreen(card);
+    auto* button = quit.Button<qs::FrontendReturnToCharacterScreen>();
+    button->OnClick();
+    quit.sim->steps(30);
+    EXPECT_EQ(quit.sim->engine().active_scene(), "ArcadeMode");
+    EXPECT_EQ(quit.bridge->whichSignal, Screen::EndlessComplete);
+    EXPECT_EQ(quit.bridge->endlessReport.CashCollected, 40);
 }
 
 TEST(FrontendLoadedLevelTrigger, StartsItsEntriesOnItsFirstFrameAndFiresThemLater) {

@@ -50,6 +50,7 @@ TEST(LocalNotifications, AKeyIsScheduledInWholeSecondsWithItsTextAndKeepsItsId) 
     EXPECT_EQ(n.text, "Stamina full");
     EXPECT_EQ(n.extra, "stamina");
     EXPECT_EQ(m.NotificationKeyToId.at("stamina"), n.id);
+    EXPECT_TRUE(sim->logged("notification \"stamina\" scheduled in 3600 s"));
 
     // A delay beyond the plugin's range saturates.
     m.CreateNotification("slotMachineFreeAttempt", 1e30f);
@@ -77,6 +78,7 @@ TEST(LocalNotifications, RefusedKeysMissingTextsAndUnusableDelaysScheduleNothing
         EXPECT_TRUE(ScheduledNotifications(*sim).empty());
         EXPECT_TRUE(m.NotificationKeyToId.empty());
         EXPECT_EQ(sim->logged("not a number of seconds"), row.warns);
+        EXPECT_FALSE(sim->logged("scheduled in"));
         EXPECT_FALSE(NotesManager::PluginMissing());
     }
 }

@@ -340,11 +340,12 @@ TEST_F(Road, EndlessPlaysTheEndlessTowerAtFloorZero) {
     ASSERT_TRUE(StepUntilActive("FloorA2"));
     loaded.clear();
     sim->clear_log();
+    const std::string progress = qs::LevelProgressionData::GetProgressionDataToSave();
     m->LoadLevel(5, 5, 5, true);
     ASSERT_TRUE(StepUntilActive("EndlessFloor"));
     EXPECT_EQ(loaded, (std::vector<std::string>{"LoadingMap", "EndlessTower", "EndlessFloor"}));
     EXPECT_EQ(m->LatestLevel(), CurrentLevelData(0, 0, 1));
-    EXPECT_FALSE(qs::LevelProgressionData::IsUnlock(0, 0, 0, 0));
+    EXPECT_EQ(qs::LevelProgressionData::GetProgressionDataToSave(), progress) << "the endless run unlocked a floor";
     EXPECT_EQ(m->CurrentLevelType(), LevelType::Endless);
     EXPECT_EQ(LastMusic(*music), qs::AudioManager::MusicClip::GamePlayEndless);
     EXPECT_EQ(m->CurrentContainer()->currentFloorIdx, 0);

@@ -155,7 +155,7 @@ TEST_F(Sides, ChoosingAFloorByTowerName) {
     EXPECT_FALSE(m.IsLoadLevelByIndexPossible("TowerC", 0));
 
     qs::CurrentLevelDataContainer& current = *m.CurrentContainer();
-    EXPECT_FALSE(campaign.LoadLevelByIndex("TowerA", 0, current, *m.HistoricalContainer()));
+    EXPECT_FALSE(campaign.LoadLevelByIndex("TowerA", 2, current, *m.HistoricalContainer()));  // locked
     EXPECT_EQ(current.currentFloorIdx, -1);
     EXPECT_TRUE(campaign.LoadLevelByIndex("TowerA", 1, current, *m.HistoricalContainer()));
     EXPECT_EQ(m.LatestLevel(), qs::CurrentLevelData(0, 0, 1));

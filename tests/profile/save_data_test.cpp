@@ -74,6 +74,32 @@ TEST(SaveDataTest, StoredTextsAreReadStrictly) {
     EXPECT_EQ(sim->prefs().get_string("LastLevelPlayed"), "3|1|4|False");
 }
 
+// A first start opens the first floor, so that the map has a floor to show and to fight; a
+// stored text, even an empty one, is read as it stands.
+TEST(SaveDataTest, OnlyAFirstStartOpensTheFirstFloor) {
+    const std::string firstFloorOpen =
+        "|World|-1|City|0|District|0|Tower|0|Floor|0|Time|9223372036854775807|Score|0|BonusClaimed|False"
+        "|PerfectRun|False|NumStars|0";
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> stored;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"nothing stored", {}, firstFloorOpen},
+        {"an empty text", {{"LevelProgressionData", ""}}, "|World|-1"},
+        {"a later floor",
+         {{"LevelProgressionData", "|World|-1|City|0|District|0|Tower|1"}},
+         "|World|-1|City|0|District|0|Tower|1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sim = coordinator_sim(c.stored);
+        SaveData::SaveLevelProgression();
+        EXPECT_EQ(sim->prefs().get_string("LevelProgressionData"), c.saved);
+    }
+}
+
 TEST(SaveDataTest, AudioSwitchesFollowStoredValuesAndOffRequests) {
     auto sim = coordinator_sim();
     sim->prefs().set_int("MusicSoundOn", 0);
