@@ -9,7 +9,6 @@
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "frontend/frontend_world_map.hpp"
-#include "levels/level_progression_data.hpp"
 
 namespace {
 
@@ -36,8 +35,6 @@ TEST(MenuIdleAllocations, TheMainMenusCharacterScreenAndTheMapAfterItsOpeningFli
     EXPECT_EQ(IdleAllocationsOver(sim, kIdleCountedFrames), 0u) << "MainMenu";
     EXPECT_TRUE(IdleActive(sim, "UI Root/MenuScreens/Panel_Character"));
 
-    // A player who has opened the first floor: the map then flies to its tower.
-    qs::LevelProgressionData::Unlock(0, 0, 0, 0);
     eng::Object* mapButton = sim.world().find("Button_Map");
     ASSERT_NE(mapButton, nullptr);
     sim.world().send_message(mapButton, "OnClick");
