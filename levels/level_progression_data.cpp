@@ -194,7 +194,7 @@ LevelProgressionData::World LevelProgressionData::StaticLoad(std::string_view te
     return world;
 }
 
-void LevelProgressionData::Load(std::string_view text) {
+bool LevelProgressionData::Load(std::string_view text) {
     bool readToEnd = true;
     state().world = StaticLoad(text, &readToEnd);
     state().loaded = true;
@@ -208,6 +208,7 @@ void LevelProgressionData::Load(std::string_view text) {
                                     UnreadableKey));
     }
     LoadLevelDataUpgrade();
+    return readToEnd;
 }
 
 bool LevelProgressionData::IsLoaded() { return state().loaded; }

@@ -151,8 +151,8 @@ public:
 
     // ---- The saved text ----------------------------------------------------------------------
     // Replaces the tree with the text's, reports a text that does not read to its end (kept
-    // under UnreadableKey, one error logged), then reads the upgrade flag.
-    static void Load(std::string_view text);
+    // under UnreadableKey, one error logged), then reads the upgrade flag. False for such a text.
+    static bool Load(std::string_view text);
     // Whether Load has run in this engine.
     static bool IsLoaded();
     // The tree of a text; `readToEnd`, when given, tells whether every piece was accepted.

@@ -162,11 +162,15 @@ void SaveData::SaveLevelProgression() {
 
 void SaveData::LoadLevelProgression() {
     eng::Prefs* p = prefs();
-    LevelProgressionData::Load(p ? p->get_string(LevelProgressionKey) : std::string());
+    const bool readToEnd = LevelProgressionData::Load(p ? p->get_string(LevelProgressionKey) : std::string());
     // A first start has no progress at all: without the first floor open, the map would show
-    // no tower and its fight button would refuse every floor. A stored text, even an empty or
-    // unreadable one, is left as it reads.
-    if (p && !p->has(LevelProgressionKey)) LevelProgressionData::ResetAllLevels();
+    // no tower and its fight button would refuse every floor. An unreadable text, kept aside,
+    // may have read nothing, which would leave the same dead end: the first floor is opened on
+    // top of what it did read. Any other stored text, even an empty one, is left as it reads.
+    if (p && !p->has(LevelProgressionKey))
+        LevelProgressionData::ResetAllLevels();
+    else if (!readToEnd)
+        LevelProgressionData::Unlock(0, 0, 0, 0);
 }
 
 void SaveData::SaveLastLevelPlayed() {

@@ -74,9 +74,10 @@ TEST(SaveDataTest, StoredTextsAreReadStrictly) {
     EXPECT_EQ(sim->prefs().get_string("LastLevelPlayed"), "3|1|4|False");
 }
 
-// A first start opens the first floor, so that the map has a floor to show and to fight; a
-// stored text, even an empty one, is read as it stands.
-TEST(SaveDataTest, OnlyAFirstStartOpensTheFirstFloor) {
+// A first start opens the first floor, so that the map has a floor to show and to fight, and so
+// does an unreadable text, on top of what it read; any other stored text, even an empty one, is
+// read as it stands.
+TEST(SaveDataTest, AFirstStartOrAnUnreadableTextOpensTheFirstFloor) {
     const std::string firstFloorOpen =
         "|World|-1|City|0|District|0|Tower|0|Floor|0|Time|9223372036854775807|Score|0|BonusClaimed|False"
         "|PerfectRun|False|NumStars|0";
@@ -91,10 +92,16 @@ TEST(SaveDataTest, OnlyAFirstStartOpensTheFirstFloor) {
         {"a later floor",
          {{"LevelProgressionData", "|World|-1|City|0|District|0|Tower|1"}},
          "|World|-1|City|0|District|0|Tower|1"},
+        {"an unreadable text", {{"LevelProgressionData", "x|y|"}}, firstFloorOpen},
+        {"an unreadable text after a later tower",
+         {{"LevelProgressionData", "|World|-1|City|0|District|0|Tower|1|x|y|"}},
+         "|World|-1|City|0|District|0|Tower|1|Tower|0|Floor|0|Time|9223372036854775807|Score|0|BonusClaimed|False"
+         "|PerfectRun|False|NumStars|0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto sim = coordinator_sim(c.stored);
+        if (std::string_view(c.name).starts_with("an unreadable")) sim->expect_error("does not read to its end");
         SaveData::SaveLevelProgression();
         EXPECT_EQ(sim->prefs().get_string("LevelProgressionData"), c.saved);
     }
