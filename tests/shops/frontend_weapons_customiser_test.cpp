@@ -360,10 +360,15 @@ TEST_F(WeaponsCustomiser, PatternAndAttachmentResourcesFollowTheProfile) {
     EXPECT_EQ(tags, (std::vector<std::string>{"SCOPE", "GRIP"}));
     EXPECT_TRUE(mediator->GetEquippedWeaponAttachmentResources(1).empty());
 
+    // The page closed before a customiser panel was disabled: nothing to look up or build.
+    manager->ConfigureElementFor("RIFLE_fe", "Grip", "Grip_A");
     mediator->activeItem.Clear();
     EXPECT_TRUE(mediator->GetEquippedWeaponAttachmentResources(0).empty());
     EXPECT_TRUE(mediator->GetCurrentSelectedPatterns().empty());
     EXPECT_EQ(mediator->GetEquippedWeaponPatternResource(0), nullptr);
+    mediator->SetOptionAttachmentsActive(false);
+    EXPECT_EQ(configured("RIFLE_fe"), (Elements{{"Grip", "Grip_A"}}));
+    EXPECT_EQ(preview(), nullptr);
 }
 
 TEST_F(WeaponsCustomiser, OnlyAnOwnedLevelIsCustomisable) {
