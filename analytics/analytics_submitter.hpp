@@ -111,8 +111,9 @@ public:
     // level lies beyond the first tower of the first district.
     static void CheckTutorialComplete();
 
-    // In-game purchases: their running number, and the report of one. Least form: only a
-    // revive is reported (its item event and the any-purchase event); other kinds send nothing.
+    // In-game purchases: their running number, and the report of one. Least form: a revive,
+    // ammunition and a weapon level send their item events (a weapon also its kind's), and
+    // those and a pattern or attachment the any-purchase event; other kinds send nothing.
     static int& PurchaseID();
     static void SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                   bool isCoins, int currencySpent, OriginType originType, bool isPerk);
@@ -132,6 +133,12 @@ public:
 
     // The debug reset of the options screen: every counter, id and time total back to its start.
     static void ResetEverything();
+
+    // A pattern or an attachment bought for the gun of that analytics id: the any-purchase
+    // event, then the gun-upgrade item event and the kind's event.
+    static void SubmitGunUpgradePurchase(std::string_view gunSwrveID, PurchaseStatType statType,
+                                         std::string_view itemSwrveId, int inventoryCount, bool isCoins,
+                                         int currencySpent, OriginType originType);
 };
 
 }  // namespace qs

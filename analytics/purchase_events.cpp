@@ -55,37 +55,92 @@ std::string_view OriginTypeName(OriginType origin) {
 
 int& AnalyticsSubmitter::PurchaseID() { return eng::engine_local<InGamePurchaseCount>().purchaseId; }
 
+namespace {
+// The fields every purchase event of one purchase shares.
+struct PurchaseReport {
+    int purchaseId = 0;
+    int playerLevel = 1;
+    std::string currency;
+    PurchasePlace place;
+    std::string origin;
+};
+
+// "game_purchase." + postfix: what was bought, how many and for how much.
+void SubmitPurchasedItemEvent(const PurchaseReport& r, std::string_view postfix, std::string_view item, int count,
+                              int spent) {
+    AnalyticsSubmitter::Submit(AnalyticsEvent{"game_purchase." + std::string(postfix),
+                                              {{"SessionID", AnalyticsSubmitter::SessionID()},
+                                               {"PurchaseId", std::to_string(r.purchaseId)},
+                                               {"PlayerLevel", std::to_string(r.playerLevel)},
+                                               {"CampaignProgress", r.place.progress.Text()},
+                                               {"FloorId", r.place.floorId},
+                                               {"PurchaseOriginType", r.origin},
+                                               {"InventoryItem", std::string(item)},
+                                               {"InventoryItemCount", std::to_string(count)},
+                                               {"CurrencyUsed", r.currency},
+                                               {"CurrencySpent", std::to_string(spent)}}});
+}
+
+// "game_purchase." + the kind's name.
+void SubmitPurchasedKindEvent(const PurchaseReport& r, PurchaseStatType statType, std::string_view item) {
+    AnalyticsSubmitter::Submit(AnalyticsEvent{"game_purchase." + std::string(PurchaseStatTypeName(statType)),
+                                              {{"SessionID", AnalyticsSubmitter::SessionID()},
+                                               {"InventoryItem", std::string(item)},
+                                               {"PlayerLevel", std::to_string(r.playerLevel)},
+                                               {"CampaignProgress", r.place.progress.Text()},
+                                               {"FloorId", r.place.floorId},
+                                               {"PurchaseOriginType", r.origin},
+                                               {"PurchaseId", std::to_string(r.purchaseId)}}});
+}
+
+PurchaseReport ReadPurchaseReport(int purchaseId, bool isCoins, OriginType originType) {
+    CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
+    return {purchaseId, profile ? profile->GetCurrentLevel() : 1, isCoins ? "Cash" : "Gold", ReadPurchasePlace(),
+            std::string(OriginTypeName(originType))};
+}
+}  // namespace
+
 void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                            bool isCoins, int currencySpent, OriginType originType, bool isPerk) {
-    if (statType != PurchaseStatType::Supply_Revive) return;
+    // Least form: the kinds the weapons shop and the revive offer buy; the others send nothing yet.
+    switch (statType) {
+        case PurchaseStatType::Gun_Any:
+        case PurchaseStatType::Gun_Ammo_Any:
+        case PurchaseStatType::Gun_Attachment_Any:
+        case PurchaseStatType::Gun_Pattern_Any:
+        case PurchaseStatType::Supply_Revive: break;
+        default: return;
+    }
     const int purchaseId = ++PurchaseID();
     CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
     const int balance = !profile ? 0 : isCoins ? profile->GetCurrentCoins() : profile->GetCurrentGold();
-    const int playerLevel = profile ? profile->GetCurrentLevel() : 1;
-    const std::string currency = isCoins ? "Cash" : "Gold";
-    const PurchasePlace place = ReadPurchasePlace();
+    const PurchaseReport report = ReadPurchaseReport(purchaseId, isCoins, originType);
     const std::string item(itemSwrveId);
 
-    // A revive's item event is named after its kind, not its item.
-    Submit(AnalyticsEvent{"game_purchase." + std::string(PurchaseStatTypeName(statType)),
-                          {{"SessionID", SessionID()},
-                           {"PurchaseId", std::to_string(purchaseId)},
-                           {"PlayerLevel", std::to_string(playerLevel)},
-                           {"CampaignProgress", place.progress.Text()},
-                           {"FloorId", place.floorId},
-                           {"PurchaseOriginType", std::string(OriginTypeName(originType))},
-                           {"InventoryItem", item},
-                           {"InventoryItemCount", std::to_string(inventoryCount)},
-                           {"CurrencyUsed", currency},
-                           {"CurrencySpent", std::to_string(currencySpent)}}});
+    if (statType == PurchaseStatType::Gun_Any) {
+        SubmitPurchasedItemEvent(report, item, item, inventoryCount, currencySpent);
+        SubmitPurchasedKindEvent(report, statType, item);
+    } else if (statType == PurchaseStatType::Gun_Ammo_Any || statType == PurchaseStatType::Supply_Revive) {
+        // These item events are named after their kind, not their item.
+        SubmitPurchasedItemEvent(report, PurchaseStatTypeName(statType), item, inventoryCount, currencySpent);
+    }
     Submit(AnalyticsEvent{"game_purchase.Item_Any",
                           {{"SessionID", SessionID()},
                            {"InventoryItem", item},
-                           {"CurrencyUsed", currency},
-                           {"CampaignProgress", place.progress.Text()},
-                           {"FloorId", place.floorId},
+                           {"CurrencyUsed", report.currency},
+                           {"CampaignProgress", report.place.progress.Text()},
+                           {"FloorId", report.place.floorId},
                            {"PurchaseId", std::to_string(purchaseId)},
                            {"CurrencyBalance", std::to_string(balance)}}});
+}
+
+void AnalyticsSubmitter::SubmitGunUpgradePurchase(std::string_view gunSwrveID, PurchaseStatType statType,
+                                                  std::string_view itemSwrveId, int inventoryCount, bool isCoins,
+                                                  int currencySpent, OriginType originType) {
+    SubmitAnyPurchase(statType, itemSwrveId, inventoryCount, isCoins, currencySpent, originType, false);
+    const PurchaseReport report = ReadPurchaseReport(PurchaseID(), isCoins, originType);
+    SubmitPurchasedItemEvent(report, std::string(gunSwrveID) + "_Upgrade", itemSwrveId, inventoryCount, currencySpent);
+    SubmitPurchasedKindEvent(report, statType, itemSwrveId);
 }
 
 }  // namespace qs

@@ -18,6 +18,10 @@
 #include "engine/world/engine.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
+#include "shops/frontend_weapons_item_populator.hpp"
+#include "shops/frontend_weapons_widgets.hpp"
+#include "social/facebook_proxy.hpp"
+#include "social/open_graph_shop_item.hpp"
 
 namespace qs {
 
@@ -44,13 +48,8 @@ FrontendWeaponsMediator* FrontendWeaponsMediator::GetFromCustomisationCentral() 
     return FindShopMediator(eng::engine_local<ShopMediatorCache>().weapons);
 }
 
-void FrontendWeaponsMediator::PromptItem(std::string_view tag, int level, bool instantTransition) {
-    prompts.push_back({std::string(tag), level, {}, instantTransition});
-}
-
-void FrontendWeaponsMediator::PromptAttachment(std::string_view tag, int level, std::string_view attachmentID,
-                                               bool instantTransition) {
-    prompts.push_back({std::string(tag), level, std::string(attachmentID), instantTransition});
+void FrontendWeaponsMediator::ClearLookupCache() {
+    if (eng::Engine::current_or_null()) eng::engine_local<ShopMediatorCache>().weapons = {};
 }
 
 FrontendGearMediator* FrontendGearMediator::GetFromCustomisationCentral() {
@@ -109,6 +108,28 @@ int FrontendWeaponsMediator::ActiveShopItem::GetNumSelectionItems() const {
     for (const auto& upgrade : weaponType->upgrades)
         if (upgrade && !upgrade->hiddenInShop) ++count;
     return count + (weaponType->isBundleValid ? 1 : 0);
+}
+
+int FrontendWeaponsMediator::ActiveShopItem::ItemIndexAt(int position) const {
+    if (!weaponType || position < 0) return -1;
+    int visible = -1;
+    for (int index = 0; index <= UpgradeCount(); ++index) {
+        const catalogue::WeaponShopItem* item = weaponType->AtLevel(index);
+        if (item && !item->hiddenInShop && ++visible == position) return index;
+    }
+    return weaponType->isBundleValid && ++visible == position ? UpgradeCount() + 1 : -1;
+}
+
+int FrontendWeaponsMediator::ActiveShopItem::PositionOf(int index) const {
+    if (!weaponType || index < 0) return -1;
+    if (index > UpgradeCount()) return IsBundle(index) ? GetNumSelectionItems() - 1 : -1;
+    int position = 0;
+    for (int i = 0; i < index; ++i) {
+        const catalogue::WeaponShopItem* item = weaponType->AtLevel(i);
+        if (item && !item->hiddenInShop) ++position;
+    }
+    const catalogue::WeaponShopItem* item = weaponType->AtLevel(index);
+    return item && !item->hiddenInShop ? position : -1;
 }
 
 const catalogue::ShopItem* FrontendWeaponsMediator::ActiveShopItem::ItemAt(int index) const {
@@ -179,6 +200,22 @@ std::string FrontendWeaponsMediator::ActiveShopItem::GetAnalyticsIdentifier(int 
     if (!weaponType || index < 0 || index > UpgradeCount()) return {};
     const catalogue::WeaponShopItem* item = weaponType->AtLevel(index);
     return item ? item->swrveID : std::string();
+}
+
+std::string FrontendWeaponsMediator::ActiveShopItem::GetPurchaseAudioName(int index, bool isAmmo) const {
+    if (IsBundle(index)) return weaponType->bundle ? weaponType->bundle->purchaseAudioName : std::string();
+    if (!weaponType || index < 0 || index > UpgradeCount()) return {};
+    if (index == 0) return isAmmo ? weaponType->buyAmmoAudioName : weaponType->purchaseAudioName;
+    const auto& upgrade = weaponType->upgrades[size_t(index) - 1];
+    if (!upgrade) return {};
+    return isAmmo ? upgrade->buyAmmoAudioName : upgrade->purchaseAudioName;
+}
+
+std::string FrontendWeaponsMediator::ActiveShopItem::GetEquipAudioName(int index) const {
+    if (!weaponType || index < 0 || index > UpgradeCount()) return {};
+    if (index == 0) return weaponType->equipAudioName;
+    const auto& upgrade = weaponType->upgrades[size_t(index) - 1];
+    return upgrade ? upgrade->equipAudioName : std::string();
 }
 
 bool FrontendWeaponsMediator::ActiveShopItem::IsABundleOwned(std::string_view tag, const CustomisationMgr* mgr,
@@ -304,16 +341,6 @@ bool FrontendWeaponsMediator::IsDiscountValid(std::string_view itemReference) {
     return uses < activeItem.GetWeaponMaxAmmo(tag, equippedLevel);
 }
 
-void FrontendWeaponsMediator::PromptItem(std::string_view itemReference) {
-    suppressIGM = true;
-    std::string tag;
-    bool isWeapon = false, isAmmo = false;
-    int level = -1;
-    if (!DoItemReferenceLookUp(tag, itemReference, isWeapon, isAmmo, level)) return;
-    promptedItem = tag;
-    promptedItemLevel = level;
-}
-
 void FrontendWeaponsMediator::ApplyDiscount(std::string_view weaponTag, int weaponLevel, float coinDiscount,
                                             float goldDiscount) {
     discounts.push_back({CatalogueWeaponTag(weaponTag), weaponLevel, false, goldDiscount, coinDiscount});
@@ -435,6 +462,7 @@ void FrontendWeaponsMediator::DeliverWeapon(std::string_view weaponTag, int newL
         }
     }
     ClearDiscount(weaponTag, newLevel, false);
+    RegenerateGrid();
 }
 
 bool FrontendWeaponsMediator::IsWeaponOwned(std::string_view tag) {
@@ -505,8 +533,8 @@ FrontendWeaponsMediator::PurchaseResult FrontendWeaponsMediator::CheckDeliverabl
 }
 
 FrontendWeaponsMediator::PurchaseResult FrontendWeaponsMediator::RequestPurchase(bool isCoins, int itemIndex,
-                                                                                 float /*purchaseAudioDelay*/,
-                                                                                 bool isStars, bool isAmmo) {
+                                                                                 float purchaseAudioDelay, bool isStars,
+                                                                                 bool isAmmo) {
     if (const PurchaseResult refused = CheckDeliverable(itemIndex, isAmmo); refused != PurchaseResult::Success)
         return refused;
     CustomisationPlayer* player = GetPlayer();
@@ -522,10 +550,14 @@ FrontendWeaponsMediator::PurchaseResult FrontendWeaponsMediator::RequestPurchase
     // AttemptPurchase would take a negative price as a gift; such an item is not sold that way.
     if (price < 0) return PurchaseResult::Fail_ErrorRefund;
     if (!player->AttemptPurchase(price, isCoins, isStars)) return PurchaseResult::Fail_NotEnoughCash;
+    PlayPurchaseEffect();
 
     if (isOptionPatternsActive && !isOptionAttachmentsActive) {
         const catalogue::WeaponPattern* pattern = SelectedPattern();
         DeliverWeaponPattern(tag, currentSelectedItemIndex, pattern->purchaseXPBonus, pattern->uniqueTag);
+        AnalyticsSubmitter::SubmitGunUpgradePurchase(activeItem.GetAnalyticsIdentifier(currentSelectedItemIndex, false),
+                                                     PurchaseStatType::Gun_Pattern_Any, pattern->swrveID, 1, isCoins,
+                                                     price, OriginType::Shop);
         return PurchaseResult::Success;
     }
     if (isOptionAttachmentsActive && !isOptionPatternsActive) {
@@ -533,8 +565,12 @@ FrontendWeaponsMediator::PurchaseResult FrontendWeaponsMediator::RequestPurchase
         SendWeaponShopEvent(GameplayEvent::Type::Upgrade,
                             player->GetWeaponAttachmentsOwnedCount(tag, currentSelectedItemIndex));
         DeliverWeaponAttachment(tag, currentSelectedItemIndex, attachment->purchaseXPBonus, attachment->uniqueTag);
+        AnalyticsSubmitter::SubmitGunUpgradePurchase(activeItem.GetAnalyticsIdentifier(currentSelectedItemIndex, false),
+                                                     PurchaseStatType::Gun_Attachment_Any, attachment->swrveID, 1,
+                                                     isCoins, price, OriginType::Shop);
         return PurchaseResult::Success;
     }
+    QueuePurchaseSound(itemIndex, isAmmo, purchaseAudioDelay);
     if (activeItem.IsBundle(itemIndex)) {
         NotifyEventDistributorBundle();
         DeliverWeaponBundle(tag);
@@ -552,9 +588,10 @@ FrontendWeaponsMediator::PurchaseResult FrontendWeaponsMediator::RequestPurchase
     SendWeaponShopEvent(GameplayEvent::Type::Purchase, itemIndex);
     DeliverWeapon(tag, itemIndex, activeItem.GetPurchaseXPBonus(itemIndex),
                   activeItem.GetDefaultWeaponPattern(itemIndex));
-    AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType::Gun_Any,
-                                          activeItem.GetAnalyticsIdentifier(itemIndex, false), 1, isCoins, price,
-                                          OriginType::Shop, false);
+    const std::string identifier = activeItem.GetAnalyticsIdentifier(itemIndex, false);
+    AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType::Gun_Any, identifier, 1, isCoins, price, OriginType::Shop,
+                                          false);
+    if (FacebookProxy::IsLoggedIn()) OpenGraphShopItem(identifier, OpenGraphShopItemType::Weapon).Buy(false, nullptr);
     return PurchaseResult::Success;
 }
 
@@ -571,7 +608,9 @@ void FrontendWeaponsMediator::DeliverWeaponBundle(std::string_view weaponTag) {
             item && !item->patterns.empty() && item->patterns.front() ? item->patterns.front()->uniqueTag : "";
         added |= player->AcceptWeaponLevel(type->uniqueTag, level, pattern, true);
     }
-    if (added) ClearDiscount(type->uniqueTag, 0, false);
+    if (!added) return;
+    ClearDiscount(type->uniqueTag, 0, false);
+    RegenerateGrid();
 }
 
 void FrontendWeaponsMediator::DeliverWeaponAmmo(std::string_view weaponTag, int weaponLevel, int numAmmo) {
@@ -585,20 +624,24 @@ void FrontendWeaponsMediator::DeliverWeaponAmmo(std::string_view weaponTag, int 
     std::erase_if(discounts, [&](const Discount& d) {
         return d.isAmmo && catalogue::EqualsIgnoreCaseAscii(d.weaponName, type->uniqueTag);
     });
+    RegenerateGrid();
 }
 
 void FrontendWeaponsMediator::DeliverWeaponPattern(std::string_view weaponTag, int weaponLevel, float purchaseXPBonus,
                                                    std::string_view weaponPatternTag) {
     CustomisationPlayer* player = GetPlayer();
-    if (player && player->AcceptWeaponPattern(weaponTag, weaponLevel, weaponPatternTag))
-        player->ApplyXPPurchaseBonus(purchaseXPBonus);
+    if (!player || !player->AcceptWeaponPattern(weaponTag, weaponLevel, weaponPatternTag)) return;
+    player->ApplyXPPurchaseBonus(purchaseXPBonus);
+    if (FrontendWeaponsPatternsPopulator* panel = patternPopulator.get()) panel->OnOwnedStatusChange();
 }
 
 void FrontendWeaponsMediator::DeliverWeaponAttachment(std::string_view weaponTag, int weaponLevel,
                                                       float purchaseXPBonus, std::string_view weaponAttachmentTag) {
     CustomisationPlayer* player = GetPlayer();
-    if (player && player->AcceptWeaponAttachment(weaponTag, weaponLevel, weaponAttachmentTag))
-        player->ApplyXPPurchaseBonus(purchaseXPBonus);
+    if (!player || !player->AcceptWeaponAttachment(weaponTag, weaponLevel, weaponAttachmentTag)) return;
+    player->ApplyXPPurchaseBonus(purchaseXPBonus);
+    if (FrontendWeaponsCustomisationInformationPanel* info = customisationInfo.get()) info->forceRefresh = true;
+    if (FrontendWeaponsAttachmentsPopulator* panel = attachmentPopulator.get()) panel->RefreshOwnedStatus();
 }
 
 void FrontendWeaponsMediator::NotifyEventDistributorBundle() {

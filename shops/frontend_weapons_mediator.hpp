@@ -12,10 +12,30 @@
 #include "engine/world/world.hpp"
 #include "shops/frontend_shop_mediator.hpp"
 
+namespace eng {
+class AudioClip;
+class ParticleSystem;
+template <class T>
+class TypeBuilder;
+namespace ui {
+class Tween;
+}
+}  // namespace eng
+
 namespace qs {
 
 class CustomisationMgr;
 class CustomisationPlayer;
+class FrontendStarRewardMediator;
+class FrontendWeaponsAmmoForUnownedWeaponPanel;
+class FrontendWeaponsAttachmentsPopulator;
+class FrontendWeaponsCustomisationInformationPanel;
+class FrontendWeaponsDiscreteScrollPips;
+class FrontendWeaponsItemArrows;
+class FrontendWeaponsItemPopulator;
+class FrontendWeaponsPatternsPopulator;
+class FrontendWeaponsRow;
+class FrontendWeaponsSelectionPopulator;
 
 class FrontendWeaponsMediator : public eng::Behaviour, public IFrontendShopMediator {
 public:
@@ -67,6 +87,10 @@ public:
         int UpgradeCount() const { return weaponType ? int(weaponType->upgrades.size()) : 0; }
         bool IsBundle(int index) const;
         int GetNumSelectionItems() const;
+        // Records hidden in the shop take no position: pips and arrows count visible positions,
+        // everything else item indices. -1 for a position past the last, or an index not shown.
+        int ItemIndexAt(int position) const;
+        int PositionOf(int index) const;
         // Undiscounted: coins when `isCoins`, else stars when `isStars`, else gold.
         int GetPrice(bool isCoins, int index, bool isStars) const;
         float GetPurchaseXPBonus(int index) const;
@@ -80,6 +104,9 @@ public:
         int AmmoLevel(int index) const;
         std::string GetAnalyticsIdentifier(int index, bool isAmmo) const;
         static bool IsABundleOwned(std::string_view tag, const CustomisationMgr* mgr, CustomisationPlayer* player);
+        // Sound names; empty for an index outside the type.
+        std::string GetPurchaseAudioName(int index, bool isAmmo) const;
+        std::string GetEquipAudioName(int index) const;
 
         std::string weaponName;
         std::shared_ptr<catalogue::WeaponType> weaponType;
@@ -123,6 +150,89 @@ public:
 
     void on_create() override;
 
+    // ---- The page: its widgets, opening and closing, what is shown (frontend_weapons_page.cpp) --
+    eng::Ref<eng::ParticleSystem> purchaseSuccessFX;
+    eng::Ref<eng::ParticleSystem> starUnlockFX;
+    eng::ui::Tween* starUnlockTween = nullptr;
+    // Up while the ribbon moves, so nothing is bought for a type about to change.
+    eng::Ref<eng::Object> purchaseBlockCollider;
+    // Told "OnClick" when the weapon-purchase tutorial step ends.
+    eng::Ref<eng::Object> tutorialCompleteObject;
+    bool isUpdatingChildrenAfterActivation = false;
+    bool isInfiniteRibbon = false;
+    eng::Ref<FrontendWeaponsSelectionPopulator> populator;
+    eng::Ref<FrontendWeaponsAmmoForUnownedWeaponPanel> ammoForUnownedWeaponPanel;
+    eng::Ref<FrontendWeaponsItemPopulator> itemPopulator;
+    eng::Ref<FrontendWeaponsPatternsPopulator> patternPopulator;
+    eng::Ref<FrontendWeaponsAttachmentsPopulator> attachmentPopulator;
+    eng::Ref<FrontendWeaponsCustomisationInformationPanel> customisationInfo;
+    eng::Ref<FrontendWeaponsDiscreteScrollPips> selectScrollPips;
+    eng::Ref<FrontendWeaponsItemArrows> upperSelectionArrow;
+    eng::Ref<FrontendWeaponsItemArrows> lowerSelectionArrow;
+    std::vector<eng::Ref<FrontendWeaponsRow>> weaponRowElements;
+    eng::AudioClip* purchaseAudioClip = nullptr;
+    eng::AudioClip* equipAudioClip = nullptr;
+    eng::Ref<FrontendStarRewardMediator> starMediator;
+    // The selected item's prices and the player's stars, for the scene.
+    int reference_GoldPrice = 0;
+    int reference_CoinPrice = 0;
+    int reference_StarPrice = 0;
+    int reference_PlayerStars = 0;
+
+    static void ClearLookupCache();
+
+    void Register(FrontendWeaponsAmmoForUnownedWeaponPanel* panel);
+    void Register(FrontendWeaponsItemPopulator* grid);
+    void Register(FrontendWeaponsPatternsPopulator* panel);
+    void Register(FrontendWeaponsAttachmentsPopulator* panel);
+    void Register(FrontendWeaponsCustomisationInformationPanel* panel);
+    void Register(FrontendWeaponsDiscreteScrollPips* pips);
+    void Register(FrontendWeaponsItemArrows* arrow);
+    void Register(FrontendWeaponsRow* row);
+    void Unregister(FrontendWeaponsRow* row);
+    void SetUsingInfiniteRibbon(FrontendWeaponsSelectionPopulator* ribbon);
+
+    void OnWeaponMenuActivate();
+    void OnWeaponMenuDeactivate();
+    void OnSelectorButtonClick(std::string_view weaponTag);
+    void MoveToCenter(std::string_view weaponTag);
+    void UpdateCenterElement(std::string_view weaponTag);
+    void UpdateChangingWeaponScreens(int index);
+    // `index` is an item index; the pips and arrows are given its visible position.
+    void UpdateCenterSelectionItem(int index);
+    void UpdateSelectionArrows(int index, int numItems);
+    bool GetActiveItemGroup(std::string& tag) const;
+
+    // Reports the time on the current item once it passes 2 s.
+    void TimeOnCurrentWeaponAnalytics(std::string_view identifier);
+    bool ShouldPlayStarAnimation(int starPrice);
+    void PlayStarAnimation(int index);
+    void SetLastAnimatedStars(int starPrice);
+
+    void UpdatePriceValues(int currentItemIndex);
+    void PlayPurchaseItemSound();
+    void PlayEquipWeaponSound();
+    void PlayPurchaseEffect();
+    void OnEquipCurrent(int itemIndex, float equipAudioDelay);
+    void RefreshTutorialReference();
+    void TriggerWeaponPurchaseTutorial(eng::Object* onWeaponPurchaseTutorial);
+
+    void on_start() override;
+    void on_update() override;
+    void on_destroy() override;
+
+    static void describe(eng::TypeBuilder<FrontendWeaponsMediator>& b);
+
+private:
+    // The time-on-item report, reading the identifier only when there is one to send.
+    void ReportTimeOnCurrentItem();
+    FrontendStarRewardMediator* StarMediator();
+    void QueuePurchaseSound(int itemIndex, bool isAmmo, float delay);
+    void RegenerateGrid();
+    // The ribbon's centred tag, read every frame into the same buffer.
+    std::string centeredTagScratch_;
+
+public:
     CustomisationMgr* GetCustomisationMgr();
     CustomisationPlayer* GetPlayer();
 

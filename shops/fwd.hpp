@@ -15,6 +15,19 @@ class FrontendDojoMediator;
 class FrontendWeaponsMediator;
 class FrontendGearMediator;
 
+// shops/frontend_weapons_item_populator.hpp
+class FrontendWeaponsItemPopulator;
+class FrontendWeaponsRow;
+
+// shops/frontend_weapons_widgets.hpp
+class FrontendWeaponsSelectionPopulator;
+class FrontendWeaponsDiscreteScrollPips;
+class FrontendWeaponsItemArrows;
+class FrontendWeaponsPatternsPopulator;
+class FrontendWeaponsAttachmentsPopulator;
+class FrontendWeaponsCustomisationInformationPanel;
+class FrontendWeaponsAmmoForUnownedWeaponPanel;
+
 // shops/value_pack_buyer.hpp
 class ValuePackBuyer;
 

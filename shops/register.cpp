@@ -2,7 +2,9 @@
 
 #include "engine/types/types.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "shops/frontend_weapons_widgets.hpp"
 #include "shops/value_pack_buyer.hpp"
 
 namespace qs {
@@ -12,6 +14,16 @@ void register_shops_types() {
     eng::register_type<FrontendDojoMediator>("shops.FrontendDojoMediator");
     eng::register_type<FrontendWeaponsMediator>("shops.FrontendWeaponsMediator");
     eng::register_type<FrontendGearMediator>("shops.FrontendGearMediator");
+    eng::register_type<FrontendWeaponsRow>("shops.FrontendWeaponsRow");
+    eng::register_type<FrontendWeaponsItemPopulator>("shops.FrontendWeaponsItemPopulator");
+    eng::register_type<FrontendWeaponsSelectionPopulator>("shops.FrontendWeaponsSelectionPopulator");
+    eng::register_type<FrontendWeaponsDiscreteScrollPips>("shops.FrontendWeaponsDiscreteScrollPips");
+    eng::register_type<FrontendWeaponsItemArrows>("shops.FrontendWeaponsItemArrows");
+    eng::register_type<FrontendWeaponsPatternsPopulator>("shops.FrontendWeaponsPatternsPopulator");
+    eng::register_type<FrontendWeaponsAttachmentsPopulator>("shops.FrontendWeaponsAttachmentsPopulator");
+    eng::register_type<FrontendWeaponsCustomisationInformationPanel>(
+        "shops.FrontendWeaponsCustomisationInformationPanel");
+    eng::register_type<FrontendWeaponsAmmoForUnownedWeaponPanel>("shops.FrontendWeaponsAmmoForUnownedWeaponPanel");
 }
 
 }  // namespace qs

@@ -88,7 +88,7 @@ TEST(CatalogueCreation, TuningReachesShopItemsButNotAccessoriesBundlesPacksRatin
     for (const auto& a : m.allAmmoItems) EXPECT_TRUE(tuned(*a)) << a->swrveID;
     for (const auto& g : *m.allConsumableGroups)
         for (const auto& c : g->consumables) EXPECT_TRUE(tuned(*c)) << c->uniqueTag;
-    EXPECT_EQ(tuned_count, 12u);
+    EXPECT_EQ(tuned_count, 23u);
 
     ASSERT_FALSE(m.allAccessoryItemTypes.empty());
     for (const auto& g : m.allAccessoryItemTypes) EXPECT_EQ(g->coinPrice, 1200);
@@ -198,12 +198,15 @@ TEST(SampleCatalogue, BuildsCleanlyWithItsDerivedValues) {
     EXPECT_EQ(warnings(*sim), 0u);
     CustomisationMgr& m = catalogue();
 
-    ASSERT_EQ(m.allWeaponTypes.size(), 2u);
+    ASSERT_EQ(m.allWeaponTypes.size(), 4u);
     EXPECT_EQ(m.allWeaponTypes[0]->maxStats, qs::catalogue::WeaponStats(10, 1, 30, 6));
     EXPECT_EQ(m.allWeaponTypes[1]->maxStats, qs::catalogue::WeaponStats(15, 3, 18, 16));
+    EXPECT_EQ(m.allWeaponTypes[2]->maxStats, qs::catalogue::WeaponStats(30, 2, 28, 8));
     for (const auto& level : m.GetAllWeaponsAndUpgrades()) {
+        if (level->swrveID == "wpn_minigun") continue;  // coming soon: nothing to dress yet
         EXPECT_FALSE(level->patterns.empty()) << level->swrveID;
-        EXPECT_EQ(level->attachments.size(), 1u) << level->swrveID;
+        // The shotgun's one attachment fits its plain level only.
+        EXPECT_EQ(level->attachments.size(), level->swrveID.starts_with("wpn_shotgun_") ? 0u : 1u) << level->swrveID;
     }
     // The Warehouse's last floor: a great score of 10001.
     EXPECT_EQ(m.GetAllFloorRatingData()[0]->towerRatingDatas[1]->floorRatingDatas[2]->mediumScoreCutoff, 2500);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
@@ -26,7 +27,7 @@ TEST(ShippedWeaponsShop, TheMainMenuCarriesTheShopWhichPricesAndRanksTheShippedW
 
     shop->PromptItem("WEAPON_pistol");
     ASSERT_EQ(shop->promptedItem, "PISTOL");
-    ASSERT_TRUE(shop->activeItem.SetWeaponIfDifferent(shop->promptedItem));
+    ASSERT_EQ(shop->activeItem.weaponName, "PISTOL") << "a prompt on the closed page shows its type";
     ASSERT_NE(shop->activeItem.GetWeaponType(), nullptr);
     EXPECT_GE(shop->activeItem.GetNumSelectionItems(), 1);
     int coin = -1, gold = -1, star = -1;
@@ -36,6 +37,34 @@ TEST(ShippedWeaponsShop, TheMainMenuCarriesTheShopWhichPricesAndRanksTheShippedW
                         : ShippedStatus::Buyable);
     EXPECT_EQ(coin, 0);
     EXPECT_EQ(gold, 0);
+}
+
+TEST(ShippedWeaponsShop, TheShotgunShowsItsLevelsAndBundleAndItsBaseBoughtOpensTheFirstUpgrade) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
+    qs::FrontendWeaponsMediator* shop = qs::FrontendWeaponsMediator::GetFromCustomisationCentral();
+    ASSERT_NE(shop, nullptr);
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_FALSE(profile->IsWeaponOwned("SHOTGUN")) << "a fresh profile";
+
+    shop->PromptItem("WEAPON_SHOTGUN");
+    ASSERT_EQ(shop->promptedItem, "SHOTGUN");
+    ASSERT_EQ(shop->activeItem.weaponName, "SHOTGUN");
+    EXPECT_EQ(shop->activeItem.GetNumSelectionItems(), 5) << "the plain shotgun, three upgrades and the bundle";
+    int coin = -1, gold = -1, star = -1;
+    EXPECT_EQ(shop->GetInteractionStatus(0, coin, gold, star), ShippedStatus::Buyable);
+    EXPECT_EQ(std::tie(coin, gold, star), std::make_tuple(2500, 25, 0));
+    EXPECT_NE(shop->GetInteractionStatus(1, coin, gold, star), ShippedStatus::Buyable) << "its base not yet owned";
+
+    profile->currentCoins = 3000;
+    ASSERT_EQ(shop->RequestPurchase(true, 0, 0, false, false), qs::FrontendWeaponsMediator::PurchaseResult::Success);
+    EXPECT_EQ(profile->currentCoins, 500);
+    EXPECT_EQ(shop->GetInteractionStatus(1, coin, gold, star), ShippedStatus::Buyable);
+    EXPECT_EQ(std::tie(coin, gold, star), std::make_tuple(4000, 40, 0));
 }
 
 }  // namespace

@@ -9,106 +9,16 @@
 #include "catalogue/rows.hpp"
 #include "messaging/igm_action.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
-#include "tests/profile/equip_fixture.hpp"
+#include "shops/frontend_weapons_widgets.hpp"
+#include "social/facebook_proxy.hpp"
+#include "social/open_graph_shop_item.hpp"
+#include "tests/shops/weapons_shop_fixture.hpp"
 
 namespace {
 
 using qs::FrontendWeaponsMediator;
+using weapons_shop_test::WeaponsShop;
 using Status = FrontendWeaponsMediator::InteractionStatus;
-
-class WeaponsShop : public ::testing::Test {
-public:
-    void SetUp() override {
-        shop.weapon("PISTOL", {1, 1, 0, 20});
-        shop.pattern("PISTOL", "PISTOL_PLAIN", 1);
-        weaponRow("SHOTGUN", 2500, 25, 0);
-        upgradeRow("SHOTGUN", 2, 4000, 40, 0);
-        upgradeRow("SHOTGUN", 3, 6000, -1, 6);
-        upgradeRow("SHOTGUN", 4, 9000, 90, 9);
-        shop.pattern("SHOTGUN", "SHOTGUN_PLAIN", 1);
-        shop.pattern("SHOTGUN", "SHOTGUN_TIGER", 1);
-        qs::catalogue::WeaponAttachmentRow scope;
-        scope.attachmentTag = "SCOPE";
-        scope.weaponTag = "SHOTGUN";
-        scope.level = 1;
-        scope.coinPrice = 900;
-        scope.goldPrice = -1;
-        shop.cat().AddWeaponAttachment(scope);
-        qs::catalogue::WeaponBundleRow bundle;
-        bundle.weaponTag = "SHOTGUN";
-        bundle.goldPrice = 150;
-        bundle.coinPrice = -1;
-        shop.cat().AddWeaponBundle(bundle);
-        qs::catalogue::WeaponRow minigun;
-        minigun.tag = "MINIGUN";
-        minigun.comingSoon = true;
-        shop.cat().AddWeapon(minigun);
-        refillRow("SHOTGUN", 1, 80, 10, "ammo_shotgun");
-        refillRow("SHOTGUN", 2, 0, 4, "ammo_shotgun_2");
-        ammoRow("PISTOL", 6, "AMMO_PISTOL_6");
-        ammoRow("PISTOL", 12, "AMMO_PISTOL_12");
-
-        shop.profile().AcceptWeaponLevel("PISTOL", 0, "PISTOL_PLAIN", 5, true);
-        mediator = shop.sim().world().create_object("CustomisationCentral")->add<FrontendWeaponsMediator>();
-        ASSERT_NE(mediator, nullptr);
-    }
-
-    void weaponRow(const std::string& tag, int coin, int gold, int star) {
-        qs::catalogue::WeaponRow row;
-        row.tag = tag;
-        row.coinPrice = coin;
-        row.goldPrice = gold;
-        row.starPrice = star;
-        row.stats = {1, 1, 0, 8};
-        row.analyticsId = "wpn_" + tag;
-        shop.cat().AddWeapon(row);
-    }
-    void upgradeRow(const std::string& tag, int level, int coin, int gold, int star) {
-        qs::catalogue::WeaponUpgradeRow row;
-        row.weaponTag = tag;
-        row.level = level;
-        row.coinPrice = coin;
-        row.goldPrice = gold;
-        row.starPrice = star;
-        row.stats = {1, 1, 0, 8 + level};
-        shop.cat().AddWeaponUpgrade(row);
-    }
-    void ammoRow(const std::string& weapon, int rounds, const std::string& id) {
-        qs::catalogue::ConsumableRow row;
-        row.effect = qs::catalogue::ConsumedEffect::Ammo;
-        row.weaponName = weapon;
-        row.extraAmmo = rounds;
-        row.lifetimeFloors = rounds;
-        row.analyticsId = id;
-        shop.perk(row);
-    }
-    void refillRow(const std::string& weapon, int level, int coin, int rounds, const std::string& id) {
-        qs::catalogue::AmmoItemRow row;
-        row.weaponName = weapon;
-        row.level = level;
-        row.coinPrice = coin;
-        row.extraAmmo = rounds;
-        row.analyticsId = id;
-        shop.cat().AddAmmoItem(row);
-    }
-    // The shotgun on show with those levels owned (the last added equipped), coins and gold.
-    void own(std::initializer_list<int> levels, int coins, int gold, int uses = 3) {
-        for (int level : levels) shop.profile().AcceptWeaponLevel("SHOTGUN", level, "SHOTGUN_PLAIN", uses, true);
-        shop.profile().currentCoins = coins;
-        shop.profile().currentGold = gold;
-        show("SHOTGUN");
-    }
-    int ownedRecordsOf(const std::string& tag) {
-        int n = 0;
-        for (const auto& w : shop.profile().ownedWeapons())
-            if (w && qs::catalogue::EqualsIgnoreCaseAscii(w->uniqueTag, tag)) ++n;
-        return n;
-    }
-    void show(const std::string& tag) { mediator->activeItem.SetWeaponIfDifferent(tag); }
-
-    equip_test::EquipSim shop;
-    FrontendWeaponsMediator* mediator = nullptr;
-};
 
 TEST_F(WeaponsShop, ReferencesResolveOnlyTheDocumentedFormsInTheCataloguesSpelling) {
     struct Case {
@@ -301,6 +211,33 @@ TEST_F(WeaponsShop, OutOfRangeItemsAndEmptyCustomiserPagesPriceMinusOne) {
     EXPECT_EQ(mediator->GetMoneyPrice(false, 0, false), -1);
 }
 
+TEST_F(WeaponsShop, VisiblePositionsSkipRecordsHiddenInTheShop) {
+    EXPECT_EQ(mediator->activeItem.ItemIndexAt(0), -1) << "nothing shown";
+    EXPECT_EQ(mediator->activeItem.PositionOf(0), -1);
+    show("SHOTGUN");
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mediator->activeItem.ItemIndexAt(i), i) << "nothing hidden";
+        EXPECT_EQ(mediator->activeItem.PositionOf(i), i);
+    }
+    mediator->activeItem.GetWeaponType()->upgrades[1]->hiddenInShop = true;  // item 2
+    ASSERT_EQ(mediator->activeItem.GetNumSelectionItems(), 4);
+    struct Case {
+        int at;
+        int itemIndexAt;
+        int positionOf;
+    };
+    const Case cases[] = {{-1, -1, -1}, {0, 0, 0}, {1, 1, 1}, {2, 3, -1}, {3, 4, 2}, {4, -1, 3}, {5, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        EXPECT_EQ(mediator->activeItem.ItemIndexAt(c.at), c.itemIndexAt);
+        EXPECT_EQ(mediator->activeItem.PositionOf(c.at), c.positionOf);
+    }
+    mediator->activeItem.GetWeaponType()->hiddenInShop = true;
+    EXPECT_EQ(mediator->activeItem.ItemIndexAt(0), 1);
+    EXPECT_EQ(mediator->activeItem.PositionOf(4), 2) << "the bundle stays last";
+}
+
 TEST_F(WeaponsShop, StatusFollowsOwnershipOrderAndStars) {
     struct Case {
         const char* what;
@@ -347,6 +284,7 @@ TEST_F(WeaponsShop, BuyingTheBaseChargesItsPriceDeliversItAndClearsOnlyItsOwnDis
     EXPECT_EQ(shop.profile().currentCoins, 2000);
     EXPECT_EQ(ownedRecordsOf("SHOTGUN"), 0);
     EXPECT_EQ(mediator->discounts.size(), 2u);
+    EXPECT_TRUE(takePurchaseEvents().empty());
 
     shop.profile().currentCoins = 3000;
     EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Success);
@@ -359,6 +297,17 @@ TEST_F(WeaponsShop, BuyingTheBaseChargesItsPriceDeliversItAndClearsOnlyItsOwnDis
     EXPECT_EQ(mediator->discounts[0].weaponLevel, 1);
     int coin = 0, gold = 0, star = 0;
     EXPECT_EQ(mediator->GetInteractionStatus(1, coin, gold, star), Status::Buyable);
+    EXPECT_EQ(takePurchaseEvents(), (std::vector<std::string>{"game_purchase.wpn_SHOTGUN wpn_SHOTGUN 1 2500",
+                                                              "game_purchase.Gun_Any wpn_SHOTGUN - -",
+                                                              "game_purchase.Item_Any wpn_SHOTGUN - -"}));
+    EXPECT_TRUE(qs::OpenGraphShopItem::Published().empty()) << "the story waits for a logged-in player";
+
+    qs::FacebookProxy::LoggedIn() = true;
+    shop.profile().currentCoins = 4000;
+    EXPECT_EQ(mediator->RequestPurchase(true, 1, 0, false, false), R::Success);
+    ASSERT_EQ(qs::OpenGraphShopItem::Published().size(), 1u);
+    EXPECT_EQ(qs::OpenGraphShopItem::Published()[0].id, "wpn_SHOTGUN_2");
+    EXPECT_EQ(qs::OpenGraphShopItem::Published()[0].type, qs::OpenGraphShopItemType::Weapon);
 }
 
 TEST_F(WeaponsShop, TheBundleAddsTheMissingLevelsAndLeavesTheHighestEquipped) {
@@ -374,6 +323,7 @@ TEST_F(WeaponsShop, TheBundleAddsTheMissingLevelsAndLeavesTheHighestEquipped) {
     EXPECT_EQ(shop.profile().playerXPState->currentXP, 150);
     int coin = 0, gold = 0, star = 0;
     EXPECT_EQ(mediator->GetInteractionStatus(4, coin, gold, star), Status::Soldout);
+    EXPECT_TRUE(takePurchaseEvents().empty()) << "a bundle is not reported";
 }
 
 TEST_F(WeaponsShop, AmmunitionIsChargedAtItsRefillPriceAndCappedAtTheDeliveredLevel) {
@@ -389,9 +339,12 @@ TEST_F(WeaponsShop, AmmunitionIsChargedAtItsRefillPriceAndCappedAtTheDeliveredLe
     ASSERT_EQ(mediator->discounts.size(), 1u) << "the weapon discount stays";
     EXPECT_FALSE(mediator->discounts[0].isAmmo);
 
+    takePurchaseEvents();
     EXPECT_EQ(mediator->RequestPurchase(true, 1, 0, false, true), R::Success);
     EXPECT_EQ(shop.profile().currentCoins, 40) << "a free refill";
     EXPECT_EQ(shop.profile().GetWeaponUses("SHOTGUN", 1), 7);
+    EXPECT_EQ(takePurchaseEvents(), (std::vector<std::string>{"game_purchase.Gun_Ammo_Any ammo_shotgun_2 4 0",
+                                                              "game_purchase.Item_Any ammo_shotgun_2 - -"}));
 }
 
 TEST_F(WeaponsShop, APurchaseThatCouldNotBeDeliveredIsRefusedBeforeAnythingIsSpent) {
@@ -474,13 +427,24 @@ TEST_F(WeaponsShop, APurchaseThatCouldNotBeDeliveredIsRefusedBeforeAnythingIsSpe
 }
 
 TEST_F(WeaponsShop, TheCustomiserPagesBuyTheSelectedPatternOrAttachment) {
+    eng::World& w = shop.sim().world();
+    auto* patterns = w.create_object("Patterns")->add<qs::FrontendWeaponsPatternsPopulator>();
+    auto* attachments = w.create_object("Attachments")->add<qs::FrontendWeaponsAttachmentsPopulator>();
+    auto* info = w.create_object("Info")->add<qs::FrontendWeaponsCustomisationInformationPanel>();
+    shop.sim().step();
+    info->forceRefresh = false;
     own({0}, 1000, 0);
+    takePurchaseEvents();
     mediator->currentSelectedItemIndex = 0;
     mediator->isOptionPatternsActive = true;
     mediator->selectedPatternIndex = 1;
     using R = FrontendWeaponsMediator::PurchaseResult;
     EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Success);
     EXPECT_TRUE(shop.profile().IsWeaponPatternEquipped("SHOTGUN", 0, "SHOTGUN_TIGER"));
+    EXPECT_EQ(patterns->ownedStatusChanges, 1);
+    EXPECT_EQ(takePurchaseEvents(),
+              (std::vector<std::string>{"game_purchase.Item_Any  - -", "game_purchase.wpn_SHOTGUN_Upgrade  1 0",
+                                        "game_purchase.Gun_Pattern_Any  - -"}));
 
     mediator->isOptionPatternsActive = false;
     mediator->isOptionAttachmentsActive = true;
@@ -488,6 +452,11 @@ TEST_F(WeaponsShop, TheCustomiserPagesBuyTheSelectedPatternOrAttachment) {
     EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Success);
     EXPECT_EQ(shop.profile().currentCoins, 100);
     EXPECT_TRUE(shop.profile().IsWeaponAttachmentOwned("SHOTGUN", 0, "SCOPE"));
+    EXPECT_EQ(attachments->ownedStatusRefreshes, 1);
+    EXPECT_TRUE(info->forceRefresh);
+    EXPECT_EQ(takePurchaseEvents(),
+              (std::vector<std::string>{"game_purchase.Item_Any  - -", "game_purchase.wpn_SHOTGUN_Upgrade  1 900",
+                                        "game_purchase.Gun_Attachment_Any  - -"}));
     EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Fail_ErrorRefund) << "owned now";
 }
 

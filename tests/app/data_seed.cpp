@@ -1,0 +1,68 @@
+#include "tests/app/data_seed.hpp"
+
+#include <chrono>
+#include <string>
+
+#include "app/register_types.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "engine/testkit/sim.hpp"
+#include "engine/time/wall_clock.hpp"
+#include "levels/level_progression_data.hpp"
+#include "profile/customisation_player.hpp"
+#include "profile/player_save_data.hpp"
+
+namespace qs_app_test {
+
+namespace {
+
+// The keys the seed's savers write. Only these are carried into the folder: what the boot itself
+// stored is left for the run to write as a fresh install would.
+constexpr const char* kDataSeedKeys[] = {"CustomisationState", "LevelProgressionData", "LevelDataUpgraded"};
+
+}  // namespace
+
+DataSeed::DataSeed() {
+    register_game_types();
+    const double now = double(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    sim_ = std::make_unique<eng::Sim>(eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content",
+                                                      .utc = eng::DateTime::from_unix_seconds(now)});
+    sim_->start();
+    sim_->step_until([&] { return sim_->engine().active_scene() == "TitleScreen"; }, 20);
+    sim_->steps(5);
+}
+
+DataSeed::~DataSeed() = default;
+
+qs::CustomisationPlayer& DataSeed::profile() { return *qs::CustomisationPlayer::GetPersistentInstance(); }
+
+void DataSeed::CompleteOpeningFloors() {
+    using Progress = qs::LevelProgressionData;
+    struct Opened {
+        int tower, floor;
+    };
+    // A whole-second time and a score as a won floor records them; the stars follow from them by
+    // the star rule.
+    const Progress::FloorCompletionData won(60000, 1000, true, false, 0);
+    for (const Opened at : {Opened{0, 0}, Opened{0, 1}, Opened{0, 2}, Opened{0, 3}, Opened{1, 0}}) {
+        Progress::Unlock(0, 0, at.tower, at.floor);
+        Progress::SetFloorCompletionData(0, 0, at.tower, at.floor, won);
+    }
+    Progress::Unlock(0, 0, 1, 1);
+    qs::SaveData::SaveLevelProgression();
+}
+
+void DataSeed::MarkProfilePastOpening() {
+    profile().SetHasCompletedFirstTwentyMinutes(true);
+    profile().Save();
+}
+
+bool DataSeed::WriteTo(const std::filesystem::path& data) {
+    std::filesystem::create_directories(data);
+    eng::SqlitePrefs store(data);
+    for (const char* key : kDataSeedKeys)
+        if (sim_->prefs().has(key)) store.set_string(key, sim_->prefs().get_string(key));
+    return store.save();
+}
+
+}  // namespace qs_app_test

@@ -1,0 +1,45 @@
+#pragma once
+// A data folder prepared before a scripted run: the shipped game is booted to its title screen on
+// memory preferences, the seed's changes are made and saved by the game's own savers, and what
+// they stored is written into the folder's preferences store, as a player who had played that far
+// would have left it.
+#include <filesystem>
+#include <memory>
+
+namespace eng {
+class Sim;
+}
+namespace qs {
+class CustomisationPlayer;
+}
+
+namespace qs_app_test {
+
+class DataSeed {
+public:
+    // Boots the shipped content to the title screen, its clock at the wall clock's time so that
+    // the saved times are the ones a run started now would have left.
+    DataSeed();
+    ~DataSeed();
+    DataSeed(const DataSeed&) = delete;
+    DataSeed& operator=(const DataSeed&) = delete;
+
+    eng::Sim& sim() { return *sim_; }
+    qs::CustomisationPlayer& profile();
+
+    // The campaign progress of a player past the opening: floors (0,0,0)-(0,0,3) and (0,1,0)
+    // completed with their bonus claimed, the floor after each open, saved by the progress's
+    // writer.
+    void CompleteOpeningFloors();
+    // The profile marked as past the opening, saved by its own save.
+    void MarkProfilePastOpening();
+
+    // Writes every key the seed's savers stored into the store of the data folder `data`.
+    // False when the store could not be written.
+    bool WriteTo(const std::filesystem::path& data);
+
+private:
+    std::unique_ptr<eng::Sim> sim_;
+};
+
+}  // namespace qs_app_test

@@ -1,0 +1,53 @@
+// A seeded data folder read back by a fresh start of the shipped game: the opening is done in
+// both the campaign progress and the profile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/register_types.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "engine/testkit/sim.hpp"
+#include "levels/level_progression_data.hpp"
+#include "profile/customisation_player.hpp"
+#include "tests/app/app_runner.hpp"
+#include "tests/app/data_seed.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DataSeed, AFolderSeededPastTheOpeningStartsPastItWithTheFloorAfterOpen) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-data-seed");
+    {
+        qs_app_test::DataSeed seed;
+        seed.CompleteOpeningFloors();
+        seed.MarkProfilePastOpening();
+        ASSERT_TRUE(seed.WriteTo(dir / "data"));
+    }
+    std::string progress, profile;
+    {
+        eng::SqlitePrefs store(dir / "data");
+        progress = store.get_string("LevelProgressionData");
+        profile = store.get_string("CustomisationState");
+    }
+    fs::remove_all(dir);
+    EXPECT_TRUE(profile.starts_with("Encrypted|")) << profile;
+
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    sim.prefs().set_string("LevelProgressionData", progress);
+    sim.prefs().set_string("CustomisationState", profile);
+    sim.start();
+    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
+    sim.steps(5);
+    const qs::CustomisationPlayer* player = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->HasCompletedFirstTwentyMinutes());
+    EXPECT_TRUE(qs::LevelProgressionData::IsFirstTwentyMinutesCompleted());
+    EXPECT_TRUE(qs::LevelProgressionData::IsUnlock(0, 0, 1, 1));
+    EXPECT_FALSE(qs::LevelProgressionData::IsFloorCompleted(0, 0, 1, 1));
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+}  // namespace
