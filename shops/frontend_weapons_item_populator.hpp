@@ -4,6 +4,7 @@
 // Entries keep the item index the catalogue prices them by, so records hidden in the shop shift
 // only the entries' positions, never what they price, buy or equip.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,12 +68,12 @@ public:
             std::string myLocalisationKey;
             std::string myIconName;
             FrontendWeaponsRow::ResourceType myResType = FrontendWeaponsRow::ResourceType::Weapon;
-            std::shared_ptr<const catalogue::WeaponStats> myStats;
+            std::optional<catalogue::WeaponStats> myStats;
             int myExtraAmmo = -1;
             int myMaxFirepower = -1;
             std::string myWeaponName;
             int myWeaponLevel = -1;
-            std::shared_ptr<const catalogue::WeaponFrontendTransform> myFrontendTransform;
+            std::optional<catalogue::WeaponFrontendTransform> myFrontendTransform;
             bool myHiddenInShop = false;
             // The catalogue's item index (the mediator's numbering), whatever is hidden.
             int myItemIndex = -1;
@@ -81,7 +82,9 @@ public:
             int GetWeaponLevel() const { return myWeaponLevel; }
             FrontendWeaponsRow::ResourceType GetResourceType() const { return myResType; }
             bool IsHiddenInShop() const { return myHiddenInShop; }
-            const catalogue::WeaponFrontendTransform* GetFrontendTransform() const { return myFrontendTransform.get(); }
+            const catalogue::WeaponFrontendTransform* GetFrontendTransform() const {
+                return myFrontendTransform ? &*myFrontendTransform : nullptr;
+            }
             const std::string& GetLocalisationKey() const { return myLocalisationKey; }
             const std::string& GetSpriteName() const { return myIconName; }
             int GetExtraAmmo() const { return myExtraAmmo; }

@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
@@ -16,6 +17,10 @@ void register_shops_types() {
     eng::register_type<FrontendGearMediator>("shops.FrontendGearMediator");
     eng::register_type<FrontendWeaponsRow>("shops.FrontendWeaponsRow");
     eng::register_type<FrontendWeaponsItemPopulator>("shops.FrontendWeaponsItemPopulator");
+    eng::register_type<FrontendWeaponsPurchaseButton>("shops.FrontendWeaponsPurchaseButton");
+    eng::register_type<FrontendAmmoPurchaseButton>("shops.FrontendAmmoPurchaseButton");
+    eng::register_type<FrontendWeaponsEquipButton>("shops.FrontendWeaponsEquipButton");
+    eng::register_type<FrontendWeaponsViewButton>("shops.FrontendWeaponsViewButton");
     eng::register_type<FrontendWeaponsSelectionPopulator>("shops.FrontendWeaponsSelectionPopulator");
     eng::register_type<FrontendWeaponsDiscreteScrollPips>("shops.FrontendWeaponsDiscreteScrollPips");
     eng::register_type<FrontendWeaponsItemArrows>("shops.FrontendWeaponsItemArrows");

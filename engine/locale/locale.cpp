@@ -151,6 +151,18 @@ struct Culture::Impl {
     std::unique_ptr<icu::DecimalFormat> number;    // grouped decimal format of the culture
     std::unique_ptr<icu::DecimalFormat> currency;  // the culture's currency format
     std::string decimal, group, minus, currency_symbol, currency_code;
+    // Formatters made for a format text, kept: making one costs many times a formatting. The
+    // culture may be shared between threads, so each use holds the lock.
+    mutable std::mutex formatters_mutex;
+    mutable std::unordered_map<std::string, std::unique_ptr<icu::DecimalFormat>> formatters;
+
+    template <class Value>
+    void format_with(const FormatCode& code, std::string_view text, const Value& value, icu::UnicodeString& out) const {
+        std::lock_guard lock(formatters_mutex);
+        auto it = formatters.find(std::string(text));
+        if (it == formatters.end()) it = formatters.emplace(std::string(text), formatter_for(code, text)).first;
+        it->second->format(value, out);
+    }
 
     void read_symbols() {
         const icu::DecimalFormatSymbols* sym = number->getDecimalFormatSymbols();
@@ -310,14 +322,14 @@ std::string Culture::format(double value, std::string_view format_code) const {
         if (std::fabs(value) < 9.2e18) return format(int64_t(value), format_code);
     }
     icu::UnicodeString out;
-    impl_->formatter_for(s, format_code)->format(value, out);
+    impl_->format_with(s, format_code, value, out);
     return utf8(out);
 }
 
 std::string Culture::format(int64_t value, std::string_view format_code) const {
     FormatCode s = parse_format_code(format_code);
     icu::UnicodeString out;
-    impl_->formatter_for(s, format_code)->format(value, out);
+    impl_->format_with(s, format_code, value, out);
     return utf8(out);
 }
 

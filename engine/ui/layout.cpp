@@ -215,6 +215,13 @@ void DragPanel::set_drag_amount(float x, float y) {
     move_relative(offset);
 }
 
+void DragPanel::reset_position() {
+    momentum_ = {};
+    if (Spring* s = object().get<Spring>()) s->set_enabled(false);
+    set_drag_amount(relative_position_on_reset.x, relative_position_on_reset.y);
+    last_position_ = object().local_position();
+}
+
 void DragPanel::on_start() {
     last_position_ = object().local_position();
     update_scrollbars();
@@ -252,6 +259,7 @@ void DragPanel::describe(TypeBuilder<DragPanel>& b) {
         .field("restrict_within_panel", &DragPanel::restrict_within_panel)
         .field("horizontal_scroll_bar", &DragPanel::horizontal_scroll_bar)
         .field("vertical_scroll_bar", &DragPanel::vertical_scroll_bar)
+        .field("relative_position_on_reset", &DragPanel::relative_position_on_reset)
         .property("isDragging", &DragPanel::dragging)
         .method("OnPress", &DragPanel::on_press)
         .method("OnDrag", &DragPanel::on_drag)
@@ -365,6 +373,18 @@ void CentreOnChild::recenter() {
         }
     }
     centre_on(best);
+}
+
+void CentreOnChild::recenter_now() {
+    recenter();
+    if (!centred_.get()) return;
+    DragPanel* d = drag_panel();
+    Spring* s = d ? d->object().get<Spring>() : nullptr;
+    if (!s || !s->enabled()) return;
+    // Moved as a drag would, so the clip window stays where it is.
+    s->set_enabled(false);
+    d->move_relative(s->target - d->object().local_position());
+    spring_done();
 }
 
 void CentreOnChild::centre_on(Object* child) {

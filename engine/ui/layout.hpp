@@ -83,6 +83,11 @@ public:
 
     Panel* panel() const;
 
+    // Where reset_position() puts the contents, as scroll amounts (0-1 each, 0 the start).
+    Vec2 relative_position_on_reset{};
+    // Stops any motion and places the contents at relative_position_on_reset.
+    void reset_position();
+
     void on_start() override;
     void on_update() override;
     void on_press(const Value& down) { press(down.as_bool()); }
@@ -146,6 +151,8 @@ public:
 
     Object* centred_object() const { return centred_.get(); }
     void recenter();
+    // Centres the nearest child at once, without springing there.
+    void recenter_now();
     // Springs so that `child` is centred.
     void centre_on(Object* child);
 
