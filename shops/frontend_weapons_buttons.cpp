@@ -27,4 +27,26 @@ void FrontendWeaponsViewButton::describe(eng::TypeBuilder<FrontendWeaponsViewBut
     b.field("itemIndex", &FrontendWeaponsViewButton::itemIndex);
 }
 
+FrontendWeaponsMediator* FrontendWeaponsPanelSentry::Mediator() {
+    if (!mediator) mediator = eng::Ref<FrontendWeaponsMediator>(FrontendWeaponsMediator::GetFromCustomisationCentral());
+    return mediator.get();
+}
+
+void FrontendWeaponsPanelSentry::on_enable() {
+    if (FrontendWeaponsMediator* m = Mediator()) m->OnWeaponMenuActivate();
+}
+
+void FrontendWeaponsPanelSentry::on_disable() {
+    if (FrontendWeaponsMediator* m = Mediator()) m->OnWeaponMenuDeactivate();
+}
+
+void FrontendWeaponsPanelSentry::DoMenuExit() {
+    if (FrontendWeaponsMediator* m = Mediator()) m->ClearDiscounts();
+}
+
+void FrontendWeaponsPanelSentry::describe(eng::TypeBuilder<FrontendWeaponsPanelSentry>& b) {
+    b.field("mediator", &FrontendWeaponsPanelSentry::mediator)
+        .method("DoMenuExit", &FrontendWeaponsPanelSentry::DoMenuExit);
+}
+
 }  // namespace qs

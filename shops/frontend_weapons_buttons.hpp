@@ -60,4 +60,22 @@ public:
     static void describe(eng::TypeBuilder<FrontendWeaponsViewButton>& b);
 };
 
+// On the weapons page: tells the mediator (the scene's, else the one on "CustomisationCentral")
+// when the page opens and closes.
+class FrontendWeaponsPanelSentry : public eng::Behaviour {
+public:
+    eng::Ref<FrontendWeaponsMediator> mediator;
+
+    // The scene calls it when the player leaves the shop menus.
+    void DoMenuExit();
+
+    void on_enable() override;
+    void on_disable() override;
+
+    static void describe(eng::TypeBuilder<FrontendWeaponsPanelSentry>& b);
+
+private:
+    FrontendWeaponsMediator* Mediator();
+};
+
 }  // namespace qs

@@ -65,9 +65,13 @@ void FrontendWeaponsRow::TriggerWeaponPurchaseTutorial(eng::Object* onWeaponPurc
 
 void FrontendWeaponsRow::on_create() { myMediator = FrontendWeaponsMediator::GetFromCustomisationCentral(); }
 
-void FrontendWeaponsRow::on_enable() {}
+void FrontendWeaponsRow::on_enable() {
+    if (myMediator) myMediator->Register(this);
+}
 
-void FrontendWeaponsRow::on_disable() {}
+void FrontendWeaponsRow::on_disable() {
+    if (myMediator) myMediator->Unregister(this);
+}
 
 void FrontendWeaponsRow::describe(eng::TypeBuilder<FrontendWeaponsRow>& b) {
     b.field("starUnlockPanel", &FrontendWeaponsRow::starUnlockPanel)
@@ -249,6 +253,10 @@ void FrontendWeaponsItemPopulator::RegeneratePrices() {
             case InteractionStatus::Locked:
             case InteractionStatus::Buyable:
                 FrontendUtils::SetupUpPricePurchaseButtons(coin, coinPrice, gold, goldPrice, stars, starPrice, orLabel);
+                if (position == 0 && myMediator->ShouldPlayStarAnimation(starPrice)) {
+                    myMediator->PlayStarAnimation(0);
+                    myMediator->SetLastAnimatedStars(starPrice);
+                }
                 break;
             case InteractionStatus::InsufficientStars:
                 EnableGridEntryButton(coin, false);
@@ -388,6 +396,7 @@ eng::ui::Tween* FrontendWeaponsItemPopulator::GetStarUnlockForCentredElement(int
 void FrontendWeaponsItemPopulator::on_start() {
     myMediator = FrontendWeaponsMediator::GetFromCustomisationCentral();
     if (myMediator) {
+        myMediator->Register(this);
         myPlayer = myMediator->GetPlayer();
     }
     if (!myPlayer) myPlayer = CustomisationPlayer::GetPersistentInstance();
@@ -420,9 +429,10 @@ void FrontendWeaponsItemPopulator::on_update() {
         }
         RegenerateTheGrid(reloadWeapon);
     }
-    if (!resourceSrc) return;
+    // Entries left from a page that has closed (no type shown) select nothing.
+    if (!resourceSrc || shown.empty()) return;
     if (const FrontendWeaponsRow* centred = FrontendUtils::GetCenteredElementTag<FrontendWeaponsRow>(&object()))
-        (void)centred;
+        myMediator->UpdateCenterSelectionItem(centred->GetItemIndex());
 }
 
 void FrontendWeaponsItemPopulator::describe(eng::TypeBuilder<FrontendWeaponsItemPopulator>& b) {

@@ -21,6 +21,7 @@ void register_shops_types() {
     eng::register_type<FrontendAmmoPurchaseButton>("shops.FrontendAmmoPurchaseButton");
     eng::register_type<FrontendWeaponsEquipButton>("shops.FrontendWeaponsEquipButton");
     eng::register_type<FrontendWeaponsViewButton>("shops.FrontendWeaponsViewButton");
+    eng::register_type<FrontendWeaponsPanelSentry>("shops.FrontendWeaponsPanelSentry");
     eng::register_type<FrontendWeaponsSelectionPopulator>("shops.FrontendWeaponsSelectionPopulator");
     eng::register_type<FrontendWeaponsDiscreteScrollPips>("shops.FrontendWeaponsDiscreteScrollPips");
     eng::register_type<FrontendWeaponsItemArrows>("shops.FrontendWeaponsItemArrows");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/register_types.hpp"
+#include "catalogue/customisation_mgr.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/time/wall_clock.hpp"
@@ -55,6 +56,26 @@ void DataSeed::CompleteOpeningFloors() {
 void DataSeed::MarkProfilePastOpening() {
     profile().SetHasCompletedFirstTwentyMinutes(true);
     profile().Save();
+}
+
+void DataSeed::SetMoney(int coins, int gold) {
+    profile().AddCoin(coins - profile().GetCurrentCoins());
+    profile().AddGold(gold - profile().GetCurrentGold());
+    profile().Save();
+}
+
+bool DataSeed::OwnWeapon(const std::string& tag, int level, int rounds, bool equip) {
+    const qs::CustomisationMgr* catalogue = qs::CustomisationMgr::GetFromCustomisationCentral();
+    std::shared_ptr<qs::catalogue::WeaponType> type;
+    if (!catalogue || !catalogue->FindWeaponType(tag, type) || !type) return false;
+    const qs::catalogue::WeaponShopItem* item = type->AtLevel(level);
+    if (!item) return false;
+    const std::string pattern =
+        item->patterns.empty() || !item->patterns.front() ? std::string() : item->patterns.front()->uniqueTag;
+    if (!profile().AcceptWeaponLevel(type->uniqueTag, level, pattern, rounds, true)) return false;
+    if (equip && !profile().EquipWeapon(type->uniqueTag, level)) return false;
+    profile().Save();
+    return true;
 }
 
 bool DataSeed::WriteTo(const std::filesystem::path& data) {

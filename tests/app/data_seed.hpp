@@ -5,6 +5,7 @@
 // would have left it.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace eng {
 class Sim;
@@ -33,6 +34,13 @@ public:
     void CompleteOpeningFloors();
     // The profile marked as past the opening, saved by its own save.
     void MarkProfilePastOpening();
+
+    // The profile's coins and gold become these amounts, saved by its own save.
+    void SetMoney(int coins, int gold);
+    // The profile owns that level of the weapon (counted from 0) with `rounds` shots and the
+    // level's first pattern, equipped when asked, saved by its own save. False when the
+    // catalogue lacks the level or the profile refused it.
+    bool OwnWeapon(const std::string& tag, int level, int rounds, bool equip);
 
     // Writes every key the seed's savers stored into the store of the data folder `data`.
     // False when the store could not be written.

@@ -50,4 +50,34 @@ TEST(DataSeed, AFolderSeededPastTheOpeningStartsPastItWithTheFloorAfterOpen) {
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 
+TEST(DataSeed, SeededMoneyAndWeaponsAreTheProfilesAtTheTitleScreen) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-data-seed-shop");
+    {
+        qs_app_test::DataSeed seed;
+        seed.SetMoney(3000, 7);
+        ASSERT_TRUE(seed.OwnWeapon("SHOTGUN", 0, 3, true));
+        EXPECT_FALSE(seed.OwnWeapon("SHOTGUN", 9, 3, false)) << "a level the catalogue lacks";
+        ASSERT_TRUE(seed.WriteTo(dir / "data"));
+    }
+    std::string profile;
+    {
+        eng::SqlitePrefs store(dir / "data");
+        profile = store.get_string("CustomisationState");
+    }
+    fs::remove_all(dir);
+
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    sim.prefs().set_string("CustomisationState", profile);
+    sim.start();
+    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
+    sim.steps(5);
+    qs::CustomisationPlayer* player = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetCurrentCoins(), 3000);
+    EXPECT_EQ(player->GetCurrentGold(), 7);
+    EXPECT_TRUE(player->IsWeaponEquipped("SHOTGUN", 0));
+    EXPECT_EQ(player->GetWeaponUses("SHOTGUN", 0), 3);
+}
+
 }  // namespace

@@ -100,6 +100,9 @@ struct GridPage {
         centre = grid->add<eng::ui::CentreOnChild>();
         populator = grid->add<FrontendWeaponsItemPopulator>();
         populator->itemRowPrefab = eng::TemplateRef(shop.sim().content()->find_template("frontend/WeaponsEntry"));
+        shop.sim().step();  // started, with no type shown yet
+        // The mediator gave the grid its tutorial callback when the grid registered; counted here.
+        ASSERT_EQ(mediator->itemPopulator.get(), populator);
         populator->gridPopulated = [this] { ++populatedCount; };
         ASSERT_TRUE(populator->itemRowPrefab);
     }
@@ -193,6 +196,8 @@ TEST_F(WeaponsGrid, TheEntryCentredFollowsTheEquippedLevelTheTypeAndPrompts) {
     Open();
     EXPECT_EQ(populator->highlightedIndex, 1);  // configuration level 2, less 1
     EXPECT_EQ(Centred(), "Entry_1");
+    EXPECT_EQ(mediator->currentSelectedItemIndex, 1);
+    EXPECT_EQ(mediator->weaponRowElements.size(), 5u);
 
     struct Prompt {
         int level;
@@ -331,6 +336,10 @@ TEST_F(WeaponsGrid, AHiddenRecordShiftsPositionsButNotWhatTheEntriesPrice) {
     ASSERT_EQ(grid->children().size(), 4u);
     EXPECT_EQ(Text(1, "Panel_Weapon/Label_TITLE"), "SHOTGUN_L3Name");
     EXPECT_EQ(Entry(1)->get<qs::FrontendWeaponsRow>()->GetItemIndex(), 2);
+    mediator->promptedItemLevel = 1;  // the position of item 2
+    shop.sim().steps(2);
+    EXPECT_EQ(Centred(), "Entry_1");
+    EXPECT_EQ(mediator->currentSelectedItemIndex, 2);
     EXPECT_EQ(Text(1, "Panel_Weapon/Button_Purchase_Coin/WEAPON_PRICE_COIN"), "{6,000");
     EXPECT_EQ(At(1, "Panel_Weapon/Button_Purchase_Gold")->get<qs::FrontendWeaponsPurchaseButton>()->itemIndex, 2);
     EXPECT_EQ(At(1, "Panel_Weapon/Button_Equip")->get<qs::FrontendWeaponsEquipButton>()->itemIndex, 2);
@@ -408,6 +417,28 @@ TEST_F(WeaponsGrid, AStillPageAllocatesNothing) {
     eng::AllocationCounter counter;
     shop.sim().steps(3);
     EXPECT_EQ(counter.count(), 0u);
+}
+
+TEST(WeaponsPanelSentry, ThePageOpensAndClosesInTheMediatorAndLeavingTheMenusEmptiesBothDiscountLists) {
+    equip_test::EquipSim shop;
+    shop.weapon("SHOTGUN", {10, 1, 4, 12});
+    shop.attachment("SHOTGUN", "CHOKE", 1, {});
+    auto* mediator = shop.sim().world().create_object("CustomisationCentral")->add<FrontendWeaponsMediator>();
+    eng::Object* page = shop.sim().world().create_object("WeaponsPage");
+    page->set_active(false);
+    auto* sentry = page->add<qs::FrontendWeaponsPanelSentry>();
+    mediator->ApplyDiscount("SHOTGUN", 0, 0.25f, 0.1f);
+    mediator->ApplyAttachmentDiscount("CHOKE", 0.25f, 0.25f);
+    ASSERT_TRUE(mediator->HasDiscounts() && mediator->HasAttachmentDiscounts());
+
+    page->set_active(true);
+    EXPECT_TRUE(mediator->isMenuActive);
+    page->set_active(false);
+    EXPECT_FALSE(mediator->isMenuActive);
+    EXPECT_TRUE(mediator->HasDiscounts());
+    sentry->DoMenuExit();
+    EXPECT_FALSE(mediator->HasDiscounts());
+    EXPECT_FALSE(mediator->HasAttachmentDiscounts());
 }
 
 TEST(WeaponsGridItem, TheDamageShareIsOfTheTypesMaximumAndZeroWithoutOne) {

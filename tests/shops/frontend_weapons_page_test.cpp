@@ -39,11 +39,13 @@ public:
         WeaponsShop::SetUp();
         eng::World& w = shop.sim().world();
         eng::Object* grid = w.create_object("Grid");
+        // Beside the grid, not in it: the grid's children are its entries, rebuilt with each type.
+        eng::Object* page = w.create_object("Page");
         ribbon = w.create_object("Ribbon")->add<qs::FrontendWeaponsSelectionPopulator>();
-        pips = w.create_object("Pips", grid)->add<qs::FrontendWeaponsDiscreteScrollPips>();
-        upper = w.create_object("Upper", grid)->add<qs::FrontendWeaponsItemArrows>();
+        pips = w.create_object("Pips", page)->add<qs::FrontendWeaponsDiscreteScrollPips>();
+        upper = w.create_object("Upper", page)->add<qs::FrontendWeaponsItemArrows>();
         upper->isUpper = true;
-        lower = w.create_object("Lower", grid)->add<qs::FrontendWeaponsItemArrows>();
+        lower = w.create_object("Lower", page)->add<qs::FrontendWeaponsItemArrows>();
         patterns = w.create_object("Patterns")->add<qs::FrontendWeaponsPatternsPopulator>();
         attachments = w.create_object("Attachments")->add<qs::FrontendWeaponsAttachmentsPopulator>();
         info = w.create_object("Info")->add<qs::FrontendWeaponsCustomisationInformationPanel>();
@@ -105,7 +107,7 @@ TEST_F(WeaponsPage, WidgetsRegisterWhenTheyStart) {
     EXPECT_EQ(mediator->starMediator.get(), stars);
 
     auto* row = shop.sim().world().create_object("Row")->add<qs::FrontendWeaponsRow>();
-    mediator->Register(row);
+    EXPECT_EQ(mediator->weaponRowElements.size(), 1u) << "an enabled entry registers itself";
     mediator->Register(row);
     EXPECT_EQ(mediator->weaponRowElements.size(), 2u);
     mediator->Unregister(row);
