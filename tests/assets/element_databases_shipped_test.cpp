@@ -57,7 +57,7 @@ TEST(ElementDatabasesShipped, TheTitleScreenReadiesTheManagersAndStartsTheStoryO
     EXPECT_TRUE(qs::CustomCharacterManager::Instance()->IsReady());
     EXPECT_TRUE(qs::CustomWeaponManager::Instance()->IsReady());
     EXPECT_TRUE(sim.logged("[QS-CONV] CustomCharacterManager ready: 14 elements, 2 objects"));
-    EXPECT_TRUE(sim.logged("[QS-CONV] CustomWeaponManager ready: 6 elements, 2 objects"));
+    EXPECT_TRUE(sim.logged("[QS-CONV] CustomWeaponManager ready: 8 elements, 4 objects"));
 
     // The title screen switched to the story mode, which dresses the characters at the next load.
     qs::LevelManager* levels = qs::LevelManager::Instance();

@@ -5,7 +5,7 @@
 wait 3
 expect-log scene "TitleScreen" loaded
 expect-log CustomCharacterManager ready: 14 elements, 2 objects
-expect-log CustomWeaponManager ready: 6 elements, 2 objects
+expect-log CustomWeaponManager ready: 8 elements, 4 objects
 load-level 0 0 0
 wait 2
 expect-log scene "Lighthouse_Floor1" loaded
