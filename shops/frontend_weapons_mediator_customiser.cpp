@@ -7,6 +7,7 @@
 #include "catalogue/customisation_mgr.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "shops/frontend_weapons_widgets.hpp"
 
 namespace qs {
 
@@ -50,6 +51,11 @@ void CustomiserConfigure(CustomWeaponManager& manager, const std::string& model,
                                     attachment->attachmentPrefab);
 }
 
+void CustomiserForceInformationRefresh(FrontendWeaponsMediator& mediator) {
+    if (FrontendWeaponsCustomisationInformationPanel* info = mediator.customisationInfo.get())
+        info->forceRefresh = true;
+}
+
 // Detached first, so that nothing walking the parent's children this frame meets it again.
 void CustomiserDestroy(eng::World& world, eng::Object* object) {
     if (!object) return;
@@ -65,7 +71,10 @@ void FrontendWeaponsMediator::SetOptionPatternsActive(bool isActive) {
 
 void FrontendWeaponsMediator::SetOptionAttachmentsActive(bool isActive) {
     isOptionAttachmentsActive = isActive;
-    if (!isActive) selectedAttachmentIndex = -1;
+    if (!isActive) {
+        selectedAttachmentIndex = -1;
+        CustomiserForceInformationRefresh(*this);
+    }
     OnDisplayWeaponAttachmentChange();
 }
 
@@ -103,11 +112,13 @@ void FrontendWeaponsMediator::SetSelectedWeaponAttachment(std::string_view attac
                                     [&](const auto& a) { return a && a->uniqueTag == attachmentUniqueTag; });
     if (found == attachments.end()) {
         selectedAttachmentIndex = -1;
+        CustomiserForceInformationRefresh(*this);
         return;
     }
     const int position = int(found - attachments.begin());
     if (position == selectedAttachmentIndex) return;
     selectedAttachmentIndex = position;
+    CustomiserForceInformationRefresh(*this);
     OnDisplayWeaponAttachmentChange();
 }
 
@@ -187,8 +198,10 @@ void FrontendWeaponsMediator::OnEquipCurrentCustomisation() {
     if (!player || !activeItem.IsSet()) return;
     switch (GetOptionsActiveStatus()) {
         case OptionsActive::Patterns:
-            if (const catalogue::WeaponPattern* pattern = SelectedPattern())
-                player->EquipWeaponPattern(activeItem.weaponName, currentSelectedItemIndex, pattern->uniqueTag);
+            if (const catalogue::WeaponPattern* pattern = SelectedPattern();
+                pattern &&
+                player->EquipWeaponPattern(activeItem.weaponName, currentSelectedItemIndex, pattern->uniqueTag))
+                if (FrontendWeaponsPatternsPopulator* panel = patternPopulator.get()) panel->OnEquippedStatusChange();
             break;
         case OptionsActive::Attachments:
             if (const catalogue::WeaponAttachment* attachment = SelectedAttachment())

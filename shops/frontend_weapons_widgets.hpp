@@ -73,8 +73,10 @@ public:
 class FrontendWeaponsPatternsPopulator : public eng::Behaviour {
 public:
     int ownedStatusChanges = 0;
+    int equippedStatusChanges = 0;
 
     void OnOwnedStatusChange() { ++ownedStatusChanges; }
+    void OnEquippedStatusChange() { ++equippedStatusChanges; }
 
     void on_start() override;
 };

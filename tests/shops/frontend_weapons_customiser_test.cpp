@@ -10,6 +10,7 @@
 #include "catalogue/rows.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "shops/frontend_weapons_widgets.hpp"
 #include "tests/assets/element_db_fixture.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
@@ -75,6 +76,11 @@ public:
         mediator->activeItem.SetWeaponIfDifferent("RIFLE");
         mediator->currentSelectedItemIndex = 0;
         mediator->isMenuActive = true;
+        eng::Object* panels = shop.sim().world().create_object("Customiser");
+        info = panels->add<qs::FrontendWeaponsCustomisationInformationPanel>();
+        patternsPanel = panels->add<qs::FrontendWeaponsPatternsPopulator>();
+        mediator->customisationInfo = eng::Ref<qs::FrontendWeaponsCustomisationInformationPanel>(info);
+        mediator->patternPopulator = eng::Ref<qs::FrontendWeaponsPatternsPopulator>(patternsPanel);
     }
 
     void pattern(const std::string& tag, int level, const std::string& skin, int coins, int gold) {
@@ -108,6 +114,8 @@ public:
     eng::Object* pedestal = nullptr;
     eng::Object* padlock = nullptr;
     FrontendWeaponsMediator* mediator = nullptr;
+    qs::FrontendWeaponsCustomisationInformationPanel* info = nullptr;
+    qs::FrontendWeaponsPatternsPopulator* patternsPanel = nullptr;
 };
 
 TEST_F(WeaponsCustomiser, AnotherPatternRebuildsThePreviewWithItsSkinAndTheSameOneChangesNothing) {
@@ -163,8 +171,10 @@ TEST_F(WeaponsCustomiser, AnUnownedAttachmentIsPreviewedOnTheEquippedSkinAndOffe
     mediator->SetOptionAttachmentsActive(true);
     EXPECT_EQ(configured("RIFLE_fe"), (Elements{{"BaseMesh", "skin_plain"}, {"Scope", "Scope_A"}}));
 
+    info->forceRefresh = false;
     mediator->SetSelectedWeaponAttachment("GRIP");
     EXPECT_EQ(mediator->selectedAttachmentIndex, 2);
+    EXPECT_TRUE(info->forceRefresh);
     EXPECT_EQ(configured("RIFLE_fe"), (Elements{{"BaseMesh", "skin_plain"}, {"Scope", "Scope_A"}, {"Grip", "Grip_A"}}));
     qs::catalogue::WeaponStats stats;
     EXPECT_TRUE(mediator->DoesWeaponAttachmentModifyBaseStats(stats));
@@ -179,13 +189,19 @@ TEST_F(WeaponsCustomiser, AnUnownedAttachmentIsPreviewedOnTheEquippedSkinAndOffe
     EXPECT_EQ(stats, qs::catalogue::WeaponStats{});
 
     mediator->SetSelectedWeaponAttachment("GRIP");
+    info->forceRefresh = false;
+    mediator->SetSelectedWeaponAttachment("GRIP");
+    EXPECT_FALSE(info->forceRefresh) << "the same attachment again changes nothing";
     mediator->SetOptionAttachmentsActive(false);
     EXPECT_EQ(mediator->selectedAttachmentIndex, -1);
+    EXPECT_TRUE(info->forceRefresh);
     EXPECT_EQ(configured("RIFLE_fe"), (Elements{{"BaseMesh", "skin_plain"}, {"Scope", "Scope_A"}}));
     EXPECT_FALSE(mediator->DoesWeaponAttachmentModifyBaseStats(stats));
 
+    info->forceRefresh = false;
     mediator->SetSelectedWeaponAttachment("LASER");
     EXPECT_EQ(mediator->selectedAttachmentIndex, -1);
+    EXPECT_TRUE(info->forceRefresh);
 }
 
 TEST_F(WeaponsCustomiser, TheOptionPageOnShowFollowsTheFlags) {
@@ -360,10 +376,15 @@ TEST_F(WeaponsCustomiser, PatternAndAttachmentResourcesFollowTheProfile) {
     EXPECT_EQ(tags, (std::vector<std::string>{"SCOPE", "GRIP"}));
     EXPECT_TRUE(mediator->GetEquippedWeaponAttachmentResources(1).empty());
 
+    // The page closed before a customiser panel was disabled: nothing to look up or build.
+    manager->ConfigureElementFor("RIFLE_fe", "Grip", "Grip_A");
     mediator->activeItem.Clear();
     EXPECT_TRUE(mediator->GetEquippedWeaponAttachmentResources(0).empty());
     EXPECT_TRUE(mediator->GetCurrentSelectedPatterns().empty());
     EXPECT_EQ(mediator->GetEquippedWeaponPatternResource(0), nullptr);
+    mediator->SetOptionAttachmentsActive(false);
+    EXPECT_EQ(configured("RIFLE_fe"), (Elements{{"Grip", "Grip_A"}}));
+    EXPECT_EQ(preview(), nullptr);
 }
 
 TEST_F(WeaponsCustomiser, OnlyAnOwnedLevelIsCustomisable) {
@@ -387,9 +408,17 @@ TEST_F(WeaponsCustomiser, EquippingTheSelectionReachesTheProfileOnlyOnASinglePag
     mediator->isOptionAttachmentsActive = true;
     mediator->OnEquipCurrentCustomisation();
     EXPECT_EQ(shop.profile().GetEquippedWeaponPattern("RIFLE", 0), "PLAIN");
+    EXPECT_EQ(patternsPanel->equippedStatusChanges, 0);
     mediator->isOptionAttachmentsActive = false;
     mediator->OnEquipCurrentCustomisation();
     EXPECT_EQ(shop.profile().GetEquippedWeaponPattern("RIFLE", 0), "TIGER");
+    EXPECT_EQ(patternsPanel->equippedStatusChanges, 1);
+
+    // An unowned pattern is refused by the profile and the panel hears nothing.
+    mediator->SetSelectedWeaponPattern("DOTS");
+    mediator->OnEquipCurrentCustomisation();
+    EXPECT_EQ(shop.profile().GetEquippedWeaponPattern("RIFLE", 0), "TIGER");
+    EXPECT_EQ(patternsPanel->equippedStatusChanges, 1);
 }
 
 }  // namespace
