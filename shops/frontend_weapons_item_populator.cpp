@@ -33,11 +33,6 @@ void ShowGridEntryChild(eng::Object* parent, std::string_view path, bool shown) 
     if (eng::Object* child = GridEntryChild(parent, path)) child->set_active(shown);
 }
 
-std::string GridEntryModelName(const FrontendWeaponsMediator::ActiveShopItem& item, int index) {
-    const auto& type = item.GetWeaponType();
-    return type ? type->GetFrontendName(type->uniqueTag, index) : std::string();
-}
-
 void EnableGridEntryButton(eng::Object* button, bool enabled) {
     if (eng::ui::Button* b = button ? button->get<eng::ui::Button>() : nullptr) b->set_is_enabled(enabled);
 }
@@ -200,7 +195,7 @@ void FrontendWeaponsItemPopulator::RegenerateTheGrid(bool reloadWeapon) {
         eng::Object* panel = entry->find_child("Panel_Weapon");
         if (item.myWeaponLevel >= 0 && myMediator) {
             loadedWeaponPositioners.push_back(
-                {(panel ? panel : entry)->ref(), GridEntryModelName(myMediator->activeItem, itemIndex),
+                {(panel ? panel : entry)->ref(), myMediator->activeItem.GetPrefabName(itemIndex),
                  item.myFrontendTransform.value_or(catalogue::WeaponFrontendTransform{})});
             eng::Ref<FrontendWeaponsItemPopulator> self(this);
             myMediator->LoadInWeapon(itemIndex, [self](const std::string& name, bool succeeded) {

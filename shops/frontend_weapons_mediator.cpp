@@ -102,6 +102,20 @@ bool FrontendWeaponsMediator::ActiveShopItem::IsBundle(int index) const {
     return weaponType && weaponType->isBundleValid && index == UpgradeCount() + 1;
 }
 
+std::string FrontendWeaponsMediator::ActiveShopItem::GetPrefabName(int index) const {
+    if (!weaponType || index < 0 || (index > UpgradeCount() && !IsBundle(index))) return {};
+    if (IsBundle(index)) return weaponType->bundle ? weaponType->bundle->weaponPrefab : std::string();
+    return weaponType->GetFrontendName(weaponType->uniqueTag, index);
+}
+
+catalogue::WeaponFrontendTransform FrontendWeaponsMediator::ActiveShopItem::GetFrontendTransform(int index) const {
+    const catalogue::WeaponFrontendTransform plain({}, {}, 1.f, 1.f);
+    if (!weaponType || index < 0 || index > UpgradeCount()) return plain;
+    if (index == 0) return weaponType->frontendWeaponTransform;
+    const catalogue::WeaponUpgrade* upgrade = weaponType->UpgradeAt(index);
+    return upgrade ? upgrade->frontendWeaponTransform : plain;
+}
+
 int FrontendWeaponsMediator::ActiveShopItem::GetNumSelectionItems() const {
     if (!weaponType) return 0;
     int count = weaponType->hiddenInShop ? 0 : 1;

@@ -86,6 +86,11 @@ public:
         const std::shared_ptr<catalogue::WeaponType>& GetWeaponType() const { return weaponType; }
         int UpgradeCount() const { return weaponType ? int(weaponType->upgrades.size()) : 0; }
         bool IsBundle(int index) const;
+        // The menu model name of an item: the type's, an upgrade's or the bundle's; empty for an
+        // index outside the items.
+        std::string GetPrefabName(int index) const;
+        // The menu placement of an item; a bundle, or an index outside the items, has a plain one.
+        catalogue::WeaponFrontendTransform GetFrontendTransform(int index) const;
         int GetNumSelectionItems() const;
         // Records hidden in the shop take no position: pips and arrows count visible positions,
         // everything else item indices. -1 for a position past the last, or an index not shown.

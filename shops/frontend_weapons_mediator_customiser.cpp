@@ -23,24 +23,6 @@ bool CustomiserIsItemIndex(const CustomiserShopItem& item, int index) {
     return item.GetWeaponType() && index >= 0 && (index <= item.UpgradeCount() || item.IsBundle(index));
 }
 
-// The menu model name of an item: the type's, an upgrade's or the bundle's.
-std::string CustomiserModelName(const CustomiserShopItem& item, int index) {
-    if (!CustomiserIsItemIndex(item, index)) return {};
-    const auto& type = item.GetWeaponType();
-    if (item.IsBundle(index)) return type->bundle ? type->bundle->weaponPrefab : std::string();
-    return type->GetFrontendName(type->uniqueTag, index);
-}
-
-// The menu placement of an item; a bundle has a plain one of its own.
-catalogue::WeaponFrontendTransform CustomiserPlacement(const CustomiserShopItem& item, int index) {
-    if (!CustomiserIsItemIndex(item, index) || item.IsBundle(index))
-        return catalogue::WeaponFrontendTransform({}, {}, 1.f, 1.f);
-    const auto& type = item.GetWeaponType();
-    if (index == 0) return type->frontendWeaponTransform;
-    const catalogue::WeaponUpgrade* upgrade = type->UpgradeAt(index);
-    return upgrade ? upgrade->frontendWeaponTransform : catalogue::WeaponFrontendTransform({}, {}, 1.f, 1.f);
-}
-
 // The skin and one element per attachment category, a later attachment of a category taking
 // the place of an earlier one.
 void CustomiserConfigure(CustomWeaponManager& manager, const std::string& model, const catalogue::WeaponPattern* skin,
@@ -259,7 +241,7 @@ namespace {
 // lives, once the elements are loaded.
 void CustomiserBuildPreview(FrontendWeaponsMediator& mediator, const catalogue::WeaponPattern* skin,
                             const std::vector<const catalogue::WeaponAttachment*>& attachments) {
-    const std::string model = CustomiserModelName(mediator.activeItem, mediator.currentSelectedItemIndex);
+    const std::string model = mediator.activeItem.GetPrefabName(mediator.currentSelectedItemIndex);
     CustomWeaponManager* manager = CustomWeaponManager::Instance();
     if (model.empty() || !manager) return;
     manager->ClearAllConfigFor(model);
@@ -292,7 +274,7 @@ void FrontendWeaponsMediator::AssembleWeapon(const std::string& weaponName, bool
     CustomiserDestroy(world(), pedastalObject.get());
     eng::Object* preview = world().create_object(weaponName, pedestal);
     pedastalObject = preview->ref();
-    const catalogue::WeaponFrontendTransform placement = CustomiserPlacement(activeItem, currentSelectedItemIndex);
+    const catalogue::WeaponFrontendTransform placement = activeItem.GetFrontendTransform(currentSelectedItemIndex);
     const float scale = placement.CustomisationScale;
     preview->set_local_scale({scale, scale, scale});
     preview->set_local_position(placement.CustomisationOffset);
@@ -313,12 +295,12 @@ void FrontendWeaponsMediator::DestroyPedastalObject() {
     // Every item index, hidden records and the bundle included: the grid may have loaded any.
     const int last = activeItem.UpgradeCount() + (activeItem.GetWeaponType()->isBundleValid ? 1 : 0);
     for (int index = 0; index <= last; ++index)
-        if (const std::string model = CustomiserModelName(activeItem, index); !model.empty())
+        if (const std::string model = activeItem.GetPrefabName(index); !model.empty())
             manager->UnloadAllElementFor(model);
 }
 
 void FrontendWeaponsMediator::LoadInWeapon(int itemIndex, LoadedWeaponCallback callback) {
-    const std::string model = CustomiserModelName(activeItem, itemIndex);
+    const std::string model = activeItem.GetPrefabName(itemIndex);
     CustomWeaponManager* manager = CustomWeaponManager::Instance();
     if (model.empty() || !manager) return;
     manager->ClearAllConfigFor(model);
