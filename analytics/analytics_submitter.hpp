@@ -112,7 +112,8 @@ public:
     static void CheckTutorialComplete();
 
     // In-game purchases: their running number, and the report of one. Least form: only a
-    // revive is reported (its item event and the any-purchase event); other kinds send nothing.
+    // revive and a value pack are reported (the item event and the any-purchase event); other
+    // kinds send nothing.
     static int& PurchaseID();
     static void SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                   bool isCoins, int currencySpent, OriginType originType, bool isPerk);

@@ -57,7 +57,7 @@ int& AnalyticsSubmitter::PurchaseID() { return eng::engine_local<InGamePurchaseC
 
 void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                            bool isCoins, int currencySpent, OriginType originType, bool isPerk) {
-    if (statType != PurchaseStatType::Supply_Revive) return;
+    if (statType != PurchaseStatType::Supply_Revive && statType != PurchaseStatType::Value_Pack_Any) return;
     const int purchaseId = ++PurchaseID();
     CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
     const int balance = !profile ? 0 : isCoins ? profile->GetCurrentCoins() : profile->GetCurrentGold();
@@ -66,7 +66,7 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
     const PurchasePlace place = ReadPurchasePlace();
     const std::string item(itemSwrveId);
 
-    // A revive's item event is named after its kind, not its item.
+    // A revive's and a value pack's item events are named after their kind, not their item.
     Submit(AnalyticsEvent{"game_purchase." + std::string(PurchaseStatTypeName(statType)),
                           {{"SessionID", SessionID()},
                            {"PurchaseId", std::to_string(purchaseId)},

@@ -2,6 +2,10 @@
 
 #include "engine/types/types.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_item.hpp"
+#include "shops/frontend_item_display.hpp"
+#include "shops/frontend_purchase_button.hpp"
+#include "shops/frontend_value_pack.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/value_pack_buyer.hpp"
 
@@ -12,6 +16,25 @@ void register_shops_types() {
     eng::register_type<FrontendDojoMediator>("shops.FrontendDojoMediator");
     eng::register_type<FrontendWeaponsMediator>("shops.FrontendWeaponsMediator");
     eng::register_type<FrontendGearMediator>("shops.FrontendGearMediator");
+    eng::register_enum<FrontendItemPopulator::ItemType>("shops.FrontendItemPopulator.ItemType",
+                                                        {{"Weapons", 0},
+                                                         {"Pistol_Upgrades", 1},
+                                                         {"SemiAuto_Upgrades", 2},
+                                                         {"Shotgun_Upgrades", 3},
+                                                         {"MiniGun_Upgrades", 4},
+                                                         {"Stinger_Upgrades", 5}});
+    eng::register_type<FrontendItem>("shops.FrontendItem");
+    eng::register_type<FrontendPurchaseButton>("shops.FrontendPurchaseButton");
+    eng::register_type<FrontendWeapon>("shops.FrontendWeapon");
+    eng::register_type<FrontendVest>("shops.FrontendVest");
+    eng::register_type<FrontendItemPopulator>("shops.FrontendItemPopulator");
+    eng::register_type<FrontendValuePack>("shops.FrontendValuePack");
+    eng::register_type<FrontendAttachment>("shops.FrontendAttachment");
+    eng::register_type<FrontendPattern>("shops.FrontendPattern");
+    eng::register_type<FrontendValuePackAttachments>("shops.FrontendValuePackAttachments");
+    eng::register_type<FrontendValuePackPattern>("shops.FrontendValuePackPattern");
+    eng::register_type<FrontendBoostTest>("shops.FrontendBoostTest");
+    eng::register_type<FrontendItemDisplay>("shops.FrontendItemDisplay");
 }
 
 }  // namespace qs
