@@ -1,7 +1,8 @@
 #pragma once
 // Writes a shop item's texts into the labels below its own object, and shows its purchase
 // button only while the item can be bought and is not star-locked (the button itself never
-// reads star locks). It polls the item each frame and writes only what changed.
+// reads star locks). It polls the item each frame and writes only what changed. It serves items
+// sold through the purchase button (value packs, perks): the display-only kinds throw on prices.
 #include <string>
 
 #include "engine/core/ref.hpp"

@@ -39,7 +39,7 @@ std::shared_ptr<const ValuePack> CataloguePack(int index, const char* who) {
     return PackListAt(catalogue->allValuePacks, index, who, "value pack");
 }
 
-int NextOf(const std::vector<int>& list, int& cursor) {
+int PackCursorNext(const std::vector<int>& list, int& cursor) {
     if (cursor < 0 || size_t(cursor) >= list.size()) return -1;
     return list[size_t(cursor++)];
 }
@@ -55,8 +55,10 @@ void FrontendValuePack::ApplyItemIndex(int packIndex) {
 }
 
 ValuePackBuyer* FrontendValuePack::Buyer() const {
-    eng::Object* parent = object().parent();
-    return parent ? parent->get<ValuePackBuyer>() : nullptr;
+    // Kept once found: screens poll IsPurchasable every frame.
+    if (!buyer_)
+        if (eng::Object* parent = object().parent()) buyer_ = eng::Ref<ValuePackBuyer>(parent->get<ValuePackBuyer>());
+    return buyer_.get();
 }
 
 bool FrontendValuePack::IsPurchasable() const {
@@ -149,22 +151,22 @@ std::string FrontendValuePack::TitleDescription() const {
 }
 
 int FrontendValuePack::NextVestIndex() const {
-    return valuePack ? NextOf(valuePack->vestIndices, currentVestIndex) : -1;
+    return valuePack ? PackCursorNext(valuePack->vestIndices, currentVestIndex) : -1;
 }
 int FrontendValuePack::NextTattooIndex() const {
-    return valuePack ? NextOf(valuePack->tattooIndices, currentTattooIndex) : -1;
+    return valuePack ? PackCursorNext(valuePack->tattooIndices, currentTattooIndex) : -1;
 }
 int FrontendValuePack::NextWeaponIndex() const {
-    return valuePack ? NextOf(valuePack->weaponIndices, currentWeaponIndex) : -1;
+    return valuePack ? PackCursorNext(valuePack->weaponIndices, currentWeaponIndex) : -1;
 }
 int FrontendValuePack::NextWeaponUpgradeIndex() const {
-    return valuePack ? NextOf(valuePack->weaponUpgradeIndices, currentWeaponUpgradeIndex) : -1;
+    return valuePack ? PackCursorNext(valuePack->weaponUpgradeIndices, currentWeaponUpgradeIndex) : -1;
 }
 int FrontendValuePack::NextWeaponAttachmentIndex() const {
-    return valuePack ? NextOf(valuePack->attachmentIndices, currentWeaponAttachmentIndex) : -1;
+    return valuePack ? PackCursorNext(valuePack->attachmentIndices, currentWeaponAttachmentIndex) : -1;
 }
 int FrontendValuePack::NextWeaponPatternIndex() const {
-    return valuePack ? NextOf(valuePack->patternIndices, currentWeaponPatternIndex) : -1;
+    return valuePack ? PackCursorNext(valuePack->patternIndices, currentWeaponPatternIndex) : -1;
 }
 
 void FrontendValuePack::ResetIndices(int value) {

@@ -7,6 +7,7 @@
 #include "catalogue/records.hpp"
 #include "engine/core/ref.hpp"
 #include "shops/frontend_item.hpp"
+#include "shops/value_pack_buyer.hpp"
 
 namespace eng {
 template <class T>
@@ -14,8 +15,6 @@ class TypeBuilder;
 }
 
 namespace qs {
-
-class ValuePackBuyer;
 
 class FrontendValuePack : public FrontendItem {
 public:
@@ -77,6 +76,7 @@ public:
 
 private:
     ValuePackBuyer* Buyer() const;
+    mutable eng::Ref<ValuePackBuyer> buyer_;
     mutable bool warnedNegativePrice_ = false;
 };
 

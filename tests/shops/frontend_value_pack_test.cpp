@@ -21,8 +21,8 @@ using qs::CurrencyType;
 using qs::FrontendValuePack;
 using qs::catalogue::ValuePack;
 
-constexpr const char* kCash = "[FFFFFF]{[-][D8D4D5]";
-constexpr const char* kGold = "[FFFFFF]^[-][FBC321]";
+constexpr const char* kPackCashPrefix = "[FFFFFF]{[-][D8D4D5]";
+constexpr const char* kPackGoldPrefix = "[FFFFFF]^[-][FBC321]";
 
 class PackShop : public ::testing::Test {
 public:
@@ -106,11 +106,11 @@ TEST_F(PackShop, TheChargeAndTheDiscountedTextShareOneDiscountAndOneRounding) {
         std::string text;
     };
     const Case cases[] = {
-        {"1000", CurrencyType::Cash, 0.25f, 750, std::string(kCash) + "750[-]"},
-        {"3", CurrencyType::Cash, 0.9f, 1, std::string(kCash) + "1[-]"},
-        {"99", CurrencyType::Gold, 1, 1, std::string(kGold) + "1[-]"},
-        {"0", CurrencyType::Cash, 0.5f, 0, std::string(kCash) + "0[-]"},
-        {"abc", CurrencyType::Cash, 0, 999999, std::string(kCash) + "999,999[-]"},
+        {"1000", CurrencyType::Cash, 0.25f, 750, std::string(kPackCashPrefix) + "750[-]"},
+        {"3", CurrencyType::Cash, 0.9f, 1, std::string(kPackCashPrefix) + "1[-]"},
+        {"99", CurrencyType::Gold, 1, 1, std::string(kPackGoldPrefix) + "1[-]"},
+        {"0", CurrencyType::Cash, 0.5f, 0, std::string(kPackCashPrefix) + "0[-]"},
+        {"abc", CurrencyType::Cash, 0, 999999, std::string(kPackCashPrefix) + "999,999[-]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
@@ -128,9 +128,9 @@ TEST_F(PackShop, TheChargeAndTheDiscountedTextShareOneDiscountAndOneRounding) {
     scene->swrveID = "pack_scene";
     discount("pack_scene", 0.5f);
     EXPECT_EQ(scene->Price(), 1000);
-    EXPECT_EQ(scene->DiscountPriceString(), std::string(kCash) + "1,000[-]");
+    EXPECT_EQ(scene->DiscountPriceString(), std::string(kPackCashPrefix) + "1,000[-]");
     EXPECT_FALSE(scene->HasDiscount());
-    EXPECT_EQ(scene->OriginalPriceString(), std::string(kCash) + "1,000[-]");
+    EXPECT_EQ(scene->OriginalPriceString(), std::string(kPackCashPrefix) + "1,000[-]");
 }
 
 TEST_F(PackShop, ANegativePriceIsNotSoldAndNothingIsPaidOut) {
