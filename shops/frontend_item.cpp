@@ -13,13 +13,11 @@
 
 namespace qs {
 
-using namespace catalogue;
-
 namespace {
 
 // The entry at a scene-given index, or null with a warning: indices are scene data.
 template <class Item>
-std::shared_ptr<const Item> ShopItemAt(const List<Item>& list, int index, const char* who, const char* what,
+std::shared_ptr<const Item> ShopItemAt(const catalogue::List<Item>& list, int index, const char* who, const char* what,
                                        const eng::Object* context) {
     if (index >= 0 && size_t(index) < list.size() && list[size_t(index)]) return list[size_t(index)];
     eng::Log::warning(fmt::format("{}: {} index {} is not in the catalogue's {} {}; nothing bound", who, what, index,
@@ -63,7 +61,7 @@ void FrontendItem::describe(eng::TypeBuilder<FrontendItem>& b) {
 
 // ---- FrontendWeaponItemBase
 
-const WeaponShopItem* FrontendWeaponItemBase::Level() const {
+const catalogue::WeaponShopItem* FrontendWeaponItemBase::Level() const {
     if (weaponUpgrade) return weaponUpgrade.get();
     return weaponType.get();
 }
@@ -78,22 +76,22 @@ std::string FrontendWeaponItemBase::Name() const {
 std::string FrontendWeaponItemBase::Description() const { return weaponType ? kWeaponDescription : ""; }
 
 int FrontendWeaponItemBase::FirePower() const {
-    const WeaponShopItem* level = Level();
+    const catalogue::WeaponShopItem* level = Level();
     return level ? level->stats.firePower : 0;
 }
 
 int FrontendWeaponItemBase::CooldownSeconds() const {
-    const WeaponShopItem* level = Level();
+    const catalogue::WeaponShopItem* level = Level();
     return level ? level->stats.cooldownSeconds : 0;
 }
 
 int FrontendWeaponItemBase::TagCount() const {
-    const WeaponShopItem* level = Level();
+    const catalogue::WeaponShopItem* level = Level();
     return level ? level->stats.tagCount : 0;
 }
 
 int FrontendWeaponItemBase::MaxClip() const {
-    const WeaponShopItem* level = Level();
+    const catalogue::WeaponShopItem* level = Level();
     return level ? level->stats.maxClip : 0;
 }
 

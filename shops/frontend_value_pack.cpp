@@ -20,20 +20,19 @@
 
 namespace qs {
 
-using namespace catalogue;
-
 namespace {
 
 // The entry at a scene-given index, or null with a warning naming who asked.
 template <class Item>
-std::shared_ptr<const Item> PackListAt(const List<Item>& list, int index, const char* who, const char* what) {
+std::shared_ptr<const Item> PackListAt(const catalogue::List<Item>& list, int index, const char* who,
+                                       const char* what) {
     if (index >= 0 && size_t(index) < list.size() && list[size_t(index)]) return list[size_t(index)];
     eng::Log::warning(
         fmt::format("{}: {} index {} is outside the {} in the list; nothing bound", who, what, index, list.size()));
     return nullptr;
 }
 
-std::shared_ptr<const ValuePack> CataloguePack(int index, const char* who) {
+std::shared_ptr<const catalogue::ValuePack> CataloguePack(int index, const char* who) {
     CustomisationMgr* catalogue = CustomisationMgr::GetFromCustomisationCentral();
     if (!catalogue) return nullptr;
     return PackListAt(catalogue->allValuePacks, index, who, "value pack");
@@ -134,7 +133,8 @@ bool FrontendValuePack::Buy() {
         bus->RecieveEvent(std::make_shared<GameplayEvent>(GameplayEvent::Type::Purchase,
                                                           std::any(GameplayEvent::PurchasedThing::Value_Pack), 0));
     AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType::Value_Pack_Any, valuePack->SwrveID, 1,
-                                          TypeOfCurrency() == 0, TruncateToInt(Price()), OriginType::Shop, false);
+                                          TypeOfCurrency() == 0, catalogue::TruncateToInt(Price()), OriginType::Shop,
+                                          false);
     return true;
 }
 
@@ -211,7 +211,7 @@ void FrontendValuePack::describe(eng::TypeBuilder<FrontendValuePack>& b) {
 
 // ---- PackWeapon
 
-const WeaponShopItem* PackWeapon::Level() const {
+const catalogue::WeaponShopItem* PackWeapon::Level() const {
     if (upgrade) return upgrade.get();
     return weapon.get();
 }
@@ -242,7 +242,7 @@ void FrontendAttachment::ApplyItemIndex(int attachmentIndex) {
     attachmentStats = {};
     PackWeapon found;
     if (!PackWeapon::Resolve(ValuePackIndex, "FrontendAttachment", found)) return;
-    std::shared_ptr<const WeaponAttachment> attachment =
+    std::shared_ptr<const catalogue::WeaponAttachment> attachment =
         PackListAt(found.Level()->attachments, attachmentIndex, "FrontendAttachment", "attachment");
     if (!attachment) return;
     weaponType = found.weapon;
@@ -275,7 +275,7 @@ void FrontendValuePackAttachments::ApplyItemIndex(int packIndex) {
     weaponType = found.weapon;
     weaponUpgrade = found.upgrade;
     for (int entry : found.pack->attachmentIndices) {
-        std::shared_ptr<const WeaponAttachment> attachment =
+        std::shared_ptr<const catalogue::WeaponAttachment> attachment =
             PackListAt(found.Level()->attachments, entry, "FrontendValuePackAttachments", "attachment");
         if (!attachment) continue;
         attachmentsFirePower += attachment->stats.firePower;
@@ -350,7 +350,7 @@ void FrontendBoostTest::on_enable() {
         if (weapon == -1) break;
         eng::Log::info(fmt::format("{} {}", weapon, upgrade));
     }
-    eng::Log::info(fmt::format("price {}", TruncateToInt(pack->Price())));
+    eng::Log::info(fmt::format("price {}", catalogue::TruncateToInt(pack->Price())));
     eng::Object* buttonObject = entry->find_child("AButton");
     if (FrontendPurchaseButton* button = buttonObject ? buttonObject->get<FrontendPurchaseButton>() : nullptr)
         button->OnClick();
