@@ -112,8 +112,9 @@ public:
     static void CheckTutorialComplete();
 
     // In-game purchases: their running number, and the report of one. Least form: a revive,
-    // ammunition and a weapon level send their item events (a weapon also its kind's), and
-    // those and a pattern or attachment the any-purchase event; other kinds send nothing.
+    // ammunition, a weapon level and a value pack send their item events (a weapon also its
+    // kind's), and those and a pattern or attachment the any-purchase event; other kinds send
+    // nothing.
     static int& PurchaseID();
     static void SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                   bool isCoins, int currencySpent, OriginType originType, bool isPerk);

@@ -102,13 +102,14 @@ PurchaseReport ReadPurchaseReport(int purchaseId, bool isCoins, OriginType origi
 
 void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                            bool isCoins, int currencySpent, OriginType originType, bool isPerk) {
-    // Least form: the kinds the weapons shop and the revive offer buy; the others send nothing yet.
+    // Least form: the kinds the weapons shop, the value packs and the revive offer buy; the others send nothing yet.
     switch (statType) {
         case PurchaseStatType::Gun_Any:
         case PurchaseStatType::Gun_Ammo_Any:
         case PurchaseStatType::Gun_Attachment_Any:
         case PurchaseStatType::Gun_Pattern_Any:
-        case PurchaseStatType::Supply_Revive: break;
+        case PurchaseStatType::Supply_Revive:
+        case PurchaseStatType::Value_Pack_Any: break;
         default: return;
     }
     const int purchaseId = ++PurchaseID();
@@ -120,7 +121,8 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
     if (statType == PurchaseStatType::Gun_Any) {
         SubmitPurchasedItemEvent(report, item, item, inventoryCount, currencySpent);
         SubmitPurchasedKindEvent(report, statType, item);
-    } else if (statType == PurchaseStatType::Gun_Ammo_Any || statType == PurchaseStatType::Supply_Revive) {
+    } else if (statType == PurchaseStatType::Gun_Ammo_Any || statType == PurchaseStatType::Supply_Revive ||
+               statType == PurchaseStatType::Value_Pack_Any) {
         // These item events are named after their kind, not their item.
         SubmitPurchasedItemEvent(report, PurchaseStatTypeName(statType), item, inventoryCount, currencySpent);
     }

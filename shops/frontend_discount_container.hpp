@@ -1,7 +1,7 @@
 #pragma once
-// The discounts the profile keeps for the shops during one run (never saved). Least form: the
-// lists, and the perk discounts' adding and clearing; the shops grow the other operations.
+// The discounts the profile keeps for the shops during one run (never saved).
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +15,24 @@ public:
         float discount = 0;  // the fraction taken off the price, 0.2 = 20 %
     };
     std::vector<Discount> discounts;
+
+    // Appended even when the id already has a record: the first one added keeps answering.
+    void AddDiscount(std::string analyticsId, float discount) {
+        discounts.push_back({std::move(analyticsId), discount});
+    }
+    void ClearDiscounts() { discounts.clear(); }
+    // Ids are compared exactly, letter case included.
+    bool HasDiscount(std::string_view analyticsId) const {
+        for (const Discount& d : discounts)
+            if (d.analyticsId == analyticsId) return true;
+        return false;
+    }
+    // The first record's fraction; 0 without one.
+    float GetDiscountModifier(std::string_view analyticsId) const {
+        for (const Discount& d : discounts)
+            if (d.analyticsId == analyticsId) return d.discount;
+        return 0;
+    }
 };
 
 // Discounts of the perk shop.

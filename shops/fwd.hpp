@@ -31,4 +31,19 @@ class FrontendWeaponsAmmoForUnownedWeaponPanel;
 // shops/value_pack_buyer.hpp
 class ValuePackBuyer;
 
+// shops/frontend_item.hpp, shops/frontend_purchase_button.hpp, shops/frontend_value_pack.hpp,
+// shops/frontend_item_display.hpp
+class FrontendItem;
+class FrontendWeapon;
+class FrontendVest;
+class FrontendItemPopulator;
+class FrontendPurchaseButton;
+class FrontendValuePack;
+class FrontendAttachment;
+class FrontendPattern;
+class FrontendValuePackAttachments;
+class FrontendValuePackPattern;
+class FrontendBoostTest;
+class FrontendItemDisplay;
+
 }  // namespace qs

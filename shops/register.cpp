@@ -5,6 +5,10 @@
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 #include "shops/frontend_iap_panels.hpp"
+#include "shops/frontend_item.hpp"
+#include "shops/frontend_item_display.hpp"
+#include "shops/frontend_purchase_button.hpp"
+#include "shops/frontend_value_pack.hpp"
 #include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
@@ -41,6 +45,25 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsCustomisationInformationPanel>(
         "shops.FrontendWeaponsCustomisationInformationPanel");
     eng::register_type<FrontendWeaponsAmmoForUnownedWeaponPanel>("shops.FrontendWeaponsAmmoForUnownedWeaponPanel");
+    eng::register_enum<FrontendItemPopulator::ItemType>("shops.FrontendItemPopulator.ItemType",
+                                                        {{"Weapons", 0},
+                                                         {"Pistol_Upgrades", 1},
+                                                         {"SemiAuto_Upgrades", 2},
+                                                         {"Shotgun_Upgrades", 3},
+                                                         {"MiniGun_Upgrades", 4},
+                                                         {"Stinger_Upgrades", 5}});
+    eng::register_type<FrontendItem>("shops.FrontendItem");
+    eng::register_type<FrontendPurchaseButton>("shops.FrontendPurchaseButton");
+    eng::register_type<FrontendWeapon>("shops.FrontendWeapon");
+    eng::register_type<FrontendVest>("shops.FrontendVest");
+    eng::register_type<FrontendItemPopulator>("shops.FrontendItemPopulator");
+    eng::register_type<FrontendValuePack>("shops.FrontendValuePack");
+    eng::register_type<FrontendAttachment>("shops.FrontendAttachment");
+    eng::register_type<FrontendPattern>("shops.FrontendPattern");
+    eng::register_type<FrontendValuePackAttachments>("shops.FrontendValuePackAttachments");
+    eng::register_type<FrontendValuePackPattern>("shops.FrontendValuePackPattern");
+    eng::register_type<FrontendBoostTest>("shops.FrontendBoostTest");
+    eng::register_type<FrontendItemDisplay>("shops.FrontendItemDisplay");
 }
 
 }  // namespace qs

@@ -27,6 +27,9 @@ public:
     void on_create() override;
 
     int ValuePackCount() const;
+    // The catalogue and the profile are found (looked for again when missing), so a pack can be
+    // granted: the test BuyValuePack makes before granting anything.
+    bool IsReady() { return Linked(); }
 
     // Vests, tattoos, weapons, attachments, patterns, then the pack's cash and gold as earned
     // currency, and the pack marked bought under packIndex. False, with nothing granted, without
