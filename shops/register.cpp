@@ -4,6 +4,7 @@
 #include "shops/frontend_buy_gold.hpp"
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_dojo_widgets.hpp"
 #include "shops/frontend_iap_panels.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
@@ -35,6 +36,18 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsCustomisationInformationPanel>(
         "shops.FrontendWeaponsCustomisationInformationPanel");
     eng::register_type<FrontendWeaponsAmmoForUnownedWeaponPanel>("shops.FrontendWeaponsAmmoForUnownedWeaponPanel");
+    eng::register_type<FrontendDojoBuyButtonEnabler>("shops.FrontendDojoBuyButtonEnabler");
+    eng::register_type<FrontendDojoBuyButton>("shops.FrontendDojoBuyButton");
+    eng::register_type<FrontendDojoBuyEffect>("shops.FrontendDojoBuyEffect");
+    eng::register_type<FrontendDojoEnableButton>("shops.FrontendDojoEnableButton");
+    eng::register_type<FrontendDojoLevelIndicator>("shops.FrontendDojoLevelIndicator");
+    eng::register_type<FrontendDojoLevelLabel>("shops.FrontendDojoLevelLabel");
+    eng::register_type<FrontendDojoPanelSentry>("shops.FrontendDojoPanelSentry");
+    eng::register_type<FrontendDojoPrice>("shops.FrontendDojoPrice");
+    eng::register_type<FrontendDojoPurchaseButton>("shops.FrontendDojoPurchaseButton");
+    eng::register_type<FrontendDojoPurchaseTutorialTrigger>("shops.FrontendDojoPurchaseTutorialTrigger");
+    eng::register_type<FrontendDojoSkillValue>("shops.FrontendDojoSkillValue");
+    eng::register_type<FrontendDojoUIRoot>("shops.FrontendDojoUIRoot");
 }
 
 }  // namespace qs
