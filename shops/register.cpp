@@ -2,6 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "shops/frontend_buy_gold.hpp"
+#include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 #include "shops/frontend_dojo_widgets.hpp"
@@ -48,6 +49,8 @@ void register_shops_types() {
     eng::register_type<FrontendDojoPurchaseTutorialTrigger>("shops.FrontendDojoPurchaseTutorialTrigger");
     eng::register_type<FrontendDojoSkillValue>("shops.FrontendDojoSkillValue");
     eng::register_type<FrontendDojoUIRoot>("shops.FrontendDojoUIRoot");
+    eng::register_type<FrontendConsumablesMediator>("shops.FrontendConsumablesMediator");
+    eng::register_type<FrontendConsumablesPanelSentry>("shops.FrontendConsumablesPanelSentry");
 }
 
 }  // namespace qs
