@@ -1,4 +1,5 @@
-// The shipped main menu carries the dojo page, which trains the shipped attack rows.
+// The shipped main menu carries the dojo page, which trains the shipped attack rows, and the
+// supplies shop, which sells the shipped supplies.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +11,11 @@
 #include "engine/ui/widgets.hpp"
 #include "messaging/igm_action.hpp"
 #include "profile/customisation_player.hpp"
+#include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 
 namespace {
 
-using DojoShippedSkill = qs::FrontendDojoMediator::SkillType;
 
 TEST(ShippedDojo, EveryDojoPartIsPricedAboveZeroOrNotSoldInThatCurrency) {
     eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
@@ -29,6 +30,35 @@ TEST(ShippedDojo, EveryDojoPartIsPricedAboveZeroOrNotSoldInThatCurrency) {
             EXPECT_TRUE(part->coinPrice == -1 || part->coinPrice > 0) << part->coinPrice;
             EXPECT_TRUE(part->goldPrice == -1 || part->goldPrice > 0) << part->goldPrice;
         }
+}
+
+TEST(ShippedSupplies, EverySupplyOnSaleIsPricedAboveZeroOrNotSoldInThatCurrency) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(2);
+    qs::FrontendConsumablesMediator* supplies = qs::FrontendConsumablesMediator::GetFromCustomisationCentral();
+    ASSERT_NE(supplies, nullptr);
+    EXPECT_EQ(qs::IGMAction::GetShopInterface("PERKS"), static_cast<qs::IFrontendShopMediator*>(supplies));
+    ASSERT_GT(supplies->GetNumItems(), 0);
+    for (int i = 0; i < supplies->GetNumItems(); ++i) {
+        std::shared_ptr<qs::catalogue::ConsumableGroup> group;
+        std::shared_ptr<qs::catalogue::ConsumableType> type;
+        ASSERT_TRUE(supplies->GetConsumableInfo(i, group, type));
+        SCOPED_TRACE(type->localisationKey);
+        EXPECT_TRUE(type->coinPrice == -1 || type->coinPrice > 0) << type->coinPrice;
+        EXPECT_TRUE(type->goldPrice == -1 || type->goldPrice > 0) << type->goldPrice;
+    }
+
+    supplies->wantsRegenerate = false;
+    supplies->ApplyDiscount("SUP_HEALTH_S", 0, 0.5f);
+    eng::Object* opener = sim.world().find("Button_JumpToSupplies");
+    ASSERT_NE(opener, nullptr);
+    sim.world().send_message(opener, "OnClick");
+    sim.steps(2);
+    EXPECT_TRUE(supplies->wantsRegenerate) << "the page's sentry told the shop it opened";
+    sim.world().find("Panel_Supplies")->get<qs::FrontendConsumablesPanelSentry>()->DoMenuExit();
+    EXPECT_FALSE(supplies->HasDiscounts());
 }
 
 TEST(ShippedDojo, ThePageOpensAndItsAttackButtonTrainsALevelThroughItsParts) {
