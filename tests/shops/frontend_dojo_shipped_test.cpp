@@ -16,7 +16,6 @@
 
 namespace {
 
-
 TEST(ShippedDojo, EveryDojoPartIsPricedAboveZeroOrNotSoldInThatCurrency) {
     eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
     sim.start();
