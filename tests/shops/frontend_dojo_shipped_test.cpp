@@ -7,6 +7,7 @@
 #include "app/register_types.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/render/renderers.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
 #include "messaging/igm_action.hpp"
@@ -110,6 +111,17 @@ TEST(ShippedDojo, ThePageOpensAndItsAttackButtonTrainsALevelThroughItsParts) {
         EXPECT_EQ(firstPart->is_playing(), s.partEffect) << "only a part within a level plays its effect";
     }
     EXPECT_EQ(profile->currentCoins, 5000 - 500 - 800 - 1500);
+
+    // The page's labels and bars poll the mediator every frame; with nothing changed that costs
+    // no heap allocation.
+    sim.steps(200);
+    size_t allocations = 0;
+    {
+        eng::AllocationCounter counter;
+        sim.steps(60);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 
