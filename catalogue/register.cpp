@@ -110,6 +110,7 @@ void register_catalogue_types() {
     eng::register_type<CustomisationMgr>("catalogue.CustomisationMgr");
     eng::register_type<EquipmentParameters>("catalogue.EquipmentParameters");
     register_economy_types();
+    eng::register_enum<DojoSkillData::SkillType>("catalogue.DojoSkillType", {{"Attack", 0}, {"Defense", 1}});
 }
 
 }  // namespace qs

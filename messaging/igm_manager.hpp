@@ -35,6 +35,11 @@ public:
     // Empties the saved rules state and the node-state store, and saves the preferences.
     void ClearSaveData();
 
+    // Told when the player buys attack training, which a message may be waiting on. Least form:
+    // each call is counted.
+    int skillPowerPurchasesSeen = 0;
+    void OnSkillPowerPurchase_SpecialCase() { ++skillPowerPurchasesSeen; }
+
     static void describe(eng::TypeBuilder<IGMManager>& b);
 };
 

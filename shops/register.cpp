@@ -2,8 +2,10 @@
 
 #include "engine/types/types.hpp"
 #include "shops/frontend_buy_gold.hpp"
+#include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_dojo_widgets.hpp"
 #include "shops/frontend_iap_panels.hpp"
 #include "shops/frontend_item.hpp"
 #include "shops/frontend_item_display.hpp"
@@ -64,6 +66,20 @@ void register_shops_types() {
     eng::register_type<FrontendValuePackPattern>("shops.FrontendValuePackPattern");
     eng::register_type<FrontendBoostTest>("shops.FrontendBoostTest");
     eng::register_type<FrontendItemDisplay>("shops.FrontendItemDisplay");
+    eng::register_type<FrontendDojoBuyButtonEnabler>("shops.FrontendDojoBuyButtonEnabler");
+    eng::register_type<FrontendDojoBuyButton>("shops.FrontendDojoBuyButton");
+    eng::register_type<FrontendDojoBuyEffect>("shops.FrontendDojoBuyEffect");
+    eng::register_type<FrontendDojoEnableButton>("shops.FrontendDojoEnableButton");
+    eng::register_type<FrontendDojoLevelIndicator>("shops.FrontendDojoLevelIndicator");
+    eng::register_type<FrontendDojoLevelLabel>("shops.FrontendDojoLevelLabel");
+    eng::register_type<FrontendDojoPanelSentry>("shops.FrontendDojoPanelSentry");
+    eng::register_type<FrontendDojoPrice>("shops.FrontendDojoPrice");
+    eng::register_type<FrontendDojoPurchaseButton>("shops.FrontendDojoPurchaseButton");
+    eng::register_type<FrontendDojoPurchaseTutorialTrigger>("shops.FrontendDojoPurchaseTutorialTrigger");
+    eng::register_type<FrontendDojoSkillValue>("shops.FrontendDojoSkillValue");
+    eng::register_type<FrontendDojoUIRoot>("shops.FrontendDojoUIRoot");
+    eng::register_type<FrontendConsumablesMediator>("shops.FrontendConsumablesMediator");
+    eng::register_type<FrontendConsumablesPanelSentry>("shops.FrontendConsumablesPanelSentry");
 }
 
 }  // namespace qs

@@ -1,0 +1,128 @@
+// The shipped main menu carries the dojo page, which trains the shipped attack rows, and the
+// supplies shop, which sells the shipped supplies.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/register_types.hpp"
+#include "catalogue/customisation_mgr.hpp"
+#include "engine/render/renderers.hpp"
+#include "engine/testkit/alloc_counter.hpp"
+#include "engine/testkit/sim.hpp"
+#include "engine/ui/widgets.hpp"
+#include "messaging/igm_action.hpp"
+#include "profile/customisation_player.hpp"
+#include "shops/frontend_consumables_mediator.hpp"
+#include "shops/frontend_dojo_mediator.hpp"
+
+namespace {
+
+TEST(ShippedDojo, EveryDojoPartIsPricedAboveZeroOrNotSoldInThatCurrency) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    qs::CustomisationMgr* cat = qs::CustomisationMgr::GetFromCustomisationCentral();
+    ASSERT_NE(cat, nullptr);
+    ASSERT_FALSE(cat->allDojoSkillDatas.empty());
+    for (const auto& level : cat->allDojoSkillDatas)
+        for (const auto& part : level->proportions) {
+            SCOPED_TRACE(part->uniqueID);
+            EXPECT_TRUE(part->coinPrice == -1 || part->coinPrice > 0) << part->coinPrice;
+            EXPECT_TRUE(part->goldPrice == -1 || part->goldPrice > 0) << part->goldPrice;
+        }
+}
+
+TEST(ShippedSupplies, EverySupplyOnSaleIsPricedAboveZeroOrNotSoldInThatCurrency) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(2);
+    qs::FrontendConsumablesMediator* supplies = qs::FrontendConsumablesMediator::GetFromCustomisationCentral();
+    ASSERT_NE(supplies, nullptr);
+    EXPECT_EQ(qs::IGMAction::GetShopInterface("PERKS"), static_cast<qs::IFrontendShopMediator*>(supplies));
+    ASSERT_GT(supplies->GetNumItems(), 0);
+    for (int i = 0; i < supplies->GetNumItems(); ++i) {
+        std::shared_ptr<qs::catalogue::ConsumableGroup> group;
+        std::shared_ptr<qs::catalogue::ConsumableType> type;
+        ASSERT_TRUE(supplies->GetConsumableInfo(i, group, type));
+        SCOPED_TRACE(type->localisationKey);
+        EXPECT_TRUE(type->coinPrice == -1 || type->coinPrice > 0) << type->coinPrice;
+        EXPECT_TRUE(type->goldPrice == -1 || type->goldPrice > 0) << type->goldPrice;
+    }
+
+    supplies->wantsRegenerate = false;
+    supplies->ApplyDiscount("SUP_HEALTH_S", 0, 0.5f);
+    eng::Object* opener = sim.world().find("Button_JumpToSupplies");
+    ASSERT_NE(opener, nullptr);
+    sim.world().send_message(opener, "OnClick");
+    sim.steps(2);
+    EXPECT_TRUE(supplies->wantsRegenerate) << "the page's sentry told the shop it opened";
+    sim.world().find("Panel_Supplies")->get<qs::FrontendConsumablesPanelSentry>()->DoMenuExit();
+    EXPECT_FALSE(supplies->HasDiscounts());
+}
+
+TEST(ShippedDojo, ThePageOpensAndItsAttackButtonTrainsALevelThroughItsParts) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    qs::FrontendDojoMediator* dojo = qs::FrontendDojoMediator::GetFromCustomisationCentral();
+    ASSERT_NE(dojo, nullptr);
+    EXPECT_EQ(qs::IGMAction::GetShopInterface("Dojo"), static_cast<qs::IFrontendShopMediator*>(dojo));
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    profile->currentCoins = 5000;
+
+    eng::World& world = sim.world();
+    auto click = [&](const char* name) {
+        eng::Object* button = world.find(name);
+        ASSERT_NE(button, nullptr) << name;
+        world.send_message(button, "OnClick");
+    };
+    click("Button_JumpToDojo");
+    sim.steps(20);
+    eng::Object* page = world.find("Panel_Dojo");
+    ASSERT_NE(page, nullptr) << "the button opened the page";
+    eng::Object* group = page->find_child("Group_Attack");
+    ASSERT_NE(group, nullptr);
+    auto text = [&](const char* path) { return group->find_child(path)->get<eng::ui::Label>()->text(); };
+    auto bar = [&] { return group->find_child("Sprite_SkillBar")->get<eng::ui::Sprite>()->fill_amount(); };
+    EXPECT_EQ(text("Label_Price"), "[FFFFFF]{[-][D8D4D5]500[-]");
+    EXPECT_EQ(text("Label_Level"), "Level 1");
+    EXPECT_EQ(bar(), 0.0f);
+
+    auto* firstPart = group->find_child("Effect_BuyAttack/Particles_Part1")->get<eng::ParticleSystem>();
+    const struct {
+        const char* price;
+        const char* level;
+        float bar;
+        bool partEffect;
+    } steps[] = {{"[FFFFFF]{[-][D8D4D5]800[-]", "Level 1", 0.5f, true},
+                 {"[FFFFFF]{[-][D8D4D5]1,500[-]", "Level 1", 1.0f, false},
+                 {"[FFFFFF]{[-][D8D4D5]2,500[-]", "Level 2", 0.5f, false}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.price);
+        firstPart->stop();
+        click("Button_BuyAttack");
+        sim.steps(20);
+        EXPECT_EQ(text("Label_Price"), s.price);
+        EXPECT_EQ(text("Label_Level"), s.level);
+        EXPECT_FLOAT_EQ(bar(), s.bar);
+        EXPECT_EQ(firstPart->is_playing(), s.partEffect) << "only a part within a level plays its effect";
+    }
+    EXPECT_EQ(profile->currentCoins, 5000 - 500 - 800 - 1500);
+
+    // The page's labels and bars poll the mediator every frame; with nothing changed that costs
+    // no heap allocation.
+    sim.steps(200);
+    size_t allocations = 0;
+    {
+        eng::AllocationCounter counter;
+        sim.steps(60);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+}  // namespace
