@@ -108,7 +108,8 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
         case PurchaseStatType::Gun_Ammo_Any:
         case PurchaseStatType::Gun_Attachment_Any:
         case PurchaseStatType::Gun_Pattern_Any:
-        case PurchaseStatType::Supply_Revive: break;
+        case PurchaseStatType::Supply_Revive:
+        case PurchaseStatType::Perk_Any: break;
         default: return;
     }
     const int purchaseId = ++PurchaseID();
@@ -120,7 +121,8 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
     if (statType == PurchaseStatType::Gun_Any) {
         SubmitPurchasedItemEvent(report, item, item, inventoryCount, currencySpent);
         SubmitPurchasedKindEvent(report, statType, item);
-    } else if (statType == PurchaseStatType::Gun_Ammo_Any || statType == PurchaseStatType::Supply_Revive) {
+    } else if (statType == PurchaseStatType::Gun_Ammo_Any || statType == PurchaseStatType::Supply_Revive ||
+               statType == PurchaseStatType::Perk_Any) {
         // These item events are named after their kind, not their item.
         SubmitPurchasedItemEvent(report, PurchaseStatTypeName(statType), item, inventoryCount, currencySpent);
     }

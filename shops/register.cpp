@@ -5,6 +5,7 @@
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 #include "shops/frontend_iap_panels.hpp"
+#include "shops/frontend_perk_purchase_button.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
@@ -35,6 +36,9 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsCustomisationInformationPanel>(
         "shops.FrontendWeaponsCustomisationInformationPanel");
     eng::register_type<FrontendWeaponsAmmoForUnownedWeaponPanel>("shops.FrontendWeaponsAmmoForUnownedWeaponPanel");
+
+    eng::register_type<FrontendBasePerkPurchaseButton>("shops.FrontendBasePerkPurchaseButton");
+    eng::register_type<FrontendPerkPurchaseButton>("shops.FrontendPerkPurchaseButton");
 }
 
 }  // namespace qs
