@@ -4,8 +4,12 @@
 #include "shops/frontend_buy_gold.hpp"
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_endless_perk.hpp"
+#include "shops/frontend_endless_perk_purchase_button.hpp"
+#include "shops/frontend_endless_perks_sentry.hpp"
 #include "shops/frontend_iap_panels.hpp"
 #include "shops/frontend_perk_purchase_button.hpp"
+#include "shops/frontend_resolve_consumables.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
@@ -39,6 +43,10 @@ void register_shops_types() {
 
     eng::register_type<FrontendBasePerkPurchaseButton>("shops.FrontendBasePerkPurchaseButton");
     eng::register_type<FrontendPerkPurchaseButton>("shops.FrontendPerkPurchaseButton");
+    eng::register_type<FrontendEndlessPerk>("shops.FrontendEndlessPerk");
+    eng::register_type<FrontendEndlessPerkPurchaseButton>("shops.FrontendEndlessPerkPurchaseButton");
+    eng::register_type<FrontendEndlessPerksSentry>("shops.FrontendEndlessPerksSentry");
+    eng::register_type<FrontendResolveConsumables>("shops.FrontendResolveConsumables");
 }
 
 }  // namespace qs
