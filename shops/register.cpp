@@ -8,7 +8,11 @@
 #include "shops/frontend_endless_perk_purchase_button.hpp"
 #include "shops/frontend_endless_perks_sentry.hpp"
 #include "shops/frontend_iap_panels.hpp"
+#include "shops/frontend_one_shot_consumable_populator.hpp"
+#include "shops/frontend_one_shot_purchase_button.hpp"
+#include "shops/frontend_one_shot_weapon_info.hpp"
 #include "shops/frontend_perk_purchase_button.hpp"
+#include "shops/frontend_price_display.hpp"
 #include "shops/frontend_resolve_consumables.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
@@ -47,6 +51,10 @@ void register_shops_types() {
     eng::register_type<FrontendEndlessPerkPurchaseButton>("shops.FrontendEndlessPerkPurchaseButton");
     eng::register_type<FrontendEndlessPerksSentry>("shops.FrontendEndlessPerksSentry");
     eng::register_type<FrontendResolveConsumables>("shops.FrontendResolveConsumables");
+    eng::register_type<FrontendOneShotConsumablePopulator>("shops.FrontendOneShotConsumablePopulator");
+    eng::register_type<FrontendOneShotPurchaseButton>("shops.FrontendOneShotPurchaseButton");
+    eng::register_type<FrontendOneShotWeaponInfo>("shops.FrontendOneShotWeaponInfo");
+    eng::register_type<FrontendPriceDisplay>("shops.FrontendPriceDisplay");
 }
 
 }  // namespace qs
