@@ -102,14 +102,16 @@ PurchaseReport ReadPurchaseReport(int purchaseId, bool isCoins, OriginType origi
 
 void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                            bool isCoins, int currencySpent, OriginType originType, bool isPerk) {
-    // Least form: the kinds the weapons shop, the value packs and the revive offer buy; the others send nothing yet.
+    // Least form: the kinds the weapons shop, the value packs, the perks and the revive offer buy;
+    // the others send nothing yet.
     switch (statType) {
         case PurchaseStatType::Gun_Any:
         case PurchaseStatType::Gun_Ammo_Any:
         case PurchaseStatType::Gun_Attachment_Any:
         case PurchaseStatType::Gun_Pattern_Any:
         case PurchaseStatType::Supply_Revive:
-        case PurchaseStatType::Value_Pack_Any: break;
+        case PurchaseStatType::Value_Pack_Any:
+        case PurchaseStatType::Perk_Any: break;
         default: return;
     }
     const int purchaseId = ++PurchaseID();
@@ -122,7 +124,7 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
         SubmitPurchasedItemEvent(report, item, item, inventoryCount, currencySpent);
         SubmitPurchasedKindEvent(report, statType, item);
     } else if (statType == PurchaseStatType::Gun_Ammo_Any || statType == PurchaseStatType::Supply_Revive ||
-               statType == PurchaseStatType::Value_Pack_Any) {
+               statType == PurchaseStatType::Value_Pack_Any || statType == PurchaseStatType::Perk_Any) {
         // These item events are named after their kind, not their item.
         SubmitPurchasedItemEvent(report, PurchaseStatTypeName(statType), item, inventoryCount, currencySpent);
     }

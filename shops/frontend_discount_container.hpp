@@ -7,6 +7,10 @@
 
 namespace qs {
 
+namespace catalogue {
+struct ConsumableType;
+}
+
 // Discounts on generic shop items, by the item's analytics id. Several records may carry one id.
 class FrontendDiscountContainer {
 public:
@@ -46,6 +50,16 @@ public:
 
     void AddDiscount(std::string perkID, float discount) { discounts.push_back({std::move(perkID), discount}); }
     void ClearDiscounts() { discounts.clear(); }
+    bool HasDiscounts() const { return !discounts.empty(); }
+    // Some record names every perk or the consumable's unique tag; false for none.
+    bool HasDiscount(const catalogue::ConsumableType* type) const;
+    // The first matching record's fraction, in list order; 0 when none matches. Fractions come
+    // from outside (the vending perk, messages): NaN or infinite reads as 0, any other is clamped
+    // to [0, 1].
+    float GetDiscountModifier(const catalogue::ConsumableType* type) const;
+
+private:
+    const Discount* FindPerkDiscount(const catalogue::ConsumableType* type) const;
 };
 
 }  // namespace qs

@@ -6,10 +6,19 @@
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 #include "shops/frontend_dojo_widgets.hpp"
+#include "shops/frontend_endless_perk.hpp"
+#include "shops/frontend_endless_perk_purchase_button.hpp"
+#include "shops/frontend_endless_perks_sentry.hpp"
 #include "shops/frontend_iap_panels.hpp"
 #include "shops/frontend_item.hpp"
 #include "shops/frontend_item_display.hpp"
+#include "shops/frontend_one_shot_consumable_populator.hpp"
+#include "shops/frontend_one_shot_purchase_button.hpp"
+#include "shops/frontend_one_shot_weapon_info.hpp"
+#include "shops/frontend_perk_purchase_button.hpp"
+#include "shops/frontend_price_display.hpp"
 #include "shops/frontend_purchase_button.hpp"
+#include "shops/frontend_resolve_consumables.hpp"
 #include "shops/frontend_value_pack.hpp"
 #include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
@@ -80,6 +89,17 @@ void register_shops_types() {
     eng::register_type<FrontendDojoUIRoot>("shops.FrontendDojoUIRoot");
     eng::register_type<FrontendConsumablesMediator>("shops.FrontendConsumablesMediator");
     eng::register_type<FrontendConsumablesPanelSentry>("shops.FrontendConsumablesPanelSentry");
+
+    eng::register_type<FrontendBasePerkPurchaseButton>("shops.FrontendBasePerkPurchaseButton");
+    eng::register_type<FrontendPerkPurchaseButton>("shops.FrontendPerkPurchaseButton");
+    eng::register_type<FrontendEndlessPerk>("shops.FrontendEndlessPerk");
+    eng::register_type<FrontendEndlessPerkPurchaseButton>("shops.FrontendEndlessPerkPurchaseButton");
+    eng::register_type<FrontendEndlessPerksSentry>("shops.FrontendEndlessPerksSentry");
+    eng::register_type<FrontendResolveConsumables>("shops.FrontendResolveConsumables");
+    eng::register_type<FrontendOneShotConsumablePopulator>("shops.FrontendOneShotConsumablePopulator");
+    eng::register_type<FrontendOneShotPurchaseButton>("shops.FrontendOneShotPurchaseButton");
+    eng::register_type<FrontendOneShotWeaponInfo>("shops.FrontendOneShotWeaponInfo");
+    eng::register_type<FrontendPriceDisplay>("shops.FrontendPriceDisplay");
 }
 
 }  // namespace qs

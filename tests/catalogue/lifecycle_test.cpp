@@ -215,10 +215,10 @@ TEST(SampleCatalogue, BuildsCleanlyWithItsDerivedValues) {
 
     std::shared_ptr<qs::catalogue::ConsumableType> c;
     std::shared_ptr<qs::catalogue::ConsumableGroup> g;
-    ASSERT_TRUE(m.FindConsumableTypeAndGroup("3", c, g));
+    ASSERT_TRUE(m.FindConsumableTypeAndGroup("1", c, g));
     EXPECT_EQ(g->effect, qs::catalogue::ConsumedEffect::Health);
-    EXPECT_TRUE(m.FindConsumableTypeAndGroup("4", c, g));
-    EXPECT_FALSE(m.FindConsumableTypeAndGroup("5", c, g));
+    EXPECT_TRUE(m.FindConsumableTypeAndGroup("2", c, g));
+    EXPECT_FALSE(m.FindConsumableTypeAndGroup("3", c, g));
 
     EXPECT_EQ(m.GetMaxGearDefence(), 4.0f);
     EXPECT_EQ(m.xpToLevelTable->size(), 10u);
