@@ -109,6 +109,10 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
         case PurchaseStatType::Gun_Attachment_Any:
         case PurchaseStatType::Gun_Pattern_Any:
         case PurchaseStatType::Supply_Revive: break;
+        // The gear shop's kinds, reported as a weapon is.
+        case PurchaseStatType::Vest_Any:
+        case PurchaseStatType::Tattoo_Any:
+        case PurchaseStatType::Accessory_Any: break;
         default: return;
     }
     const int purchaseId = ++PurchaseID();
@@ -117,7 +121,9 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
     const PurchaseReport report = ReadPurchaseReport(purchaseId, isCoins, originType);
     const std::string item(itemSwrveId);
 
-    if (statType == PurchaseStatType::Gun_Any) {
+    const bool isGear = statType == PurchaseStatType::Vest_Any || statType == PurchaseStatType::Tattoo_Any ||
+                        statType == PurchaseStatType::Accessory_Any;
+    if (statType == PurchaseStatType::Gun_Any || isGear) {
         SubmitPurchasedItemEvent(report, item, item, inventoryCount, currencySpent);
         SubmitPurchasedKindEvent(report, statType, item);
     } else if (statType == PurchaseStatType::Gun_Ammo_Any || statType == PurchaseStatType::Supply_Revive) {

@@ -1,6 +1,7 @@
 #include "messaging/igm_action.hpp"
 
 #include "catalogue/texts.hpp"
+#include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 
 namespace qs {
@@ -8,6 +9,7 @@ namespace qs {
 IFrontendShopMediator* IGMAction::GetShopInterface(std::string_view menuName) {
     const std::string upper = catalogue::ToUpperAscii(menuName);
     if (upper == "WEAPONS") return FrontendWeaponsMediator::GetFromCustomisationCentral();
+    if (upper == "GEARS") return FrontendGearMediator::GetFromCustomisationCentral();
     return nullptr;
 }
 
