@@ -112,6 +112,10 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
         case PurchaseStatType::Supply_Revive:
         case PurchaseStatType::Value_Pack_Any:
         case PurchaseStatType::Perk_Any: break;
+        // The gear shop's kinds, reported as a weapon is.
+        case PurchaseStatType::Vest_Any:
+        case PurchaseStatType::Tattoo_Any:
+        case PurchaseStatType::Accessory_Any: break;
         default: return;
     }
     const int purchaseId = ++PurchaseID();
@@ -120,7 +124,9 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
     const PurchaseReport report = ReadPurchaseReport(purchaseId, isCoins, originType);
     const std::string item(itemSwrveId);
 
-    if (statType == PurchaseStatType::Gun_Any) {
+    const bool isGear = statType == PurchaseStatType::Vest_Any || statType == PurchaseStatType::Tattoo_Any ||
+                        statType == PurchaseStatType::Accessory_Any;
+    if (statType == PurchaseStatType::Gun_Any || isGear) {
         SubmitPurchasedItemEvent(report, item, item, inventoryCount, currencySpent);
         SubmitPurchasedKindEvent(report, statType, item);
     } else if (statType == PurchaseStatType::Gun_Ammo_Any || statType == PurchaseStatType::Supply_Revive ||

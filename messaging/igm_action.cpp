@@ -3,6 +3,7 @@
 #include "catalogue/texts.hpp"
 #include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 
 namespace qs {
@@ -12,6 +13,7 @@ IFrontendShopMediator* IGMAction::GetShopInterface(std::string_view menuName) {
     if (upper == "WEAPONS") return FrontendWeaponsMediator::GetFromCustomisationCentral();
     if (upper == "DOJO") return FrontendDojoMediator::GetFromCustomisationCentral();
     if (upper == "PERKS") return FrontendConsumablesMediator::GetFromCustomisationCentral();
+    if (upper == "GEARS") return FrontendGearMediator::GetFromCustomisationCentral();
     return nullptr;
 }
 

@@ -26,10 +26,9 @@
 namespace qs {
 
 namespace {
-// The mediators last found, per engine: the menu asks for them on every prompt.
+// The mediator last found, per engine: the menu asks for it on every prompt.
 struct ShopMediatorCache {
     eng::Ref<FrontendWeaponsMediator> weapons;
-    eng::Ref<FrontendGearMediator> gear;
 };
 
 template <class T>
@@ -50,15 +49,6 @@ FrontendWeaponsMediator* FrontendWeaponsMediator::GetFromCustomisationCentral() 
 
 void FrontendWeaponsMediator::ClearLookupCache() {
     if (eng::Engine::current_or_null()) eng::engine_local<ShopMediatorCache>().weapons = {};
-}
-
-FrontendGearMediator* FrontendGearMediator::GetFromCustomisationCentral() {
-    if (!eng::Engine::current_or_null()) return nullptr;
-    return FindShopMediator(eng::engine_local<ShopMediatorCache>().gear);
-}
-
-void FrontendGearMediator::PromptVest(std::string_view reference, bool instantTransition) {
-    prompts.push_back({std::string(reference), instantTransition});
 }
 
 // ---------------------------------------------------------------------------------------------

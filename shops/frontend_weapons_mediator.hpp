@@ -1,7 +1,7 @@
 #pragma once
-// The weapon shop's and the gear shop's mediators on the scene object "CustomisationCentral". The
-// weapons mediator resolves item references, keeps discounts, prices items and decides their
-// status; both keep the prompts the front end asks of them, oldest first, for the shops to open on.
+// The weapon shop's mediator on the scene object "CustomisationCentral". It resolves item
+// references, keeps discounts, prices items and decides their status; it keeps the prompts the
+// front end asks of it, oldest first, for the shop to open on.
 #include <functional>
 #include <memory>
 #include <string>
@@ -352,22 +352,6 @@ private:
     PurchaseResult CheckDeliverable(int itemIndex, bool isAmmo);
     const catalogue::WeaponPattern* SelectedPattern() const;
     const catalogue::WeaponAttachment* SelectedAttachment() const;
-};
-
-class FrontendGearMediator : public eng::Behaviour {
-public:
-    static constexpr std::string_view ObjectName = "CustomisationCentral";
-
-    struct Prompt {
-        std::string reference;
-        bool instantTransition = false;
-    };
-    std::vector<Prompt> prompts;
-
-    // As the weapons mediator's.
-    static FrontendGearMediator* GetFromCustomisationCentral();
-
-    void PromptVest(std::string_view reference, bool instantTransition);
 };
 
 }  // namespace qs

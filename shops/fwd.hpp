@@ -13,6 +13,8 @@ class FrontendDojoMediator;
 
 // shops/frontend_weapons_mediator.hpp
 class FrontendWeaponsMediator;
+
+// shops/frontend_gear_mediator.hpp
 class FrontendGearMediator;
 
 // shops/frontend_weapons_item_populator.hpp

@@ -9,6 +9,8 @@
 #include "shops/frontend_endless_perk.hpp"
 #include "shops/frontend_endless_perk_purchase_button.hpp"
 #include "shops/frontend_endless_perks_sentry.hpp"
+#include "shops/frontend_gear_mediator.hpp"
+#include "shops/frontend_gear_widgets.hpp"
 #include "shops/frontend_iap_panels.hpp"
 #include "shops/frontend_item.hpp"
 #include "shops/frontend_item_display.hpp"
@@ -32,7 +34,6 @@ void register_shops_types() {
     eng::register_type<ValuePackBuyer>("shops.ValuePackBuyer");
     eng::register_type<FrontendDojoMediator>("shops.FrontendDojoMediator");
     eng::register_type<FrontendWeaponsMediator>("shops.FrontendWeaponsMediator");
-    eng::register_type<FrontendGearMediator>("shops.FrontendGearMediator");
     eng::register_type<FrontendBuyGold>("shops.FrontendBuyGold");
     eng::register_type<FrontendIAPPurchaseSuccessPanel>("shops.FrontendIAPPurchaseSuccessPanel");
     eng::register_type<FrontendIAPPurchaseFailurePanel>("shops.FrontendIAPPurchaseFailurePanel");
@@ -100,6 +101,25 @@ void register_shops_types() {
     eng::register_type<FrontendOneShotPurchaseButton>("shops.FrontendOneShotPurchaseButton");
     eng::register_type<FrontendOneShotWeaponInfo>("shops.FrontendOneShotWeaponInfo");
     eng::register_type<FrontendPriceDisplay>("shops.FrontendPriceDisplay");
+    // The gear shop.
+    eng::register_enum<FrontendGearMediator::GearStatEnum>("shops.FrontendGearMediator.GearStatEnum", {{"Armour", 0}});
+    eng::register_enum<FrontendGearPrice::MoneyType>("shops.FrontendGearPrice.MoneyType",
+                                                     {{"Coins", 0}, {"Gold", 1}, {"Stars", 2}});
+    eng::register_type<FrontendGearMediator>("shops.FrontendGearMediator");
+    eng::register_type<FrontendGearSelectorButton>("shops.FrontendGearSelectorButton");
+    eng::register_type<FrontendGearSelectionPopulator>("shops.FrontendGearSelectionPopulator");
+    eng::register_type<FrontendGearClassSelectButton>("shops.FrontendGearClassSelectButton");
+    eng::register_type<FrontendGearEquipButton>("shops.FrontendGearEquipButton");
+    eng::register_type<FrontendGearPurchaseButton>("shops.FrontendGearPurchaseButton");
+    eng::register_type<FrontendGearInfoPanel>("shops.FrontendGearInfoPanel");
+    eng::register_type<FrontendGearPricePanel>("shops.FrontendGearPricePanel");
+    eng::register_type<FrontendGearPrice>("shops.FrontendGearPrice");
+    eng::register_type<FrontendGearStarPanel>("shops.FrontendGearStarPanel");
+    eng::register_type<FrontendGearStatValue>("shops.FrontendGearStatValue");
+    eng::register_type<FrontendGearNameValue>("shops.FrontendGearNameValue");
+    eng::register_type<FrontendGearDescriptionValue>("shops.FrontendGearDescriptionValue");
+    eng::register_type<FrontendGearTattooBonusValue>("shops.FrontendGearTattooBonusValue");
+    eng::register_type<FrontendGearPanelSentry>("shops.FrontendGearPanelSentry");
 }
 
 }  // namespace qs

@@ -166,4 +166,13 @@ bool FacebookProxy::HasAcquiredAllPermissions(std::string_view reply, const std:
     return true;
 }
 
+OpenGraphShopItemType FacebookProxy::ToOpenGraphShopItemType(GearType gearType) {
+    switch (gearType) {
+        case GearType::Clothing: return OpenGraphShopItemType::Vest;
+        case GearType::Tattoos: return OpenGraphShopItemType::Tattoo;
+        case GearType::Accessories: break;
+    }
+    return OpenGraphShopItemType::Unknown;
+}
+
 }  // namespace qs

@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "profile/gear_type.hpp"
+#include "social/open_graph_shop_item.hpp"
+
 namespace qs {
 
 class FacebookProxy {
@@ -48,6 +51,9 @@ public:
     // The permission test on a "/me/permissions" reply: its "data" list's first object holds
     // every permission with the integer 1.
     static bool HasAcquiredAllPermissions(std::string_view reply, const std::vector<std::string>& permissions);
+
+    // The story type of a bought gear item: vests and tattoos tell one, accessories none (Unknown).
+    static OpenGraphShopItemType ToOpenGraphShopItemType(GearType gearType);
 };
 
 // The story of reaching an endless street (wave).

@@ -86,7 +86,8 @@ TEST(WeaponShopPurchaseReports, EachKindSendsItsEventsInOrderUnderOnePurchaseNum
 
 TEST(WeaponShopPurchaseReports, KindsOtherShopsReportStaySilentForNow) {
     eng::Sim sim;
-    AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType::Vest_Any, "vest", 1, true, 10, qs::OriginType::Shop, false);
+    AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType::Upgrade_Attack_Any, "dojo_kick", 1, true, 10,
+                                          qs::OriginType::Shop, false);
     EXPECT_TRUE(AnalyticsSubmitter::Submitted().empty());
     EXPECT_EQ(AnalyticsSubmitter::PurchaseID(), 0);
 }

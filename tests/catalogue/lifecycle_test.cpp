@@ -91,7 +91,8 @@ TEST(CatalogueCreation, TuningReachesShopItemsButNotAccessoriesBundlesPacksRatin
     EXPECT_EQ(tuned_count, 23u);
 
     ASSERT_FALSE(m.allAccessoryItemTypes.empty());
-    for (const auto& g : m.allAccessoryItemTypes) EXPECT_EQ(g->coinPrice, 1200);
+    for (const auto& g : m.allAccessoryItemTypes) EXPECT_FALSE(tuned(*g)) << g->swrveID;
+    EXPECT_EQ(m.allAccessoryItemTypes[0]->coinPrice, 1200) << "the street cap as shipped";
     auto bundle = m.allWeaponTypes[1]->GetWeaponBundle();
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->goldPrice, 120);

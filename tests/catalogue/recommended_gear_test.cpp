@@ -12,6 +12,7 @@
 #include "levels/level_manager.hpp"
 #include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
+#include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "tests/assets/element_db_fixture.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"

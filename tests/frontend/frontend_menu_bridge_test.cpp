@@ -10,6 +10,7 @@
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
 #include "messaging/igm_manager.hpp"
+#include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
+#include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 
 namespace {
