@@ -129,7 +129,9 @@ int FrontendWeaponsItemPopulator::ResourceSrc::GetItemCount() const {
 // ---- Grid -----------------------------------------------------------------------------------
 
 bool FrontendWeaponsItemPopulator::IsGridPopulated() const {
-    return myMediator && myMediator->activeItem.IsSet() && myMediator->activeItem.weaponName == currentWeapon;
+    // A hidden grid dropped its items: it shows the type again only once it has rebuilt.
+    return resourceSrc && myMediator && myMediator->activeItem.IsSet() &&
+           myMediator->activeItem.weaponName == currentWeapon;
 }
 
 void FrontendWeaponsItemPopulator::OnPriceStatusChange() {

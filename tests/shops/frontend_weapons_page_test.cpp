@@ -1,9 +1,10 @@
 // The weapons page as the mediator runs it over the small shop catalogue: the widgets that
 // register with it, opening and closing, the ribbon and the purchase blocker, arrows and pips,
 // the time spent on an item, the star-unlock animation, prompts, delayed sounds, equipping and
-// the weapon-purchase tutorial.
+// the weapon-purchase tutorial, over the real item grid and its shipped entry.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,13 @@
 #include "engine/render/renderers.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
+#include "engine/ui/input.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/tween.hpp"
+#include "engine/ui/widgets.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "levels/level_progression_data.hpp"
+#include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 #include "tests/shops/weapons_shop_fixture.hpp"
@@ -38,7 +44,14 @@ public:
         (void)registered;
         WeaponsShop::SetUp();
         eng::World& w = shop.sim().world();
-        eng::Object* grid = w.create_object("Grid");
+        eng::Object* itemsPanel = w.create_object("ItemsPanel");
+        eng::ui::Panel* clip = itemsPanel->add<eng::ui::Panel>();
+        clip->clipping = eng::ui::Clipping::SoftClip;
+        clip->clip_range = {0, 0, 420, 560};
+        drag = itemsPanel->add<eng::ui::DragPanel>();
+        grid = w.create_object("Grid", itemsPanel);
+        grid->add<eng::ui::Grid>()->cell_width = 420;
+        grid->add<eng::ui::CentreOnChild>();
         // Beside the grid, not in it: the grid's children are its entries, rebuilt with each type.
         eng::Object* page = w.create_object("Page");
         ribbon = w.create_object("Ribbon")->add<qs::FrontendWeaponsSelectionPopulator>();
@@ -53,6 +66,8 @@ public:
         stars = w.create_object("Stars")->add<qs::FrontendStarRewardMediator>();
         w.create_object("Listener")->add<eng::AudioListener>();
         items = grid->add<qs::FrontendWeaponsItemPopulator>();
+        items->itemRowPrefab = eng::TemplateRef(shop.sim().content()->find_template("frontend/WeaponsEntry"));
+        ASSERT_TRUE(items->itemRowPrefab);
         shop.sim().step();
         mediator->Register(items);
         items->isInitialRegenerate = false;
@@ -82,6 +97,23 @@ public:
         world.children[0].children[0].children[0].children[0].FloorData.NumStars = total;
     }
 
+    eng::Object* entry(int position) const { return grid->find_child("Entry_" + std::to_string(position)); }
+    eng::Object* at(int position, std::string_view path) const {
+        eng::Object* e = entry(position);
+        return e ? e->find_child(path) : nullptr;
+    }
+    bool shown(int position, std::string_view path) const {
+        eng::Object* o = at(position, path);
+        return o && o->active_self();
+    }
+    std::string text(int position, std::string_view path) const {
+        eng::Object* o = at(position, path);
+        const eng::ui::Label* label = o ? o->get<eng::ui::Label>() : nullptr;
+        return label ? label->visible_text() : "<no label " + std::string(path) + ">";
+    }
+
+    eng::Object* grid = nullptr;
+    eng::ui::DragPanel* drag = nullptr;
     qs::FrontendWeaponsSelectionPopulator* ribbon = nullptr;
     qs::FrontendWeaponsDiscreteScrollPips* pips = nullptr;
     qs::FrontendWeaponsItemArrows* upper = nullptr;
@@ -169,13 +201,15 @@ TEST_F(WeaponsPage, TheOpenPageFollowsTheRibbonAndHoldsPurchasesWhileItMoves) {
     blocker->set_active(false);
     mediator->purchaseBlockCollider = eng::Ref<eng::Object>(blocker);
     mediator->OnWeaponMenuActivate();
-    shop.sim().step();
+    shop.sim().steps(2);
+    ASSERT_EQ(grid->children().size(), 1u) << "the pistol's one entry";
 
     ribbon->isSettled = false;
     ribbon->centeredTag = "SHOTGUN";
     shop.sim().step();
     EXPECT_TRUE(blocker->active_self());
     EXPECT_EQ(mediator->activeItem.weaponName, "PISTOL") << "nothing changes while the ribbon moves";
+    EXPECT_EQ(items->currentWeapon, "PISTOL");
 
     ribbon->isSettled = true;
     shop.sim().step();
@@ -183,10 +217,33 @@ TEST_F(WeaponsPage, TheOpenPageFollowsTheRibbonAndHoldsPurchasesWhileItMoves) {
     EXPECT_EQ(mediator->currentSelectedItemIndex, 0);
     EXPECT_EQ(mediator->reference_CoinPrice, 2500);
     EXPECT_EQ(mediator->reference_GoldPrice, 25);
+    // The grid builds the type in the frame the mediator takes it, after it: the blocker waits
+    // for the next frame's look at the grid.
     EXPECT_TRUE(blocker->active_self()) << "until the grid shows the type";
+    ASSERT_EQ(grid->children().size(), 5u);
+    shop.sim().step();
+    EXPECT_FALSE(blocker->active_self());
+    EXPECT_EQ(text(0, "Panel_Weapon/Button_Purchase_Coin/WEAPON_PRICE_COIN"), "{2,500");
+
+    // Hidden, the grid shows nothing: a type the ribbon settles on then waits for it.
+    grid->set_active(false);
+    ribbon->isSettled = false;
+    ribbon->centeredTag = "PISTOL";
+    shop.sim().step();
+    ASSERT_TRUE(blocker->active_self());
+    ribbon->isSettled = true;
+    ribbon->centeredTag = "SHOTGUN";
+    shop.sim().steps(2);
+    EXPECT_FALSE(items->IsGridPopulated());
+    EXPECT_TRUE(blocker->active_self()) << "the hidden grid shows no entries";
+    grid->set_active(true);
+    shop.sim().steps(2);
+    EXPECT_TRUE(items->IsGridPopulated());
+    EXPECT_FALSE(blocker->active_self());
 }
 
 TEST_F(WeaponsPage, TimeOnAnItemIsReportedOnlyPastTwoSeconds) {
+    grid->set_active(false);  // the selection moves by hand here, not with the grid's centred entry
     mediator->OnWeaponMenuActivate();
     shop.sim().step();
     mediator->MoveToCenter("SHOTGUN");
