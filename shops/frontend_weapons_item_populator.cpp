@@ -167,9 +167,11 @@ std::unique_ptr<FrontendWeaponsItemPopulator::ResourceSrc> FrontendWeaponsItemPo
 }
 
 void FrontendWeaponsItemPopulator::RegenerateTheGrid(bool reloadWeapon) {
-    // Detached first, so the layout and the centring no longer see entries that go at frame end.
+    // Deactivated and detached first, so the mediator's entries, the layout and the centring no
+    // longer see entries that go at frame end: the tutorial hook below looks for the new base entry.
     while (!object().children().empty()) {
         eng::Object* child = object().children().back();
+        child->set_active(false);
         child->set_parent(nullptr);
         world().destroy(child);
     }

@@ -357,39 +357,53 @@ TEST_F(WeaponsPage, SoundsPlayAfterTheirDelayAndASecondPurchaseReplacesThePendin
     EXPECT_EQ(playedClips(), 2);
 }
 
-TEST_F(WeaponsPage, ThePurchaseTutorialEndsSkipsOrWaitsOnTheBaseEntry) {
-    mediator->TriggerWeaponPurchaseTutorial(nullptr);  // no object: nothing
+TEST_F(WeaponsPage, EachBuildOfTheGridEndsSkipsOrWaitsOnTheTutorialAtItsBaseEntry) {
+    // No object: the grid builds and nothing is asked of its entries.
+    own({}, 2500, 0);
+    shop.sim().steps(2);
+    ASSERT_EQ(grid->children().size(), 5u);
+    EXPECT_FALSE(at(0, "Panel_Weapon")->get<eng::ui::Tween>()->enabled());
+    EXPECT_TRUE(drag->enabled());
+
     WeaponsPageClicks* done = button("TutorialDone");
     mediator->tutorialCompleteObject = eng::Ref<eng::Object>(&done->object());
-    mediator->RefreshTutorialReference();
-    EXPECT_EQ(done->clicks, 0) << "no base entry yet";
-
-    auto* base = shop.sim().world().create_object("Base")->add<qs::FrontendWeaponsRow>();
-    base->Set("SHOTGUN", qs::FrontendWeaponsRow::ResourceType::Weapon, 0, 0);
-    mediator->Register(base);
     struct Case {
         const char* what;
+        const char* shownBefore;  // the type whose entries the build replaces
         bool baseOwned;
         int coins;
         int gold;
-        int clicks;
+        bool highlighted;  // else the step ends or is skipped with one click
     };
     const Case cases[] = {
-        {"affordable: the entry waits for the purchase", false, 2500, 0, 0},
-        {"affordable in gold", false, 0, 25, 0},
-        {"too dear: skipped", false, 2499, 24, 1},
-        {"base owned: done", true, 0, 0, 1},
+        {"affordable: the base entry waits for the purchase", "SHOTGUN", false, 2500, 0, true},
+        {"affordable in gold", "SHOTGUN", false, 0, 25, true},
+        {"affordable, after the owned pistol's entries", "PISTOL", false, 2500, 0, true},
+        {"too dear: skipped", "SHOTGUN", false, 2499, 24, false},
+        {"base owned: done", "PISTOL", true, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        show(c.shownBefore);
+        shop.sim().steps(2);
         done->clicks = 0;
-        mediator->activeItem.Clear();
+        drag->set_enabled(true);
         if (c.baseOwned)
             own({0}, c.coins, c.gold);
         else
             own({}, c.coins, c.gold);
-        items->gridPopulated();
-        EXPECT_EQ(done->clicks, c.clicks);
+        mediator->promptedItemLevel = 0;  // the same type rebuilds on a prompt
+        shop.sim().step();
+        ASSERT_EQ(items->currentWeapon, "SHOTGUN");
+        EXPECT_EQ(done->clicks, c.highlighted ? 0 : 1);
+        EXPECT_EQ(at(0, "Panel_Weapon")->get<eng::ui::Tween>()->enabled(), c.highlighted) << "the base entry's tween";
+        EXPECT_EQ(drag->enabled(), !c.highlighted) << "the grid stays on the entry";
+        for (const char* price : {"Panel_Weapon/Button_Purchase_Coin", "Panel_Weapon/Button_Purchase_Gold"}) {
+            SCOPED_TRACE(price);
+            const auto* purchase = at(0, price)->get<qs::FrontendWeaponsPurchaseButton>();
+            EXPECT_EQ(purchase->onPurchaseCompleteTutorial.get(), c.highlighted ? &done->object() : nullptr);
+        }
+        EXPECT_FALSE(at(1, "Panel_Weapon")->get<eng::ui::Tween>()->enabled()) << "only the base entry";
     }
 }
 
