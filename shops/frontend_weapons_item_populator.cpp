@@ -264,6 +264,8 @@ void FrontendWeaponsItemPopulator::RegeneratePrices() {
                 FrontendUtils::SetupUpPricePurchaseButtons(coin, coinPrice, gold, goldPrice, stars, starPrice, orLabel);
                 break;
             default:
+                // An item bought (a bundle buys levels still short of stars) shows no star price.
+                if (stars) stars->set_active(false);
                 if (coin) coin->set_active(false);
                 if (gold) gold->set_active(false);
                 if (orLabel) orLabel->set_active(false);

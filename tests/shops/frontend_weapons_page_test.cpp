@@ -407,6 +407,66 @@ TEST_F(WeaponsPage, EachBuildOfTheGridEndsSkipsOrWaitsOnTheTutorialAtItsBaseEntr
     }
 }
 
+TEST_F(WeaponsPage, PurchasesDeliveriesAndEquippingRefreshTheGridsEntries) {
+    own({}, 3000, 200);
+    shop.sim().steps(2);
+    ASSERT_EQ(grid->children().size(), 5u);
+    eng::Object* const base = entry(0);
+    using R = FrontendWeaponsMediator::PurchaseResult;
+    const auto full = [this] {
+        const std::string max = std::to_string(mediator->activeItem.GetWeaponMaxAmmo("SHOTGUN", 0));
+        return max + "/" + max;
+    };
+    struct Check {
+        int position;
+        const char* path;
+        bool shownAfter;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<Check> checks;  // each shows the other way before the step
+    };
+    const Step steps[] = {
+        {"the base bought",
+         [&] { ASSERT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Success); },
+         {{0, "PriceArea/Sprite_EQUIPPED", true},
+          {0, "Panel_Weapon/Button_Purchase_Coin", false},
+          {0, "Panel_Weapon/Button_Customise", true},
+          {1, "PriceArea/Sprite_LOCKED", false}}},
+        {"the bundle bought",
+         [&] { ASSERT_EQ(mediator->RequestPurchase(false, 4, 0, false, false), R::Success); },
+         {{4, "PriceArea/Sprite_SOLDOUT", true},
+          {4, "Panel_Weapon/Button_Purchase_Gold", false},
+          {3, "PriceArea/Sprite_EQUIPPED", true},
+          {0, "Panel_Weapon/Button_Equip", true},
+          {2, "Panel_Weapon/StarUnlock", false},
+          {2, "Panel_Weapon/Button_Purchase_Coin", false}}},
+        {"the base equipped",
+         [&] { mediator->OnEquipCurrent(0, 0); },
+         {{0, "PriceArea/Sprite_EQUIPPED", true},
+          {0, "Panel_Weapon/Button_Equip", false},
+          {3, "PriceArea/Sprite_EQUIPPED", false},
+          {3, "Panel_Weapon/Button_Equip", true}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (const Check& c : step.checks) EXPECT_NE(shown(c.position, c.path), c.shownAfter) << c.path << " before";
+        step.act();
+        for (const Check& c : step.checks) EXPECT_EQ(shown(c.position, c.path), c.shownAfter) << c.path;
+    }
+    EXPECT_EQ(entry(0), base) << "refreshed in place, not rebuilt";
+
+    // A refill shows its rounds at once.
+    shop.profile().FindWeaponLevel("SHOTGUN", 0)->usesLeft = 3;
+    items->OnPriceStatusChange();
+    ASSERT_TRUE(shown(0, "Panel_Weapon/Stats/4_AmmoClipBar/Button_Purchase_AMMO"));
+    ASSERT_NE(text(0, "Panel_Weapon/Stats/4_AmmoClipBar/Label_AMOUNT"), full());
+    ASSERT_EQ(mediator->RequestPurchase(true, 0, 0, false, true), R::Success);
+    EXPECT_EQ(text(0, "Panel_Weapon/Stats/4_AmmoClipBar/Label_AMOUNT"), full());
+    EXPECT_FALSE(shown(0, "Panel_Weapon/Stats/4_AmmoClipBar/Button_Purchase_AMMO"));
+}
+
 TEST_F(WeaponsPage, AFrameOfTheOpenPageOnAnUnchangedTypeAllocatesNothing) {
     mediator->OnWeaponMenuActivate();
     shop.sim().step();
