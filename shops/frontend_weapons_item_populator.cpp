@@ -129,7 +129,9 @@ int FrontendWeaponsItemPopulator::ResourceSrc::GetItemCount() const {
 // ---- Grid -----------------------------------------------------------------------------------
 
 bool FrontendWeaponsItemPopulator::IsGridPopulated() const {
-    return myMediator && myMediator->activeItem.IsSet() && myMediator->activeItem.weaponName == currentWeapon;
+    // A hidden grid dropped its items: it shows the type again only once it has rebuilt.
+    return resourceSrc && myMediator && myMediator->activeItem.IsSet() &&
+           myMediator->activeItem.weaponName == currentWeapon;
 }
 
 void FrontendWeaponsItemPopulator::OnPriceStatusChange() {
@@ -165,9 +167,11 @@ std::unique_ptr<FrontendWeaponsItemPopulator::ResourceSrc> FrontendWeaponsItemPo
 }
 
 void FrontendWeaponsItemPopulator::RegenerateTheGrid(bool reloadWeapon) {
-    // Detached first, so the layout and the centring no longer see entries that go at frame end.
+    // Deactivated and detached first, so the mediator's entries, the layout and the centring no
+    // longer see entries that go at frame end: the tutorial hook below looks for the new base entry.
     while (!object().children().empty()) {
         eng::Object* child = object().children().back();
+        child->set_active(false);
         child->set_parent(nullptr);
         world().destroy(child);
     }
@@ -260,6 +264,8 @@ void FrontendWeaponsItemPopulator::RegeneratePrices() {
                 FrontendUtils::SetupUpPricePurchaseButtons(coin, coinPrice, gold, goldPrice, stars, starPrice, orLabel);
                 break;
             default:
+                // An item bought (a bundle buys levels still short of stars) shows no star price.
+                if (stars) stars->set_active(false);
                 if (coin) coin->set_active(false);
                 if (gold) gold->set_active(false);
                 if (orLabel) orLabel->set_active(false);

@@ -1,9 +1,10 @@
 // The weapons page as the mediator runs it over the small shop catalogue: the widgets that
 // register with it, opening and closing, the ribbon and the purchase blocker, arrows and pips,
 // the time spent on an item, the star-unlock animation, prompts, delayed sounds, equipping and
-// the weapon-purchase tutorial.
+// the weapon-purchase tutorial, over the real item grid and its shipped entry.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,13 @@
 #include "engine/render/renderers.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
+#include "engine/ui/input.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/tween.hpp"
+#include "engine/ui/widgets.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "levels/level_progression_data.hpp"
+#include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 #include "tests/shops/weapons_shop_fixture.hpp"
@@ -38,7 +44,14 @@ public:
         (void)registered;
         WeaponsShop::SetUp();
         eng::World& w = shop.sim().world();
-        eng::Object* grid = w.create_object("Grid");
+        eng::Object* itemsPanel = w.create_object("ItemsPanel");
+        eng::ui::Panel* clip = itemsPanel->add<eng::ui::Panel>();
+        clip->clipping = eng::ui::Clipping::SoftClip;
+        clip->clip_range = {0, 0, 420, 560};
+        drag = itemsPanel->add<eng::ui::DragPanel>();
+        grid = w.create_object("Grid", itemsPanel);
+        grid->add<eng::ui::Grid>()->cell_width = 420;
+        grid->add<eng::ui::CentreOnChild>();
         // Beside the grid, not in it: the grid's children are its entries, rebuilt with each type.
         eng::Object* page = w.create_object("Page");
         ribbon = w.create_object("Ribbon")->add<qs::FrontendWeaponsSelectionPopulator>();
@@ -53,6 +66,8 @@ public:
         stars = w.create_object("Stars")->add<qs::FrontendStarRewardMediator>();
         w.create_object("Listener")->add<eng::AudioListener>();
         items = grid->add<qs::FrontendWeaponsItemPopulator>();
+        items->itemRowPrefab = eng::TemplateRef(shop.sim().content()->find_template("frontend/WeaponsEntry"));
+        ASSERT_TRUE(items->itemRowPrefab);
         shop.sim().step();
         mediator->Register(items);
         items->isInitialRegenerate = false;
@@ -82,6 +97,23 @@ public:
         world.children[0].children[0].children[0].children[0].FloorData.NumStars = total;
     }
 
+    eng::Object* entry(int position) const { return grid->find_child("Entry_" + std::to_string(position)); }
+    eng::Object* at(int position, std::string_view path) const {
+        eng::Object* e = entry(position);
+        return e ? e->find_child(path) : nullptr;
+    }
+    bool shown(int position, std::string_view path) const {
+        eng::Object* o = at(position, path);
+        return o && o->active_self();
+    }
+    std::string text(int position, std::string_view path) const {
+        eng::Object* o = at(position, path);
+        const eng::ui::Label* label = o ? o->get<eng::ui::Label>() : nullptr;
+        return label ? label->visible_text() : "<no label " + std::string(path) + ">";
+    }
+
+    eng::Object* grid = nullptr;
+    eng::ui::DragPanel* drag = nullptr;
     qs::FrontendWeaponsSelectionPopulator* ribbon = nullptr;
     qs::FrontendWeaponsDiscreteScrollPips* pips = nullptr;
     qs::FrontendWeaponsItemArrows* upper = nullptr;
@@ -169,13 +201,15 @@ TEST_F(WeaponsPage, TheOpenPageFollowsTheRibbonAndHoldsPurchasesWhileItMoves) {
     blocker->set_active(false);
     mediator->purchaseBlockCollider = eng::Ref<eng::Object>(blocker);
     mediator->OnWeaponMenuActivate();
-    shop.sim().step();
+    shop.sim().steps(2);
+    ASSERT_EQ(grid->children().size(), 1u) << "the pistol's one entry";
 
     ribbon->isSettled = false;
     ribbon->centeredTag = "SHOTGUN";
     shop.sim().step();
     EXPECT_TRUE(blocker->active_self());
     EXPECT_EQ(mediator->activeItem.weaponName, "PISTOL") << "nothing changes while the ribbon moves";
+    EXPECT_EQ(items->currentWeapon, "PISTOL");
 
     ribbon->isSettled = true;
     shop.sim().step();
@@ -183,10 +217,33 @@ TEST_F(WeaponsPage, TheOpenPageFollowsTheRibbonAndHoldsPurchasesWhileItMoves) {
     EXPECT_EQ(mediator->currentSelectedItemIndex, 0);
     EXPECT_EQ(mediator->reference_CoinPrice, 2500);
     EXPECT_EQ(mediator->reference_GoldPrice, 25);
+    // The grid builds the type in the frame the mediator takes it, after it: the blocker waits
+    // for the next frame's look at the grid.
     EXPECT_TRUE(blocker->active_self()) << "until the grid shows the type";
+    ASSERT_EQ(grid->children().size(), 5u);
+    shop.sim().step();
+    EXPECT_FALSE(blocker->active_self());
+    EXPECT_EQ(text(0, "Panel_Weapon/Button_Purchase_Coin/WEAPON_PRICE_COIN"), "{2,500");
+
+    // Hidden, the grid shows nothing: a type the ribbon settles on then waits for it.
+    grid->set_active(false);
+    ribbon->isSettled = false;
+    ribbon->centeredTag = "PISTOL";
+    shop.sim().step();
+    ASSERT_TRUE(blocker->active_self());
+    ribbon->isSettled = true;
+    ribbon->centeredTag = "SHOTGUN";
+    shop.sim().steps(2);
+    EXPECT_FALSE(items->IsGridPopulated());
+    EXPECT_TRUE(blocker->active_self()) << "the hidden grid shows no entries";
+    grid->set_active(true);
+    shop.sim().steps(2);
+    EXPECT_TRUE(items->IsGridPopulated());
+    EXPECT_FALSE(blocker->active_self());
 }
 
 TEST_F(WeaponsPage, TimeOnAnItemIsReportedOnlyPastTwoSeconds) {
+    grid->set_active(false);  // the selection moves by hand here, not with the grid's centred entry
     mediator->OnWeaponMenuActivate();
     shop.sim().step();
     mediator->MoveToCenter("SHOTGUN");
@@ -300,40 +357,114 @@ TEST_F(WeaponsPage, SoundsPlayAfterTheirDelayAndASecondPurchaseReplacesThePendin
     EXPECT_EQ(playedClips(), 2);
 }
 
-TEST_F(WeaponsPage, ThePurchaseTutorialEndsSkipsOrWaitsOnTheBaseEntry) {
-    mediator->TriggerWeaponPurchaseTutorial(nullptr);  // no object: nothing
+TEST_F(WeaponsPage, EachBuildOfTheGridEndsSkipsOrWaitsOnTheTutorialAtItsBaseEntry) {
+    // No object: the grid builds and nothing is asked of its entries.
+    own({}, 2500, 0);
+    shop.sim().steps(2);
+    ASSERT_EQ(grid->children().size(), 5u);
+    EXPECT_FALSE(at(0, "Panel_Weapon")->get<eng::ui::Tween>()->enabled());
+    EXPECT_TRUE(drag->enabled());
+
     WeaponsPageClicks* done = button("TutorialDone");
     mediator->tutorialCompleteObject = eng::Ref<eng::Object>(&done->object());
-    mediator->RefreshTutorialReference();
-    EXPECT_EQ(done->clicks, 0) << "no base entry yet";
-
-    auto* base = shop.sim().world().create_object("Base")->add<qs::FrontendWeaponsRow>();
-    base->Set("SHOTGUN", qs::FrontendWeaponsRow::ResourceType::Weapon, 0, 0);
-    mediator->Register(base);
     struct Case {
         const char* what;
+        const char* shownBefore;  // the type whose entries the build replaces
         bool baseOwned;
         int coins;
         int gold;
-        int clicks;
+        bool highlighted;  // else the step ends or is skipped with one click
     };
     const Case cases[] = {
-        {"affordable: the entry waits for the purchase", false, 2500, 0, 0},
-        {"affordable in gold", false, 0, 25, 0},
-        {"too dear: skipped", false, 2499, 24, 1},
-        {"base owned: done", true, 0, 0, 1},
+        {"affordable: the base entry waits for the purchase", "SHOTGUN", false, 2500, 0, true},
+        {"affordable in gold", "SHOTGUN", false, 0, 25, true},
+        {"affordable, after the owned pistol's entries", "PISTOL", false, 2500, 0, true},
+        {"too dear: skipped", "SHOTGUN", false, 2499, 24, false},
+        {"base owned: done", "PISTOL", true, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        show(c.shownBefore);
+        shop.sim().steps(2);
         done->clicks = 0;
-        mediator->activeItem.Clear();
+        drag->set_enabled(true);
         if (c.baseOwned)
             own({0}, c.coins, c.gold);
         else
             own({}, c.coins, c.gold);
-        items->gridPopulated();
-        EXPECT_EQ(done->clicks, c.clicks);
+        mediator->promptedItemLevel = 0;  // the same type rebuilds on a prompt
+        shop.sim().step();
+        ASSERT_EQ(items->currentWeapon, "SHOTGUN");
+        EXPECT_EQ(done->clicks, c.highlighted ? 0 : 1);
+        EXPECT_EQ(at(0, "Panel_Weapon")->get<eng::ui::Tween>()->enabled(), c.highlighted) << "the base entry's tween";
+        EXPECT_EQ(drag->enabled(), !c.highlighted) << "the grid stays on the entry";
+        for (const char* price : {"Panel_Weapon/Button_Purchase_Coin", "Panel_Weapon/Button_Purchase_Gold"}) {
+            SCOPED_TRACE(price);
+            const auto* purchase = at(0, price)->get<qs::FrontendWeaponsPurchaseButton>();
+            EXPECT_EQ(purchase->onPurchaseCompleteTutorial.get(), c.highlighted ? &done->object() : nullptr);
+        }
+        EXPECT_FALSE(at(1, "Panel_Weapon")->get<eng::ui::Tween>()->enabled()) << "only the base entry";
     }
+}
+
+TEST_F(WeaponsPage, PurchasesDeliveriesAndEquippingRefreshTheGridsEntries) {
+    own({}, 3000, 200);
+    shop.sim().steps(2);
+    ASSERT_EQ(grid->children().size(), 5u);
+    eng::Object* const base = entry(0);
+    using R = FrontendWeaponsMediator::PurchaseResult;
+    const auto full = [this] {
+        const std::string max = std::to_string(mediator->activeItem.GetWeaponMaxAmmo("SHOTGUN", 0));
+        return max + "/" + max;
+    };
+    struct Check {
+        int position;
+        const char* path;
+        bool shownAfter;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<Check> checks;  // each shows the other way before the step
+    };
+    const Step steps[] = {
+        {"the base bought",
+         [&] { ASSERT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Success); },
+         {{0, "PriceArea/Sprite_EQUIPPED", true},
+          {0, "Panel_Weapon/Button_Purchase_Coin", false},
+          {0, "Panel_Weapon/Button_Customise", true},
+          {1, "PriceArea/Sprite_LOCKED", false}}},
+        {"the bundle bought",
+         [&] { ASSERT_EQ(mediator->RequestPurchase(false, 4, 0, false, false), R::Success); },
+         {{4, "PriceArea/Sprite_SOLDOUT", true},
+          {4, "Panel_Weapon/Button_Purchase_Gold", false},
+          {3, "PriceArea/Sprite_EQUIPPED", true},
+          {0, "Panel_Weapon/Button_Equip", true},
+          {2, "Panel_Weapon/StarUnlock", false},
+          {2, "Panel_Weapon/Button_Purchase_Coin", false}}},
+        {"the base equipped",
+         [&] { mediator->OnEquipCurrent(0, 0); },
+         {{0, "PriceArea/Sprite_EQUIPPED", true},
+          {0, "Panel_Weapon/Button_Equip", false},
+          {3, "PriceArea/Sprite_EQUIPPED", false},
+          {3, "Panel_Weapon/Button_Equip", true}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (const Check& c : step.checks) EXPECT_NE(shown(c.position, c.path), c.shownAfter) << c.path << " before";
+        step.act();
+        for (const Check& c : step.checks) EXPECT_EQ(shown(c.position, c.path), c.shownAfter) << c.path;
+    }
+    EXPECT_EQ(entry(0), base) << "refreshed in place, not rebuilt";
+
+    // A refill shows its rounds at once.
+    shop.profile().FindWeaponLevel("SHOTGUN", 0)->usesLeft = 3;
+    items->OnPriceStatusChange();
+    ASSERT_TRUE(shown(0, "Panel_Weapon/Stats/4_AmmoClipBar/Button_Purchase_AMMO"));
+    ASSERT_NE(text(0, "Panel_Weapon/Stats/4_AmmoClipBar/Label_AMOUNT"), full());
+    ASSERT_EQ(mediator->RequestPurchase(true, 0, 0, false, true), R::Success);
+    EXPECT_EQ(text(0, "Panel_Weapon/Stats/4_AmmoClipBar/Label_AMOUNT"), full());
+    EXPECT_FALSE(shown(0, "Panel_Weapon/Stats/4_AmmoClipBar/Button_Purchase_AMMO"));
 }
 
 TEST_F(WeaponsPage, AFrameOfTheOpenPageOnAnUnchangedTypeAllocatesNothing) {

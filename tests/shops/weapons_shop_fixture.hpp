@@ -5,6 +5,8 @@
 // soon, with the mediator on "CustomisationCentral".
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,16 @@ namespace weapons_shop_test {
 using qs::FrontendWeaponsMediator;
 
 inline constexpr const char* kWeaponsShopClip = R"({"type": "eng.AudioClip", "fields": {"length": 10}})";
+
+// The shipped grid entry, less its UI layer, which the fixture's project does not declare.
+inline std::string WeaponsShopEntryTemplate() {
+    std::ifstream in(std::string(QS_SOURCE_DIR) + "/content/templates/frontend/WeaponsEntry.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string entry = text.str();
+    for (size_t at; (at = entry.find("\"layer\": \"UI\", ")) != std::string::npos;) entry.erase(at, 15);
+    return entry;
+}
 
 class WeaponsShop : public ::testing::Test {
 public:
@@ -132,10 +144,11 @@ public:
         return found;
     }
 
-    // The shotgun's sounds are resources; the pistol has none.
+    // The shotgun's sounds are resources; the pistol has none. The grid's entry is the shipped one.
     equip_test::EquipSim shop{{{"resources/buy_SHOTGUN.json", kWeaponsShopClip},
                                {"resources/ammo_SHOTGUN.json", kWeaponsShopClip},
-                               {"resources/equip_SHOTGUN.json", kWeaponsShopClip}}};
+                               {"resources/equip_SHOTGUN.json", kWeaponsShopClip},
+                               {"templates/frontend/WeaponsEntry.json", WeaponsShopEntryTemplate()}}};
     FrontendWeaponsMediator* mediator = nullptr;
 };
 
