@@ -41,6 +41,9 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsCustomisationInformationPanel>(
         "shops.FrontendWeaponsCustomisationInformationPanel");
     eng::register_type<FrontendWeaponsAmmoForUnownedWeaponPanel>("shops.FrontendWeaponsAmmoForUnownedWeaponPanel");
+    eng::register_type<FrontendWeaponsMoveToWeaponButton>("shops.FrontendWeaponsMoveToWeaponButton");
+    eng::register_type<FrontendWeaponsPurchaseTutorialTrigger>("shops.FrontendWeaponsPurchaseTutorialTrigger");
+    eng::register_type<FrontendWeaponAmmoBar>("shops.FrontendWeaponAmmoBar");
 }
 
 }  // namespace qs
