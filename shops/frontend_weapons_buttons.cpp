@@ -67,6 +67,7 @@ void FrontendWeaponsPurchaseButton::describe(eng::TypeBuilder<FrontendWeaponsPur
         .field("equipSoundDelay", &B::equipSoundDelay)
         .field("volume", &B::volume)
         .field("pitch", &B::pitch)
+        .field("paymentMethod", &B::paymentMethod)
         .field("itemIndex", &B::itemIndex)
         .field("onPurchaseCompleteTutorial", &B::onPurchaseCompleteTutorial);
 }
