@@ -9,6 +9,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/fsm/actions.hpp"
 #include "engine/fsm/fsm.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/types/types.hpp"
 #include "engine/ui/tween.hpp"
 #include "engine/ui/widgets.hpp"
@@ -278,6 +279,11 @@ TEST_F(WeaponsButtons, TheAmmoBarFillsFromTheProfilesFirstLevelEveryFrame) {
     own({0}, 0, 0, 5);
     shop.sim().step();
     EXPECT_FLOAT_EQ(sprite->fill_amount(), 0.5f);
+    {
+        eng::AllocationCounter counter;
+        shop.sim().steps(3);
+        EXPECT_EQ(counter.count(), 0u) << "an unchanged frame allocates nothing";
+    }
     shop.profile().FindWeaponLevel("SHOTGUN", 0)->usesLeft = -1;
     shop.sim().step();
     EXPECT_FLOAT_EQ(sprite->fill_amount(), 1);
