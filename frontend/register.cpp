@@ -23,6 +23,7 @@
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_money.hpp"
 #include "frontend/frontend_notifications.hpp"
+#include "frontend/frontend_purchase_button.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
 #include "frontend/frontend_reward_money_counter.hpp"
 #include "frontend/frontend_reward_tweener_tigger.hpp"
@@ -280,6 +281,9 @@ void register_frontend_types() {
     eng::register_type<FrontendCharacterPinchZoomRotatePan>("frontend.FrontendCharacterPinchZoomRotatePan");
     eng::register_type<FrontendDragRotateYAxis>("frontend.FrontendDragRotateYAxis");
     eng::register_type<DragDetector>("frontend.DragDetector");
+
+    // The currency a shop's purchase button pays in, named in the templates.
+    eng::register_enum<PaymentMethod>("frontend.PaymentMethod", {{"Gold", 0}, {"Coins", 1}, {"Stars", 2}});
 }
 
 }  // namespace qs

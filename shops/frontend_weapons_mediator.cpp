@@ -188,6 +188,10 @@ int FrontendWeaponsMediator::ActiveShopItem::GetWeaponMaxAmmo(std::string_view n
     return daCPlayer->GetWeaponStats(name, level).maxClip + daCPlayer->GetAmmoPoolModifier();
 }
 
+int FrontendWeaponsMediator::ActiveShopItem::GetWeaponAmmo(std::string_view name, int level) const {
+    return daCPlayer ? daCPlayer->GetWeaponUses(name, level) : 0;
+}
+
 int FrontendWeaponsMediator::ActiveShopItem::AmmoLevel(int index) const {
     if (index < 1) return 1;
     if (index <= UpgradeCount() && weaponType->upgrades[size_t(index) - 1])

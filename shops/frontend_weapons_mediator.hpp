@@ -105,6 +105,8 @@ public:
         std::string GetDefaultWeaponPattern(int index) const;
         // The profile's max clip for that level plus the ammunition-pool modifier.
         int GetWeaponMaxAmmo(std::string_view name, int level) const;
+        // The profile's rounds of that level, negative for unlimited; 0 without a profile.
+        int GetWeaponAmmo(std::string_view name, int level) const;
         // The catalogue numbering of ammunition records for an item index.
         int AmmoLevel(int index) const;
         std::string GetAnalyticsIdentifier(int index, bool isAmmo) const;

@@ -100,6 +100,8 @@ public:
 class FrontendWeaponsAmmoForUnownedWeaponPanel : public eng::Behaviour {
 public:
     void on_start() override;
+    // Plays the panel's tween forwards and points its move-to button at the weapon.
+    void FirePanel(std::string_view weaponName);
 };
 
 }  // namespace qs

@@ -120,6 +120,9 @@ void register_shops_types() {
     eng::register_type<FrontendGearDescriptionValue>("shops.FrontendGearDescriptionValue");
     eng::register_type<FrontendGearTattooBonusValue>("shops.FrontendGearTattooBonusValue");
     eng::register_type<FrontendGearPanelSentry>("shops.FrontendGearPanelSentry");
+    eng::register_type<FrontendWeaponsMoveToWeaponButton>("shops.FrontendWeaponsMoveToWeaponButton");
+    eng::register_type<FrontendWeaponsPurchaseTutorialTrigger>("shops.FrontendWeaponsPurchaseTutorialTrigger");
+    eng::register_type<FrontendWeaponAmmoBar>("shops.FrontendWeaponAmmoBar");
 }
 
 }  // namespace qs

@@ -419,6 +419,47 @@ TEST_F(WeaponsGrid, AStillPageAllocatesNothing) {
     EXPECT_EQ(counter.count(), 0u);
 }
 
+// The object that completes the purchase tutorial's step.
+class WeaponsGridTutorialDone : public eng::Behaviour {
+public:
+    int clicks = 0;
+    void OnClick() { ++clicks; }
+    static void describe(eng::TypeBuilder<WeaponsGridTutorialDone>& b) {
+        b.method("OnClick", &WeaponsGridTutorialDone::OnClick);
+    }
+};
+
+TEST_F(WeaponsGrid, TheTutorialTriggerLeadsAPlayerWhoCanPayToBuyTheBaseEntryWhichCompletesTheStep) {
+    static const bool registered = (eng::register_type<WeaponsGridTutorialDone>("test.WeaponsGridTutorialDone"), true);
+    (void)registered;
+    mediator->Register(populator);  // the mediator's own callback on each build again
+    auto* done = world().create_object("TutorialDone")->add<WeaponsGridTutorialDone>();
+    auto* trigger = world().create_object("Trigger")->add<qs::FrontendWeaponsPurchaseTutorialTrigger>();
+    trigger->onWeaponPurchaseTrigger = eng::Ref<eng::Object>(&done->object());
+    trigger->delay.time = 0.25f;
+    shop.sim().step();
+    world().send_message(&trigger->object(), "OnClick");
+    EXPECT_EQ(mediator->promptedItem, "SHOTGUN") << "the catalogue's first type";
+    shop.sim().steps(32);
+    ASSERT_EQ(mediator->tutorialCompleteObject.get(), &done->object());
+
+    shop.profile().currentCoins = 2000;
+    Open();
+    EXPECT_EQ(done->clicks, 0) << "waits for the purchase";
+    EXPECT_TRUE(At(0, "Panel_Weapon")->get<eng::ui::Tween>()->enabled()) << "the entry is highlighted";
+    EXPECT_FALSE(drag->enabled()) << "the grid is locked";
+    for (const char* button : {"Panel_Weapon/Button_Purchase_Coin", "Panel_Weapon/Button_Purchase_Gold"}) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(At(0, button)->get<qs::FrontendWeaponsPurchaseButton>()->onPurchaseCompleteTutorial.get(),
+                  &done->object());
+    }
+
+    world().send_message(At(0, "Panel_Weapon/Button_Purchase_Coin"), "OnClick");
+    shop.sim().steps(32);
+    EXPECT_TRUE(shop.profile().IsWeaponUpgradeOwned("SHOTGUN", 0));
+    EXPECT_EQ(done->clicks, 1) << "buying completes the step";
+}
+
 TEST(WeaponsPanelSentry, ThePageOpensAndClosesInTheMediatorAndLeavingTheMenusEmptiesBothDiscountLists) {
     equip_test::EquipSim shop;
     shop.weapon("SHOTGUN", {10, 1, 4, 12});

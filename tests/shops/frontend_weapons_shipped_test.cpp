@@ -67,4 +67,64 @@ TEST(ShippedWeaponsShop, TheShotgunShowsItsLevelsAndBundleAndItsBaseBoughtOpensT
     EXPECT_EQ(std::tie(coin, gold, star), std::make_tuple(4000, 40, 0));
 }
 
+eng::Object* ShippedFailureWindow(eng::World& world, const char* panel) {
+    eng::Object* o = world.find(panel);
+    return o ? o->find_child("Window") : nullptr;
+}
+
+// The shipped entry's buttons wait for their delay, then buy or open the menu's own failure panel
+// of the currency paid.
+TEST(ShippedWeaponsShop, TheShotgunEntrysPriceButtonsBuyOrShowTheMenusFailurePanelOfTheirCurrency) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    eng::World& world = sim.world();
+    qs::FrontendWeaponsMediator* shop = qs::FrontendWeaponsMediator::GetFromCustomisationCentral();
+    ASSERT_NE(shop, nullptr);
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    eng::Object* open = world.find("Button_JumpToWeapons");
+    ASSERT_NE(open, nullptr);
+    world.send_message(open, "OnClick");
+    sim.steps(32);
+    shop->PromptItem("WEAPON_SHOTGUN");
+    sim.steps(32);
+    ASSERT_EQ(shop->activeItem.weaponName, "SHOTGUN");
+
+    struct Case {
+        const char* button;
+        int coins, gold;
+        const char* panel;  // whose window shows, or none for a purchase
+    };
+    const Case cases[] = {
+        {"Button_Purchase_Coin", 2499, 99, "Panel_CoinFailure"},
+        {"Button_Purchase_Gold", 9999, 24, "Panel_GoldFailure"},
+        {"Button_Purchase_Coin", 3000, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (const char* panel : {"Panel_CoinFailure", "Panel_GoldFailure"}) {
+            eng::Object* window = ShippedFailureWindow(world, panel);
+            ASSERT_NE(window, nullptr) << panel;
+            window->set_active(false);
+        }
+        profile->currentCoins = c.coins;
+        profile->currentGold = c.gold;
+        eng::Object* button = world.find(std::string("Grid/Entry_0/Panel_Weapon/") + c.button);
+        ASSERT_NE(button, nullptr);
+        world.send_message(button, "OnClick");
+        sim.step();
+        EXPECT_FALSE(profile->IsWeaponUpgradeOwned("SHOTGUN", 0)) << "within the delay";
+        sim.steps(32);
+        EXPECT_EQ(profile->IsWeaponUpgradeOwned("SHOTGUN", 0), c.panel == nullptr);
+        for (const char* panel : {"Panel_CoinFailure", "Panel_GoldFailure"}) {
+            SCOPED_TRACE(panel);
+            EXPECT_EQ(ShippedFailureWindow(world, panel)->active_self(), c.panel && std::string(c.panel) == panel);
+        }
+    }
+    EXPECT_EQ(profile->currentCoins, 500);
+    EXPECT_TRUE(sim.unclaimed_errors().empty()) << sim.unclaimed_errors().front();
+}
+
 }  // namespace
