@@ -41,6 +41,7 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsCustomisationInformationPanel>(
         "shops.FrontendWeaponsCustomisationInformationPanel");
     eng::register_type<FrontendWeaponsAmmoForUnownedWeaponPanel>("shops.FrontendWeaponsAmmoForUnownedWeaponPanel");
+    eng::register_type<FrontendWeaponsSelectorButton>("shops.FrontendWeaponsSelectorButton");
 }
 
 }  // namespace qs

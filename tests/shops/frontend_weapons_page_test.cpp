@@ -41,7 +41,7 @@ public:
         eng::Object* grid = w.create_object("Grid");
         // Beside the grid, not in it: the grid's children are its entries, rebuilt with each type.
         eng::Object* page = w.create_object("Page");
-        ribbon = w.create_object("Ribbon")->add<qs::FrontendWeaponsSelectionPopulator>();
+        ribbon = addRibbon();
         pips = w.create_object("Pips", page)->add<qs::FrontendWeaponsDiscreteScrollPips>();
         upper = w.create_object("Upper", page)->add<qs::FrontendWeaponsItemArrows>();
         upper->isUpper = true;
@@ -58,6 +58,11 @@ public:
         items->isInitialRegenerate = false;
     }
 
+    std::string centred() const {
+        std::string tag;
+        ribbon->GetCenteredElementTag(tag);
+        return tag;
+    }
     // Seconds of real time on the simulated clock, in binary-exact frames.
     void wait(double seconds) { shop.sim().steps(int(seconds * 64), 1.0 / 64); }
     std::vector<qs::AnalyticsEvent> menuEvents() const {
@@ -115,7 +120,10 @@ TEST_F(WeaponsPage, WidgetsRegisterWhenTheyStart) {
 }
 
 TEST_F(WeaponsPage, ArrowsAndPipsFollowTheSelectedItemsVisiblePosition) {
+    mediator->OnWeaponMenuActivate();
+    shop.sim().step();
     mediator->MoveToCenter("SHOTGUN");
+    wait(2);
     EXPECT_EQ(mediator->activeItem.weaponName, "SHOTGUN");
     EXPECT_EQ(pips->myPipsCount, 5);
     struct Case {
@@ -143,10 +151,10 @@ TEST_F(WeaponsPage, OpeningWithoutAPromptShowsTheEquippedWeaponAndClosingForgets
     mediator->OnWeaponMenuActivate();
     EXPECT_TRUE(mediator->isMenuActive);
     EXPECT_EQ(mediator->activeItem.weaponName, "PISTOL");
-    EXPECT_EQ(ribbon->lastMovedToCenter, "PISTOL");
     EXPECT_TRUE(items->isInitialRegenerate) << "the grid highlights the equipped level";
     EXPECT_EQ(mediator->currentSelectedItemIndex, 0);
     shop.sim().step();
+    EXPECT_EQ(centred(), "PISTOL");
     EXPECT_FALSE(mediator->isUpdatingChildrenAfterActivation) << "the ribbon settled on the shown type";
 
     mediator->OnWeaponMenuDeactivate();
@@ -171,19 +179,18 @@ TEST_F(WeaponsPage, TheOpenPageFollowsTheRibbonAndHoldsPurchasesWhileItMoves) {
     mediator->OnWeaponMenuActivate();
     shop.sim().step();
 
-    ribbon->isSettled = false;
-    ribbon->centeredTag = "SHOTGUN";
+    ribbon->MoveElementToCenter("SHOTGUN");
     shop.sim().step();
     EXPECT_TRUE(blocker->active_self());
     EXPECT_EQ(mediator->activeItem.weaponName, "PISTOL") << "nothing changes while the ribbon moves";
 
-    ribbon->isSettled = true;
-    shop.sim().step();
+    wait(2);
+    ASSERT_TRUE(ribbon->IsSettled());
     EXPECT_EQ(mediator->activeItem.weaponName, "SHOTGUN");
     EXPECT_EQ(mediator->currentSelectedItemIndex, 0);
     EXPECT_EQ(mediator->reference_CoinPrice, 2500);
     EXPECT_EQ(mediator->reference_GoldPrice, 25);
-    EXPECT_TRUE(blocker->active_self()) << "until the grid shows the type";
+    EXPECT_EQ(blocker->active_self(), !items->IsGridPopulated()) << "up until the grid shows the type";
 }
 
 TEST_F(WeaponsPage, TimeOnAnItemIsReportedOnlyPastTwoSeconds) {
@@ -215,7 +222,7 @@ TEST_F(WeaponsPage, EachStarThresholdIsCelebratedOnce) {
     auto* fx = shop.sim().world().create_object("StarFX")->add<eng::ParticleSystem>();
     mediator->starUnlockFX = eng::Ref<eng::ParticleSystem>(fx);
     setTotalStars(7);
-    mediator->MoveToCenter("SHOTGUN");
+    show("SHOTGUN");
     mediator->UpdateCenterSelectionItem(2);  // 6 stars
     EXPECT_TRUE(fx->is_playing());
     EXPECT_EQ(stars->LastStarTotalAnimated, 6);
@@ -234,14 +241,16 @@ TEST_F(WeaponsPage, PromptsOpenThePageRecordTheItemAndShowItWhereThePageStands) 
     EXPECT_EQ(mediator->promptedItem, "SHOTGUN") << "recorded without a jump button";
     EXPECT_EQ(mediator->activeItem.weaponName, "SHOTGUN") << "the closed page records the type";
     EXPECT_EQ(pips->myPipsCount, 5);
-    EXPECT_EQ(ribbon->movesToCenter, 0);
+    shop.sim().step();
+    EXPECT_TRUE(ribbon->IsSettled()) << "the closed page leaves the ribbon";
 
     WeaponsPageClicks* jump = button("Button_JumpToWeapons");
     mediator->OnWeaponMenuActivate();
     mediator->PromptItem("WEAPON_pistol");
     EXPECT_EQ(jump->clicks, 1);
     EXPECT_TRUE(mediator->DoesSuppressIGM());
-    EXPECT_EQ(ribbon->lastMovedToCenter, "PISTOL") << "the open page moves the ribbon";
+    wait(2);
+    EXPECT_EQ(centred(), "PISTOL") << "the open page moves the ribbon";
     EXPECT_EQ(mediator->activeItem.weaponName, "PISTOL");
 
     mediator->PromptItem("WEAPON_LASER");
@@ -336,17 +345,20 @@ TEST_F(WeaponsPage, ThePurchaseTutorialEndsSkipsOrWaitsOnTheBaseEntry) {
     }
 }
 
-TEST_F(WeaponsPage, AFrameOfTheOpenPageOnAnUnchangedTypeAllocatesNothing) {
+TEST_F(WeaponsPage, AFrameOfTheOpenPageOnASettledRibbonAllocatesNothing) {
     mediator->OnWeaponMenuActivate();
     shop.sim().step();
-    ribbon->centeredTag = "SHOTGUN";  // swiped there
-    shop.sim().steps(3);
+    ribbon->MoveElementToCenter("SHOTGUN");  // swiped there
+    wait(2);
     ASSERT_EQ(mediator->activeItem.weaponName, "SHOTGUN");
     ASSERT_FALSE(mediator->isUpdatingChildrenAfterActivation);
     size_t allocations = 0;
     {
         eng::AllocationCounter counter;
-        for (int frame = 0; frame < 10; ++frame) mediator->on_update();
+        for (int frame = 0; frame < 10; ++frame) {
+            mediator->on_update();
+            ribbon->on_update();  // polls every cell's marks and name
+        }
         allocations = counter.count();
     }
     EXPECT_EQ(allocations, 0u);

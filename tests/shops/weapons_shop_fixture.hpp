@@ -5,12 +5,19 @@
 // soon, with the mediator on "CustomisationCentral".
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analytics/analytics_submitter.hpp"
 #include "catalogue/rows.hpp"
+#include "core/ui_infinite_ribbon.hpp"
+#include "engine/content/content.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/widgets.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "shops/frontend_weapons_widgets.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
 namespace weapons_shop_test {
@@ -18,6 +25,16 @@ namespace weapons_shop_test {
 using qs::FrontendWeaponsMediator;
 
 inline constexpr const char* kWeaponsShopClip = R"({"type": "eng.AudioClip", "fields": {"length": 10}})";
+
+inline std::string ShippedRibbonCellTemplate() {
+    std::ifstream in(std::string(QS_SOURCE_DIR) + "/content/templates/frontend/WeaponsRibbonCell.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    // The fixture's project declares no UI layer; the cell does not depend on it.
+    std::string cell = text.str();
+    for (size_t at; (at = cell.find("\"layer\": \"UI\", ")) != std::string::npos;) cell.erase(at, 15);
+    return cell;
+}
 
 class WeaponsShop : public ::testing::Test {
 public:
@@ -132,8 +149,31 @@ public:
         return found;
     }
 
+    // A type ribbon of the shipped cells, 160 wide, on a looping ribbon (else a grid) inside a
+    // draggable panel whose window is centred on the first cell; it starts on the next frame.
+    qs::FrontendWeaponsSelectionPopulator* addRibbon(bool looping = true, bool withPanel = true) {
+        eng::World& w = shop.sim().world();
+        eng::Object* panel = w.create_object("RibbonPanel");
+        if (withPanel) {
+            panel->add<eng::ui::Panel>()->clip_range = {0, 0, 800, 120};
+            panel->add<eng::ui::DragPanel>()->restrict_within_panel = false;
+        }
+        eng::Object* strip = w.create_object("Ribbon", panel);
+        if (looping) {
+            strip->add<qs::UIInfiniteRibbon>()->cellWidth = 160;
+        } else {
+            auto* grid = strip->add<eng::ui::Grid>();
+            grid->cell_width = 160;
+            grid->cell_height = 120;
+        }
+        auto* ribbon = strip->add<qs::FrontendWeaponsSelectionPopulator>();
+        ribbon->uiPrefab = eng::TemplateRef(shop.sim().content()->find_template("frontend/WeaponsRibbonCell"));
+        return ribbon;
+    }
+
     // The shotgun's sounds are resources; the pistol has none.
-    equip_test::EquipSim shop{{{"resources/buy_SHOTGUN.json", kWeaponsShopClip},
+    equip_test::EquipSim shop{{{"templates/frontend/WeaponsRibbonCell.json", ShippedRibbonCellTemplate()},
+                               {"resources/buy_SHOTGUN.json", kWeaponsShopClip},
                                {"resources/ammo_SHOTGUN.json", kWeaponsShopClip},
                                {"resources/equip_SHOTGUN.json", kWeaponsShopClip}}};
     FrontendWeaponsMediator* mediator = nullptr;
