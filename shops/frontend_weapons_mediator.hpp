@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/records.hpp"
+#include "engine/content/asset.hpp"
 #include "engine/world/world.hpp"
 #include "shops/frontend_shop_mediator.hpp"
 
@@ -18,8 +19,9 @@ class ParticleSystem;
 template <class T>
 class TypeBuilder;
 namespace ui {
+class Atlas;
 class Tween;
-}
+}  // namespace ui
 }  // namespace eng
 
 namespace qs {
@@ -354,6 +356,13 @@ private:
     PurchaseResult CheckDeliverable(int itemIndex, bool isAmmo);
     const catalogue::WeaponPattern* SelectedPattern() const;
     const catalogue::WeaponAttachment* SelectedAttachment() const;
+
+    // ---- The type ribbon (frontend_weapons_page.cpp) ----------------------------------------
+public:
+    eng::AssetRef<eng::ui::Atlas> iconAtlas;  // the weapon type icons
+    // A negative level asks whether the type is the equipped weapon; the shown type's bundle
+    // index is never equipped.
+    bool IsWeaponEquipped(std::string_view tag, int level = -1);
 };
 
 }  // namespace qs

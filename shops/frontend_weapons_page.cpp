@@ -389,10 +389,18 @@ void FrontendWeaponsMediator::on_destroy() {
     if (FrontendWeaponsItemPopulator* grid = itemPopulator.get()) grid->gridPopulated = {};
 }
 
+bool FrontendWeaponsMediator::IsWeaponEquipped(std::string_view tag, int level) {
+    if (level >= 0 && activeItem.IsBundle(level)) return false;
+    CustomisationPlayer* player = GetPlayer();
+    if (!player) return false;
+    return level < 0 ? player->IsWeaponEquipped(tag) : player->IsWeaponEquipped(tag, level);
+}
+
 void FrontendWeaponsMediator::describe(eng::TypeBuilder<FrontendWeaponsMediator>& b) {
     b.field("purchaseSuccessFX", &FrontendWeaponsMediator::purchaseSuccessFX)
         .field("starUnlockFX", &FrontendWeaponsMediator::starUnlockFX)
         .field("purchaseBlockCollider", &FrontendWeaponsMediator::purchaseBlockCollider)
+        .field("iconAtlas", &FrontendWeaponsMediator::iconAtlas)
         .method("PlayPurchaseItemSound", &FrontendWeaponsMediator::PlayPurchaseItemSound)
         .method("PlayEquipWeaponSound", &FrontendWeaponsMediator::PlayEquipWeaponSound)
         .method("PlayPurchaseEffect", &FrontendWeaponsMediator::PlayPurchaseEffect);

@@ -1,39 +1,105 @@
 #pragma once
 // The weapons page's widgets that the mediator drives: the type ribbon, the pips and arrows
 // beside the item grid, the customiser's panels and the ammunition-for-an-unowned-weapon panel.
-// Each registers itself with the mediator on "CustomisationCentral" when it starts. Here they
-// hold only what the mediator asks of them and record what it tells them.
+// Each registers itself with the mediator on "CustomisationCentral" when it starts.
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/audio/audio.hpp"
+#include "engine/content/asset.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
 #include "frontend/frontend_selector.hpp"
 
 namespace eng {
 template <class T>
 class TypeBuilder;
-}
+namespace ui {
+class DragPanel;
+class Label;
+}  // namespace ui
+}  // namespace eng
 
 namespace qs {
 
-// The looping ribbon of weapon types. Its cells and drag come later; the centred cell and
-// whether the ribbon is still moving are its state, and a request to centre a type centres it.
+class FrontendWeaponsMediator;
+
+// Marks the cell components of the shops' selection ribbons.
+class IFrontendSelectorButton {
+public:
+    virtual ~IFrontendSelectorButton() = default;
+};
+
+// One cell of the weapon type ribbon. The friends' progress ribbons read its tag too.
+class FrontendWeaponsSelectorButton : public eng::Behaviour, public IFrontendSelectorButton {
+public:
+    eng::Ref<FrontendWeaponsMediator> mediator;
+    std::string uniqueTag;
+    std::string displayName;  // localised
+    bool isComingSoon = false;
+
+    const std::string& GetWeaponName() const { return uniqueTag; }
+    const std::string& GetUniqueTag() const { return uniqueTag; }
+    void SetWeaponName(std::string weaponName) { uniqueTag = std::move(weaponName); }
+    // Springs the ribbon to this cell through the mediator.
+    void OnClick();
+
+    static void describe(eng::TypeBuilder<FrontendWeaponsSelectorButton>& b);
+};
+
+// The looping ribbon of weapon types, on the ribbon object inside a draggable panel: it is
+// filled once when it starts, ticks as cells pass the centre, snaps to a whole cell when a drag
+// ends and marks the equipped and coming-soon types every frame.
 class FrontendWeaponsSelectionPopulator : public eng::Behaviour {
 public:
-    bool isInfiniteRibbon = true;  // a looping ribbon registers itself with the mediator
-    bool isSettled = true;
-    std::string centeredTag;  // empty: no cell in the centre
-    // The last type asked to the centre, and how many asks there were.
-    std::string lastMovedToCenter;
-    int movesToCenter = 0;
+    eng::Ref<FrontendWeaponsMediator> mediator;
+    eng::TemplateRef uiPrefab;  // one cell
+    eng::Ref<eng::ui::DragPanel> parentDraggable;
+    eng::AssetRef<eng::AudioClip> nextTickClip;
+    float minClipRepeatTime = 0;  // real seconds between two ticks at the least
+    float nearbyFraction = 0.1f;
+    int lastPanelPosition = 0;  // in cells
+    // Real seconds; far back at first, so the first cell passed always ticks.
+    float lastAudioPlayTime = std::numeric_limits<float>::lowest();
 
+    // The tag of the centred cell and true; empty and false with none in the centre.
     bool GetCenteredElementTag(std::string& centerTag) const;
+    // Springs the nearest cell of that tag (letter case aside) to the centre.
     void MoveElementToCenter(std::string_view elementTag);
-    bool IsSettled() const { return isSettled; }
+    // True without a draggable panel.
+    bool IsSettled() const;
+    void CallbackDragHasFinished();
+    // One pass over the catalogue's visible types; the number of cells it added.
+    int PopulateRibbon();
+    void SetupButtonVisuals(eng::Object* cell, std::string_view iconName, bool isOwned, bool isEquipped,
+                            bool isComingSoon);
+    void UpdateButtonVisuals(eng::Object* cell, bool isOwned, bool isEquipped, bool isComingSoon,
+                             const std::string& name);
+    // Nearest integer, halves to the even neighbour, whatever the rounding mode.
+    static int RoundHalfToEven(float value);
 
     void on_start() override;
+    void on_update() override;
+    void on_destroy() override;
 
     static void describe(eng::TypeBuilder<FrontendWeaponsSelectionPopulator>& b);
+
+private:
+    // A cell and its marks, found once when it is made.
+    struct Cell {
+        eng::Ref<eng::Object> object;
+        eng::Ref<FrontendWeaponsSelectorButton> button;
+        eng::Ref<eng::Object> equipped;
+        eng::Ref<eng::Object> comingSoon;
+        eng::Ref<eng::ui::Label> name;
+    };
+    FrontendWeaponsMediator* Mediator();
+    void ApplyVisuals(const Cell& c, bool isEquipped, bool isComingSoon, const std::string& name);
+
+    std::vector<Cell> cells_;
+    int passes_ = 0;
 };
 
 // The pips under the item grid, lit at visible positions.

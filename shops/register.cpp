@@ -123,6 +123,7 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsMoveToWeaponButton>("shops.FrontendWeaponsMoveToWeaponButton");
     eng::register_type<FrontendWeaponsPurchaseTutorialTrigger>("shops.FrontendWeaponsPurchaseTutorialTrigger");
     eng::register_type<FrontendWeaponAmmoBar>("shops.FrontendWeaponAmmoBar");
+    eng::register_type<FrontendWeaponsSelectorButton>("shops.FrontendWeaponsSelectorButton");
 }
 
 }  // namespace qs

@@ -54,7 +54,7 @@ public:
         grid->add<eng::ui::CentreOnChild>();
         // Beside the grid, not in it: the grid's children are its entries, rebuilt with each type.
         eng::Object* page = w.create_object("Page");
-        ribbon = w.create_object("Ribbon")->add<qs::FrontendWeaponsSelectionPopulator>();
+        ribbon = addRibbon();
         pips = w.create_object("Pips", page)->add<qs::FrontendWeaponsDiscreteScrollPips>();
         upper = w.create_object("Upper", page)->add<qs::FrontendWeaponsItemArrows>();
         upper->isUpper = true;
@@ -73,6 +73,11 @@ public:
         items->isInitialRegenerate = false;
     }
 
+    std::string centred() const {
+        std::string tag;
+        ribbon->GetCenteredElementTag(tag);
+        return tag;
+    }
     // Seconds of real time on the simulated clock, in binary-exact frames.
     void wait(double seconds) { shop.sim().steps(int(seconds * 64), 1.0 / 64); }
     std::vector<qs::AnalyticsEvent> menuEvents() const {
@@ -147,7 +152,10 @@ TEST_F(WeaponsPage, WidgetsRegisterWhenTheyStart) {
 }
 
 TEST_F(WeaponsPage, ArrowsAndPipsFollowTheSelectedItemsVisiblePosition) {
+    mediator->OnWeaponMenuActivate();
+    shop.sim().step();
     mediator->MoveToCenter("SHOTGUN");
+    wait(2);
     EXPECT_EQ(mediator->activeItem.weaponName, "SHOTGUN");
     EXPECT_EQ(pips->myPipsCount, 5);
     struct Case {
@@ -175,10 +183,10 @@ TEST_F(WeaponsPage, OpeningWithoutAPromptShowsTheEquippedWeaponAndClosingForgets
     mediator->OnWeaponMenuActivate();
     EXPECT_TRUE(mediator->isMenuActive);
     EXPECT_EQ(mediator->activeItem.weaponName, "PISTOL");
-    EXPECT_EQ(ribbon->lastMovedToCenter, "PISTOL");
     EXPECT_TRUE(items->isInitialRegenerate) << "the grid highlights the equipped level";
     EXPECT_EQ(mediator->currentSelectedItemIndex, 0);
     shop.sim().step();
+    EXPECT_EQ(centred(), "PISTOL");
     EXPECT_FALSE(mediator->isUpdatingChildrenAfterActivation) << "the ribbon settled on the shown type";
 
     mediator->OnWeaponMenuDeactivate();
@@ -204,36 +212,31 @@ TEST_F(WeaponsPage, TheOpenPageFollowsTheRibbonAndHoldsPurchasesWhileItMoves) {
     shop.sim().steps(2);
     ASSERT_EQ(grid->children().size(), 1u) << "the pistol's one entry";
 
-    ribbon->isSettled = false;
-    ribbon->centeredTag = "SHOTGUN";
+    ribbon->MoveElementToCenter("SHOTGUN");
     shop.sim().step();
     EXPECT_TRUE(blocker->active_self());
     EXPECT_EQ(mediator->activeItem.weaponName, "PISTOL") << "nothing changes while the ribbon moves";
     EXPECT_EQ(items->currentWeapon, "PISTOL");
 
-    ribbon->isSettled = true;
-    shop.sim().step();
+    wait(2);
+    ASSERT_TRUE(ribbon->IsSettled());
     EXPECT_EQ(mediator->activeItem.weaponName, "SHOTGUN");
     EXPECT_EQ(mediator->currentSelectedItemIndex, 0);
     EXPECT_EQ(mediator->reference_CoinPrice, 2500);
     EXPECT_EQ(mediator->reference_GoldPrice, 25);
-    // The grid builds the type in the frame the mediator takes it, after it: the blocker waits
-    // for the next frame's look at the grid.
-    EXPECT_TRUE(blocker->active_self()) << "until the grid shows the type";
+    EXPECT_EQ(blocker->active_self(), !items->IsGridPopulated()) << "up until the grid shows the type";
     ASSERT_EQ(grid->children().size(), 5u);
-    shop.sim().step();
     EXPECT_FALSE(blocker->active_self());
     EXPECT_EQ(text(0, "Panel_Weapon/Button_Purchase_Coin/WEAPON_PRICE_COIN"), "{2,500");
 
     // Hidden, the grid shows nothing: a type the ribbon settles on then waits for it.
     grid->set_active(false);
-    ribbon->isSettled = false;
-    ribbon->centeredTag = "PISTOL";
+    ribbon->MoveElementToCenter("PISTOL");
     shop.sim().step();
     ASSERT_TRUE(blocker->active_self());
-    ribbon->isSettled = true;
-    ribbon->centeredTag = "SHOTGUN";
-    shop.sim().steps(2);
+    wait(2);
+    ASSERT_TRUE(ribbon->IsSettled());
+    EXPECT_EQ(mediator->activeItem.weaponName, "PISTOL");
     EXPECT_FALSE(items->IsGridPopulated());
     EXPECT_TRUE(blocker->active_self()) << "the hidden grid shows no entries";
     grid->set_active(true);
@@ -272,7 +275,7 @@ TEST_F(WeaponsPage, EachStarThresholdIsCelebratedOnce) {
     auto* fx = shop.sim().world().create_object("StarFX")->add<eng::ParticleSystem>();
     mediator->starUnlockFX = eng::Ref<eng::ParticleSystem>(fx);
     setTotalStars(7);
-    mediator->MoveToCenter("SHOTGUN");
+    show("SHOTGUN");
     mediator->UpdateCenterSelectionItem(2);  // 6 stars
     EXPECT_TRUE(fx->is_playing());
     EXPECT_EQ(stars->LastStarTotalAnimated, 6);
@@ -291,14 +294,16 @@ TEST_F(WeaponsPage, PromptsOpenThePageRecordTheItemAndShowItWhereThePageStands) 
     EXPECT_EQ(mediator->promptedItem, "SHOTGUN") << "recorded without a jump button";
     EXPECT_EQ(mediator->activeItem.weaponName, "SHOTGUN") << "the closed page records the type";
     EXPECT_EQ(pips->myPipsCount, 5);
-    EXPECT_EQ(ribbon->movesToCenter, 0);
+    shop.sim().step();
+    EXPECT_TRUE(ribbon->IsSettled()) << "the closed page leaves the ribbon";
 
     WeaponsPageClicks* jump = button("Button_JumpToWeapons");
     mediator->OnWeaponMenuActivate();
     mediator->PromptItem("WEAPON_pistol");
     EXPECT_EQ(jump->clicks, 1);
     EXPECT_TRUE(mediator->DoesSuppressIGM());
-    EXPECT_EQ(ribbon->lastMovedToCenter, "PISTOL") << "the open page moves the ribbon";
+    wait(2);
+    EXPECT_EQ(centred(), "PISTOL") << "the open page moves the ribbon";
     EXPECT_EQ(mediator->activeItem.weaponName, "PISTOL");
 
     mediator->PromptItem("WEAPON_LASER");
@@ -467,17 +472,20 @@ TEST_F(WeaponsPage, PurchasesDeliveriesAndEquippingRefreshTheGridsEntries) {
     EXPECT_FALSE(shown(0, "Panel_Weapon/Stats/4_AmmoClipBar/Button_Purchase_AMMO"));
 }
 
-TEST_F(WeaponsPage, AFrameOfTheOpenPageOnAnUnchangedTypeAllocatesNothing) {
+TEST_F(WeaponsPage, AFrameOfTheOpenPageOnASettledRibbonAllocatesNothing) {
     mediator->OnWeaponMenuActivate();
     shop.sim().step();
-    ribbon->centeredTag = "SHOTGUN";  // swiped there
-    shop.sim().steps(3);
+    ribbon->MoveElementToCenter("SHOTGUN");  // swiped there
+    wait(2);
     ASSERT_EQ(mediator->activeItem.weaponName, "SHOTGUN");
     ASSERT_FALSE(mediator->isUpdatingChildrenAfterActivation);
     size_t allocations = 0;
     {
         eng::AllocationCounter counter;
-        for (int frame = 0; frame < 10; ++frame) mediator->on_update();
+        for (int frame = 0; frame < 10; ++frame) {
+            mediator->on_update();
+            ribbon->on_update();  // polls every cell's marks and name
+        }
         allocations = counter.count();
     }
     EXPECT_EQ(allocations, 0u);

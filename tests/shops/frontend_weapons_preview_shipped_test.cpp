@@ -25,7 +25,7 @@ TEST(ShippedWeaponsPreview, AChosenPatternStandsOnThePedestalUntilThePageCloses)
     eng::Object* jump = sim.world().find("Button_JumpToWeapons");
     ASSERT_NE(jump, nullptr);
     sim.world().send_message(jump, "OnClick");
-    sim.steps(3);
+    sim.steps(120);  // the type ribbon springs from the first type to the equipped one
     ASSERT_TRUE(shop->isMenuActive);
     ASSERT_EQ(shop->activeItem.weaponName, "SHOTGUN");
     ASSERT_EQ(shop->currentSelectedItemIndex, 0);

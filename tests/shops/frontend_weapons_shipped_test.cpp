@@ -9,6 +9,7 @@
 #include "messaging/igm_action.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "shops/frontend_weapons_widgets.hpp"
 
 namespace {
 
@@ -125,6 +126,38 @@ TEST(ShippedWeaponsShop, TheShotgunEntrysPriceButtonsBuyOrShowTheMenusFailurePan
     }
     EXPECT_EQ(profile->currentCoins, 500);
     EXPECT_TRUE(sim.unclaimed_errors().empty()) << sim.unclaimed_errors().front();
+}
+
+TEST(ShippedWeaponsShop, TheTypeRibbonCentresTheEquippedTypeAndATappedCellShowsItsType) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    qs::FrontendWeaponsMediator* shop = qs::FrontendWeaponsMediator::GetFromCustomisationCentral();
+    ASSERT_NE(shop, nullptr);
+    eng::Object* jump = sim.world().find("Button_JumpToWeapons");
+    ASSERT_NE(jump, nullptr);
+    sim.world().send_message(jump, "OnClick");
+    sim.steps(120);
+    ASSERT_TRUE(shop->isMenuActive);
+    qs::FrontendWeaponsSelectionPopulator* ribbon = shop->populator.get();
+    ASSERT_NE(ribbon, nullptr) << "the looping ribbon registers";
+    std::string centred;
+    EXPECT_TRUE(ribbon->GetCenteredElementTag(centred));
+    EXPECT_EQ(centred, "PISTOL");
+    EXPECT_EQ(shop->activeItem.weaponName, "PISTOL");
+
+    eng::Object* shotgun = sim.world().find("Ribbon/SHOTGUN_0");
+    ASSERT_NE(shotgun, nullptr);
+    sim.world().send_message(shotgun, "OnClick");
+    sim.steps(120);
+    EXPECT_TRUE(ribbon->IsSettled());
+    ASSERT_TRUE(ribbon->GetCenteredElementTag(centred));
+    EXPECT_EQ(centred, "SHOTGUN");
+    EXPECT_EQ(shop->activeItem.weaponName, "SHOTGUN");
+    ASSERT_NE(shop->selectScrollPips.get(), nullptr);
+    EXPECT_EQ(shop->selectScrollPips->myPipsCount, 5);
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 
 }  // namespace

@@ -12,7 +12,12 @@
 
 #include "analytics/analytics_submitter.hpp"
 #include "catalogue/rows.hpp"
+#include "core/ui_infinite_ribbon.hpp"
+#include "engine/content/content.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/widgets.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "shops/frontend_weapons_widgets.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
 namespace weapons_shop_test {
@@ -21,14 +26,15 @@ using qs::FrontendWeaponsMediator;
 
 inline constexpr const char* kWeaponsShopClip = R"({"type": "eng.AudioClip", "fields": {"length": 10}})";
 
-// The shipped grid entry, less its UI layer, which the fixture's project does not declare.
-inline std::string WeaponsShopEntryTemplate() {
-    std::ifstream in(std::string(QS_SOURCE_DIR) + "/content/templates/frontend/WeaponsEntry.json");
+// A shipped template, less its UI layer, which the fixture's project does not declare; the
+// templates the fixture uses do not depend on it.
+inline std::string ShippedTemplateWithoutUILayer(const std::string& path) {
+    std::ifstream in(std::string(QS_SOURCE_DIR) + "/content/templates/" + path);
     std::stringstream text;
     text << in.rdbuf();
-    std::string entry = text.str();
-    for (size_t at; (at = entry.find("\"layer\": \"UI\", ")) != std::string::npos;) entry.erase(at, 15);
-    return entry;
+    std::string found = text.str();
+    for (size_t at; (at = found.find("\"layer\": \"UI\", ")) != std::string::npos;) found.erase(at, 15);
+    return found;
 }
 
 class WeaponsShop : public ::testing::Test {
@@ -144,11 +150,37 @@ public:
         return found;
     }
 
-    // The shotgun's sounds are resources; the pistol has none. The grid's entry is the shipped one.
-    equip_test::EquipSim shop{{{"resources/buy_SHOTGUN.json", kWeaponsShopClip},
-                               {"resources/ammo_SHOTGUN.json", kWeaponsShopClip},
-                               {"resources/equip_SHOTGUN.json", kWeaponsShopClip},
-                               {"templates/frontend/WeaponsEntry.json", WeaponsShopEntryTemplate()}}};
+    // A type ribbon of the shipped cells, 160 wide, on a looping ribbon (else a grid) inside a
+    // draggable panel whose window is centred on the first cell; it starts on the next frame.
+    qs::FrontendWeaponsSelectionPopulator* addRibbon(bool looping = true, bool withPanel = true) {
+        eng::World& w = shop.sim().world();
+        eng::Object* panel = w.create_object("RibbonPanel");
+        if (withPanel) {
+            panel->add<eng::ui::Panel>()->clip_range = {0, 0, 800, 120};
+            panel->add<eng::ui::DragPanel>()->restrict_within_panel = false;
+        }
+        eng::Object* strip = w.create_object("Ribbon", panel);
+        if (looping) {
+            strip->add<qs::UIInfiniteRibbon>()->cellWidth = 160;
+        } else {
+            auto* grid = strip->add<eng::ui::Grid>();
+            grid->cell_width = 160;
+            grid->cell_height = 120;
+        }
+        auto* ribbon = strip->add<qs::FrontendWeaponsSelectionPopulator>();
+        ribbon->uiPrefab = eng::TemplateRef(shop.sim().content()->find_template("frontend/WeaponsRibbonCell"));
+        return ribbon;
+    }
+
+    // The shotgun's sounds are resources; the pistol has none. The grid's entry and the ribbon's
+    // cell are the shipped ones.
+    equip_test::EquipSim shop{
+        {{"templates/frontend/WeaponsRibbonCell.json",
+          ShippedTemplateWithoutUILayer("frontend/WeaponsRibbonCell.json")},
+         {"resources/buy_SHOTGUN.json", kWeaponsShopClip},
+         {"resources/ammo_SHOTGUN.json", kWeaponsShopClip},
+         {"resources/equip_SHOTGUN.json", kWeaponsShopClip},
+         {"templates/frontend/WeaponsEntry.json", ShippedTemplateWithoutUILayer("frontend/WeaponsEntry.json")}}};
     FrontendWeaponsMediator* mediator = nullptr;
 };
 
