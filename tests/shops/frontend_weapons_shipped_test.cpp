@@ -88,9 +88,10 @@ TEST(ShippedWeaponsShop, TheShotgunEntrysPriceButtonsBuyOrShowTheMenusFailurePan
     eng::Object* open = world.find("Button_JumpToWeapons");
     ASSERT_NE(open, nullptr);
     world.send_message(open, "OnClick");
-    sim.steps(32);
+    sim.steps(120);
+    // The type ribbon springs to the prompted type before the grid shows it.
     shop->PromptItem("WEAPON_SHOTGUN");
-    sim.steps(32);
+    sim.steps(120);
     ASSERT_EQ(shop->activeItem.weaponName, "SHOTGUN");
 
     struct Case {
