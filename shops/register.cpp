@@ -6,6 +6,7 @@
 #include "shops/frontend_dojo_mediator.hpp"
 #include "shops/frontend_iap_panels.hpp"
 #include "shops/frontend_weapons_buttons.hpp"
+#include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
@@ -41,6 +42,12 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsCustomisationInformationPanel>(
         "shops.FrontendWeaponsCustomisationInformationPanel");
     eng::register_type<FrontendWeaponsAmmoForUnownedWeaponPanel>("shops.FrontendWeaponsAmmoForUnownedWeaponPanel");
+    eng::register_type<FrontendWeaponsPatternsButton>("shops.FrontendWeaponsPatternsButton");
+    eng::register_type<FrontendWeaponsAttachmentButton>("shops.FrontendWeaponsAttachmentButton");
+    eng::register_type<FrontendWeaponsCustomisationEquipButton>("shops.FrontendWeaponsCustomisationEquipButton");
+    eng::register_type<FrontendWeaponsCustomisationInteractionPanel>(
+        "shops.FrontendWeaponsCustomisationInteractionPanel");
+    eng::register_type<FrontendWeaponCustomisationPanelEnabling>("shops.FrontendWeaponCustomisationPanelEnabling");
 }
 
 }  // namespace qs
