@@ -61,8 +61,15 @@ void UIInfiniteRibbon::Wrap() {
     const auto& children = object().children();
     if (children.size() < 2) return;
     sorted_.assign(children.begin(), children.end());
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [this](eng::Object* a, eng::Object* b) { return Axis(a->position()) < Axis(b->position()); });
+    // Stable, as the cells' order of equals matters, and in place: a settled ribbon frame takes
+    // no buffer.
+    for (size_t i = 1; i < sorted_.size(); ++i) {
+        eng::Object* cell = sorted_[i];
+        const float at = Axis(cell->position());
+        size_t j = i;
+        for (; j > 0 && at < Axis(sorted_[j - 1]->position()); --j) sorted_[j] = sorted_[j - 1];
+        sorted_[j] = cell;
+    }
 
     // The clip centre in the ribbon's own frame, where the cells' local positions live.
     const eng::Vec3 centreWorld =
@@ -86,8 +93,9 @@ void UIInfiniteRibbon::Wrap() {
             to.z = p.z;
             last->set_local_position(to);
         }
+        // The bars measure every widget below the panel: only a wrap changes what they show.
+        drag->update_scrollbars();
     }
-    drag->update_scrollbars();
 }
 
 void UIInfiniteRibbon::describe(eng::TypeBuilder<UIInfiniteRibbon>& b) {
