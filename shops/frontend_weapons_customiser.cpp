@@ -8,6 +8,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/widgets.hpp"
 #include "engine/world/engine.hpp"
+#include "frontend/frontend_purchase_button.hpp"
 #include "frontend/frontend_utils.hpp"
 #include "profile/customisation_player.hpp"
 
@@ -407,6 +408,10 @@ void FrontendWeaponsCustomisationInteractionPanel::on_start() {
     orLabelTrans = CustomiserChild(purchasePanelTrans.get(), "Label_OR");
     backgroundTrans = CustomiserChild(self, "SlicedSprite_BORDER");
     discountedTrans = CustomiserChild(self, "DISCOUNTED");
+    // The price buttons set only the coin button's currency; the gold one always pays gold.
+    if (eng::Object* gold = goldButtonTrans.get())
+        if (IFrontendPurchaseButton* purchase = gold->get_interface<IFrontendPurchaseButton>())
+            purchase->SetPaymentMethod(PaymentMethod::Gold);
     forceRefresh = true;
 }
 

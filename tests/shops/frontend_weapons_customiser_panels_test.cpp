@@ -9,8 +9,11 @@
 
 #include "catalogue/rows.hpp"
 #include "engine/content/content.hpp"
+#include "engine/testkit/alloc_counter.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/widgets.hpp"
 #include "engine/world/engine.hpp"
+#include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "tests/profile/equip_fixture.hpp"
@@ -183,6 +186,47 @@ TEST_F(CustomiserPanels, ATappedPatternSpringsToTheCentreAndTheSelectorAndSelect
     EXPECT_FALSE(mediator->isOptionPatternsActive);
     EXPECT_EQ(mediator->selectedPatternIndex, -1);
     EXPECT_TRUE(mediator->isOptionAttachmentsActive);
+    click(std::string(kAttachmentRibbon) + "/WORSE");
+    EXPECT_EQ(mediator->selectedAttachmentIndex, 0);
+    click("Panel_Customiser/Button_Tab_Patterns");
+    shop.sim().step();
+    EXPECT_FALSE(mediator->isOptionAttachmentsActive);
+    EXPECT_EQ(mediator->selectedAttachmentIndex, -1);
+}
+
+TEST_F(CustomiserPanels, TheGoldPriceButtonPaysInGold) {
+    Build({{"PLAIN"}});
+    Open();
+    auto* gold =
+        at(std::string(kInteraction) + "FORSALE/Button_Purchase_Gold")->get<qs::FrontendWeaponsPurchaseButton>();
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->paymentMethod, qs::PaymentMethod::Gold);
+}
+
+TEST_F(CustomiserPanels, ScrollingAcrossPatternsTicksAtMostOncePerRepeatTime) {
+    Build({{"PLAIN"}, {"TIGER"}, {"DOTS"}});
+    Open();
+    auto* ribbon = at(kPatternRibbon)->get<qs::FrontendWeaponsPatternsPopulator>();
+    ASSERT_EQ(ribbon->minClipRepeatTime, 0.2f) << "as shipped";
+    eng::ui::DragPanel* drag = at("Panel_Customiser/PatternsPage/RibbonPanel")->get<eng::ui::DragPanel>();
+    struct Case {
+        int framesApart;  // of 1/64 s between cell crossings
+        int crossings;
+        int ticks;
+    } cases[] = {{2, 4, 1}, {20, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.framesApart);
+        shop.sim().steps(30);
+        int ticks = 0;
+        float last = ribbon->lastAudioPlayTime;
+        for (int frame = 0; frame < c.framesApart * c.crossings; ++frame) {
+            if (frame % c.framesApart == 0) drag->move_relative({-130, 0, 0});
+            shop.sim().step();
+            if (ribbon->lastAudioPlayTime != last) ++ticks;
+            last = ribbon->lastAudioPlayTime;
+        }
+        EXPECT_EQ(ticks, c.ticks);
+    }
 }
 
 TEST_F(CustomiserPanels, TheInformationPanelSignsAndColoursTheSelectedAttachmentsModifiers) {
@@ -269,7 +313,9 @@ TEST_F(CustomiserPanels, TheInteractionPanelShowsTheStatusChildrenAndDiscounts) 
 }
 
 TEST_F(CustomiserPanels, TheOpenerIgnoresAnUnownedLevelAndTheEquipButtonCountsRealTime) {
-    Build({{"PLAIN"}});
+    Build({{"PLAIN"}, {"TIGER"}});
+    ASSERT_TRUE(shop.profile().AcceptWeaponPattern("RIFLE", 0, "TIGER"));
+    ASSERT_TRUE(shop.profile().EquipWeaponPattern("RIFLE", 0, "PLAIN"));
     mediator->currentSelectedItemIndex = 1;  // not owned
     Open();
     EXPECT_FALSE(shown("Panel_Customiser"));
@@ -277,15 +323,18 @@ TEST_F(CustomiserPanels, TheOpenerIgnoresAnUnownedLevelAndTheEquipButtonCountsRe
     Open();
     ASSERT_TRUE(shown("Panel_Customiser"));
 
-    click("Panel_Customiser/Button_Tab_Attachments");
-    shop.sim().step();
-    click(std::string(kAttachmentRibbon) + "/FITTED");
-    ASSERT_TRUE(shop.profile().AcceptWeaponAttachment("RIFLE", 0, "BETTER"));
-    click(std::string(kAttachmentRibbon) + "/BETTER");
+    click(std::string(kPatternRibbon) + "/TIGER_0");
+    shop.sim().steps(90);
+    ASSERT_EQ(shop.profile().GetEquippedWeaponPattern("RIFLE", 0), "PLAIN");
+    EXPECT_TRUE(shown(std::string(kInteraction) + "OWNED"));
+    EXPECT_TRUE(shown(std::string(kInteraction) + "SlicedSprite_BORDER"));
+    EXPECT_FALSE(shown(std::string(kInteraction) + "FORSALE"));
     eng::Engine::current().clock().set_time_scale(0);
     click("Panel_Customiser/Button_EquipCustomisation");
     shop.sim().steps(40);
-    EXPECT_TRUE(shop.profile().IsWeaponAttachmentEquipped("RIFLE", 0, "BETTER")) << "at time scale 0";
+    EXPECT_EQ(shop.profile().GetEquippedWeaponPattern("RIFLE", 0), "TIGER") << "at time scale 0";
+    EXPECT_TRUE(shown(std::string(kPatternRibbon) + "/TIGER_0/SPRITE_WEAPON_PATTERN_EQUIPPED"));
+    EXPECT_FALSE(shown(std::string(kInteraction) + "OWNED")) << "equipped shows nothing";
 }
 
 TEST_F(CustomiserPanels, APromptedAttachmentIsPreselectedOnce) {
@@ -299,6 +348,35 @@ TEST_F(CustomiserPanels, APromptedAttachmentIsPreselectedOnce) {
     click("Panel_Customiser/Button_Tab_Attachments");
     shop.sim().steps(2);
     EXPECT_FALSE(shown(std::string(kAttachmentRibbon) + "/BETTER/Sprite_SELECTOR"));
+}
+
+TEST_F(CustomiserPanels, AnOpenSettledCustomiserAllocatesNothingAndWritesNoLabel) {
+    Build({{"PLAIN"}, {"TIGER"}});
+    Open();
+    struct Case {
+        const char* tab;
+        std::string cell;
+    } cases[] = {{"Button_Tab_Patterns", std::string(kPatternRibbon) + "/TIGER_0"},
+                 {"Button_Tab_Attachments", std::string(kAttachmentRibbon) + "/WORSE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        click(std::string("Panel_Customiser/") + c.tab);
+        shop.sim().steps(2);
+        click(c.cell);
+        shop.sim().steps(90);
+        ASSERT_TRUE(shown(std::string(kInteraction) + "FORSALE"));
+        // Every label marked, so any write over the quiet frames shows.
+        std::vector<eng::ui::Label*> labels = root->get_all_in_children<eng::ui::Label>(true);
+        for (eng::ui::Label* label : labels) label->set_text("unwritten");
+        size_t allocations = 0;
+        {
+            eng::AllocationCounter counter;
+            shop.sim().steps(10);
+            allocations = counter.count();
+        }
+        EXPECT_EQ(allocations, 0u);
+        for (eng::ui::Label* label : labels) EXPECT_EQ(label->text(), "unwritten") << label->object().name();
+    }
 }
 
 }  // namespace
