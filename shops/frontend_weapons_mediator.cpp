@@ -18,6 +18,7 @@
 #include "engine/world/engine.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
+#include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 #include "social/facebook_proxy.hpp"

@@ -332,6 +332,9 @@ public:
     // them as modifiers); false and zeros otherwise.
     bool DoesWeaponAttachmentModifyBaseStats(catalogue::WeaponStats& stats);
     void OnEquipCurrentCustomisation();
+    // Whether the selected attachment has a discount record, with its fractions as whole percents
+    // (truncated); false and zeros otherwise.
+    bool IsAttachmentDiscounted(int& coinPercent, int& goldPercent) const;
 
     // Catalogue records (owned by the catalogue); null for none.
     const catalogue::WeaponPattern* GetEquippedWeaponPatternResource(int itemIndex);

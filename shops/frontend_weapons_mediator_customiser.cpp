@@ -6,6 +6,7 @@
 #include "assets/custom_object_manager.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "profile/customisation_player.hpp"
+#include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 
@@ -191,6 +192,20 @@ void FrontendWeaponsMediator::OnEquipCurrentCustomisation() {
             break;
         case OptionsActive::None: break;
     }
+}
+
+bool FrontendWeaponsMediator::IsAttachmentDiscounted(int& coinPercent, int& goldPercent) const {
+    coinPercent = 0;
+    goldPercent = 0;
+    const catalogue::WeaponAttachment* attachment = SelectedAttachment();
+    if (!attachment) return false;
+    for (const AttachmentDiscount& d : attachmentDiscounts) {
+        if (d.attachmentID != attachment->uniqueTag) continue;
+        coinPercent = int(d.coinDiscount * 100.f);
+        goldPercent = int(d.goldDiscount * 100.f);
+        return true;
+    }
+    return false;
 }
 
 const catalogue::WeaponPattern* FrontendWeaponsMediator::GetEquippedWeaponPatternResource(int itemIndex) {

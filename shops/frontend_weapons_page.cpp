@@ -19,6 +19,7 @@
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
+#include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"

@@ -224,9 +224,6 @@ void FrontendWeaponsItemArrows::describe(eng::TypeBuilder<FrontendWeaponsItemArr
     b.field("isUpper", &FrontendWeaponsItemArrows::isUpper);
 }
 
-void FrontendWeaponsPatternsPopulator::on_start() { RegisterWithWeaponsShop(this); }
-void FrontendWeaponsAttachmentsPopulator::on_start() { RegisterWithWeaponsShop(this); }
-void FrontendWeaponsCustomisationInformationPanel::on_start() { RegisterWithWeaponsShop(this); }
 void FrontendWeaponsAmmoForUnownedWeaponPanel::on_start() { RegisterWithWeaponsShop(this); }
 
 }  // namespace qs

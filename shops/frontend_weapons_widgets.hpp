@@ -1,6 +1,6 @@
 #pragma once
 // The weapons page's widgets that the mediator drives: the type ribbon, the pips and arrows
-// beside the item grid, the customiser's panels and the ammunition-for-an-unowned-weapon panel.
+// beside the item grid and the ammunition-for-an-unowned-weapon panel.
 // Each registers itself with the mediator on "CustomisationCentral" when it starts.
 #include <limits>
 #include <string>
@@ -134,33 +134,6 @@ public:
     void on_start() override;
 
     static void describe(eng::TypeBuilder<FrontendWeaponsItemArrows>& b);
-};
-
-class FrontendWeaponsPatternsPopulator : public eng::Behaviour {
-public:
-    int ownedStatusChanges = 0;
-    int equippedStatusChanges = 0;
-
-    void OnOwnedStatusChange() { ++ownedStatusChanges; }
-    void OnEquippedStatusChange() { ++equippedStatusChanges; }
-
-    void on_start() override;
-};
-
-class FrontendWeaponsAttachmentsPopulator : public eng::Behaviour {
-public:
-    int ownedStatusRefreshes = 0;
-
-    void RefreshOwnedStatus() { ++ownedStatusRefreshes; }
-
-    void on_start() override;
-};
-
-class FrontendWeaponsCustomisationInformationPanel : public eng::Behaviour {
-public:
-    bool forceRefresh = true;
-
-    void on_start() override;
 };
 
 class FrontendWeaponsAmmoForUnownedWeaponPanel : public eng::Behaviour {

@@ -23,6 +23,7 @@
 #include "shops/frontend_resolve_consumables.hpp"
 #include "shops/frontend_value_pack.hpp"
 #include "shops/frontend_weapons_buttons.hpp"
+#include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
@@ -124,6 +125,12 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsPurchaseTutorialTrigger>("shops.FrontendWeaponsPurchaseTutorialTrigger");
     eng::register_type<FrontendWeaponAmmoBar>("shops.FrontendWeaponAmmoBar");
     eng::register_type<FrontendWeaponsSelectorButton>("shops.FrontendWeaponsSelectorButton");
+    eng::register_type<FrontendWeaponsPatternsButton>("shops.FrontendWeaponsPatternsButton");
+    eng::register_type<FrontendWeaponsAttachmentButton>("shops.FrontendWeaponsAttachmentButton");
+    eng::register_type<FrontendWeaponsCustomisationEquipButton>("shops.FrontendWeaponsCustomisationEquipButton");
+    eng::register_type<FrontendWeaponsCustomisationInteractionPanel>(
+        "shops.FrontendWeaponsCustomisationInteractionPanel");
+    eng::register_type<FrontendWeaponCustomisationPanelEnabling>("shops.FrontendWeaponCustomisationPanelEnabling");
 }
 
 }  // namespace qs

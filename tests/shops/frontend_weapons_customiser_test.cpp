@@ -9,6 +9,7 @@
 #include "assets/custom_object_manager.hpp"
 #include "catalogue/rows.hpp"
 #include "engine/testkit/alloc_counter.hpp"
+#include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 #include "tests/assets/element_db_fixture.hpp"
@@ -403,22 +404,30 @@ TEST_F(WeaponsCustomiser, OnlyAnOwnedLevelIsCustomisable) {
 TEST_F(WeaponsCustomiser, EquippingTheSelectionReachesTheProfileOnlyOnASinglePage) {
     ASSERT_TRUE(shop.profile().AcceptWeaponPattern("RIFLE", 0, "TIGER"));
     ASSERT_TRUE(shop.profile().EquipWeaponPattern("RIFLE", 0, "PLAIN"));
+    // A TIGER cell on the ribbon, whose mark shows what the ribbon was told is equipped.
+    patternsPanel->myMediator = mediator;
+    eng::Object* cell = shop.sim().world().create_object("TIGER_0", &patternsPanel->object());
+    eng::Object* mark = shop.sim().world().create_object("SPRITE_WEAPON_PATTERN_EQUIPPED", cell);
+    mark->set_active(false);
+    cell->add<qs::FrontendWeaponsPatternsButton>()->Initialise("TIGER", patternsPanel);
+
     mediator->SetSelectedWeaponPattern("TIGER");
     mediator->isOptionPatternsActive = true;
     mediator->isOptionAttachmentsActive = true;
     mediator->OnEquipCurrentCustomisation();
     EXPECT_EQ(shop.profile().GetEquippedWeaponPattern("RIFLE", 0), "PLAIN");
-    EXPECT_EQ(patternsPanel->equippedStatusChanges, 0);
+    EXPECT_FALSE(mark->active_self());
     mediator->isOptionAttachmentsActive = false;
     mediator->OnEquipCurrentCustomisation();
     EXPECT_EQ(shop.profile().GetEquippedWeaponPattern("RIFLE", 0), "TIGER");
-    EXPECT_EQ(patternsPanel->equippedStatusChanges, 1);
+    EXPECT_TRUE(mark->active_self());
 
-    // An unowned pattern is refused by the profile and the panel hears nothing.
+    // An unowned pattern is refused by the profile and the ribbon is not refreshed.
+    mark->set_active(false);
     mediator->SetSelectedWeaponPattern("DOTS");
     mediator->OnEquipCurrentCustomisation();
     EXPECT_EQ(shop.profile().GetEquippedWeaponPattern("RIFLE", 0), "TIGER");
-    EXPECT_EQ(patternsPanel->equippedStatusChanges, 1);
+    EXPECT_FALSE(mark->active_self());
 }
 
 }  // namespace

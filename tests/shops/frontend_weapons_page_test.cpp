@@ -21,6 +21,7 @@
 #include "frontend/frontend_reward_widgets.hpp"
 #include "levels/level_progression_data.hpp"
 #include "shops/frontend_weapons_buttons.hpp"
+#include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 #include "tests/shops/weapons_shop_fixture.hpp"

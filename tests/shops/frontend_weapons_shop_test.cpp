@@ -8,6 +8,7 @@
 
 #include "catalogue/rows.hpp"
 #include "messaging/igm_action.hpp"
+#include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 #include "social/facebook_proxy.hpp"
@@ -433,15 +434,28 @@ TEST_F(WeaponsShop, TheCustomiserPagesBuyTheSelectedPatternOrAttachment) {
     auto* info = w.create_object("Info")->add<qs::FrontendWeaponsCustomisationInformationPanel>();
     shop.sim().step();
     info->forceRefresh = false;
+    // One cell on each ribbon, whose tick shows the ownership the panels were told to refresh.
+    auto cellTick = [&](eng::Object* grid, const char* name) {
+        eng::Object* cell = w.create_object(name, grid);
+        eng::Object* tick = w.create_object("Sprite_TICK", cell);
+        tick->set_active(false);
+        return std::pair{cell, tick};
+    };
+    auto [patternCell, patternTick] = cellTick(&patterns->object(), "SHOTGUN_TIGER_0");
+    patternCell->add<qs::FrontendWeaponsPatternsButton>()->Initialise("SHOTGUN_TIGER", patterns);
+    auto [attachmentCell, attachmentTick] = cellTick(&attachments->object(), "SCOPE");
+    attachmentCell->add<qs::FrontendWeaponsAttachmentButton>()->Initialise("SCOPE", attachments);
     own({0}, 1000, 0);
     takePurchaseEvents();
     mediator->currentSelectedItemIndex = 0;
     mediator->isOptionPatternsActive = true;
+    mediator->isOptionAttachmentsActive = false;  // the attachment ribbon turned it on as it started
     mediator->selectedPatternIndex = 1;
     using R = FrontendWeaponsMediator::PurchaseResult;
     EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Success);
     EXPECT_TRUE(shop.profile().IsWeaponPatternEquipped("SHOTGUN", 0, "SHOTGUN_TIGER"));
-    EXPECT_EQ(patterns->ownedStatusChanges, 1);
+    EXPECT_TRUE(patternTick->active_self());
+    EXPECT_FALSE(attachmentTick->active_self());
     EXPECT_EQ(takePurchaseEvents(),
               (std::vector<std::string>{"game_purchase.Item_Any  - -", "game_purchase.wpn_SHOTGUN_Upgrade  1 0",
                                         "game_purchase.Gun_Pattern_Any  - -"}));
@@ -452,7 +466,7 @@ TEST_F(WeaponsShop, TheCustomiserPagesBuyTheSelectedPatternOrAttachment) {
     EXPECT_EQ(mediator->RequestPurchase(true, 0, 0, false, false), R::Success);
     EXPECT_EQ(shop.profile().currentCoins, 100);
     EXPECT_TRUE(shop.profile().IsWeaponAttachmentOwned("SHOTGUN", 0, "SCOPE"));
-    EXPECT_EQ(attachments->ownedStatusRefreshes, 1);
+    EXPECT_TRUE(attachmentTick->active_self());
     EXPECT_TRUE(info->forceRefresh);
     EXPECT_EQ(takePurchaseEvents(),
               (std::vector<std::string>{"game_purchase.Item_Any  - -", "game_purchase.wpn_SHOTGUN_Upgrade  1 900",
