@@ -8,6 +8,8 @@
 
 namespace qs {
 
+class CustomisationPlayer;
+
 struct MenuItemAnalyticsEvent {
     static constexpr std::string_view NamePrefix = "Menu.";
     std::string namePostfix;
@@ -17,6 +19,10 @@ struct MenuItemAnalyticsEvent {
     CampaignProgress progress;  // district, tower and floor counted from 1
 
     AnalyticsEvent ToEvent() const;
+
+    // The shops' report of `seconds` on the item of that postfix, by the player's level and the
+    // latest completed floor (the first floor while nothing is completed).
+    static void SubmitTimeOnItem(std::string_view postfix, double seconds, CustomisationPlayer* player);
 };
 
 }  // namespace qs

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <optional>
 
 #include "analytics/analytics_submitter.hpp"
 #include "analytics/menu_item_event.hpp"
@@ -21,7 +20,6 @@
 #include "engine/ui/input.hpp"
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_utils.hpp"
-#include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {
@@ -314,17 +312,7 @@ void FrontendConsumablesMediator::TimeOnCurrentItemAnalytics() {
     std::shared_ptr<catalogue::ConsumableGroup> group;
     std::shared_ptr<catalogue::ConsumableType> type;
     if (!GetConsumableInfo(currentItemIndex, group, type)) return;
-    MenuItemAnalyticsEvent event;
-    event.namePostfix = type->swrveID;
-    event.SessionID = AnalyticsSubmitter::SessionID();
-    event.TimeSpentInMenu = elapsed;
-    if (CustomisationPlayer* player = Player()) event.PlayerLevel = player->GetCurrentLevel();
-    // With nothing completed yet the progress stays at the first floor, as in the weapons shop.
-    if (LevelManager* levels = LevelManager::InstanceIfExists())
-        if (std::optional<CurrentLevelData> latest = levels->LatestCompletedLevel();
-            latest && latest->DistrictIndex >= 0 && latest->TowerIndex >= 0 && latest->FloorIndex >= 0)
-            event.progress = {latest->DistrictIndex + 1, latest->TowerIndex + 1, latest->FloorIndex + 1};
-    AnalyticsSubmitter::Submit(event.ToEvent());
+    MenuItemAnalyticsEvent::SubmitTimeOnItem(type->swrveID, elapsed, Player());
 }
 
 void FrontendConsumablesMediator::describe(eng::TypeBuilder<FrontendConsumablesMediator>& b) {

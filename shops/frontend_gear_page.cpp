@@ -10,7 +10,6 @@
 #include "engine/ui/widgets.hpp"
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
-#include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_gear_mediator.hpp"
@@ -231,16 +230,7 @@ void FrontendGearMediator::ReportTimeOnCurrentGear() {
 void FrontendGearMediator::TimeOnCurrentGearAnalytics(std::string_view analyticsId) {
     const float elapsed = GearPageNow() - currentGearSelectTime;
     if (elapsed <= 2.f) return;
-    MenuItemAnalyticsEvent event;
-    event.namePostfix = std::string(analyticsId);
-    event.SessionID = AnalyticsSubmitter::SessionID();
-    event.TimeSpentInMenu = elapsed;
-    if (CustomisationPlayer* player = GetPlayer()) event.PlayerLevel = player->GetCurrentLevel();
-    if (LevelManager* levels = LevelManager::InstanceIfExists())
-        if (std::optional<CurrentLevelData> latest = levels->LatestCompletedLevel();
-            latest && latest->DistrictIndex >= 0 && latest->TowerIndex >= 0 && latest->FloorIndex >= 0)
-            event.progress = {latest->DistrictIndex + 1, latest->TowerIndex + 1, latest->FloorIndex + 1};
-    AnalyticsSubmitter::Submit(event.ToEvent());
+    MenuItemAnalyticsEvent::SubmitTimeOnItem(analyticsId, elapsed, GetPlayer());
 }
 
 // ---- Prompts -------------------------------------------------------------------------------------------

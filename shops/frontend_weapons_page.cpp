@@ -16,7 +16,6 @@
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "frontend/frontend_utils.hpp"
-#include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_weapons_customiser.hpp"
@@ -218,18 +217,7 @@ void FrontendWeaponsMediator::ReportTimeOnCurrentItem() {
 void FrontendWeaponsMediator::TimeOnCurrentWeaponAnalytics(std::string_view identifier) {
     const float elapsed = WeaponsPageNow() - currentWeaponSelectTime;
     if (elapsed <= 2.f) return;
-    MenuItemAnalyticsEvent event;
-    event.namePostfix = std::string(identifier);
-    event.SessionID = AnalyticsSubmitter::SessionID();
-    event.TimeSpentInMenu = elapsed;
-    if (CustomisationPlayer* player = GetPlayer()) event.PlayerLevel = player->GetCurrentLevel();
-    // With nothing completed yet (no record, or its indices below 0) the progress stays at the
-    // first floor.
-    if (LevelManager* levels = LevelManager::InstanceIfExists())
-        if (std::optional<CurrentLevelData> latest = levels->LatestCompletedLevel();
-            latest && latest->DistrictIndex >= 0 && latest->TowerIndex >= 0 && latest->FloorIndex >= 0)
-            event.progress = {latest->DistrictIndex + 1, latest->TowerIndex + 1, latest->FloorIndex + 1};
-    AnalyticsSubmitter::Submit(event.ToEvent());
+    MenuItemAnalyticsEvent::SubmitTimeOnItem(identifier, elapsed, GetPlayer());
 }
 
 FrontendStarRewardMediator* FrontendWeaponsMediator::StarMediator() {
