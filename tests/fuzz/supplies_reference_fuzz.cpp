@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/register_types.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/rows.hpp"
 #include "engine/testkit/sim.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_consumables_mediator.hpp"
+#include "tests/fuzz/shop_fuzz_sim.hpp"
 
 namespace {
 
@@ -26,21 +26,7 @@ struct SuppliesReferenceFuzzShop {
     qs::FrontendConsumablesMediator* mediator = nullptr;
 
     SuppliesReferenceFuzzShop() {
-        register_game_types();
-        eng::SimOptions o;
-        o.files = {
-            {"project.json", R"({"first_scene":"Start","tags":[],"layers":["Default"]})"},
-            {"resources/SingletonBehaviourManager.json",
-             R"({"name":"SingletonBehaviourManager","components":[{"type":"core.SingletonBehaviourManager"}]})"},
-            {"assets/cat/source.json", R"({"type":"catalogue.CatalogueSource","fields":{}})"},
-            {"scenes/Start.json", R"({"roots":[
-                {"name":"CustomisationCentralStandalone","components":[
-                  {"type":"catalogue.CustomisationMgr","fields":{"source":{"$asset":"cat/source"}}}]},
-                {"name":"CustomisationPlayerState","components":[{"type":"profile.CustomisationPlayer"}]},
-                {"name":"CustomisationCentral","components":[{"type":"shops.FrontendConsumablesMediator"}]}]})"},
-        };
-        sim = std::make_unique<eng::Sim>(std::move(o));
-        sim->start();
+        sim = qs_fuzz::StartShopFuzzSim("shops.FrontendConsumablesMediator");
         qs::CustomisationMgr* cat = qs::CustomisationMgr::GetFromCustomisationCentral();
         qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
         mediator = qs::FrontendConsumablesMediator::GetFromCustomisationCentral();

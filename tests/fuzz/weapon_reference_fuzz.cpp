@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/register_types.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/rows.hpp"
 #include "catalogue/texts.hpp"
 #include "engine/testkit/sim.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "tests/fuzz/shop_fuzz_sim.hpp"
 
 namespace {
 
@@ -25,21 +25,7 @@ struct WeaponReferenceFuzzShop {
     qs::FrontendWeaponsMediator* mediator = nullptr;
 
     WeaponReferenceFuzzShop() {
-        register_game_types();
-        eng::SimOptions o;
-        o.files = {
-            {"project.json", R"({"first_scene":"Start","tags":[],"layers":["Default"]})"},
-            {"resources/SingletonBehaviourManager.json",
-             R"({"name":"SingletonBehaviourManager","components":[{"type":"core.SingletonBehaviourManager"}]})"},
-            {"assets/cat/source.json", R"({"type":"catalogue.CatalogueSource","fields":{}})"},
-            {"scenes/Start.json", R"({"roots":[
-                {"name":"CustomisationCentralStandalone","components":[
-                  {"type":"catalogue.CustomisationMgr","fields":{"source":{"$asset":"cat/source"}}}]},
-                {"name":"CustomisationPlayerState","components":[{"type":"profile.CustomisationPlayer"}]},
-                {"name":"CustomisationCentral","components":[{"type":"shops.FrontendWeaponsMediator"}]}]})"},
-        };
-        sim = std::make_unique<eng::Sim>(std::move(o));
-        sim->start();
+        sim = qs_fuzz::StartShopFuzzSim("shops.FrontendWeaponsMediator");
         qs::CustomisationMgr* cat = qs::CustomisationMgr::GetFromCustomisationCentral();
         qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
         mediator = qs::FrontendWeaponsMediator::GetFromCustomisationCentral();
