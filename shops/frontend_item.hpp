@@ -64,9 +64,26 @@ private:
     int binding_ = 0;
 };
 
+// An item that is shown and never sold: every sales operation throws, naming the class.
+class FrontendShownItem : public FrontendItem {
+public:
+    bool IsPurchasable() const override { NotSupported(ClassName(), "IsPurchasable"); }
+    float Price() const override { NotSupported(ClassName(), "Price"); }
+    float OriginalPrice() const override { NotSupported(ClassName(), "OriginalPrice"); }
+    float StarPrice() const override { NotSupported(ClassName(), "StarPrice"); }
+    bool StarLocked() const override { NotSupported(ClassName(), "StarLocked"); }
+    int TypeOfCurrency() const override { NotSupported(ClassName(), "TypeOfCurrency"); }
+    std::string OriginalPriceString() const override { NotSupported(ClassName(), "OriginalPriceString"); }
+    std::string DiscountPriceString() const override { NotSupported(ClassName(), "DiscountPriceString"); }
+    bool Buy() override { NotSupported(ClassName(), "Buy"); }
+
+protected:
+    virtual const char* ClassName() const = 0;
+};
+
 // What the weapon kinds share: a weapon type and, optionally, one of its upgrades, whose stats
 // and texts they answer. None of them is sold.
-class FrontendWeaponItemBase : public FrontendItem {
+class FrontendWeaponItemBase : public FrontendShownItem {
 public:
     std::shared_ptr<const catalogue::WeaponType> weaponType;
     std::shared_ptr<const catalogue::WeaponUpgrade> weaponUpgrade;  // null: the weapon itself
@@ -82,18 +99,7 @@ public:
     int TagCount() const;
     virtual int MaxClip() const;
 
-    bool IsPurchasable() const override { NotSupported(ClassName(), "IsPurchasable"); }
-    float Price() const override { NotSupported(ClassName(), "Price"); }
-    float OriginalPrice() const override { NotSupported(ClassName(), "OriginalPrice"); }
-    float StarPrice() const override { NotSupported(ClassName(), "StarPrice"); }
-    bool StarLocked() const override { NotSupported(ClassName(), "StarLocked"); }
-    int TypeOfCurrency() const override { NotSupported(ClassName(), "TypeOfCurrency"); }
-    std::string OriginalPriceString() const override { NotSupported(ClassName(), "OriginalPriceString"); }
-    std::string DiscountPriceString() const override { NotSupported(ClassName(), "DiscountPriceString"); }
-    bool Buy() override { NotSupported(ClassName(), "Buy"); }
-
 protected:
-    virtual const char* ClassName() const = 0;
     const catalogue::WeaponShopItem* Level() const;
     void Unbind() {
         weaponType.reset();

@@ -131,25 +131,15 @@ protected:
 };
 
 // What the two pattern items share: a pattern of a pack's weapon, shown by its sprite and key.
-class FrontendPatternItemBase : public FrontendItem {
+class FrontendPatternItemBase : public FrontendShownItem {
 public:
     std::shared_ptr<const catalogue::WeaponPattern> pattern;
 
     std::string Sprite() const override;
     std::string Name() const override;
     std::string Description() const override { NotSupported(ClassName(), "Description"); }
-    bool IsPurchasable() const override { NotSupported(ClassName(), "IsPurchasable"); }
-    float Price() const override { NotSupported(ClassName(), "Price"); }
-    float OriginalPrice() const override { NotSupported(ClassName(), "OriginalPrice"); }
-    float StarPrice() const override { NotSupported(ClassName(), "StarPrice"); }
-    bool StarLocked() const override { NotSupported(ClassName(), "StarLocked"); }
-    int TypeOfCurrency() const override { NotSupported(ClassName(), "TypeOfCurrency"); }
-    std::string OriginalPriceString() const override { NotSupported(ClassName(), "OriginalPriceString"); }
-    std::string DiscountPriceString() const override { NotSupported(ClassName(), "DiscountPriceString"); }
-    bool Buy() override { NotSupported(ClassName(), "Buy"); }
 
 protected:
-    virtual const char* ClassName() const = 0;
     // The pattern at the given entry of the pack's pattern list; nothing, with a warning, for an
     // entry outside the list or one the weapon no longer has.
     void BindPattern(int packIndex, int patternEntry);

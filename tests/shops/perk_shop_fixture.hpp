@@ -16,6 +16,7 @@
 #include "frontend/frontend_failure_panels.hpp"
 #include "frontend/frontend_gold_failure_panel.hpp"
 #include "tests/profile/equip_fixture.hpp"
+#include "tests/shops/purchase_event_lines.hpp"
 
 namespace perk_shop_test {
 
@@ -91,23 +92,7 @@ struct PerkShop {
         return n;
     }
     // "name item count spent" of each purchase event since the last call.
-    std::vector<std::string> TakePurchaseEvents() {
-        std::vector<std::string> found;
-        auto& submitted = qs::AnalyticsSubmitter::Submitted();
-        for (const qs::AnalyticsEvent& e : submitted) {
-            if (!e.name.starts_with("game_purchase.")) continue;
-            std::string line = e.name;
-            for (const char* key : {"InventoryItem", "InventoryItemCount", "CurrencySpent"}) {
-                std::string value = "-";
-                for (const auto& [k, v] : e.attributes)
-                    if (k == key) value = v;
-                line += " " + value;
-            }
-            found.push_back(line);
-        }
-        submitted.clear();
-        return found;
-    }
+    std::vector<std::string> TakePurchaseEvents() { return shops_test::TakePurchaseEventLines(); }
 
     equip_test::EquipSim s{{{"resources/ammo_GUN.json", R"({"type": "eng.AudioClip", "fields": {"length": 10}})"}}};
     qs::CustomisationMapData* map = nullptr;

@@ -19,6 +19,7 @@
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 #include "tests/profile/equip_fixture.hpp"
+#include "tests/shops/purchase_event_lines.hpp"
 
 namespace weapons_shop_test {
 
@@ -132,23 +133,7 @@ public:
     void show(const std::string& tag) { mediator->activeItem.SetWeaponIfDifferent(tag); }
     // The purchase events submitted since the last call, each as its name and the item, count
     // and amount it reports (an attribute a kind event lacks reads "-").
-    std::vector<std::string> takePurchaseEvents() {
-        std::vector<std::string> found;
-        auto& submitted = qs::AnalyticsSubmitter::Submitted();
-        for (const qs::AnalyticsEvent& e : submitted) {
-            if (!e.name.starts_with("game_purchase.")) continue;
-            std::string line = e.name;
-            for (const char* key : {"InventoryItem", "InventoryItemCount", "CurrencySpent"}) {
-                std::string value = "-";
-                for (const auto& [k, v] : e.attributes)
-                    if (k == key) value = v;
-                line += " " + value;
-            }
-            found.push_back(line);
-        }
-        submitted.clear();
-        return found;
-    }
+    std::vector<std::string> takePurchaseEvents() { return shops_test::TakePurchaseEventLines(); }
 
     // A type ribbon of the shipped cells, 160 wide, on a looping ribbon (else a grid) inside a
     // draggable panel whose window is centred on the first cell; it starts on the next frame.

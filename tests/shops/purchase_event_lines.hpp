@@ -1,0 +1,30 @@
+#pragma once
+// The purchase events a shop test reads back: each as its name and the item, count and amount it
+// reports (an attribute a kind event lacks reads "-").
+#include <string>
+#include <vector>
+
+#include "analytics/analytics_submitter.hpp"
+
+namespace shops_test {
+
+// The purchase events submitted so far, in order; the submitted list is emptied.
+inline std::vector<std::string> TakePurchaseEventLines() {
+    std::vector<std::string> found;
+    auto& submitted = qs::AnalyticsSubmitter::Submitted();
+    for (const qs::AnalyticsEvent& e : submitted) {
+        if (!e.name.starts_with("game_purchase.")) continue;
+        std::string line = e.name;
+        for (const char* key : {"InventoryItem", "InventoryItemCount", "CurrencySpent"}) {
+            std::string value = "-";
+            for (const auto& [k, v] : e.attributes)
+                if (k == key) value = v;
+            line += " " + value;
+        }
+        found.push_back(line);
+    }
+    submitted.clear();
+    return found;
+}
+
+}  // namespace shops_test
