@@ -86,4 +86,9 @@ bool DataSeed::WriteTo(const std::filesystem::path& data) {
     return store.save();
 }
 
+bool SeedPistolOnly(const std::filesystem::path& data, int rounds) {
+    DataSeed seed;
+    return seed.OwnWeapon("PISTOL", 0, rounds, true) && seed.WriteTo(data);
+}
+
 }  // namespace qs_app_test

@@ -50,4 +50,9 @@ private:
     std::unique_ptr<eng::Sim> sim_;
 };
 
+// Seeds `data` as a first start leaves it but for the profile, which owns the pistol's first level
+// with `rounds` shots, equipped: the story plays the profile's own weapons, so a run that fires the
+// gun from a first start needs one. False when the seed failed.
+bool SeedPistolOnly(const std::filesystem::path& data, int rounds);
+
 }  // namespace qs_app_test

@@ -20,6 +20,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/save_load_encryption.hpp"
 #include "tests/app/app_runner.hpp"
+#include "tests/app/data_seed.hpp"
 
 namespace {
 
@@ -149,6 +150,7 @@ const qs::LevelProgressionData::Floor* SavedFloorRecord(const qs::LevelProgressi
 }
 
 TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItOpened) {
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(dir_ / "data", 6));
     const qs_app_test::RunResult won = PlayFile(std::string(QS_SOURCE_DIR) + "/tests/app/scripts/first_floor.qs");
     ASSERT_EQ(won.code, 0) << won.output;
     EXPECT_EQ(won.output.find("[error]"), std::string::npos) << won.output;
@@ -260,7 +262,8 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
 
 // Every stored game text garbled: each reader falls back and keeps the text aside, the profile
 // with its own error line, so a run that does not stop on error lines still plays the first floor
-// to its end, and what the floor writes back reads clean at the next start.
+// to its end, and what the floor writes back reads clean at the next start. The profile read in
+// their place owns no weapon, so the floor is fought without the gun.
 TEST_F(FirstFloorRun, GarbledStoredTextsStillLetTheFirstFloorBePlayedToItsEnd) {
     const char* const texts[] = {"LevelProgressionData", "ChallengeState",  "AchievementState",
                                  "TutorialState",        "EnemyIntroState", "CustomisationState"};
@@ -271,7 +274,7 @@ TEST_F(FirstFloorRun, GarbledStoredTextsStillLetTheFirstFloorBePlayedToItsEnd) {
     }
     const qs_app_test::RunResult r = qs_app_test::run_shell(
         std::string(QS_QUELLSTAR_BIN) + " --data '" + (dir_ / "data").string() +
-        "' --fixed-step 0.015625 --seed 1 --script '" + QS_SOURCE_DIR + "/tests/app/scripts/first_floor.qs'");
+        "' --fixed-step 0.015625 --seed 1 --script '" + QS_SOURCE_DIR + "/tests/app/scripts/first_floor_unarmed.qs'");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("[error] Profile save data unreadable"), std::string::npos) << r.output;
     ExpectFloorRunLinesInOrder(r.output, {"scene \"Lighthouse_Floor1\" loaded",

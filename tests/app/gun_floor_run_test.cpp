@@ -4,14 +4,19 @@
 // cleanly.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/app/app_runner.hpp"
+#include "tests/app/data_seed.hpp"
 
 namespace {
 
 TEST(GunFloorRun, TheScriptedStoryPistolIsDrawnWhenTheTaggedThugIsShot) {
-    const qs_app_test::RunResult r = qs_app_test::run_script_on_fresh_data("quellstar-gun", "gun_floor.qs");
+    const std::filesystem::path dir = qs_app_test::fresh_test_dir("quellstar-gun");
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(dir / "data", 6));
+    const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "gun_floor.qs");
+    std::filesystem::remove_all(dir);
     ASSERT_EQ(r.code, 0) << r.output;
     const size_t title = r.output.find("scene \"TitleScreen\" loaded");
     ASSERT_NE(title, std::string::npos) << r.output;

@@ -1,7 +1,7 @@
-// The gun in play on the first floor of the Lighthouse (0, 0, 0), from a fresh profile that chose
-// the story on the title screen: the gun button slows the game and lowers the music, a tap on an
-// enemy tags it, and the smart bomb shoots it with the pistol in the right hand, striking the
-// enemy beside it too; the AI then resumes and the gun, a round down, cools off.
+// The gun in play on the first floor of the Lighthouse (0, 0, 0), from a profile that owns the
+// pistol and chose the story on the title screen: the gun button slows the game and lowers the
+// music, a tap on an enemy tags it, and the smart bomb shoots it with the pistol in the right hand,
+// striking the enemy beside it too; the AI then resumes and the gun, a round down, cools off.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,10 +62,13 @@ float GunFloorMusic(eng::World& world) {
     return panel ? panel->maxMusicVolume : -1;
 }
 
-// The shipped game booted to its title screen; its level manager.
+// The shipped game booted to its title screen, its profile given the pistol's first level with a
+// full clip, equipped; its level manager.
 qs::LevelManager* GunFloorTitle(eng::Sim& sim) {
     sim.start();
     if (!sim.step_until([&] { return sim.logged("scene \"TitleScreen\" loaded"); }, 10 * 64)) return nullptr;
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    if (!profile || !profile->AcceptWeaponLevel("PISTOL", 0, "PISTOL_STEEL", true)) return nullptr;
     return qs::LevelManager::Instance();
 }
 
@@ -76,7 +79,7 @@ qs::CustomisationPlayer* GunFloorLoadFirstFloor(eng::Sim& sim, qs::LevelManager&
     return qs::CustomisationPlayer::GetPersistentInstance();
 }
 
-TEST(GunFloor, TheTitleScreensModeButtonsSwitchTheModeAndTheStoryEquipsThePistol) {
+TEST(GunFloor, TheTitleScreensModeButtonsSwitchTheModeAndTheStoryKeepsTheOwnedPistol) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
     eng::World& world = sim.world();
@@ -101,8 +104,8 @@ TEST(GunFloor, TheTitleScreensModeButtonsSwitchTheModeAndTheStoryEquipsThePistol
     EXPECT_TRUE(sim.unclaimed_errors().empty()) << sim.unclaimed_errors().front();
 }
 
-// The profile takes the story's pistol at the loading scene and the player its stats on the floor:
-// both read the catalogue those scenes bring, else the clip is empty and the gun never ready.
+// The story plays the profile's own pistol, and the player takes its stats on the floor from the
+// catalogue the floor's scenes bring, else the clip is empty and the gun never ready.
 TEST(GunFloor, TheStoryPistolShootsATappedEnemyAndTheOneBesideItThenCoolsOff) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
@@ -110,8 +113,8 @@ TEST(GunFloor, TheStoryPistolShootsATappedEnemyAndTheOneBesideItThenCoolsOff) {
     qs::LevelManager* level = GunFloorTitle(sim);
     ASSERT_NE(level, nullptr);
 
-    // The title screen's story button chooses the mode; the floor's load gives the profile the
-    // mode's pistol.
+    // The title screen's story button chooses the mode; the floor's load keeps the profile's own
+    // pistol.
     level->SetCurrentGameMode(qs::Mode::Arcade);
     world.send_message(world.find("Button_Story"), "OnClick");
     ASSERT_EQ(level->CurrentGameMode(), qs::Mode::Story);

@@ -9,6 +9,7 @@
 
 #include "engine/prefs/prefs.hpp"
 #include "tests/app/app_runner.hpp"
+#include "tests/app/data_seed.hpp"
 
 namespace {
 
@@ -57,6 +58,7 @@ TEST_F(LevelRoad, TheScriptedPlayWalksTheRoadInOrder) {
 // The host's formation stands waiting thugs within the player's punch, and the coordinator
 // brings them in by turns.
 TEST_F(LevelRoad, TheFirstFloorIsFoughtToItsLastFlowByRightTaps) {
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(dir_ / "data", 6));
     const Outcome r = qs_app_test::run_script(dir_ / "data", "first_floor.qs");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;

@@ -14,6 +14,7 @@
 #include "engine/testkit/sim.hpp"
 #include "levels/level_progression_data.hpp"
 #include "tests/app/app_runner.hpp"
+#include "tests/app/data_seed.hpp"
 
 namespace {
 
@@ -34,7 +35,7 @@ size_t ExpectLighthouseLinesInOrder(const std::string& output, std::initializer_
 
 TEST(LighthouseRun, TheTutorialAndFourthFloorsFollowTheFirstOnItsFolder) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-lighthouse");
-    fs::create_directories(dir / "data");
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(dir / "data", 6));
     const qs_app_test::RunResult first = qs_app_test::run_script(dir / "data", "first_floor.qs");
     ASSERT_EQ(first.code, 0) << first.output;
     const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "lighthouse.qs");

@@ -16,6 +16,7 @@
 #include "frontend/frontend_wireframe_tower.hpp"
 #include "levels/level_progression_data.hpp"
 #include "tests/app/app_runner.hpp"
+#include "tests/app/data_seed.hpp"
 
 namespace {
 
@@ -56,7 +57,7 @@ void MapTapScroll(eng::Sim& sim, const char* button) {
 
 TEST(MapRun, AfterTheFirstFloorIsWonTheMapOpensOnTheNextAndShowsTheWonOnesStarsAndBounty) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-map-after-first-floor");
-    fs::create_directories(dir / "data");
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(dir / "data", 6));
     const qs_app_test::RunResult won = qs_app_test::run_script(dir / "data", "first_floor.qs");
     std::map<std::string, std::string> stored;
     {

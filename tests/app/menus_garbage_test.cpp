@@ -1,6 +1,7 @@
 // The menus road played on a folder whose every stored text is garbage: each reader falls back on
 // its own (the unreadable texts kept aside, with one error line each), the road plays to its end
-// as on a fresh install, and what the run wrote at its end reads back cleanly.
+// as on a fresh install, and what the run wrote at its end reads back cleanly. Neither profile
+// owns a weapon, so the road is the one fought without the gun.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kGarbageText = "x|y|";
-constexpr const char* kGarbageScript = "menus_run.qs";
+constexpr const char* kGarbageScript = "menus_run_unarmed.qs";
 const char* const kGarbageKeys[] = {"CustomisationState", "LevelProgressionData", "SlotMachineData",
                                     "StarsAnimated",      "ChallengeState",       "TutorialState"};
 // What else a run stores, for the read-back to start where the run left off.

@@ -143,7 +143,7 @@ protected:
 };
 
 TEST_F(MenusRun, AFirstFloorWonFromTheMapIsCreditedOnceAndKeptWithTheSlotMachinesSpin) {
-    fs::create_directories(data());
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(data(), 6));
     const qs_app_test::RunResult run = qs_app_test::run_script(data(), "menus_run.qs");
     ExpectMenusRunClean(run);
     EXPECT_EQ(MenusScenesLoaded(run.output),
@@ -172,7 +172,7 @@ TEST_F(MenusRun, AFirstFloorWonFromTheMapIsCreditedOnceAndKeptWithTheSlotMachine
 }
 
 TEST_F(MenusRun, TheSameFolderStartedAgainKeepsWhatWasWonAndCreditsAReplayOnce) {
-    fs::create_directories(data());
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(data(), 6));
     const qs_app_test::RunResult first = qs_app_test::run_script(data(), "menus_run.qs");
     ASSERT_EQ(first.code, 0) << first.output;
     const MenusStore before = ReadMenusStore(data());

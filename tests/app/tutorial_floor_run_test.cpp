@@ -9,6 +9,7 @@
 
 #include "engine/prefs/prefs.hpp"
 #include "tests/app/app_runner.hpp"
+#include "tests/app/data_seed.hpp"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 TEST(TutorialFloorRun, TheScriptedLessonsAreAnsweredTheGunTaughtAndAllSaved) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-tutorial");
-    fs::create_directories(dir / "data");
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(dir / "data", 6));
     const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "tutorial_floor.qs");
     std::string saved;
     {

@@ -17,6 +17,7 @@
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "tests/app/app_runner.hpp"
+#include "tests/app/data_seed.hpp"
 
 namespace {
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 TEST(WarehouseRun, TheFloorsArePlayedAfterTheLighthouseAndCompleteTheOpening) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-warehouse");
-    fs::create_directories(dir / "data");
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(dir / "data", 6));
     for (const char* before : {"first_floor.qs", "lighthouse.qs"}) {
         SCOPED_TRACE(before);
         const qs_app_test::RunResult earlier = qs_app_test::run_script(dir / "data", before);

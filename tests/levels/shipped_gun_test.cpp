@@ -1,6 +1,7 @@
 // The gun in the shipped content: every campaign floor has its gun button and hears the end of a
 // smart bomb, the player's template holds the gun in its hands, every catalogue gun's in-game
-// model is known to the weapon manager, and the story's player starts with the pistol.
+// model is known to the weapon manager, and the story has no fixed player: it plays the weapon the
+// profile owns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "levels/level_parameters.hpp"
 #include "levels/start_smart_bomb.hpp"
 #include "profile/character_names.hpp"
+#include "profile/customisation_player.hpp"
 
 namespace {
 
@@ -120,7 +122,7 @@ TEST(ShippedGun, ThePlayerShowsThePistolInItsRightHand) {
     EXPECT_FALSE(pistol->active_self());
 }
 
-TEST(ShippedGun, EveryCatalogueGunsModelIsKnownAndTheStoryPlayerCarriesThePistol) {
+TEST(ShippedGun, EveryCatalogueGunsModelIsKnownAndTheStoryPlaysTheProfilesOwnWeapon) {
     register_game_types();
     eng::Sim sim(ShippedGunContent());
     ASSERT_NE(sim.content(), nullptr);
@@ -139,9 +141,17 @@ TEST(ShippedGun, EveryCatalogueGunsModelIsKnownAndTheStoryPlayerCarriesThePistol
     ASSERT_NE(names, nullptr);
     const qs::CharacterConfiguration* story = names->GetConfigByMode(qs::Mode::Story);
     ASSERT_NE(story, nullptr);
-    EXPECT_TRUE(story->hasPlayerConfiguration);
-    EXPECT_EQ(story->PlayerConfiguration.WeaponTag, "PISTOL");
-    EXPECT_EQ(story->PlayerConfiguration.WeaponLevel, 1);
+    EXPECT_FALSE(story->hasPlayerConfiguration);
+
+    // A fixed player would be equipped over the bought weapon at the story's mode switch.
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->GetEquippedWeaponTag(), "") << "a first start owns no weapon";
+    ASSERT_TRUE(profile->AcceptWeaponLevel("SHOTGUN", 1, "", true));
+    profile->BuildCurrentEquipmentSet();
+    EXPECT_EQ(profile->GetEquippedWeaponTag(), "SHOTGUN");
+    EXPECT_EQ(profile->GetEquippedWeaponLevel(), 1);
+    EXPECT_FALSE(profile->IsWeaponOwned("PISTOL"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 # Boot to the title screen, whose element managers read the character's and the weapons' element
 # databases, and load the first floor of the Lighthouse: the player comes dressed in the default
-# vest, built from the converted packs, and holds the pistol, whose base mesh and skin come through
-# the bundle queue.
+# vest, built from the converted packs, and holds the pistol the profile owns, whose base mesh and
+# skin come through the bundle queue.
 wait 3
 expect-log scene "TitleScreen" loaded
 expect-log CustomCharacterManager ready: 14 elements, 2 objects

@@ -1,6 +1,6 @@
-# Boot to the title screen, then fight the first floor of the Lighthouse to its end and back to
-# the main menu: a thug, then two one at a time, all from the right. Right taps put the first one
-# down; a tap throws a jab or a cross at random, and under this seed the first tap lands nothing,
+# On a first start's folder but for the pistol, which the profile owns: boot to the title screen,
+# then fight the first floor of the Lighthouse to its end and back to the main menu: a thug, then
+# two one at a time, all from the right. Right taps put the first one down; a tap throws a jab or a cross at random, and under this seed the first tap lands nothing,
 # the next two make the hit counter, and a jab followed by a cross is a "One Two", which is what
 # scores. Kicks (swipes to the right) put the second down, so that the punch challenge the taps
 # keep in a banner leaves one free for the kill. The third is tagged by the gun as soon as it stands in

@@ -1,5 +1,6 @@
-# Boot to the title screen, choose the story, whose player carries the pistol, and fire it on the
-# first floor of the Lighthouse: once the first thug has walked in from the right, the gun button
+# On a first start's folder but for the pistol, which the profile owns: boot to the title screen,
+# choose the story, which plays the profile's own weapons, and fire the pistol on the first floor
+# of the Lighthouse: once the first thug has walked in from the right, the gun button
 # slows the fight, taps along the fighters' line tag the thug, and the smart bomb shoots it with
 # the pistol drawn in the right hand.
 wait 3

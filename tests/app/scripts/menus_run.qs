@@ -1,6 +1,7 @@
-# The game from its title screen by touches and clicks alone, on a fresh install. Play opens the
-# main menu on the character screen with empty wallets; the slot button hands out its first five
-# attempts there and schedules the next hand-out's notification. The map opens on the
+# The game from its title screen by touches and clicks alone, on a fresh install but for the pistol
+# the profile owns, which the floor's gun fires. Play opens the main menu on the character screen
+# with empty wallets; the slot button hands out its first five attempts there and schedules the
+# next hand-out's notification. The map opens on the
 # Lighthouse's first floor, the only one a first start opens, with its full bounty; its fight
 # button loads the floor through the loading scene, and the first floor's right taps and kicks
 # beat its three thugs. The main menu follows on the floor's result panel: Skip runs the counters

@@ -4,7 +4,7 @@
 # right half of the screen; meanwhile the HUD shows the right-hand tap hint. Taps on the right then
 # put the thug down, and after a pause the next two come; the first within reach starts the swipe
 # lesson, answered with a swipe to the right. The gun's first use then marks the nearest enemy
-# until the tagging mode runs out; the story's player carries the pistol.
+# until the tagging mode runs out; the profile owns the pistol, which the story plays.
 wait 3
 expect-log scene "TitleScreen" loaded
 click Button_Story

@@ -1,0 +1,221 @@
+# first_floor.qs for a profile that owns no weapon, as a first start's or one read from unreadable
+# texts: the gun button stays hidden, and the third thug goes down to taps alone. The fight is
+# otherwise the same: a thug, then two one at a time, all from the right; right taps put the first
+# one down, and kicks (swipes to the right) the second, so that the punch challenge the taps keep
+# in a banner leaves one free for the kill.
+wait 3
+expect-log scene "TitleScreen" loaded
+load-level 0 0 0
+wait 2
+expect-log scene "Lighthouse_Floor1" loaded
+expect-log [QS-DIAG-FLOW] StartLevelFlowSystem params=Lighthouse_Floor1 flows=2 | FlowToLinearWaveParameters | FlowToLinearWaveParameters
+# The floor spawns its HUD: no score yet, the floor's three minutes, and its three thugs to go.
+wait-active 10 UI Root(Clone)
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Panel_HUD_PlayerInformation/Label_Score = 0
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Panel_HUD_PlayerInformation/Timer/Label_Time = 180
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Counters/Label_EnemiesRemaining = 3
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+expect-text UI Root(Clone)/Panel_HUD_Widgets/ComboReadouts/HitCounter/Label_Hits = 2
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Counters/Label_EnemiesRemaining = 3
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+wait 0.5
+# The first thug is down, and its chain of hits is announced in the top slot.
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Counters/Label_EnemiesRemaining = 2
+expect-text UI Root(Clone)/Panel_HUD_Widgets/ComboReadouts/ComboNotifier/Notifier_0/Label_COMBO_NAME = ONE TWO!
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.6
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.6
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.6
+touch down 0 700 360
+wait 0.02
+touch move 0 800 360
+wait 0.02
+touch move 0 900 360
+wait 0.02
+touch move 0 1000 360
+wait 0.02
+touch up 0
+wait 0.6
+# The second kill slides the kill challenge's banner in.
+expect-text UI Root(Clone)/Panel_HUD_Widgets/Counters/Label_EnemiesRemaining = 1
+wait-active 1 UI Root(Clone)/Panel_HUD_Widgets/ChallengeNotifier/Banner_1
+expect-text UI Root(Clone)/Panel_HUD_Widgets/ChallengeNotifier/Banner_1/Label_Title = KILL 5 ENEMIES
+expect-text UI Root(Clone)/Panel_HUD_Widgets/ChallengeNotifier/Banner_1/ProgressBar/Label_Progress = 2/5
+# No gun: the profile owns no weapon, so the third thug is left to the taps alone.
+wait 3
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+touch down 0 900 360
+wait 0.05
+touch up 0
+wait 0.45
+# The third thug went down to the taps: the floor's last flow completes, the floor is won with no
+# panel to answer, and the main menu follows, open on the floor's result panel.
+expect-log [QS-DIAG-LVL] Level.LastFlowComplete called
+expect-log [QS-DIAG] LevelComplete called from:
+expect-log scene "MainMenu" loaded
+wait-active 2 Panel_FloorComplete
+expect-floor 0 0 0 completed
+# The reward screen: Skip runs the counters to their ends, the total shows with its Done button,
+# and Done (pressed twice, credited once) pays the floor's coins and opens the way on to the map.
+click Button_RewardSkip
+wait-active 2 Button_RewardDone
+click Button_RewardDone
+wait 0.05
+click Button_RewardDone
+wait-active 3 Button_RewardContinue
+quit
