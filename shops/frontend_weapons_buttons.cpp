@@ -3,10 +3,12 @@
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/types/types.hpp"
 #include "engine/ui/input.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/tween.hpp"
 #include "engine/ui/widgets.hpp"
 #include "frontend/frontend_failure_panels.hpp"
 #include "frontend/frontend_gold_failure_panel.hpp"
+#include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 
@@ -151,6 +153,18 @@ void FrontendWeaponsPurchaseTutorialTrigger::Trigger() {
 void FrontendWeaponsPurchaseTutorialTrigger::describe(eng::TypeBuilder<FrontendWeaponsPurchaseTutorialTrigger>& b) {
     DescribeDelayedButton(b);
     b.field("onWeaponPurchaseTrigger", &FrontendWeaponsPurchaseTutorialTrigger::onWeaponPurchaseTrigger);
+}
+
+void FrontendWeaponsPurchaseTutorialComplete::OnClick() {
+    FrontendWeaponsMediator* m = FrontendWeaponsMediator::GetFromCustomisationCentral();
+    FrontendWeaponsItemPopulator* grid = m ? m->itemPopulator.get() : nullptr;
+    if (!grid) return;
+    // The panel the highlighted entry locked: the first draggable one above the grid.
+    if (eng::ui::DragPanel* panel = grid->object().get_in_parent<eng::ui::DragPanel>()) panel->set_enabled(true);
+}
+
+void FrontendWeaponsPurchaseTutorialComplete::describe(eng::TypeBuilder<FrontendWeaponsPurchaseTutorialComplete>& b) {
+    b.method("OnClick", &FrontendWeaponsPurchaseTutorialComplete::OnClick);
 }
 
 float FrontendWeaponAmmoBar::AmmoFill(int ammo, int maxAmmo) {

@@ -142,6 +142,17 @@ public:
     static void describe(eng::TypeBuilder<FrontendWeaponsPurchaseTutorialTrigger>& b);
 };
 
+// The object that ends the weapons page's purchase tutorial. The highlighted base entry locks the
+// grid's scrolling; "OnClick", sent once that entry is bought or at once when there is nothing to
+// buy, lets the grid of the mediator on "CustomisationCentral" scroll again. The tutorial stays
+// armed, so later grid builds click it again, and every click does the same.
+class FrontendWeaponsPurchaseTutorialComplete : public eng::Behaviour {
+public:
+    void OnClick();
+
+    static void describe(eng::TypeBuilder<FrontendWeaponsPurchaseTutorialComplete>& b);
+};
+
 // A filled sprite showing how full the weapon's first level is.
 class FrontendWeaponAmmoBar : public eng::Behaviour {
 public:

@@ -143,4 +143,7 @@ public:
     void FirePanel(std::string_view weaponName);
 };
 
+// Marks a purchase label of the weapons page for the scene; it does nothing itself.
+class FrontendWeaponsPurchaseLabel : public eng::Behaviour {};
+
 }  // namespace qs

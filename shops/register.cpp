@@ -131,6 +131,8 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsCustomisationInteractionPanel>(
         "shops.FrontendWeaponsCustomisationInteractionPanel");
     eng::register_type<FrontendWeaponCustomisationPanelEnabling>("shops.FrontendWeaponCustomisationPanelEnabling");
+    eng::register_type<FrontendWeaponsPurchaseTutorialComplete>("shops.FrontendWeaponsPurchaseTutorialComplete");
+    eng::register_type<FrontendWeaponsPurchaseLabel>("shops.FrontendWeaponsPurchaseLabel");
 }
 
 }  // namespace qs

@@ -6,6 +6,8 @@
 
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/tween.hpp"
 #include "messaging/igm_action.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
@@ -159,6 +161,52 @@ TEST(ShippedWeaponsShop, TheTypeRibbonCentresTheEquippedTypeAndATappedCellShowsI
     ASSERT_NE(shop->selectScrollPips.get(), nullptr);
     EXPECT_EQ(shop->selectScrollPips->myPipsCount, 5);
     EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+// The page's tutorial trigger on a first start, which owns no weapon: the page opens on the first
+// type, whose free base entry is highlighted with the grid locked; buying it clicks the completion
+// object, which unlocks the grid, and so does every later click of it while the tutorial stays armed.
+TEST(ShippedWeaponsShop, TheTutorialTriggerLeadsAFirstStartToTheFreePistolWhosePurchaseUnlocksTheGrid) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    eng::World& world = sim.world();
+    qs::FrontendWeaponsMediator* shop = qs::FrontendWeaponsMediator::GetFromCustomisationCentral();
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_TRUE(shop && profile);
+    ASSERT_FALSE(profile->IsWeaponOwned("PISTOL")) << "a first start owns no weapon";
+    eng::Object* trigger = world.find("WeaponsTutorial/FrontendWeaponsTutorialTrigger");
+    eng::Object* complete = world.find("WeaponsTutorial/FrontendWeaponsTutorialComplete");
+    eng::Object* items = world.find("WeaponsPage/ItemsPanel", true);
+    ASSERT_TRUE(trigger && complete && items);
+    auto* drag = items->get<eng::ui::DragPanel>();
+    ASSERT_NE(drag, nullptr);
+
+    // Clicked while the page is closed, the trigger arms the tutorial after its delay.
+    world.send_message(trigger, "OnClick");
+    EXPECT_EQ(shop->promptedItem, "PISTOL");
+    sim.steps(5);
+    EXPECT_EQ(shop->tutorialCompleteObject.get(), nullptr) << "within the delay";
+    sim.steps(10);
+    ASSERT_EQ(shop->tutorialCompleteObject.get(), complete);
+    world.send_message(world.find("Button_JumpToWeapons"), "OnClick");
+    sim.steps(120);
+    ASSERT_EQ(shop->activeItem.weaponName, "PISTOL");
+    eng::Object* base = world.find("Grid/Entry_0/Panel_Weapon");
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(base->get<eng::ui::Tween>()->enabled()) << "the base entry is highlighted";
+    EXPECT_FALSE(drag->enabled()) << "the grid is locked";
+
+    world.send_message(base->find_child("Button_Purchase_Coin"), "OnClick");
+    sim.steps(32);
+    EXPECT_TRUE(profile->IsWeaponUpgradeOwned("PISTOL", 0));
+    EXPECT_TRUE(drag->enabled()) << "the purchase completed the step";
+    // A later highlight locks the grid again; the completion clicked at each later build unlocks it.
+    drag->set_enabled(false);
+    for (int click = 0; click < 2; ++click) world.send_message(complete, "OnClick");
+    EXPECT_TRUE(drag->enabled());
+    EXPECT_TRUE(sim.unclaimed_errors().empty()) << sim.unclaimed_errors().front();
 }
 
 }  // namespace
