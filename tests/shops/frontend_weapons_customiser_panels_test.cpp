@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/widgets.hpp"
 #include "engine/world/engine.hpp"
+#include "profile/upgrades.hpp"
 #include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
@@ -271,6 +273,26 @@ TEST_F(CustomiserPanels, TheInformationPanelSignsAndColoursTheSelectedAttachment
         }
     }
     EXPECT_FALSE(shown(std::string(kAttachmentRibbon) + "/WORSE/Sprite_SELECTOR")) << "one selector";
+}
+
+// The clip shown is the level's with its fitted attachment (12 + 1) and the profile's ammo pool.
+TEST(CustomiserInformationPanel, TheMaxClipCountsTheProfilesAmmoPool) {
+    for (const int pool : {0, 3}) {
+        SCOPED_TRACE(pool);
+        CustomiserWorld w;
+        w.Build({{"PLAIN"}});
+        if (pool != 0) {
+            auto modifier = std::make_shared<qs::profile::ModifierUpgrade>();
+            modifier->toWhat = qs::profile::ModifierToWhat::AmmoPool;
+            modifier->modifier = pool;
+            auto held = std::make_shared<qs::profile::TemporaryUpgrade>();
+            held->upgrade = modifier;
+            w.shop.profile().temporaryUpgradeLoadout.push_back(held);
+        }
+        w.OpenAttachments();
+        EXPECT_EQ(w.text(std::string(CustomiserWorld::kStats) + "4_MaxAmmoClipBar/Label_MAXCLIP_AMOUNT"),
+                  std::to_string(13 + pool));
+    }
 }
 
 TEST_F(CustomiserPanels, TheInteractionPanelShowsTheStatusChildrenAndDiscounts) {
