@@ -1,19 +1,30 @@
 // The shipped game dresses its player: booted to the title screen, whose element managers read
 // the databases, the first floor's player wears the default vest built from the converted packs on
-// its skeleton, and the pistol's base mesh and skin come through the bundle queue.
+// its skeleton, and the base mesh and skin of the pistol the profile owns come through the bundle
+// queue.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/render/renderers.hpp"
 #include "engine/testkit/sim.hpp"
+#include "levels/level_manager.hpp"
+#include "profile/customisation_player.hpp"
 #include "tests/hud/shipped_floor.hpp"
 
 namespace {
 
 TEST(DressedShippedFloor, ThePlayerWearsTheDefaultVestOnItsBonesAndThePistolCameThroughTheQueue) {
     eng::Sim sim(hud_test::ShippedContent());
-    ASSERT_TRUE(hud_test::EnterShippedFloor(sim, 0, 0, 0, "Lighthouse_Floor1"));
+    sim.start();
+    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(profile->AcceptWeaponLevel("PISTOL", 0, "PISTOL_STEEL", true));
+    sim.steps(3 * 64);
+    ASSERT_NE(qs::LevelManager::Instance(), nullptr);
+    qs::LevelManager::Instance()->LoadLevel(0, 0, 0, false);
+    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "Lighthouse_Floor1"; }, 4 * 64));
     ASSERT_TRUE(sim.step_until([&] { return sim.world().find("Player(Clone)/vest_01-00") != nullptr; }, 64));
     eng::Object* vest = sim.world().find("Player(Clone)/vest_01-00");
     const auto* skin = vest->get<eng::SkinnedMeshRenderer>();

@@ -52,9 +52,13 @@ TEST(ShippedCharacterViewer, TheHeroIsMadeForTheEquipperAndTheButtonSavesAPictur
 TEST(ShippedCharacterViewer, TheJumpShowsTheHeroArmedADragTurnsHimAndTheButtonSavesAPicture) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    // From the title screen's Play, as the player comes, so that the profile has its story gear.
+    // From the title screen's Play, as the player comes, so that the profile has its story gear,
+    // with the pistol owned.
     sim.start();
     ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"TitleScreen\" loaded"); }, 64 * 10));
+    qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(profile->AcceptWeaponLevel("PISTOL", 0, "PISTOL_STEEL", true));
     sim.steps(64);
     sim.world().send_message(sim.world().find("Button_Play"), "OnClick");
     ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"MainMenu\" loaded"); }, 64 * 5));
@@ -67,7 +71,7 @@ TEST(ShippedCharacterViewer, TheJumpShowsTheHeroArmedADragTurnsHimAndTheButtonSa
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(viewer->active_in_hierarchy());
 
-    // The default pistol, built from its front-end elements, in the right hand alone.
+    // The owned pistol, built from its front-end elements, in the right hand alone.
     auto* equipper = viewer->find_child("Revolver")->get<qs::FrontendCharacterWeaponEquipper>();
     ASSERT_NE(equipper, nullptr);
     qs::WeaponAttachment* hands = equipper->targetHeroAttachment.get();

@@ -139,7 +139,10 @@ TEST(ShippedTutorialFloor, LessonsWaitForTheirChecksTheSecondWaveForAPauseAndThe
     qs::TutorialManager* tutorial = qs::TutorialManager::Instance();
     qs::LevelManager* level = qs::LevelManager::Instance();
     ASSERT_TRUE(tutorial && level);
-    // The story, whose profile takes the pistol as the floor loads.
+    // The story, which plays the profile's own pistol.
+    qs::CustomisationPlayer* owner = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(owner, nullptr);
+    ASSERT_TRUE(owner->AcceptWeaponLevel("PISTOL", 0, "PISTOL_STEEL", true));
     world.send_message(world.find("Button_Story"), "OnClick");
     level->LoadLevel(0, 0, 1, false);
     ASSERT_TRUE(sim.step_until([&] { return sim.logged("scene \"Lighthouse_Floor2\" loaded"); }, 64 * 10));
@@ -193,7 +196,7 @@ TEST(ShippedTutorialFloor, LessonsWaitForTheirChecksTheSecondWaveForAPauseAndThe
     // The first press of the gun marks the nearest enemy.
     qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
     ASSERT_NE(profile, nullptr);
-    ASSERT_TRUE(profile->HasEquippedWeapon()) << "the story's pistol";
+    ASSERT_TRUE(profile->HasEquippedWeapon()) << "the owned pistol";
     eng::Object* button = world.find("UI Root(Clone)/Panel_HUD_Widgets/WeaponOverlays/Button_Gun");
     ASSERT_NE(button, nullptr);
     qs::AnalyticsSubmitter::Submitted().clear();
