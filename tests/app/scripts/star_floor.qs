@@ -1,4 +1,5 @@
-# Boot to the title screen, then play the first floor of the Warehouse through its star panels,
+# On a first start's folder but for the pistol the profile owns, which the player holds: boot to
+# the title screen, then play the first floor of the Warehouse through its star panels,
 # closing its objective panels before each: the intro objective panel freezes play before the
 # intro cinematic, whose hold ends on the intro star panel, which holds play frozen on the floor's
 # thresholds until its continue button is clicked; ten thugs from both sides then go down to taps
