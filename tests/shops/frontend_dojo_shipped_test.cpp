@@ -135,6 +135,26 @@ TEST(ShippedDojo, ThePageOpensAndItsAttackButtonTrainsALevelThroughItsParts) {
 
 namespace {
 
+TEST(ShippedDojo, ThePageClosesWhenTheMenuMovesToAnotherScreen) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    eng::World& world = sim.world();
+    eng::Object* dojo = world.find("Panel_Dojo", true);
+    ASSERT_NE(dojo, nullptr);
+    for (const char* screen : {"Button_JumpToSupplies", "Button_JumpToCharacter", "Button_JumpToWeapons"}) {
+        SCOPED_TRACE(screen);
+        world.send_message(world.find("Button_JumpToDojo"), "OnClick");
+        sim.steps(20);
+        ASSERT_TRUE(dojo->active_in_hierarchy());
+        world.send_message(world.find(screen), "OnClick");
+        sim.steps(3);
+        EXPECT_FALSE(dojo->active_in_hierarchy());
+    }
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
 TEST(ShippedSupplies, ThePageShowsEachSupplyWithItsPricesOrSoldOutMark) {
     eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
     sim.start();
