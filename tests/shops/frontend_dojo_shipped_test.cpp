@@ -4,16 +4,19 @@
 
 #include <string>
 
+#include "analytics/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
+#include "levels/level_manager.hpp"
 #include "messaging/igm_action.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_dojo_widgets.hpp"
 
 namespace {
 
@@ -186,6 +189,29 @@ TEST(ShippedSupplies, ThePageShowsEachSupplyWithItsPricesOrSoldOutMark) {
     EXPECT_NE(world.find("Panel_Supplies/GroupsPanel/Groups"), nullptr);
     EXPECT_GT(world.find("Panel_Supplies/GroupsPanel/Groups")->children().size(), 0u);
     EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedDojo, TheTutorialPressFallingThroughLoadsTheLatestLevel) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    qs::LevelManager* levels = qs::LevelManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_TRUE(levels->LatestLevel().has_value()) << "a fresh profile's latest level is the first floor";
+    eng::Object* button = sim.world().find("Button_BuyAttack", true);
+    ASSERT_NE(button, nullptr);
+    auto* tutorial = button->get<qs::FrontendDojoPurchaseTutorialTrigger>();
+    ASSERT_NE(tutorial, nullptr);
+    const int dojoIds = qs::AnalyticsSubmitter::DojoSwrveIDUpdates();
+    tutorial->OnFailureFallback();
+    EXPECT_EQ(qs::AnalyticsSubmitter::DojoSwrveIDUpdates(), dojoIds + 1);
+    EXPECT_TRUE(sim.step_until([&] { return sim.engine().active_scene() != "MainMenu"; }, 10))
+        << "the menu gave way to the latest level";
 }
 
 }  // namespace
