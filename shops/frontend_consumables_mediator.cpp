@@ -18,9 +18,11 @@
 #include "engine/render/renderers.hpp"
 #include "engine/types/types.hpp"
 #include "engine/ui/input.hpp"
+#include "engine/ui/widgets.hpp"
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_utils.hpp"
 #include "profile/customisation_player.hpp"
+#include "shops/frontend_consumables_views.hpp"
 
 namespace qs {
 
@@ -300,10 +302,69 @@ void FrontendConsumablesMediator::OnConsumablesMenuDeactivate() {
 }
 
 void FrontendConsumablesMediator::UpdateCenterSelectionItem(int itemIndex) {
-    if (itemIndex == currentItemIndex) return;
+    if (FrontendConsumablesDiscreteScrollPips* pips = mySelectScrollPips.get()) pips->OnSelectionChange(itemIndex);
+    if (itemIndex != currentItemIndex) {
+        if (currentItemIndex >= 0) TimeOnCurrentItemAnalytics();
+        currentItemSelectTime = SuppliesNow();
+        currentItemIndex = itemIndex;
+    }
+    const FrontendConsumablesItemPopulator* grid = myItemPopulator.get();
+    UpdateSelectionArrows(itemIndex, grid ? grid->GetNumItems() : GetNumItems());
+}
+
+void FrontendConsumablesMediator::UpdateSelectionArrows(int itemIndex, int numItems) {
+    if (FrontendConsumablesItemArrows* lower = lowerSelectionArrow.get()) lower->object().set_active(itemIndex > 0);
+    if (FrontendConsumablesItemArrows* upper = upperSelectionArrow.get())
+        upper->object().set_active(itemIndex < numItems - 1);
+}
+
+void FrontendConsumablesMediator::UpdateSelectionMenu(int numItems) {
+    FrontendConsumablesDiscreteScrollPips* pips = mySelectScrollPips.get();
+    if (!pips) return;
+    pips->OnSelectionTypeChange(numItems);
     if (currentItemIndex >= 0) TimeOnCurrentItemAnalytics();
+    currentItemIndex = 0;
     currentItemSelectTime = SuppliesNow();
-    currentItemIndex = itemIndex;
+}
+
+// ---- The views -----------------------------------------------------------------------------
+
+void FrontendConsumablesMediator::OnPriceOwnershipChange() {
+    if (FrontendConsumablesItemPopulator* grid = myItemPopulator.get())
+        grid->RegeneratePrices();
+    else
+        wantsRegenerate = true;
+}
+
+void FrontendConsumablesMediator::Register(FrontendConsumablesItemPopulator* itemPopulator) {
+    myItemPopulator = eng::Ref<FrontendConsumablesItemPopulator>(itemPopulator);
+    // Pips that started first are built now, or they would stay empty.
+    BuildPipsForGrid();
+}
+
+void FrontendConsumablesMediator::Register(FrontendConsumablesDiscreteScrollPips* inSelectScrollPips) {
+    mySelectScrollPips = eng::Ref<FrontendConsumablesDiscreteScrollPips>(inSelectScrollPips);
+    BuildPipsForGrid();
+}
+
+void FrontendConsumablesMediator::BuildPipsForGrid() {
+    FrontendConsumablesDiscreteScrollPips* pips = mySelectScrollPips.get();
+    const FrontendConsumablesItemPopulator* grid = myItemPopulator.get();
+    if (!pips || !grid) return;
+    const int centred = grid->GetCurrentItem();
+    pips->OnRegister(grid->GetNumItems(), centred);
+    currentItemIndex = centred;
+    currentItemSelectTime = SuppliesNow();
+}
+
+void FrontendConsumablesMediator::Register(FrontendConsumablesItemArrows* inItemArrow) {
+    if (!inItemArrow) return;
+    (inItemArrow->isLeft ? lowerSelectionArrow : upperSelectionArrow) =
+        eng::Ref<FrontendConsumablesItemArrows>(inItemArrow);
+    const eng::Object* parent = inItemArrow->object().parent();
+    if (const FrontendConsumablesItemPopulator* grid = myItemPopulator.get();
+        grid && parent && parent->active_in_hierarchy())
+        UpdateSelectionArrows(grid->GetCurrentItem(), grid->GetNumItems());
 }
 
 void FrontendConsumablesMediator::TimeOnCurrentItemAnalytics() {
@@ -317,6 +378,8 @@ void FrontendConsumablesMediator::TimeOnCurrentItemAnalytics() {
 
 void FrontendConsumablesMediator::describe(eng::TypeBuilder<FrontendConsumablesMediator>& b) {
     b.field("purchaseSuccessFX", &FrontendConsumablesMediator::purchaseSuccessFX)
+        .field("iconAtlas", &FrontendConsumablesMediator::iconAtlas)
+        .field("buttonAtlas", &FrontendConsumablesMediator::buttonAtlas)
         .method("PlayPurchaseItemSound", &FrontendConsumablesMediator::PlayPurchaseItemSound)
         .method("PlayPurchaseEffect", &FrontendConsumablesMediator::PlayPurchaseEffect)
         .method("ClearDiscounts", &FrontendConsumablesMediator::ClearDiscounts);

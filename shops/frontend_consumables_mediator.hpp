@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/records.hpp"
+#include "engine/content/asset.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
 #include "shops/frontend_shop_mediator.hpp"
@@ -15,6 +16,9 @@
 namespace eng {
 class AudioClip;
 class ParticleSystem;
+namespace ui {
+class Atlas;
+}
 template <class T>
 class TypeBuilder;
 }  // namespace eng
@@ -23,6 +27,9 @@ namespace qs {
 
 class CustomisationMgr;
 class CustomisationPlayer;
+class FrontendConsumablesItemPopulator;
+class FrontendConsumablesDiscreteScrollPips;
+class FrontendConsumablesItemArrows;
 
 class FrontendConsumablesMediator : public eng::Behaviour, public IFrontendShopMediator {
 public:
@@ -67,7 +74,8 @@ public:
     bool DeliverConsumable(std::string_view consumableTag, float purchaseXPBonus, std::string& analyticsId);
     bool ClearDiscount(std::string_view consumableTag);
     void ClearDiscounts() { discounts.clear(); }
-    void OnPriceOwnershipChange() { wantsRegenerate = true; }
+    // Has the registered grid redraw its prices; without one, asks for a rebuild.
+    void OnPriceOwnershipChange();
     void PlayPurchaseItemSound();
     void PlayPurchaseEffect();
 
@@ -95,7 +103,24 @@ public:
 
     static void describe(eng::TypeBuilder<FrontendConsumablesMediator>& b);
 
+    // The page's views, which register themselves when they start.
+    eng::AssetRef<eng::ui::Atlas> iconAtlas;
+    eng::AssetRef<eng::ui::Atlas> buttonAtlas;
+    eng::Ref<FrontendConsumablesItemPopulator> myItemPopulator;
+    eng::Ref<FrontendConsumablesDiscreteScrollPips> mySelectScrollPips;
+    eng::Ref<FrontendConsumablesItemArrows> upperSelectionArrow;
+    eng::Ref<FrontendConsumablesItemArrows> lowerSelectionArrow;
+
+    void Register(FrontendConsumablesItemPopulator* itemPopulator);
+    void Register(FrontendConsumablesDiscreteScrollPips* inSelectScrollPips);
+    void Register(FrontendConsumablesItemArrows* inItemArrow);
+    void UpdateSelectionArrows(int itemIndex, int numItems);
+    void UpdateSelectionMenu(int numItems);
+    // The group ribbon reports it; nothing here depends on it.
+    void SetUsingInfiniteRibbon(bool /*usingRibbon*/) {}
+
 private:
+    void BuildPipsForGrid();
     CustomisationPlayer* Player();
     void FetchGroups();
 };

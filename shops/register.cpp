@@ -3,6 +3,7 @@
 #include "engine/types/types.hpp"
 #include "shops/frontend_buy_gold.hpp"
 #include "shops/frontend_consumables_mediator.hpp"
+#include "shops/frontend_consumables_views.hpp"
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 #include "shops/frontend_dojo_widgets.hpp"
@@ -133,6 +134,17 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponCustomisationPanelEnabling>("shops.FrontendWeaponCustomisationPanelEnabling");
     eng::register_type<FrontendWeaponsPurchaseTutorialComplete>("shops.FrontendWeaponsPurchaseTutorialComplete");
     eng::register_type<FrontendWeaponsPurchaseLabel>("shops.FrontendWeaponsPurchaseLabel");
+    // The supplies page's views.
+    eng::register_enum<FrontendConsumablesPrice::MoneyType>("shops.FrontendConsumablesPrice.MoneyType",
+                                                            {{"Coins", 0}, {"Gold", 1}, {"Stars", 2}});
+    eng::register_type<FrontendConsumablesRow>("shops.FrontendConsumablesRow");
+    eng::register_type<FrontendConsumablesItemPopulator>("shops.FrontendConsumablesItemPopulator");
+    eng::register_type<FrontendConsumablesPurchaseButton>("shops.FrontendConsumablesPurchaseButton");
+    eng::register_type<FrontendConsumablesSelectorButton>("shops.FrontendConsumablesSelectorButton");
+    eng::register_type<FrontendConsumableSelectionPopulator>("shops.FrontendConsumableSelectionPopulator");
+    eng::register_type<FrontendConsumablesItemArrows>("shops.FrontendConsumablesItemArrows");
+    eng::register_type<FrontendConsumablesDiscreteScrollPips>("shops.FrontendConsumablesDiscreteScrollPips");
+    eng::register_type<FrontendConsumablesPrice>("shops.FrontendConsumablesPrice");
 }
 
 }  // namespace qs

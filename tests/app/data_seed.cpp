@@ -11,6 +11,7 @@
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
+#include "profile/stamina_bridge.hpp"
 
 namespace qs_app_test {
 
@@ -83,7 +84,15 @@ bool DataSeed::WriteTo(const std::filesystem::path& data) {
     eng::SqlitePrefs store(data);
     for (const char* key : kDataSeedKeys)
         if (sim_->prefs().has(key)) store.set_string(key, sim_->prefs().get_string(key));
+    for (const std::string& key : intKeys_)
+        if (sim_->prefs().has(key)) store.set_int(key, sim_->prefs().get_int(key));
     return store.save();
+}
+
+void DataSeed::FillStamina() {
+    if (qs::StaminaBridge* stamina = qs::StaminaBridge::Instance())
+        stamina->AddStamina(stamina->MaxStamina() - stamina->CurrentStamina());
+    intKeys_.emplace_back(qs::StaminaSaveData::StoryStaminaSaveKey);
 }
 
 bool SeedPistolOnly(const std::filesystem::path& data, int rounds) {

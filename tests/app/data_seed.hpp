@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Sim;
@@ -46,8 +47,12 @@ public:
     // False when the store could not be written.
     bool WriteTo(const std::filesystem::path& data);
 
+    // The story stamina filled to its maximum, saved by its own save; WriteTo then writes it too.
+    void FillStamina();
+
 private:
     std::unique_ptr<eng::Sim> sim_;
+    std::vector<std::string> intKeys_;  // whole-number keys a seed method stored
 };
 
 // Seeds `data` as a first start leaves it but for the profile, which owns the pistol's first level

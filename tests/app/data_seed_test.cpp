@@ -10,6 +10,7 @@
 #include "engine/testkit/sim.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
+#include "profile/stamina_bridge.hpp"
 #include "tests/app/app_runner.hpp"
 #include "tests/app/data_seed.hpp"
 
@@ -78,6 +79,34 @@ TEST(DataSeed, SeededMoneyAndWeaponsAreTheProfilesAtTheTitleScreen) {
     EXPECT_EQ(player->GetCurrentGold(), 7);
     EXPECT_TRUE(player->IsWeaponEquipped("SHOTGUN", 0));
     EXPECT_EQ(player->GetWeaponUses("SHOTGUN", 0), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataSeed, FilledStaminaIsStoredAtItsMaximum) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-data-seed-stamina");
+    int max = 0;
+    {
+        qs_app_test::DataSeed seed;
+        qs::StaminaBridge* stamina = qs::StaminaBridge::Instance();
+        ASSERT_NE(stamina, nullptr);
+        max = stamina->MaxStamina();
+        ASSERT_GT(max, 2);
+        stamina->GetStaminaSaveData().ReduceStaminaBy(2);
+        ASSERT_EQ(stamina->CurrentStamina(), max - 2);
+        seed.FillStamina();
+        EXPECT_EQ(stamina->CurrentStamina(), max);
+        ASSERT_TRUE(seed.WriteTo(dir / "data"));
+    }
+    int stored = -1;
+    {
+        eng::SqlitePrefs store(dir / "data");
+        stored = store.get_int(qs::StaminaSaveData::StoryStaminaSaveKey, -1);
+    }
+    fs::remove_all(dir);
+    EXPECT_EQ(stored, max);
 }
 
 }  // namespace

@@ -216,10 +216,14 @@ TEST(SampleCatalogue, BuildsCleanlyWithItsDerivedValues) {
 
     std::shared_ptr<qs::catalogue::ConsumableType> c;
     std::shared_ptr<qs::catalogue::ConsumableGroup> g;
-    ASSERT_TRUE(m.FindConsumableTypeAndGroup("1", c, g));
-    EXPECT_EQ(g->effect, qs::catalogue::ConsumedEffect::Health);
-    EXPECT_TRUE(m.FindConsumableTypeAndGroup("2", c, g));
-    EXPECT_FALSE(m.FindConsumableTypeAndGroup("3", c, g));
+    // Every shipped supply is named, so none takes a running number.
+    for (const char* tag : {"SUP_HEALTH_S", "SUP_HEALTH_L"}) {
+        ASSERT_TRUE(m.FindConsumableTypeAndGroup(tag, c, g)) << tag;
+        EXPECT_EQ(g->effect, qs::catalogue::ConsumedEffect::Health) << tag;
+    }
+    ASSERT_TRUE(m.FindConsumableTypeAndGroup("SUP_STAMINA_3", c, g));
+    EXPECT_EQ(g->effect, qs::catalogue::ConsumedEffect::Stamina);
+    EXPECT_FALSE(m.FindConsumableTypeAndGroup("1", c, g));
 
     EXPECT_EQ(m.GetMaxGearDefence(), 4.0f);
     EXPECT_EQ(m.xpToLevelTable->size(), 10u);

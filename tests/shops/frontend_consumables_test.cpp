@@ -8,6 +8,9 @@
 
 #include "analytics/analytics_submitter.hpp"
 #include "catalogue/rows.hpp"
+#include "core/event_distributor.hpp"
+#include "core/gameplay_event.hpp"
+#include "levels/level_progression_data.hpp"
 #include "messaging/igm_action.hpp"
 #include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_dojo_widgets.hpp"
@@ -243,6 +246,46 @@ TEST_F(Supplies, OnlyMoreThanTwoSecondsOnAnItemReportItsViewingTime) {
     mediator->OnConsumablesMenuDeactivate();
     EXPECT_EQ(menuEvents(), std::vector<std::string>{"Menu.SUP_STAMINA_3"}) << "closing ends the viewing";
     EXPECT_EQ(mediator->currentItemIndex, -1);
+}
+
+}  // namespace supplies_test
+
+namespace supplies_test {
+
+TEST_F(Supplies, AStarPurchaseSpendsNothingAndSucceedsOnceTheTotalReachesThePrice) {
+    std::vector<qs::GameplayEvent::PurchasedThing> bought;
+    qs::EventDistributor::Instance()->RegisterDelegate(
+        qs::EventDistributor::OnEventRecieveDel([&bought](qs::GameplayEventPtr e) {
+            if (e->type != qs::GameplayEvent::Type::Purchase) return;
+            if (const auto* t = std::any_cast<qs::GameplayEvent::PurchasedThing>(&e->additionalInfo))
+                bought.push_back(*t);
+        }));
+    auto setStars = [](int total) {
+        auto& world = qs::LevelProgressionData::GetWorld();
+        world.children.clear();
+        world.children.emplace_back().children.emplace_back().children.emplace_back().children.emplace_back();
+        world.children[0].children[0].children[0].children[0].FloorData.NumStars = total;
+    };
+    shop.profile().currentCoins = 1000;
+    shop.profile().currentGold = 10;
+    std::shared_ptr<qs::catalogue::ConsumableGroup> group;
+    std::shared_ptr<qs::catalogue::ConsumableType> star;
+    ASSERT_TRUE(mediator->GetConsumableInfo(4, group, star));
+
+    setStars(4);
+    EXPECT_EQ(mediator->RequestPurchase(false, 4, 0, true), Result::Failure);
+    shop.sim().step();
+    EXPECT_TRUE(bought.empty());
+    EXPECT_FALSE(shop.profile().HasTemporaryUpgrade(group->effect, star.get()));
+
+    setStars(5);
+    EXPECT_EQ(mediator->RequestPurchase(false, 4, 0, true), Result::Success);
+    shop.sim().step();  // events reach their receivers at the frame's end
+    EXPECT_EQ(shop.profile().currentCoins, 1000);
+    EXPECT_EQ(shop.profile().currentGold, 10);
+    EXPECT_TRUE(shop.profile().HasTemporaryUpgrade(group->effect, star.get()));
+    EXPECT_EQ(bought, std::vector{qs::GameplayEvent::PurchasedThing::Supplies});
+    setStars(0);
 }
 
 }  // namespace supplies_test

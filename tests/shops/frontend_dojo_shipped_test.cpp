@@ -4,16 +4,19 @@
 
 #include <string>
 
+#include "analytics/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
+#include "levels/level_manager.hpp"
 #include "messaging/igm_action.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
+#include "shops/frontend_dojo_widgets.hpp"
 
 namespace {
 
@@ -56,7 +59,13 @@ TEST(ShippedSupplies, EverySupplyOnSaleIsPricedAboveZeroOrNotSoldInThatCurrency)
     ASSERT_NE(opener, nullptr);
     sim.world().send_message(opener, "OnClick");
     sim.steps(2);
-    EXPECT_TRUE(supplies->wantsRegenerate) << "the page's sentry told the shop it opened";
+    // The sentry asked for a rebuild as the page opened, and the grid rebuilt on its next frame,
+    // with the discount given before the opening on its badge.
+    EXPECT_FALSE(supplies->wantsRegenerate);
+    eng::Object* badge = sim.world().find("Panel_Supplies/ItemsPanel/Grid/SUP_HEALTH_S/DISCOUNTED");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->active_self());
+    EXPECT_EQ(badge->find_child("Label")->get<eng::ui::Label>()->text(), "50%\n OFF!");
     sim.world().find("Panel_Supplies")->get<qs::FrontendConsumablesPanelSentry>()->DoMenuExit();
     EXPECT_FALSE(supplies->HasDiscounts());
 }
@@ -123,6 +132,86 @@ TEST(ShippedDojo, ThePageOpensAndItsAttackButtonTrainsALevelThroughItsParts) {
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedDojo, ThePageClosesWhenTheMenuMovesToAnotherScreen) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    eng::World& world = sim.world();
+    eng::Object* dojo = world.find("Panel_Dojo", true);
+    ASSERT_NE(dojo, nullptr);
+    for (const char* screen : {"Button_JumpToSupplies", "Button_JumpToCharacter", "Button_JumpToWeapons"}) {
+        SCOPED_TRACE(screen);
+        world.send_message(world.find("Button_JumpToDojo"), "OnClick");
+        sim.steps(20);
+        ASSERT_TRUE(dojo->active_in_hierarchy());
+        world.send_message(world.find(screen), "OnClick");
+        sim.steps(3);
+        EXPECT_FALSE(dojo->active_in_hierarchy());
+    }
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+TEST(ShippedSupplies, ThePageShowsEachSupplyWithItsPricesOrSoldOutMark) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    eng::World& world = sim.world();
+    world.send_message(world.find("Button_JumpToSupplies"), "OnClick");
+    sim.steps(3);
+    eng::Object* grid = world.find("Panel_Supplies/ItemsPanel/Grid");
+    ASSERT_NE(grid, nullptr);
+    qs::FrontendConsumablesMediator* supplies = qs::FrontendConsumablesMediator::GetFromCustomisationCentral();
+    ASSERT_NE(supplies, nullptr);
+    EXPECT_EQ(int(grid->children().size()), supplies->GetNumItems());
+    auto text = [&](const char* path) {
+        eng::Object* o = grid->find_child(path);
+        const eng::ui::Label* label = o ? o->get<eng::ui::Label>() : nullptr;
+        return label ? label->visible_text() : std::string("<none>");
+    };
+    auto shown = [&](const char* path) {
+        eng::Object* o = grid->find_child(path);
+        return o && o->active_self();
+    };
+    EXPECT_EQ(text("SUP_HEALTH_S/Label_TITLE"), "Small Medkit");
+    EXPECT_EQ(text("SUP_HEALTH_S/Button_Purchase_Coin/WEAPON_PRICE_COIN"), "{300");
+    EXPECT_FALSE(shown("SUP_HEALTH_S/Button_Purchase_Gold")) << "not sold for gold";
+    EXPECT_FALSE(shown("SUP_HEALTH_S/Duration"));
+    EXPECT_TRUE(shown("SUP_STAMINA_3/Sprite_SOLDOUT")) << "stamina is full";
+    EXPECT_FALSE(shown("SUP_STAMINA_3/Button_Purchase_Gold"));
+    EXPECT_NE(world.find("Panel_Supplies/GroupsPanel/Groups"), nullptr);
+    EXPECT_GT(world.find("Panel_Supplies/GroupsPanel/Groups")->children().size(), 0u);
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedDojo, TheTutorialPressFallingThroughLoadsTheLatestLevel) {
+    eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    qs::LevelManager* levels = qs::LevelManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_TRUE(levels->LatestLevel().has_value()) << "a fresh profile's latest level is the first floor";
+    eng::Object* button = sim.world().find("Button_BuyAttack", true);
+    ASSERT_NE(button, nullptr);
+    auto* tutorial = button->get<qs::FrontendDojoPurchaseTutorialTrigger>();
+    ASSERT_NE(tutorial, nullptr);
+    const int dojoIds = qs::AnalyticsSubmitter::DojoSwrveIDUpdates();
+    tutorial->OnFailureFallback();
+    EXPECT_EQ(qs::AnalyticsSubmitter::DojoSwrveIDUpdates(), dojoIds + 1);
+    EXPECT_TRUE(sim.step_until([&] { return sim.engine().active_scene() != "MainMenu"; }, 10))
+        << "the menu gave way to the latest level";
 }
 
 }  // namespace

@@ -9,8 +9,13 @@
 
 #include "analytics/analytics_submitter.hpp"
 #include "catalogue/rows.hpp"
+#include "core/event_distributor.hpp"
+#include "core/gameplay_event.hpp"
 #include "core/localization.hpp"
+#include "engine/fsm/fsm.hpp"
 #include "engine/ui/widgets.hpp"
+#include "frontend/frontend_failure_panels.hpp"
+#include "frontend/frontend_gold_failure_panel.hpp"
 #include "messaging/igm_action.hpp"
 #include "messaging/igm_manager.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
@@ -275,6 +280,93 @@ TEST_F(Dojo, TheTutorialPressTopsUpTheCoinsOnlyBeforeAnyAttackTraining) {
     tutorial->OnFailureFallback();
     EXPECT_EQ(qs::AnalyticsSubmitter::DojoSwrveIDUpdates(), dojoIds + 1);
     EXPECT_EQ(qs::AnalyticsSubmitter::ItemSwrveIDUpdates(), itemIds + 1);
+}
+
+}  // namespace dojo_test
+
+namespace dojo_test {
+
+// A machine on its own object that takes the events named, as the page's and the panels' do.
+eng::fsm::Fsm* DojoTestMachine(eng::World& world, const std::string& name, std::initializer_list<const char*> events) {
+    auto* fsm = world.create_object(name)->add<eng::fsm::Fsm>();
+    fsm->add_state("Idle");
+    for (const char* e : events) fsm->add_global(e, "Idle");
+    return fsm;
+}
+
+int DojoTestEventsSent(const eng::fsm::Fsm* fsm, const std::string& event) {
+    int n = 0;
+    for (const std::string& h : fsm->history()) n += h == "event:" + event;
+    return n;
+}
+
+TEST_F(Dojo, APurchaseSendsTheSkillsUpgradeEventAndTellsThePage) {
+    withDefence();
+    FrontendDojoMediator& m = open();
+    eng::fsm::Fsm* page = DojoTestMachine(shop.sim().world(), "DojoPage", {"DojoPurchaseMade"});
+    m.fsm = eng::Ref<eng::fsm::Fsm>(page);
+    std::vector<qs::GameplayEvent::PurchasedThing> upgrades;
+    qs::EventDistributor::Instance()->RegisterDelegate(
+        qs::EventDistributor::OnEventRecieveDel([&upgrades](qs::GameplayEventPtr e) {
+            if (e->type != qs::GameplayEvent::Type::Upgrade) return;
+            if (const auto* t = std::any_cast<qs::GameplayEvent::PurchasedThing>(&e->additionalInfo))
+                upgrades.push_back(*t);
+        }));
+    shop.sim().step();
+    shop.profile().currentCoins = 5000;
+    ASSERT_TRUE(m.RequestPurchase(Skill::Attack, true));
+    ASSERT_TRUE(m.RequestPurchase(Skill::Defense, true));
+    shop.sim().step();  // events reach their receivers at the frame's end
+    EXPECT_EQ(upgrades,
+              (std::vector{qs::GameplayEvent::PurchasedThing::Power, qs::GameplayEvent::PurchasedThing::Defence}));
+    EXPECT_EQ(DojoTestEventsSent(page, "DojoPurchaseMade"), 2);
+
+    shop.profile().currentCoins = 0;
+    EXPECT_FALSE(m.RequestPurchase(Skill::Attack, true));
+    shop.sim().step();
+    EXPECT_EQ(upgrades.size(), 2u) << "a refused purchase sends nothing";
+    EXPECT_EQ(DojoTestEventsSent(page, "DojoPurchaseMade"), 2);
+}
+
+TEST_F(Dojo, TheBuyButtonPaysGoldOnlyWhereNoCoinPriceIsAndShowsThatCurrencysPanel) {
+    FrontendDojoMediator& m = open();
+    eng::World& world = shop.sim().world();
+    eng::fsm::Fsm* coinPanel = DojoTestMachine(world, "CoinPanel", {"TriggerCoinFailurePanel"});
+    coinPanel->object().add<qs::FrontendCoinFailurePanel>();
+    eng::fsm::Fsm* goldPanel = DojoTestMachine(world, "GoldPanel", {"TriggerGoldFailurePanel"});
+    goldPanel->object().add<qs::FrontendGoldFailurePanel>();
+    eng::Object* igmHost = world.create_object("InGameMessaging");
+    auto* igm = igmHost->add<qs::IGMManager>();
+    auto* button = world.create_object("Button_BuyAttack")->add<qs::FrontendDojoPurchaseButton>();
+    shop.sim().step();
+
+    struct Case {
+        const char* name;
+        int coinPrice, goldPrice, coins, gold;
+        int coinsAfter, goldAfter, coinPanels, goldPanels;
+    };
+    const Case cases[] = {
+        {"coins short", 500, 10, 100, 100, 100, 100, 1, 0},
+        {"no coin price, gold short", -1, 10, 1000, 5, 1000, 5, 0, 1},
+        {"no coin price, gold paid", -1, 10, 1000, 50, 1000, 40, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.nextAttackIncreaseCoin = c.coinPrice;
+        m.nextAttackIncreaseGold = c.goldPrice;
+        shop.profile().currentCoins = c.coins;
+        shop.profile().currentGold = c.gold;
+        const int coinShown = DojoTestEventsSent(coinPanel, "TriggerCoinFailurePanel");
+        const int goldShown = DojoTestEventsSent(goldPanel, "TriggerGoldFailurePanel");
+        const int attackSeen = igm->skillPowerPurchasesSeen;
+        button->OnClick();
+        shop.sim().steps(2);
+        EXPECT_EQ(shop.profile().currentCoins, c.coinsAfter);
+        EXPECT_EQ(shop.profile().currentGold, c.goldAfter);
+        EXPECT_EQ(DojoTestEventsSent(coinPanel, "TriggerCoinFailurePanel"), coinShown + c.coinPanels);
+        EXPECT_EQ(DojoTestEventsSent(goldPanel, "TriggerGoldFailurePanel"), goldShown + c.goldPanels);
+        EXPECT_EQ(igm->skillPowerPurchasesSeen, attackSeen + (c.coinPanels + c.goldPanels == 0 ? 1 : 0));
+    }
 }
 
 }  // namespace dojo_test
