@@ -51,8 +51,8 @@ std::string AttributeGeneralText(double value, int digits, const eng::Culture& c
 }
 
 void AppendAttributeJsonString(std::string& out, std::string_view utf8) {
-    constexpr char kHex[] = "0123456789abcdef";
-    const auto unit = [&out, &kHex](uint32_t u) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto unit = [&out](uint32_t u) {
         out += "\\u";
         out += kHex[(u >> 12) & 0xF];
         out += kHex[(u >> 8) & 0xF];
