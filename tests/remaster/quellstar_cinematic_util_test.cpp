@@ -13,22 +13,22 @@ namespace {
 
 using qs::QuellstarCinematicUtil;
 
-struct PlacedObject {
+struct CinematicPlacedObject {
     std::string name;
     std::string tag = "Untagged";
     bool shot = false;  // carries a PlayCinematicShot, disabled as placed cinematics are authored
     bool active = true;
 };
 
-struct FindCase {
+struct CinematicFindCase {
     const char* what;
-    std::vector<PlacedObject> objects;
+    std::vector<CinematicPlacedObject> objects;
     std::string tag;
     std::string picked;  // empty: none
     std::string line;    // the whole find line; empty: no find line at all
 };
 
-std::vector<std::string> FindLines(const eng::Sim& sim) {
+std::vector<std::string> CinematicFindLines(const eng::Sim& sim) {
     std::vector<std::string> out;
     for (const eng::LogRecord& r : sim.log())
         if (r.text.rfind("[QS-DIAG-FIND]", 0) == 0) out.push_back(r.text);
@@ -38,7 +38,7 @@ std::vector<std::string> FindLines(const eng::Sim& sim) {
 TEST(QuellstarCinematicUtil, PicksTheCinematicTheTagNames) {
     register_game_types();
     const std::string intro = "IntroCinematic";
-    const std::vector<FindCase> cases = {
+    const std::vector<CinematicFindCase> cases = {
         {"the intro-named one of two on one tag",
          {{"Cin_Outro_A", intro}, {"Cin_Intro_B", intro}},
          intro,
@@ -92,17 +92,22 @@ TEST(QuellstarCinematicUtil, PicksTheCinematicTheTagNames) {
          "IntroUndeclared",
          "Boss_Intro",
          "[QS-DIAG-FIND] tag=IntroUndeclared tagged=0 picked=Boss_Intro"},
+        {"a tag that is not ASCII, its ASCII letters lowered",
+         {{"Boss_Intro", "Untagged", true}},
+         "\xC3\x84INTRO\xFF",
+         "Boss_Intro",
+         "[QS-DIAG-FIND] tag=\xC3\x84INTRO\xFF tagged=0 picked=Boss_Intro"},
         {"bytes past ASCII are kept as they are",
          {{"\xC3\x84Intro\xFF", intro}},
          intro,
          "\xC3\x84Intro\xFF",
          "[QS-DIAG-FIND] tag=IntroCinematic tagged=1 picked=\xC3\x84Intro\xFF"},
     };
-    for (const FindCase& c : cases) {
+    for (const CinematicFindCase& c : cases) {
         SCOPED_TRACE(c.what);
         eng::Sim sim;
         for (const char* t : {"IntroCinematic", "OutroCinematic", "MainCamera"}) sim.world().declare_tag(t);
-        for (const PlacedObject& p : c.objects) {
+        for (const CinematicPlacedObject& p : c.objects) {
             eng::Object* o = sim.world().create_object(p.name);
             o->set_tag(p.tag);
             if (p.shot) o->add<qs::PlayCinematicShot>()->set_enabled(false);
@@ -110,7 +115,7 @@ TEST(QuellstarCinematicUtil, PicksTheCinematicTheTagNames) {
         }
         eng::Object* found = QuellstarCinematicUtil::Find(sim.world(), c.tag);
         EXPECT_EQ(found ? found->name() : std::string(), c.picked);
-        const std::vector<std::string> lines = FindLines(sim);
+        const std::vector<std::string> lines = CinematicFindLines(sim);
         if (c.line.empty()) {
             EXPECT_TRUE(lines.empty()) << lines.front();
         } else {
