@@ -12,6 +12,7 @@
 #include "levels/register.hpp"
 #include "messaging/register.hpp"
 #include "profile/register.hpp"
+#include "remaster/register.hpp"
 #include "shops/register.hpp"
 #include "social/register.hpp"
 #include "store/register.hpp"
@@ -37,4 +38,5 @@ void register_game_types() {
     qs::register_analytics_types();
     qs::register_social_types();
     qs::register_store_types();
+    qs::register_remaster_types();
 }

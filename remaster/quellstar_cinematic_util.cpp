@@ -6,6 +6,7 @@
 #include "core/rv_extensions.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
+#include "engine/types/types.hpp"
 #include "engine/world/world.hpp"
 #include "fmt/format.h"
 #include "levels/play_cinematic_shot.hpp"
@@ -13,11 +14,27 @@
 namespace qs {
 namespace {
 
-std::string LowerCaseName(const eng::Object& object) { return eng::ascii_lower(object.name()); }
-
-bool NamedSo(const eng::Object& object, std::string_view wanted, std::string_view unwanted) {
-    const std::string name = LowerCaseName(object);
+bool CinematicNamedSo(const eng::Object& object, std::string_view wanted, std::string_view unwanted) {
+    const std::string name = eng::ascii_lower(object.name());
     return name.find(wanted) != std::string::npos && name.find(unwanted) == std::string::npos;
+}
+
+bool CinematicNameLacks(const eng::Object& object, std::string_view unwanted) {
+    return eng::ascii_lower(object.name()).find(unwanted) == std::string::npos;
+}
+
+// A placed cinematic is authored disabled until it plays, so the component's own switch does not
+// count; its object must be in play.
+eng::Object* FirstCinematicShotNamedSo(const eng::World& world, std::string_view wanted, std::string_view unwanted) {
+    const eng::TypeInfo* shotType = eng::type_of<PlayCinematicShot>();
+    if (!shotType) return nullptr;
+    for (eng::Component* c : world.live_of(*shotType)) {
+        if (!c) continue;
+        eng::Object& o = c->object();
+        if (o.hidden() || !o.active_in_hierarchy()) continue;
+        if (CinematicNamedSo(o, wanted, unwanted)) return &o;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -27,23 +44,18 @@ eng::Object* QuellstarCinematicUtil::Find(eng::World& world, std::string_view ta
     if (RVExtensions::IsTagValid(tag) && world.is_tag_declared(tag)) tagged = world.find_all_with_tag(tag);
     const std::string lowerTag = eng::ascii_lower(tag);
     const bool intro = lowerTag.find("intro") != std::string::npos;
-    const bool outro = lowerTag.find("outro") != std::string::npos;
+    const bool outro = !intro && lowerTag.find("outro") != std::string::npos;
+    if (!intro && !outro) return tagged.empty() ? nullptr : tagged.front();
 
+    const std::string_view wanted = intro ? "intro" : "outro";
+    const std::string_view unwanted = intro ? "outro" : "intro";
     eng::Object* picked = nullptr;
-    if (!intro && !outro) {
-        if (!tagged.empty()) picked = tagged.front();
-    } else {
-        const std::string_view wanted = intro ? "intro" : "outro";
-        const std::string_view unwanted = intro ? "outro" : "intro";
+    for (eng::Object* o : tagged)
+        if (!picked && CinematicNamedSo(*o, wanted, unwanted)) picked = o;
+    if (!picked) picked = FirstCinematicShotNamedSo(world, wanted, unwanted);
+    if (!picked)
         for (eng::Object* o : tagged)
-            if (!picked && NamedSo(*o, wanted, unwanted)) picked = o;
-        if (!picked)
-            for (PlayCinematicShot* shot : world.find_all<PlayCinematicShot>(true))
-                if (!picked && NamedSo(shot->object(), wanted, unwanted)) picked = &shot->object();
-        if (!picked)
-            for (eng::Object* o : tagged)
-                if (!picked && LowerCaseName(*o).find(unwanted) == std::string::npos) picked = o;
-    }
+            if (!picked && CinematicNameLacks(*o, unwanted)) picked = o;
     eng::Log::info(fmt::format("[QS-DIAG-FIND] tag={} tagged={} picked={}", tag, tagged.size(),
                                picked ? picked->name() : std::string("none")));
     return picked;

@@ -12,10 +12,12 @@ namespace qs {
 
 class QuellstarCinematicUtil {
 public:
-    // A tag naming neither "intro" nor "outro" gives its first object. Otherwise, with the word
-    // it names wanted and the other unwanted: the first tagged object whose name has the wanted
-    // word and not the other, else the first cinematic in the scene so named, else the first
-    // tagged object without the unwanted word. Logs what it picked; none for an unknown tag.
+    // Only active objects count. A tag naming neither "intro" nor "outro" gives its first
+    // object, silently. Otherwise, with the word it names wanted and the other unwanted: the
+    // first tagged object whose name has the wanted word and not the other, else the first
+    // cinematic in play so named (tagged or not, its component enabled or not), else the first
+    // tagged object without the unwanted word; the pick is logged. Names and tag are compared
+    // with ASCII letters lowered; an undeclared tag tags nothing.
     static eng::Object* Find(eng::World& world, std::string_view tag);
 };
 

@@ -13,9 +13,9 @@ TEST(BossFloorRun, TheScriptedBossFloorOpensOnItsIntroCinematic) {
     ASSERT_EQ(r.code, 0) << r.output;
     size_t at = 0;
     for (const char* line :
-         {"scene \"Lighthouse_Floor3\" loaded", "[QS-DIAG-FIND] tag=IntroCinematic tagged=1 picked=IntroCinematic",
-          "[QS-DIAG-INTRO] LevelFlowIntroCinematic.Start for IntroCinematic",
-          "[QS-DIAG-CIN] PlayCinematicShot.Start on IntroCinematic"}) {
+         {"scene \"Lighthouse_Floor3\" loaded", "[QS-DIAG-FIND] tag=IntroCinematic tagged=2 picked=Cinematic_Intro",
+          "[QS-DIAG-INTRO] LevelFlowIntroCinematic.Start for Cinematic_Intro",
+          "[QS-DIAG-CIN] PlayCinematicShot.Start on Cinematic_Intro"}) {
         SCOPED_TRACE(line);
         const size_t found = r.output.find(line, at);
         ASSERT_NE(found, std::string::npos) << r.output;

@@ -1,6 +1,6 @@
 // The Lighthouse played on through the executable: the first floor's run, then on the same folder
 // the tutorial floor through its lessons and star panels, the boss floor through its section change
-// and boss wave, and the fourth floor's plain fight. Both
+// and boss wave, its intro and outro told apart under one tag, and the fourth floor's plain fight. Both
 // strict runs (any error line fails them) get through cleanly, and what they save reads back.
 #include <gtest/gtest.h>
 
@@ -58,6 +58,13 @@ TEST(LighthouseRun, TheTutorialAndFourthFloorsFollowTheFirstOnItsFolder) {
                                  {"[QS-DIAG-LVL] Level.LastFlowComplete called", "[QS-DIAG] LevelComplete called from:",
                                   "scene \"LoadingMap\" loaded", "scene \"MainMenu\" loaded"},
                                  fourth);
+
+    // The boss floor's two cinematics share the intro tag; each end of the floor plays its own.
+    ExpectLighthouseLinesInOrder(
+        r.output,
+        {"scene \"Lighthouse_Floor3\" loaded", "[QS-DIAG-FIND] tag=IntroCinematic tagged=2 picked=Cinematic_Intro",
+         "[QS-DIAG-FIND] tag=OutroCinematic tagged=0 picked=Cinematic_Outro",
+         "[QS-DIAG] LevelComplete called from:", "scene \"Lighthouse_Floor4\" loaded"});
 
     const std::string& tutorial = stored["TutorialState"];
     EXPECT_NE(tutorial.find("|Stage|Tutorial_TapRight|Completed|True|Index|0|"), std::string::npos) << tutorial;

@@ -73,13 +73,16 @@ TEST(ShippedBossFloor, TheFloorPlaysFromItsIntroThroughTheSectionChangeToTheOutr
     eng::World& world = sim.world();
 
     // The intro: three seconds with input off and the mode held, then everything back.
-    ASSERT_TRUE(sim.step_until([&] { return sim.logged("[QS-DIAG-CIN] PlayCinematicShot.Start on IntroCinematic"); }));
-    ASSERT_NE(world.find("IntroCinematic"), nullptr);
+    ASSERT_TRUE(sim.step_until([&] { return sim.logged("[QS-DIAG-CIN] PlayCinematicShot.Start on Cinematic_Intro"); }));
+    // Both cinematics carry the intro tag; the intro step plays the one named so.
+    EXPECT_TRUE(sim.logged("[QS-DIAG-FIND] tag=IntroCinematic tagged=2 picked=Cinematic_Intro"));
+    EXPECT_FALSE(sim.logged("[QS-DIAG-CIN] PlayCinematicShot.Start on Cinematic_Outro"));
+    ASSERT_NE(world.find("Cinematic_Intro"), nullptr);
     const double introStart = run.Now();
     bool inputStayedOff = true;
     ASSERT_TRUE(sim.step_until(
         [&] {
-            if (!world.find("IntroCinematic")) return true;
+            if (!world.find("Cinematic_Intro")) return true;
             inputStayedOff = inputStayedOff && BossFloorInputOff() && BossFloorModeOn();
             return false;
         },
@@ -143,7 +146,8 @@ TEST(ShippedBossFloor, TheFloorPlaysFromItsIntroThroughTheSectionChangeToTheOutr
 
     // The boss's defeat: the outro plays and completes the floor two seconds in.
     ASSERT_TRUE(
-        run.FightUntil([&] { return sim.logged("[QS-DIAG-CIN] PlayCinematicShot.Start on OutroCinematic"); }, 30));
+        run.FightUntil([&] { return sim.logged("[QS-DIAG-CIN] PlayCinematicShot.Start on Cinematic_Outro"); }, 30));
+    EXPECT_TRUE(sim.logged("[QS-DIAG-FIND] tag=OutroCinematic tagged=0 picked=Cinematic_Outro"));
     EXPECT_EQ(run.Kills(), 4);
     EXPECT_FALSE(sim.logged("[QS-DIAG] LevelComplete called from:"));
     const double outroStart = run.Now();

@@ -79,7 +79,7 @@ TEST(ShippedCamera, TheBossFloorsIntroRigBlendsOntoTheGameplayCameraAndTheBossDr
     ASSERT_TRUE(run.BootToTitle());
     ASSERT_TRUE(run.LoadBossFloor());
     eng::World& world = sim.world();
-    eng::Object* lensObject = world.find("IntroCinematic/Rig/Lens");
+    eng::Object* lensObject = world.find("Cinematic_Intro/Rig/Lens");
     ASSERT_NE(lensObject, nullptr);
     auto* lens = lensObject->get<qs::CinematicCamera>();
     ASSERT_NE(lens, nullptr);

@@ -117,8 +117,8 @@ TEST(ShippedCinematics, EveryNamedCinematicPlaysAndEverySequenceReachesItsEnd) {
     // The boss floor opens and closes on its cinematics; the plain fights have none.
     std::set<std::string> where;
     for (const auto& entry : tagged) where.insert(entry.first);
-    EXPECT_EQ(where.count("Lighthouse_Floor3/IntroCinematic"), 1u);
-    EXPECT_EQ(where.count("Lighthouse_Floor3/OutroCinematic"), 1u);
+    EXPECT_EQ(where.count("Lighthouse_Floor3/Cinematic_Intro"), 1u);
+    EXPECT_EQ(where.count("Lighthouse_Floor3/Cinematic_Outro"), 1u);
     for (const std::string& name : where)
         EXPECT_TRUE(name.rfind("Lighthouse_Floor1/", 0) != 0 && name.rfind("Lighthouse_Floor4/", 0) != 0) << name;
     for (const auto& [where, shot] : tagged) {

@@ -73,7 +73,9 @@ TEST(ShippedStarPanelFloors, OnlyThePlainFightsGoWithoutPanelsAndEveryOtherFloor
             EXPECT_EQ(plan.introCinematics, 0);
         } else {
             EXPECT_EQ(prefabs.count("hud/StarPanels"), 1u);
-            EXPECT_EQ(plan.introCinematics, 1) << "nothing would fire the intro panel";
+            // The boss floor's outro carries the intro tag too; the lookup tells the two apart by name.
+            EXPECT_EQ(plan.introCinematics, floor == "Lighthouse_Floor3" ? 2 : 1)
+                << "nothing would fire the intro panel";
         }
     }
 

@@ -191,7 +191,9 @@ expect-floor 0 0 1 completed
 # kicks ahead and behind in turn, the brute still to come; after the taunt the next-section
 # button shows, and its click leads to the section change and the boss's intro, which hides the
 # HUD. The HUD is back with the brute's bar under the player's panel; kicks put the brute down,
-# and the floor ends on the outro star panel.
+# and the floor ends on the outro star panel. Both cinematics carry the intro tag: the floor's
+# start picks the intro among the two by its name, and its end, whose tag nothing carries, the
+# outro among the floor's cinematics.
 load-level 0 0 2
 wait 2
 expect-log scene "Lighthouse_Floor3" loaded
@@ -747,6 +749,8 @@ wait 0.5
 wait-active 20 StarPanels(Clone)/OutroPanel
 click StarPanels(Clone)/OutroPanel/Button_OutroContinue
 wait 3
+expect-log [QS-DIAG-FIND] tag=IntroCinematic tagged=2 picked=Cinematic_Intro
+expect-log [QS-DIAG-FIND] tag=OutroCinematic tagged=0 picked=Cinematic_Outro
 expect-floor 0 0 2 completed
 # The fourth floor, the second plain fight: two thugs, then three, two at a time, all from the
 # right, beaten by right taps; the last kill ends the floor with no panel to answer.
