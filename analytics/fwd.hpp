@@ -4,12 +4,12 @@
 
 namespace qs {
 
-// analytics/analytics_submitter.hpp
+// analytics/core/analytics_submitter.hpp
 struct CollectedPerk;
 class EndlessModeRedeemMysteryItemEvent;
 class AnalyticsSubmitter;
 
-// analytics/currency_events.hpp
+// analytics/events/currency_events.hpp
 struct CampaignProgress;
 struct TimeOfDay;
 struct CurrencyReportState;
@@ -19,25 +19,25 @@ struct PurchasedAnyAnalyticsEvent;
 struct PurchasedCurrencyAnalyticsEvent;
 struct IntroMovieAnalyticsEvent;
 
-// analytics/endless_purchase_analytics_container.hpp
+// analytics/collectors/endless_purchase_analytics_container.hpp
 class EndlessPurchaseAnalyticsContainer;
 
-// analytics/first_contact_type.hpp
+// analytics/attributes/first_contact_type.hpp
 struct FirstContactType;
 
-// analytics/floor_id.hpp
+// analytics/attributes/floor_id.hpp
 struct FloorId;
 
-// analytics/level_analytics.hpp
+// analytics/collectors/level_analytics.hpp
 class LevelAnalytics;
 
-// analytics/num_kicks_executed.hpp
+// analytics/attributes/num_kicks_executed.hpp
 struct NumKicksExecuted;
 
-// analytics/recommendation_item_event.hpp
+// analytics/events/recommendation_item_event.hpp
 class RecommendationItemAnalyticsEvent;
 
-// analytics/swrve_analytics_provider.hpp
+// analytics/core/swrve_analytics_provider.hpp
 class SwrveAnalyticsProvider;
 
 }  // namespace qs

@@ -1,8 +1,8 @@
 #include "analytics/register.hpp"
 
-#include "analytics/endless_analytics_submitter.hpp"
-#include "analytics/enemy_type_hit.hpp"
-#include "analytics/num_kicks_executed.hpp"
+#include "analytics/attributes/enemy_type_hit.hpp"
+#include "analytics/attributes/num_kicks_executed.hpp"
+#include "analytics/collectors/endless_analytics_submitter.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {

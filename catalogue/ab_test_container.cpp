@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "analytics/floor_id.hpp"
+#include "analytics/attributes/floor_id.hpp"
 #include "catalogue/texts.hpp"
 #include "engine/core/text.hpp"
 #include "engine/world/world.hpp"

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "catalogue/ab_test_container.hpp"
 #include "catalogue/int_conversions.hpp"
 #include "catalogue/texts.hpp"

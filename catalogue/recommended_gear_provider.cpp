@@ -1,7 +1,7 @@
 #include "catalogue/recommended_gear_provider.hpp"
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/recommendation_item_event.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/recommendation_item_event.hpp"
 #include "assets/custom_object_manager.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "engine/types/types.hpp"

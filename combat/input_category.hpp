@@ -4,7 +4,7 @@
 // "InputCategory" from the resources.
 #include <vector>
 
-#include "analytics/num_kicks_executed.hpp"
+#include "analytics/attributes/num_kicks_executed.hpp"
 #include "combat/attack_tag.hpp"
 #include "engine/content/asset.hpp"
 

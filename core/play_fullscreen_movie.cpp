@@ -3,8 +3,8 @@
 #include <exception>
 #include <filesystem>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/currency_events.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/currency_events.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/fakes.hpp"
 #include "engine/platform/platform.hpp"

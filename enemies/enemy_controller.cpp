@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "combat/character_body.hpp"
 #include "combat/character_tag.hpp"
 #include "combat/combat_controller.hpp"

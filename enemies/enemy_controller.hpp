@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/enemy_type_hit.hpp"
+#include "analytics/attributes/enemy_type_hit.hpp"
 #include "combat/attack_parameters.hpp"
 #include "combat/attack_tag.hpp"
 #include "combat/combat_attack.hpp"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "analytics/enemy_type_hit.hpp"
+#include "analytics/attributes/enemy_type_hit.hpp"
 #include "combat/combat_attack.hpp"
 #include "core/scheduled_action.hpp"
 #include "engine/content/asset.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/enemy_type_hit.hpp"
+#include "analytics/attributes/enemy_type_hit.hpp"
 #include "core/action_interfaces.hpp"
 #include "core/rv_state_machine.hpp"
 #include "enemies/projectile.hpp"

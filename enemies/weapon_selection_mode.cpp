@@ -1,7 +1,7 @@
 #include "enemies/weapon_selection_mode.hpp"
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/weapon_use_event.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/weapon_use_event.hpp"
 #include "combat/singleton_lookup.hpp"
 #include "core/rv_extensions.hpp"
 #include "enemies/enemy_controller.hpp"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/singleton_lookup.hpp"
 #include "core/boot.hpp"
 #include "enemies/enemy_intro_manager.hpp"

@@ -1,7 +1,7 @@
 #include "frontend/frontend_endless_analytics.hpp"
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/endless_discovery_events.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/endless_discovery_events.hpp"
 #include "engine/types/types.hpp"
 #include "profile/customisation_player.hpp"
 

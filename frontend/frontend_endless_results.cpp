@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/endless_success_screen_event.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/endless_success_screen_event.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/int_conversions.hpp"
 #include "engine/core/log.hpp"

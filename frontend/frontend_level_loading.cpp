@@ -1,6 +1,6 @@
 #include "frontend/frontend_level_loading.hpp"
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/singleton_lookup.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"

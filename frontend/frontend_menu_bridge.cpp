@@ -1,6 +1,6 @@
 #include "frontend/frontend_menu_bridge.hpp"
 
-#include "analytics/endless_purchase_analytics_container.hpp"
+#include "analytics/collectors/endless_purchase_analytics_container.hpp"
 #include "core/locale_manager.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/types/types.hpp"

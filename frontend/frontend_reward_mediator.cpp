@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/skip_screen_event.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/skip_screen_event.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/int_conversions.hpp"

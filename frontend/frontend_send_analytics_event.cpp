@@ -1,6 +1,6 @@
 #include "frontend/frontend_send_analytics_event.hpp"
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {

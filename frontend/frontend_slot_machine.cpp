@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "catalogue/ab_test_container.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "core/locale_manager.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "analytics/slot_machine_analytics_sender.hpp"
+#include "analytics/collectors/slot_machine_analytics_sender.hpp"
 #include "engine/content/asset.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/fsm/fsm.hpp"

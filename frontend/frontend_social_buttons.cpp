@@ -1,6 +1,6 @@
 #include "frontend/frontend_social_buttons.hpp"
 
-#include "analytics/social_events.hpp"
+#include "analytics/events/social_events.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/types/types.hpp"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/types/types.hpp"

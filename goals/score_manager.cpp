@@ -4,7 +4,7 @@
 #include <any>
 #include <cmath>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "catalogue/ab_test_container.hpp"
 #include "catalogue/int_conversions.hpp"
 #include "combat/combat_health.hpp"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/tutorial_smart_bomb_event.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/tutorial_smart_bomb_event.hpp"
 #include "combat/combat_health.hpp"
 #include "enemies/enemy_controller.hpp"
 #include "enemies/projectile_bridge.hpp"

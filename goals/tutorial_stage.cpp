@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <any>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/tutorial_action_events.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/tutorial_action_events.hpp"
 #include "combat/attack_parameters.hpp"
 #include "combat/combat_attack.hpp"
 #include "combat/input_facade.hpp"

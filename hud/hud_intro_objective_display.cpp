@@ -1,6 +1,6 @@
 #include "hud/hud_intro_objective_display.hpp"
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/input_facade.hpp"
 #include "core/gameplay_event.hpp"
 #include "core/text_case.hpp"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/skip_screen_event.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/skip_screen_event.hpp"
 #include "core/text_case.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/types/types.hpp"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/endless_analytics_submitter.hpp"
+#include "analytics/collectors/endless_analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "combat/player_controller.hpp"
 #include "core/scene_helpers.hpp"

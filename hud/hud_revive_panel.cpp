@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "analytics/endless_analytics_submitter.hpp"
+#include "analytics/collectors/endless_analytics_submitter.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "core/scene_helpers.hpp"
 #include "engine/audio/audio.hpp"

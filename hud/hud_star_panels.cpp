@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "analytics/level_analytics.hpp"
+#include "analytics/collectors/level_analytics.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "combat/input_facade.hpp"
 #include "core/locale_manager.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 
 #include "core/localization.hpp"
 #include "engine/core/log.hpp"

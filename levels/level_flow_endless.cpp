@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "analytics/endless_analytics_submitter.hpp"
+#include "analytics/collectors/endless_analytics_submitter.hpp"
 #include "combat/player_controller.hpp"
 #include "core/noise.hpp"
 #include "engine/content/content.hpp"

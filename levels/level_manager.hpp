@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "analytics/level_analytics.hpp"
+#include "analytics/collectors/level_analytics.hpp"
 #include "assets/custom_character_name.hpp"
 #include "combat/fwd.hpp"
 #include "core/fwd.hpp"

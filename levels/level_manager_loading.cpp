@@ -2,8 +2,8 @@
 // load, then the floor scene with its flows; and the way back to the menus.
 #include <fmt/format.h>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/switched_mode_event.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/switched_mode_event.hpp"
 #include "assets/custom_object_manager.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/singleton_lookup.hpp"

@@ -2,7 +2,7 @@
 // reward-screen step they share, the time-out, revive and pause.
 #include <fmt/format.h>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/input_facade.hpp"
 #include "combat/singleton_lookup.hpp"
 #include "core/rv_chronomatic.hpp"

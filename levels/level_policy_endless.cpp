@@ -1,8 +1,8 @@
 #include "levels/level_policy_endless.hpp"
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/endless_purchase_analytics_container.hpp"
-#include "analytics/level_analytics.hpp"
+#include "analytics/collectors/endless_purchase_analytics_container.hpp"
+#include "analytics/collectors/level_analytics.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/singleton_lookup.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_intro_manager.hpp"

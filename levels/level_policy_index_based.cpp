@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/floor_events.hpp"
-#include "analytics/level_analytics.hpp"
+#include "analytics/collectors/level_analytics.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/floor_events.hpp"
 #include "combat/singleton_lookup.hpp"
 #include "enemies/ai_coordinator.hpp"
 #include "enemies/enemy_intro_manager.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analytics/endless_purchase_analytics_container.hpp"
+#include "analytics/collectors/endless_purchase_analytics_container.hpp"
 #include "combat/rv_input.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"

@@ -1,8 +1,8 @@
 // The profile's currencies, experience, dojo skills and the flags other subsystems set.
 #include <memory>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/currency_events.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/currency_events.hpp"
 #include "core/event_distributor.hpp"
 #include "core/locale_manager.hpp"
 #include "engine/locale/locale.hpp"

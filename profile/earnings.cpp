@@ -3,8 +3,8 @@
 // reported; coins also count towards the challenges.
 #include <memory>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/currency_events.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/currency_events.hpp"
 #include "core/event_distributor.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"

@@ -1,5 +1,5 @@
 // Purchases: paying, and how bought, granted and found things enter the profile.
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/player_controller.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/types/types.hpp"

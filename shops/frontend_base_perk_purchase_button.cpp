@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/content/content.hpp"

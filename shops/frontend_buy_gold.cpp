@@ -1,7 +1,7 @@
 #include "shops/frontend_buy_gold.hpp"
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/iap_analytics_event.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/iap_analytics_event.hpp"
 #include "core/locale_manager.hpp"
 #include "engine/types/types.hpp"
 #include "engine/ui/widgets.hpp"

@@ -6,9 +6,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/menu_item_event.hpp"
-#include "analytics/purchase_stat_type.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/core/purchase_stat_type.hpp"
+#include "analytics/events/menu_item_event.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/int_conversions.hpp"
 #include "core/event_distributor.hpp"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/purchase_stat_type.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/core/purchase_stat_type.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/int_conversions.hpp"
 #include "core/event_distributor.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "core/localization.hpp"
 #include "core/localization_actions.hpp"
 #include "engine/audio/audio.hpp"

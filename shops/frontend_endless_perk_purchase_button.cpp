@@ -1,6 +1,6 @@
 #include "shops/frontend_endless_perk_purchase_button.hpp"
 
-#include "analytics/endless_purchase_analytics_container.hpp"
+#include "analytics/collectors/endless_purchase_analytics_container.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/types/types.hpp"
 #include "shops/frontend_endless_perk.hpp"

@@ -2,8 +2,8 @@
 // item and what is shown for it, the time spent on an item, prompts and the frame.
 #include <string>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/menu_item_event.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/menu_item_event.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/types/types.hpp"

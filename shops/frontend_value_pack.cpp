@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/int_conversions.hpp"
 #include "core/event_distributor.hpp"

@@ -7,8 +7,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/purchase_stat_type.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/core/purchase_stat_type.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/texts.hpp"
 #include "core/event_distributor.hpp"

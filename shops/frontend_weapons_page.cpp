@@ -3,8 +3,8 @@
 // delayed sounds, equipping and the weapon-purchase tutorial.
 #include <string>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/menu_item_event.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/menu_item_event.hpp"
 #include "catalogue/texts.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/content/content.hpp"

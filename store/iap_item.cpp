@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "catalogue/int_conversions.hpp"
 #include "core/locale_manager.hpp"
 #include "core/localization.hpp"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "assets/custom_object_manager.hpp"
 #include "assets/qs_conv.hpp"

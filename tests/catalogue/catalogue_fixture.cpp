@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "app/register_types.hpp"
 #include "catalogue/register.hpp"
 #include "core/register.hpp"

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "catalogue/ab_test_container.hpp"
 #include "engine/content/content.hpp"
 #include "goals/score_manager.hpp"

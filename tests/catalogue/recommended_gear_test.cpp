@@ -2,7 +2,7 @@
 // the prompt decision and the presses; and the equipped-gear components.
 #include <gtest/gtest.h>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "assets/custom_character_assembler.hpp"
 #include "assets/custom_object_manager.hpp"
 #include "catalogue/customisation_map_data.hpp"

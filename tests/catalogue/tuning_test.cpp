@@ -1,7 +1,7 @@
 // Remote tuning values: the typed readers, the global getters, floor limits and record updates.
 #include <gtest/gtest.h>
 
-#include "analytics/floor_id.hpp"
+#include "analytics/attributes/floor_id.hpp"
 #include "catalogue/ab_test_container.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
 

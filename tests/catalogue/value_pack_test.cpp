@@ -2,7 +2,7 @@
 // granting one gives the profile.
 #include <gtest/gtest.h>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "assets/custom_character_assembler.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "core/event_distributor.hpp"

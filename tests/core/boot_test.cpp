@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "core/app_rating.hpp"

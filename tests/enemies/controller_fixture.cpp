@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "app/register_types.hpp"
 #include "combat/character_body.hpp"
 #include "combat/player_controller.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "combat/character_tag.hpp"
 #include "combat/combat_strikes.hpp"
 #include "enemies/enemy_controller_watchdog.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/combat_health.hpp"
 #include "profile/upgrades.hpp"
 #include "tests/enemies/weapon_mode_fixture.hpp"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "levels/level_manager.hpp"

@@ -2,7 +2,7 @@
 // the map shows the notification, and the reports of its first press and the district's.
 #include <gtest/gtest.h>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "frontend/frontend_endless_analytics.hpp"
 #include "frontend/frontend_exit_level.hpp"
 #include "levels/level_manager.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/records.hpp"
 #include "engine/core/log.hpp"
 #include "engine/fsm/fsm.hpp"

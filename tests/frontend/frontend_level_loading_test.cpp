@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_level_loading.hpp"

@@ -2,8 +2,8 @@
 // the prompts it carries into the main menu.
 #include <gtest/gtest.h>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/endless_purchase_analytics_container.hpp"
+#include "analytics/collectors/endless_purchase_analytics_container.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/types/types.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "core/app_rating.hpp"

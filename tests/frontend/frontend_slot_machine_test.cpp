@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/rv_input.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/physics/physics.hpp"

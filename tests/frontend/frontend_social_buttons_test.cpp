@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/social_events.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/social_events.hpp"
 #include "engine/content/asset.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/types/engine_types.hpp"

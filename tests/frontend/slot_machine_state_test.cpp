@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "frontend/frontend_notifications.hpp"
 #include "profile/save_load_encryption.hpp"
 #include "profile/utc_now.hpp"

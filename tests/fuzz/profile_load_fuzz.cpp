@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "engine/crypto/crypto.hpp"
 #include "engine/testkit/sim.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "catalogue/ab_test_container.hpp"
 #include "enemies/pickup_component.hpp"
 #include "enemies/pickup_set.hpp"

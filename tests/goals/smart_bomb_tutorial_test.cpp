@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/floor_id.hpp"
+#include "analytics/attributes/floor_id.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/combat_health.hpp"
 #include "enemies/projectile_bridge.hpp"
 #include "enemies/weapon_selection_mode.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/attack_parameters.hpp"
 #include "combat/attack_tag.hpp"
 #include "combat/combat_attack.hpp"

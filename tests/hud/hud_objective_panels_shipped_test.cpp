@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/combo.hpp"
 #include "combat/input_facade.hpp"
 #include "core/gameplay_event.hpp"

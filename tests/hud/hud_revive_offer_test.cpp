@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/endless_analytics_submitter.hpp"
+#include "analytics/collectors/endless_analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "combat/player_controller.hpp"
 #include "engine/audio/audio.hpp"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "levels/campaign_assets.hpp"
 #include "levels/level_difficulty_calculator.hpp"

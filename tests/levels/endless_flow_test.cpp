@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/endless_analytics_submitter.hpp"
+#include "analytics/collectors/endless_analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/character_body.hpp"
 #include "combat/player_controller.hpp"
 #include "enemies/pickup_pool.hpp"

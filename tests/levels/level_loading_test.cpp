@@ -2,7 +2,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "assets/custom_object_manager.hpp"
 #include "catalogue/records.hpp"

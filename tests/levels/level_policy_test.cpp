@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/endless_purchase_analytics_container.hpp"
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/collectors/endless_purchase_analytics_container.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "catalogue/ab_test_container.hpp"
 #include "enemies/enemy_intro_manager.hpp"
 #include "engine/world/engine.hpp"

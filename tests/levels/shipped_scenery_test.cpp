@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "analytics/endless_analytics_submitter.hpp"
+#include "analytics/collectors/endless_analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "engine/content/content.hpp"
 #include "engine/fsm/fsm.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/combat_controller.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/player_controller.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/endless_purchase_analytics_container.hpp"
+#include "analytics/collectors/endless_purchase_analytics_container.hpp"
 #include "app/register_types.hpp"
 #include "combat/combat_effects.hpp"
 #include "combat/rv_input.hpp"

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "core/event_distributor.hpp"
 #include "frontend/frontend_notifications.hpp"
 #include "levels/level_manager.hpp"

@@ -1,7 +1,7 @@
 // Purchases: paying, stacking bought perks, immediate kinds, tattoo perks, found perks and gifts.
 #include <gtest/gtest.h>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "combat/combat_controller.hpp"
 #include "combat/player_controller.hpp"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/content/content.hpp"
 #include "engine/ui/layout.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/rows.hpp"
 #include "core/event_distributor.hpp"
 #include "core/gameplay_event.hpp"

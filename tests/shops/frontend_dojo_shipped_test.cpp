@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/render/renderers.hpp"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analytics/endless_purchase_analytics_container.hpp"
+#include "analytics/collectors/endless_purchase_analytics_container.hpp"
 #include "engine/types/types.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "levels/level_progression_data.hpp"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <any>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "core/event_distributor.hpp"
 #include "engine/types/types.hpp"
 #include "levels/level_progression_data.hpp"

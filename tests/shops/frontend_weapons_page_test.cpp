@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/render/renderers.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/rows.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "frontend/frontend_reward_widgets.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/customisation_map_data.hpp"
 #include "catalogue/rows.hpp"
 #include "engine/audio/audio.hpp"

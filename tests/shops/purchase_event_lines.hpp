@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 
 namespace shops_test {
 

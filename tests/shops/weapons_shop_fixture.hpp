@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "catalogue/rows.hpp"
 #include "core/ui_infinite_ribbon.hpp"
 #include "engine/content/content.hpp"

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cmath>
 
-#include "analytics/analytics_submitter.hpp"
-#include "analytics/swrve_analytics_provider.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/core/swrve_analytics_provider.hpp"
 #include "store/default_pricing_information.hpp"
 #include "tests/store/store_fixture.hpp"
 

@@ -1,0 +1,53 @@
+#pragma once
+// The three cumulative play times most events carry, and the reports of the player finding
+// endless mode: "Endless.NotificationPressed", "Endless.DistrictPressed" and
+// "Endless.NotificationAndDistrictDifference".
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "analytics/core/analytics_submitter.hpp"
+
+namespace qs {
+
+// The stored play time of earlier runs plus the real time of this one.
+struct CumulativeGameTime {
+    static constexpr std::string_view Id = "cumulative_game_time";
+    static std::chrono::milliseconds CurrentCumulativeTime();
+};
+
+// The stored mission total, plus the floor timer while a campaign floor is the latest level.
+struct CumulativeMissionTime {
+    static constexpr std::string_view Id = "cumulative_mission_time";
+    static std::chrono::milliseconds CurrentCumulativeTime();
+};
+
+// The stored endless total, plus the floor timer while an endless run is the latest level.
+struct CumulativeEndlessModeTime {
+    static constexpr std::string_view Id = "cumulative_endlessmode_time";
+    static std::chrono::milliseconds CurrentCumulativeTime();
+};
+
+// A duration as the whole-seconds attribute text: halves go to the even neighbour (2.5 s gives
+// 2, 3.5 s gives 4), clamped into 32 bits.
+std::string AnalyticsWholeSecondsText(double seconds);
+
+struct EndlessModeNotificationPressedAnalyticsEvent {
+    static constexpr std::string_view Name = "Endless.NotificationPressed";
+    // The session and the three cumulative times as they are now.
+    static AnalyticsEvent Current();
+};
+
+struct EndlessModeDistrictPressedAnalyticsEvent {
+    static constexpr std::string_view Name = "Endless.DistrictPressed";
+    static AnalyticsEvent Current();
+};
+
+struct EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent {
+    static constexpr std::string_view Name = "Endless.NotificationAndDistrictDifference";
+    std::string sessionId;
+    double secondsBetween = 0;  // from the notification press to the district press
+    AnalyticsEvent ToEvent() const;
+};
+
+}  // namespace qs

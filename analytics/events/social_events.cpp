@@ -1,0 +1,58 @@
+#include "analytics/events/social_events.hpp"
+
+#include <string>
+
+#include "analytics/events/endless_discovery_events.hpp"
+#include "engine/world/engine.hpp"
+
+namespace qs {
+
+namespace {
+struct SocialAnalyticsState {
+    AnalyticsSubmitter::EFacebookGender gender = AnalyticsSubmitter::EFacebookGender::Unknown;
+};
+
+bool SocialAnalyticsSameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string SocialAnalyticsSeconds(std::chrono::milliseconds time) {
+    return AnalyticsWholeSecondsText(double(time.count()) / 1000.0);
+}
+
+AnalyticsEvent SocialAnalyticsWithTimes(std::string_view name, bool success) {
+    return {std::string(name),
+            {{"session_id", AnalyticsSubmitter::SessionID()},
+             {"action_successful", success ? "True" : "False"},
+             {std::string(CumulativeGameTime::Id), SocialAnalyticsSeconds(CumulativeGameTime::CurrentCumulativeTime())},
+             {std::string(CumulativeMissionTime::Id),
+              SocialAnalyticsSeconds(CumulativeMissionTime::CurrentCumulativeTime())},
+             {std::string(CumulativeEndlessModeTime::Id),
+              SocialAnalyticsSeconds(CumulativeEndlessModeTime::CurrentCumulativeTime())}}};
+}
+}  // namespace
+
+AnalyticsSubmitter::EFacebookGender& AnalyticsSubmitter::FacebookGender() {
+    return eng::engine_local<SocialAnalyticsState>().gender;
+}
+
+void AnalyticsSubmitter::SubmitFacebookGender(std::string_view gender) {
+    if (SocialAnalyticsSameWord(gender, "male"))
+        FacebookGender() = EFacebookGender::Male;
+    else if (SocialAnalyticsSameWord(gender, "female"))
+        FacebookGender() = EFacebookGender::Female;
+    else
+        FacebookGender() = EFacebookGender::Unknown;
+}
+
+AnalyticsEvent FacebookLoginAnalyticsEvent::Current(bool success) { return SocialAnalyticsWithTimes(Name, success); }
+
+AnalyticsEvent FacebookLogoutAnalyticsEvent::Current(bool success) { return SocialAnalyticsWithTimes(Name, success); }
+
+}  // namespace qs
