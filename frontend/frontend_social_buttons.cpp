@@ -9,9 +9,9 @@
 #include "goals/achievement_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "social/facebook_history.hpp"
-#include "social/facebook_proxy.hpp"
 #include "social/friend_tracker_proxy.hpp"
 #include "social/invite_friend_proxy.hpp"
+#include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_stories.hpp"
 
 namespace qs {
@@ -77,10 +77,10 @@ void FrontendFacebookSignInButton::SignalLoginComplete(bool loginSuccess, bool) 
 }
 
 void FrontendFacebookSignInButton::GetUserProfileData() {
-    FacebookProxy::StartGetProfileData(std::nullopt, {"gender"}, [](const nlohmann::json& fields) {
-        if (!fields.is_object()) return;
-        auto gender = fields.find("gender");
-        if (gender == fields.end()) return;
+    FacebookProxy::StartGetProfileData(std::nullopt, {"gender"}, [](const nlohmann::json* fields) {
+        if (!fields) return;
+        auto gender = fields->find("gender");
+        if (gender == fields->end()) return;
         AnalyticsSubmitter::SubmitFacebookGender(gender->is_string() ? gender->get<std::string>() : gender->dump());
     });
 }

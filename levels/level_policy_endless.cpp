@@ -18,7 +18,7 @@
 #include "levels/level_time_component.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
-#include "social/facebook_proxy.hpp"
+#include "social/network/facebook_proxy.hpp"
 
 namespace qs {
 

@@ -26,7 +26,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/utc_now.hpp"
 #include "shops/frontend_gear_widgets.hpp"
-#include "social/facebook_proxy.hpp"
+#include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_shop_item.hpp"
 
 namespace qs {

@@ -21,7 +21,7 @@
 #include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
-#include "social/facebook_proxy.hpp"
+#include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_shop_item.hpp"
 
 namespace qs {

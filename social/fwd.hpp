@@ -8,7 +8,7 @@ namespace qs {
 class PlayerFacebookStateContainer;
 class FacebookHistoryServiceLocator;
 
-// social/facebook_proxy.hpp
+// social/network/facebook_proxy.hpp
 class FacebookProxy;
 class OpenGraphStreet;
 

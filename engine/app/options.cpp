@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 namespace eng {
 namespace {
@@ -28,6 +32,55 @@ bool to_screen(const std::string& s, int& w, int& h) {
     return true;
 }
 
+// The file's reason for refusal, or empty when `out` took it.
+std::string read_social_script(const std::string& path, AppOptions::SocialScript& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "--social cannot read " + path;
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    const std::string bad = "--social " + path + ": ";
+    if (!root.is_object()) return bad + "not a JSON object";
+    auto text_of = [](const nlohmann::json& object, const char* key, std::string& field) {
+        auto it = object.find(key);
+        if (it == object.end()) return true;
+        if (!it->is_string()) return false;
+        field = it->get<std::string>();
+        return true;
+    };
+    auto account = root.find("account");
+    if (account == root.end() || !account->is_object()) return bad + "\"account\" must be an object";
+    for (auto [key, field] : {std::pair{"id", &out.account.id}, std::pair{"token", &out.account.token},
+                              std::pair{"name", &out.account.name}, std::pair{"gender", &out.account.gender}})
+        if (!text_of(*account, key, *field)) return bad + "account \"" + key + "\" must be text";
+    if (out.account.id.empty()) return bad + "the account needs an \"id\"";
+    if (auto logged = root.find("logged_in"); logged != root.end()) {
+        if (!logged->is_boolean()) return bad + "\"logged_in\" must be true or false";
+        out.logged_in = logged->get<bool>();
+    }
+    if (auto refuse = root.find("refuse"); refuse != root.end()) {
+        if (!refuse->is_array()) return bad + "\"refuse\" must be a list of permissions";
+        for (const nlohmann::json& p : *refuse) {
+            if (!p.is_string()) return bad + "\"refuse\" must be a list of permissions";
+            out.refuse.push_back(p.get<std::string>());
+        }
+    }
+    if (auto friends = root.find("friends"); friends != root.end()) {
+        if (!friends->is_array()) return bad + "\"friends\" must be a list";
+        for (const nlohmann::json& f : *friends) {
+            FakeSocialAccount::Friend one;
+            if (!f.is_object() || !text_of(f, "id", one.id) || !text_of(f, "name", one.name) || one.id.empty())
+                return bad + "each friend needs an \"id\" and a text \"name\"";
+            if (auto installed = f.find("installed"); installed != f.end()) {
+                if (!installed->is_boolean()) return bad + "a friend's \"installed\" must be true or false";
+                one.installed = installed->get<bool>();
+            }
+            out.account.friends.push_back(std::move(one));
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string usage_text() {
@@ -44,6 +97,8 @@ std::string usage_text() {
            "  --screen WxH      screen size in pixels (default 1280x720)\n"
            "  --store-offer ID=TEXT  list product ID at price TEXT in the store (repeatable; without\n"
            "                    any, purchases fail as on a device offline)\n"
+           "  --social FILE     the fake social network's account, login state and refused permissions\n"
+           "                    (JSON; without it every login is cancelled)\n"
            "  --strict          exit 5 when an error line was logged\n"
            "  --dump-schema     print every type's description as JSON and exit\n"
            "  --help            this text\n";
@@ -94,6 +149,11 @@ std::string parse_options(const std::vector<std::string>& args, AppOptions& out)
             const size_t eq = value(v) ? v.find('=') : std::string::npos;
             if (eq == std::string::npos || eq == 0) return "--store-offer needs PRODUCT=PRICE TEXT";
             out.store_offers.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--social") {
+            if (!value(v) || v.empty()) return "--social needs a file";
+            AppOptions::SocialScript script;
+            if (std::string why = read_social_script(v, script); !why.empty()) return why;
+            out.social = std::move(script);
         } else if (a == "--screen") {
             if (!value(v) || !to_screen(v, out.screen_w, out.screen_h)) return "--screen needs WIDTHxHEIGHT";
         } else {

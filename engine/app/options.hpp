@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/fakes.hpp"
+
 namespace eng {
 
 struct AppOptions {
@@ -21,6 +23,13 @@ struct AppOptions {
     std::optional<double> prefs_wait;  // seconds; empty: the preferences store's own default
     // Products the fake store lists (id, price text), in the order given.
     std::vector<std::pair<std::string, std::string>> store_offers;
+    // The fake social network's account (--social FILE); none: every login is cancelled.
+    struct SocialScript {
+        FakeSocialAccount account;
+        bool logged_in = false;
+        std::vector<std::string> refuse;  // permissions a login asks for but never gets
+    };
+    std::optional<SocialScript> social;
     uint64_t seed = 0;
     int screen_w = 1280;
     int screen_h = 720;

@@ -293,6 +293,11 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
         // movie accepts at once, nothing is logged in, nothing is bought).
         PlatformFakes fakes;
         for (const auto& [product, price] : options.store_offers) fakes.billing.add_product(product, price);
+        if (options.social) {
+            fakes.social.play_account(options.social->account);
+            fakes.social.refuse_permissions(options.social->refuse);
+            if (options.social->logged_in) fakes.social.log_in_now();
+        }
         fakes.attach(engine);
         BundleCache bundles(http, data_dir);
         bundles.attach(engine);
@@ -341,6 +346,17 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
             if (player) player->after_frame(dt);
         }
         engine.quit();
+        if (options.social) {
+            // What the fake network was asked, for the runs that script it; tokens stay out.
+            for (const FakeSocialSdk::Call& call : fakes.social.calls()) {
+                std::string detail = call.detail;
+                if (size_t at = detail.find("access_token="); at != std::string::npos) {
+                    const size_t from = at + 13, end = detail.find('&', from);
+                    detail.replace(from, end == std::string::npos ? std::string::npos : end - from, "...");
+                }
+                std::fprintf(stderr, "quellstar: social %s %s\n", call.kind.c_str(), detail.c_str());
+            }
+        }
         bundles.detach();
         fakes.detach();
         Resources::bind(nullptr);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "engine/world/engine.hpp"
 
@@ -149,58 +151,147 @@ SocialResult FakeSocialSdk::take(std::vector<SocialResult>& list, size_t& next, 
     return r;
 }
 
+namespace {
+// Paths match with or without their leading "/".
+std::string_view fake_social_bare(std::string_view path) {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return path;
+}
+
+std::vector<std::string> fake_social_fields(std::string_view path) {
+    std::vector<std::string> fields;
+    size_t at = path.find("fields=");
+    if (at == std::string_view::npos) return fields;
+    std::string_view rest = path.substr(at + 7);
+    rest = rest.substr(0, rest.find('&'));
+    while (!rest.empty()) {
+        size_t comma = rest.find(',');
+        fields.emplace_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return fields;
+}
+
+bool fake_social_wants(const std::vector<std::string>& fields, std::string_view field) {
+    return std::find(fields.begin(), fields.end(), field) != fields.end();
+}
+}  // namespace
+
+void FakeSocialSdk::answer(SocialCallback done, SocialResult result) {
+    answers_.push_back([done = std::move(done), result = std::move(result)] {
+        if (done) done(result);
+    });
+}
+
+void FakeSocialSdk::play_account(FakeSocialAccount account) {
+    account_user_ = account.id;
+    account_token_ = account.token;
+    account_ = std::move(account);
+}
+
+void FakeSocialSdk::log_in_now() {
+    logged_in_ = true;
+    token_ = account_token_;
+    user_ = account_user_;
+    if (std::find(granted_.begin(), granted_.end(), "basic_info") == granted_.end()) granted_.push_back("basic_info");
+}
+
 void FakeSocialSdk::login(const std::vector<std::string>& permissions, SocialCallback done) {
     std::string joined;
     for (const std::string& p : permissions) joined += (joined.empty() ? "" : ",") + p;
     calls_.push_back({"login", joined});
-    SocialResult r = take(login_script_, login_next_, SocialResult{SocialStatus::Cancelled, "login cancelled", {}, {}});
+    const SocialResult fallback =
+        account_ ? SocialResult{} : SocialResult{SocialStatus::Cancelled, "login cancelled", {}, {}};
+    SocialResult r = take(login_script_, login_next_, fallback);
     if (r.status == SocialStatus::Ok) {
         logged_in_ = true;
         token_ = account_token_;
         user_ = account_user_;
         for (const std::string& p : permissions)
-            if (std::find(granted_.begin(), granted_.end(), p) == granted_.end()) granted_.push_back(p);
+            if (std::find(granted_.begin(), granted_.end(), p) == granted_.end() &&
+                std::find(refused_.begin(), refused_.end(), p) == refused_.end())
+                granted_.push_back(p);
     }
-    answers_.push_back([done = std::move(done), r] {
-        if (done) done(r);
-    });
+    answer(std::move(done), std::move(r));
 }
 
 void FakeSocialSdk::logout() {
     calls_.push_back({"logout", ""});
+    if (hold_logout_) return;
     logged_in_ = false;
     token_.clear();
     user_.clear();
     granted_.clear();
 }
 
+std::optional<SocialResult> FakeSocialSdk::account_answer(const std::string& path) const {
+    std::string_view bare = fake_social_bare(path);
+    if (bare.starts_with("me/permissions")) {
+        nlohmann::json granted = nlohmann::json::object();
+        for (const std::string& p : granted_) granted[p] = 1;
+        return SocialResult{SocialStatus::Ok, {}, nlohmann::json{{"data", {granted}}}.dump(), {}};
+    }
+    if (size_t at = bare.find("/picture"); at != std::string_view::npos && at > 0) {
+        // A colour of its own per user, so that tests can tell the pictures apart.
+        const size_t hash = std::hash<std::string_view>()(bare.substr(0, at));
+        Image image = Image::blank(16, 16, Image::Format::RGB24);
+        for (size_t i = 0; i < image.bytes.size(); ++i) image.bytes[i] = uint8_t(hash >> (8 * (i % 3)));
+        return SocialResult{SocialStatus::Ok, {}, {}, std::move(image)};
+    }
+    if (!account_) return std::nullopt;
+    const std::vector<std::string> fields = fake_social_fields(bare);
+    if (bare.starts_with("me/friends?")) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const FakeSocialAccount::Friend& f : account_->friends) {
+            nlohmann::json entry = nlohmann::json::object();
+            if (fake_social_wants(fields, "id")) entry["id"] = f.id;
+            if (fake_social_wants(fields, "name")) entry["name"] = f.name;
+            if (fake_social_wants(fields, "installed") && f.installed) entry["installed"] = true;
+            list.push_back(std::move(entry));
+        }
+        return SocialResult{SocialStatus::Ok, {}, nlohmann::json{{"data", list}}.dump(), {}};
+    }
+    if (bare.starts_with("me?")) {
+        nlohmann::json me = nlohmann::json::object();
+        const std::pair<const char*, const std::string*> known[] = {
+            {"id", &account_->id}, {"name", &account_->name}, {"gender", &account_->gender}};
+        for (const auto& [key, value] : known)
+            if (fake_social_wants(fields, key)) me[key] = *value;
+        return SocialResult{SocialStatus::Ok, {}, me.dump(), {}};
+    }
+    return std::nullopt;
+}
+
 void FakeSocialSdk::graph_get(const std::string& path, SocialCallback done) {
     calls_.push_back({"graph", path});
     SocialResult r{SocialStatus::Error, "no answer for graph path " + path, {}, {}};
-    if (!logged_in_) {
+    const bool picture = fake_social_bare(path).find("/picture") != std::string_view::npos;
+    if (!logged_in_ && !picture) {
         r.error = "not logged in";
     } else {
+        const std::string_view bare = fake_social_bare(path);
         Script* best = nullptr;
         size_t best_len = 0;
-        for (auto& [prefix, script] : graph_)
-            if (path.compare(0, prefix.size(), prefix) == 0 && (!best || prefix.size() > best_len)) {
+        for (auto& [prefix, script] : graph_) {
+            const std::string_view key = fake_social_bare(prefix);
+            if (bare.starts_with(key) && (!best || key.size() > best_len)) {
                 best = &script;
-                best_len = prefix.size();
+                best_len = key.size();
             }
-        if (best) r = take(best->results, best->next, r);
+        }
+        if (best)
+            r = take(best->results, best->next, r);
+        else if (std::optional<SocialResult> own = account_answer(path))
+            r = std::move(*own);
     }
-    answers_.push_back([done = std::move(done), r] {
-        if (done) done(r);
-    });
+    answer(std::move(done), std::move(r));
 }
 
 void FakeSocialSdk::dialog(std::string kind, std::string detail, SocialCallback done) {
     calls_.push_back({std::move(kind), std::move(detail)});
     SocialResult r = logged_in_ ? take(dialog_script_, dialog_next_, SocialResult{})
                                 : SocialResult{SocialStatus::Error, "not logged in", {}, {}};
-    answers_.push_back([done = std::move(done), r] {
-        if (done) done(r);
-    });
+    answer(std::move(done), std::move(r));
 }
 
 void FakeSocialSdk::app_request(const std::string& title, const std::string& message,
@@ -215,9 +306,31 @@ void FakeSocialSdk::feed(const std::string& link, const std::string& name, const
     dialog("feed", link + "|" + name + "|" + caption + "|" + description + "|" + picture, std::move(done));
 }
 
-void FakeSocialSdk::open_graph_post(const std::string& action, const std::string& object_type,
-                                    const std::string& object_url, SocialCallback done) {
-    dialog("og", action + " " + object_type + " " + object_url, std::move(done));
+void FakeSocialSdk::graph_post(const std::string& path, const std::vector<std::pair<std::string, std::string>>& fields,
+                               SocialCallback done) {
+    std::string detail = path;
+    for (const auto& [key, value] : fields) detail += " " + key + "=" + value;
+    dialog("post", std::move(detail), std::move(done));
+}
+
+void FakeSocialSdk::initialise(const std::string& app_id, std::function<void()> done) {
+    // The id is kept for tests, never written to the log.
+    app_id_ = app_id;
+    calls_.push_back({"init", ""});
+    if (hold_initialise_) return;
+    answers_.push_back([done = std::move(done)] {
+        if (done) done();
+    });
+}
+
+void FakeSocialSdk::publish_install(SocialCallback done) {
+    calls_.push_back({"install", ""});
+    answer(std::move(done), SocialResult{});
+}
+
+void FakeSocialSdk::deep_link(SocialCallback done) {
+    calls_.push_back({"link", ""});
+    answer(std::move(done), SocialResult{});
 }
 
 void FakeSocialSdk::pump() { drain(answers_); }

@@ -197,14 +197,32 @@ public:
                              const std::string& data, SocialCallback done) = 0;
     virtual void feed(const std::string& link, const std::string& name, const std::string& caption,
                       const std::string& description, const std::string& picture, SocialCallback done) = 0;
-    virtual void open_graph_post(const std::string& action, const std::string& object_type,
-                                 const std::string& object_url, SocialCallback done) = 0;
+    // Starts the SDK for the application; `done` runs once it is ready, never inside the call.
+    virtual void initialise(const std::string& app_id, std::function<void()> done) = 0;
+    // A graph POST with form fields, sent in the order given.
+    virtual void graph_post(const std::string& path, const std::vector<std::pair<std::string, std::string>>& fields,
+                            SocialCallback done) = 0;
+    // Tells the network the application was installed.
+    virtual void publish_install(SocialCallback done) = 0;
+    // The link the application was opened with (in the result's json; empty for none).
+    virtual void deep_link(SocialCallback done) = 0;
+};
+
+// A player account the fake network answers for: logins succeed as it, and its profile, friend
+// list and pictures are served.
+struct FakeSocialAccount {
+    struct Friend {
+        std::string id, name;
+        bool installed = false;
+    };
+    std::string id, token, name, gender;
+    std::vector<Friend> friends;
 };
 
 class FakeSocialSdk : public SocialSdk {
 public:
     struct Call {
-        std::string kind;    // "login", "logout", "graph", "request", "feed", "og"
+        std::string kind;    // "login", "logout", "graph", "post", "request", "feed", "install", "init", "link"
         std::string detail;  // a request's is "title|message to=id,id data=..."
     };
 
@@ -222,7 +240,18 @@ public:
     void script_graph(const std::string& path_prefix, std::vector<SocialResult> results) {
         graph_[path_prefix] = {std::move(results), 0};
     }
-    // Dialog answers (requests, feed, open graph): ok unless scripted.
+    // Initialisation is never answered.
+    void hold_initialise() { hold_initialise_ = true; }
+    // A logout is recorded, but the state stays logged in.
+    void hold_logout() { hold_logout_ = true; }
+    // A login asking for these succeeds without granting them.
+    void refuse_permissions(std::vector<std::string> permissions) { refused_ = std::move(permissions); }
+    // Logins succeed as the account, and its reads are answered (scripted paths still win).
+    void play_account(FakeSocialAccount account);
+    // Logged in as the account already, with the basic permission.
+    void log_in_now();
+    const std::string& app_id() const { return app_id_; }
+    // Dialog answers (requests, feed, graph posts): ok unless scripted.
     void script_dialogs(std::vector<SocialResult> results) {
         dialog_script_ = std::move(results);
         dialog_next_ = 0;
@@ -239,8 +268,11 @@ public:
                      const std::string& data, SocialCallback done) override;
     void feed(const std::string& link, const std::string& name, const std::string& caption,
               const std::string& description, const std::string& picture, SocialCallback done) override;
-    void open_graph_post(const std::string& action, const std::string& object_type, const std::string& object_url,
-                         SocialCallback done) override;
+    void initialise(const std::string& app_id, std::function<void()> done) override;
+    void graph_post(const std::string& path, const std::vector<std::pair<std::string, std::string>>& fields,
+                    SocialCallback done) override;
+    void publish_install(SocialCallback done) override;
+    void deep_link(SocialCallback done) override;
 
     void pump();
     const std::vector<Call>& calls() const { return calls_; }
@@ -252,6 +284,8 @@ private:
     };
     static SocialResult take(std::vector<SocialResult>& list, size_t& next, const SocialResult& fallback);
     void dialog(std::string kind, std::string detail, SocialCallback done);
+    std::optional<SocialResult> account_answer(const std::string& path) const;
+    void answer(SocialCallback done, SocialResult result);
 
     std::vector<SocialResult> login_script_;
     size_t login_next_ = 0;
@@ -262,6 +296,10 @@ private:
     bool logged_in_ = false;
     std::string token_, user_;
     std::vector<std::string> granted_;
+    std::vector<std::string> refused_;
+    std::optional<FakeSocialAccount> account_;
+    std::string app_id_;
+    bool hold_initialise_ = false, hold_logout_ = false;
     std::deque<std::function<void()>> answers_;
     std::vector<Call> calls_;
 };

@@ -144,6 +144,58 @@ TEST(FakesTest, SocialSdkIsLoggedOutByDefaultAndFollowsItsScripts) {
     EXPECT_EQ(social.calls().back().kind, "logout");
 }
 
+TEST(FakesTest, SocialSdkPlaysAnAccount) {
+    Sim sim;
+    FakeSocialSdk social;
+    std::vector<std::string> seen;
+    auto note = [&seen](const SocialResult& r) {
+        seen.push_back(
+            std::to_string(int(r.status)) + ":" + r.json +
+            (r.picture ? ":" + std::to_string(r.picture->width) + "x" + std::to_string(int(r.picture->bytes[0])) : ""));
+    };
+    bool ready = false;
+    social.initialise("123456789012345", [&ready] { ready = true; });
+    EXPECT_FALSE(ready);  // answered at the next pump, never inside the call
+    EXPECT_EQ(social.app_id(), "123456789012345");
+    // Pictures are served logged out too, in a colour of each user's own.
+    social.graph_get("/7/picture?type=square", note);
+    social.graph_get("8/picture?type=square", note);
+    social.graph_get("/me?fields=name", note);
+    social.pump();
+    EXPECT_TRUE(ready);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].starts_with("0::16x"));
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(seen[2], "2:");
+
+    seen.clear();
+    social.play_account({"4242", "tok", "Ann", "female", {{"7", "Bo", true}, {"8", "Cy", false}}});
+    social.refuse_permissions({"publish_actions"});
+    social.login({"basic_info"}, note);
+    social.login({"publish_actions"}, note);
+    social.graph_get("/me/permissions", note);
+    social.graph_get("me?fields=gender,name", note);
+    social.graph_get("/me/friends?fields=id,installed", note);
+    social.script_graph("/me/permissions", {SocialResult{SocialStatus::Ok, {}, "scripted", {}}});
+    social.graph_get("me/permissions", note);
+    social.pump();
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:", "0:", R"(0:{"data":[{"basic_info":1}]})",
+                                              R"(0:{"gender":"female","name":"Ann"})",
+                                              R"(0:{"data":[{"id":"7","installed":true},{"id":"8"}]})", "0:scripted"}));
+    EXPECT_EQ(social.token(), "tok");
+
+    social.hold_logout();
+    social.logout();
+    EXPECT_TRUE(social.logged_in());
+    EXPECT_EQ(social.calls().back().kind, "logout");
+
+    FakeSocialSdk held;
+    held.hold_initialise();
+    held.initialise("1", [&ready] { ready = false; });
+    held.pump();
+    EXPECT_TRUE(ready);
+}
+
 TEST(FakesTest, RecordedAndUnavailableServices) {
     Sim sim;
     PlatformFakes f;

@@ -15,8 +15,8 @@
 #include "frontend/frontend_endless_results.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "profile/progress_records.hpp"
-#include "social/facebook_proxy.hpp"
 #include "social/friend_tracker_proxy.hpp"
+#include "social/network/facebook_proxy.hpp"
 #include "tests/profile/profile_fixture.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/input.hpp"
 #include "frontend/frontend_social_buttons.hpp"
-#include "social/facebook_proxy.hpp"
+#include "social/network/facebook_proxy.hpp"
 #include "tests/frontend/shipped_options_panel.hpp"
 
 namespace {
@@ -31,7 +31,7 @@ TEST(ShippedSocialButtons, SignInAndOutSwapTheButtonsAndTheOthersFollowThePlatfo
     sim.fakes().social.script_graph(
         "/me/permissions", {eng::SocialResult{eng::SocialStatus::Ok, {}, R"({"data":[{"publish_actions":1}]})", {}}});
     w.send_message(signIn, "OnClick");
-    sim.steps(3);
+    sim.steps(12);  // the queued steps, one a frame, and their answers
     EXPECT_TRUE(qs::FacebookProxy::IsLoggedIn());
     EXPECT_FALSE(signIn->active_self());
     EXPECT_TRUE(signOut->active_self());
@@ -46,7 +46,7 @@ TEST(ShippedSocialButtons, SignInAndOutSwapTheButtonsAndTheOthersFollowThePlatfo
     EXPECT_FALSE(signIn->active_self());
 
     w.send_message(signOut, "OnClick");
-    sim.steps(3);
+    sim.steps(12);  // the queued steps, one a frame, and their answers
     EXPECT_FALSE(qs::FacebookProxy::IsLoggedIn());
     EXPECT_TRUE(signIn->active_self());
     EXPECT_FALSE(signOut->active_self());

@@ -18,8 +18,8 @@
 #include "goals/achievement_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "social/facebook_history.hpp"
-#include "social/facebook_proxy.hpp"
 #include "social/friend_tracker_proxy.hpp"
+#include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_stories.hpp"
 #include "tests/levels/progress_fixture.hpp"
 
@@ -61,8 +61,8 @@ struct SocialSim {
     }
     eng::World& world() { return sim->world(); }
     eng::FakeSocialSdk& social() { return sim->fakes().social; }
-    // Runs frames so every queued answer of the SDK arrives.
-    void Answer() { sim->steps(3); }
+    // Runs frames so every queued job runs and every answer of the SDK arrives.
+    void Answer() { sim->steps(12); }
     // The machine's events, in order.
     std::vector<std::string> Events() const {
         std::vector<std::string> seen;
@@ -70,10 +70,11 @@ struct SocialSim {
             if (line.rfind("event:", 0) == 0) seen.push_back(line.substr(6));
         return seen;
     }
-    // The SDK's calls as "kind detail".
+    // The SDK's calls as "kind detail", its start-up aside.
     std::vector<std::string> Calls() {
         std::vector<std::string> calls;
-        for (const eng::FakeSocialSdk::Call& c : social().calls()) calls.push_back(c.kind + " " + c.detail);
+        for (const eng::FakeSocialSdk::Call& c : social().calls())
+            if (c.kind != "init" && c.kind != "link") calls.push_back(c.kind + " " + c.detail);
         return calls;
     }
     std::vector<qs::AnalyticsEvent> Submitted(std::string_view name) const {
@@ -123,7 +124,7 @@ TEST(FrontendFacebookSignInButton, SignsInByLoginThenThePublishPermission) {
          {cancelled},
          false,
          {"Facebook_Login_Error"},
-         {"login basic_info", profile},
+         {"login basic_info"},  // logged out, the profile read fails without asking
          "False"},
         {"permission granted",
          false,
@@ -197,7 +198,8 @@ TEST(FrontendFacebookSignInButton, TheProfilesGenderReachesTheAnalytics) {
 TEST(FrontendFacebookSignInButton, SignOutLogsTheFriendsHubOutAndReportsIt) {
     SocialSim s;
     s.signIn->SignOut();  // logged out: nothing
-    EXPECT_TRUE(s.social().calls().empty());
+    s.Answer();
+    EXPECT_TRUE(s.Calls().empty());
 
     s.SignInGranted();
     qs::FriendTrackerProxy* friends = qs::FriendTrackerProxy::Instance();

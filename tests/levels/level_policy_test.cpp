@@ -24,7 +24,7 @@
 #include "levels/level_policy_index_based.hpp"
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
-#include "social/facebook_proxy.hpp"
+#include "social/network/facebook_proxy.hpp"
 #include "tests/levels/level_fixture.hpp"
 #include "tests/levels/progress_fixture.hpp"
 

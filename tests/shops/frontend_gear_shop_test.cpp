@@ -15,7 +15,7 @@
 #include "profile/utc_now.hpp"
 #include "shops/frontend_gear_widgets.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
-#include "social/facebook_proxy.hpp"
+#include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_shop_item.hpp"
 #include "tests/shops/gear_shop_fixture.hpp"
 
