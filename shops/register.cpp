@@ -1,4 +1,5 @@
 #include "shops/register.hpp"
+#include "shops/frontend_stamina_perk.hpp"
 
 #include "engine/types/types.hpp"
 #include "shops/frontend_buy_gold.hpp"
@@ -131,6 +132,12 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsCustomisationInteractionPanel>(
         "shops.FrontendWeaponsCustomisationInteractionPanel");
     eng::register_type<FrontendWeaponCustomisationPanelEnabling>("shops.FrontendWeaponCustomisationPanelEnabling");
+    // Stamina purchases.
+    eng::register_type<FrontendStaminaPerk>("shops.FrontendStaminaPerk");
+    eng::register_type<FrontendBoostGUIInfo>("shops.FrontendBoostGUIInfo");
+    eng::register_type<FrontendTenStaminaBuyButton>("shops.FrontendTenStaminaBuyButton");
+    eng::register_type<FrontendTenStaminaPriceLabel>("shops.FrontendTenStaminaPriceLabel");
+    eng::register_type<FrontendHealthTimeRemainingValue>("shops.FrontendHealthTimeRemainingValue");
 }
 
 }  // namespace qs
