@@ -2,12 +2,16 @@
 // and the wait until health allows play.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "catalogue/customisation_map_data.hpp"
 #include "combat/player_health_regen.hpp"
+#include "core/event_distributor.hpp"
+#include "core/gameplay_event.hpp"
 #include "engine/ui/widgets.hpp"
 #include "profile/player_save_data.hpp"
 #include "profile/save_text.hpp"
@@ -148,11 +152,19 @@ TEST(FrontendStaminaPerk, IsNotPurchasableAtFullStaminaForAnotherGroupOrWithoutA
 TEST(FrontendStaminaPerk, TheGenericButtonChargesItAndTheStaminaRises) {
     StaminaShop shop;
     shop.Wallet(0, 20);
+    std::vector<qs::GameplayEvent::PurchasedThing> bought;
+    qs::EventDistributor::Instance()->RegisterDelegate([&](qs::GameplayEventPtr e) {
+        if (e->type == qs::GameplayEvent::Type::Purchase)
+            if (auto* thing = std::any_cast<qs::GameplayEvent::PurchasedThing>(&e->additionalInfo))
+                bought.push_back(*thing);
+    });
     qs::FrontendStaminaPerk* perk = shop.Perk(1);  // six stamina for 5 gold
     shop.SetStamina(2, 10);
     perk->purchaseButton->Trigger();
+    shop.s.sim().steps(2);
     EXPECT_EQ(shop.stamina->CurrentStamina(), 8);
     EXPECT_EQ(shop.s.profile().currentGold, 15);
+    EXPECT_EQ(bought, std::vector{qs::GameplayEvent::PurchasedThing::Supplies});
 
     // Full now: the button leaves the perk alone.
     shop.SetStamina(10, 10);
