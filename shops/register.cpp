@@ -1,6 +1,7 @@
 #include "shops/register.hpp"
 
 #include "engine/types/types.hpp"
+#include "shops/frontend_buffs_view.hpp"
 #include "shops/frontend_buy_gold.hpp"
 #include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_consumables_views.hpp"
@@ -12,6 +13,7 @@
 #include "shops/frontend_endless_perks_sentry.hpp"
 #include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_gear_widgets.hpp"
+#include "shops/frontend_hero_bar.hpp"
 #include "shops/frontend_iap_panels.hpp"
 #include "shops/frontend_item.hpp"
 #include "shops/frontend_item_display.hpp"
@@ -21,7 +23,9 @@
 #include "shops/frontend_perk_purchase_button.hpp"
 #include "shops/frontend_price_display.hpp"
 #include "shops/frontend_purchase_button.hpp"
+#include "shops/frontend_purchase_dialogue.hpp"
 #include "shops/frontend_resolve_consumables.hpp"
+#include "shops/frontend_stamina_perk.hpp"
 #include "shops/frontend_value_pack.hpp"
 #include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_customiser.hpp"
@@ -145,6 +149,15 @@ void register_shops_types() {
     eng::register_type<FrontendConsumablesItemArrows>("shops.FrontendConsumablesItemArrows");
     eng::register_type<FrontendConsumablesDiscreteScrollPips>("shops.FrontendConsumablesDiscreteScrollPips");
     eng::register_type<FrontendConsumablesPrice>("shops.FrontendConsumablesPrice");
+    // Stamina purchases, the buffs view, the hero bar and the purchase dialogue opener.
+    eng::register_type<FrontendStaminaPerk>("shops.FrontendStaminaPerk");
+    eng::register_type<FrontendBoostGUIInfo>("shops.FrontendBoostGUIInfo");
+    eng::register_type<FrontendTenStaminaBuyButton>("shops.FrontendTenStaminaBuyButton");
+    eng::register_type<FrontendTenStaminaPriceLabel>("shops.FrontendTenStaminaPriceLabel");
+    eng::register_type<FrontendHealthTimeRemainingValue>("shops.FrontendHealthTimeRemainingValue");
+    eng::register_type<FrontendBuffsView>("shops.FrontendBuffsView");
+    eng::register_type<FrontendUniversalHeroBar>("shops.FrontendUniversalHeroBar");
+    eng::register_type<FrontendEnablePurchaseDialogue>("shops.FrontendEnablePurchaseDialogue");
 }
 
 }  // namespace qs
