@@ -237,7 +237,9 @@ void FrontendDojoMediator::describe(eng::TypeBuilder<FrontendDojoMediator>& b) {
     b.field("fsm", &FrontendDojoMediator::fsm)
         .method("RefreshCachedValues", &FrontendDojoMediator::RefreshCachedValues)
         .method("ClearDiscounts", &FrontendDojoMediator::ClearDiscounts)
-        .method("EnableUI", &FrontendDojoMediator::EnableUI);
+        .method("EnableUI", &FrontendDojoMediator::EnableUI)
+        .method("SetFsmObject",
+                [](FrontendDojoMediator& m, const eng::Value& object) { m.SetFsmObject(object.as_object()); });
 }
 
 }  // namespace qs

@@ -138,22 +138,29 @@ TEST(ShippedDojo, ThePageOpensAndItsAttackButtonTrainsALevelThroughItsParts) {
 
 namespace {
 
-TEST(ShippedDojo, ThePageClosesWhenTheMenuMovesToAnotherScreen) {
+TEST(ShippedDojo, ThePagesOpenedOverTheCharacterScreenCloseWhenTheMenuMovesToAnotherScreen) {
     eng::Sim sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"}));
     sim.start();
     ASSERT_TRUE(sim.load_scene_now("MainMenu"));
     sim.steps(3);
     eng::World& world = sim.world();
-    eng::Object* dojo = world.find("Panel_Dojo", true);
-    ASSERT_NE(dojo, nullptr);
-    for (const char* screen : {"Button_JumpToSupplies", "Button_JumpToCharacter", "Button_JumpToWeapons"}) {
-        SCOPED_TRACE(screen);
-        world.send_message(world.find("Button_JumpToDojo"), "OnClick");
-        sim.steps(20);
-        ASSERT_TRUE(dojo->active_in_hierarchy());
-        world.send_message(world.find(screen), "OnClick");
-        sim.steps(3);
-        EXPECT_FALSE(dojo->active_in_hierarchy());
+    struct Page {
+        const char* panel;
+        const char* opener;
+    };
+    for (const Page& p : {Page{"Panel_Dojo", "Button_JumpToDojo"}, Page{"Panel_Gear", "Button_JumpToGear"},
+                          Page{"Panel_Stamina", "Button_JumpToStamina"}}) {
+        eng::Object* page = world.find(p.panel, true);
+        ASSERT_NE(page, nullptr) << p.panel;
+        for (const char* screen : {"Button_JumpToSupplies", "Button_JumpToCharacter", "Button_JumpToWeapons"}) {
+            SCOPED_TRACE(std::string(p.panel) + " then " + screen);
+            world.send_message(world.find(p.opener), "OnClick");
+            sim.steps(20);
+            ASSERT_TRUE(page->active_in_hierarchy());
+            world.send_message(world.find(screen), "OnClick");
+            sim.steps(3);
+            EXPECT_FALSE(page->active_in_hierarchy());
+        }
     }
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }

@@ -91,6 +91,11 @@ TEST(ShippedStamina, TheOtherScreensCarryTheBuffsViewHeroBarsAndDialogues) {
     }
 
     m.Click("Button_JumpToDojo");
+    // The page hands its machine to the mediator, whose purchases then have the bars read the
+    // profile again: the defence bar comes back to what it drew, the attack bar to its new level.
+    qs::FrontendUniversalHeroBar* bars[2] = {};
+    float drawn[2] = {};
+    int n = 0;
     for (const char* name : {"HeroBar_Attack", "HeroBar_Defense"}) {
         SCOPED_TRACE(name);
         eng::Object* o = m.sim.world().find(name);
@@ -98,13 +103,16 @@ TEST(ShippedStamina, TheOtherScreensCarryTheBuffsViewHeroBarsAndDialogues) {
         auto* bar = o->get<qs::FrontendUniversalHeroBar>();
         ASSERT_TRUE(bar && bar->currentFillBar && bar->modifiedFillBar && bar->progressLabel);
         EXPECT_GE(bar->modifiedFillBar->fill_amount(), bar->currentFillBar->fill_amount());
-        // A purchase's event has the page's bars read the profile again.
-        const float drawn = bar->dojoMultiplier;
-        bar->dojoMultiplier = drawn + 50;
-        m.sim.world().find("HeroBars")->get<eng::fsm::Fsm>()->send_event("DojoPurchaseMade");
-        m.sim.steps(2);
-        EXPECT_FLOAT_EQ(bar->dojoMultiplier, drawn);
+        bars[n] = bar;
+        drawn[n] = bar->dojoMultiplier;
+        bar->dojoMultiplier = drawn[n] + 50;
+        ++n;
     }
+    m.profile->currentCoins = 100000;
+    m.Click("Button_BuyAttack");
+    ASSERT_LT(m.profile->currentCoins, 100000) << "the purchase went through";
+    EXPECT_FLOAT_EQ(bars[0]->dojoMultiplier, m.profile->GetDojoSkillsDisplayAttackMultiplier());
+    EXPECT_FLOAT_EQ(bars[1]->dojoMultiplier, drawn[1]);
 
     eng::Object* opener = m.sim.world().find("OneShotPerks");
     ASSERT_NE(opener, nullptr);
