@@ -21,6 +21,9 @@
 #include "shops/frontend_price_display.hpp"
 #include "shops/frontend_purchase_button.hpp"
 #include "shops/frontend_resolve_consumables.hpp"
+#include "shops/frontend_tattoo.hpp"
+#include "shops/frontend_tattoo_perk_purchase_button.hpp"
+#include "shops/frontend_tattoo_widgets.hpp"
 #include "shops/frontend_value_pack.hpp"
 #include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_customiser.hpp"
@@ -131,6 +134,13 @@ void register_shops_types() {
     eng::register_type<FrontendWeaponsCustomisationInteractionPanel>(
         "shops.FrontendWeaponsCustomisationInteractionPanel");
     eng::register_type<FrontendWeaponCustomisationPanelEnabling>("shops.FrontendWeaponCustomisationPanelEnabling");
+    eng::register_type<Tattoo>("shops.Tattoo");
+    eng::register_type<TattooTimeRemaining>("shops.TattooTimeRemaining");
+    eng::register_type<TattooSlot>("shops.TattooSlot");
+    eng::register_type<TattooPerk>("shops.TattooPerk");
+    eng::register_type<TattooPerkContainer>("shops.TattooPerkContainer");
+    eng::register_type<TattooPerkPurchaseButton>("shops.TattooPerkPurchaseButton");
+    eng::register_type<FrontendTattoo>("shops.FrontendTattoo");
 }
 
 }  // namespace qs
