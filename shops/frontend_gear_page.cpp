@@ -288,6 +288,13 @@ void FrontendGearMediator::describe(eng::TypeBuilder<FrontendGearMediator>& b) {
         .property("reference_ShouldPlayStarAnimation", [](const M& m) { return m.reference_ShouldPlayStarAnimation; })
         .property("reference_PlayerStars", [](const M& m) { return m.reference_PlayerStars; })
         .property("IsMenuActive", [](const M& m) { return m.isMenuActive; })
+        // The page shows the strip of the type a prompt or a class button chose.
+        .property("currentGearType", [](const M& m) { return int(m.currentGearType); })
+        .property("IsComingSoon",
+                  [](const M& m) {
+                      const std::shared_ptr<catalogue::GearItem> item = m.CurrentItem();
+                      return item && item->comingSoon;
+                  })
         .method("PlayPurchaseEffect", &M::PlayPurchaseEffect)
         .method("PlayStarAnimation", &M::PlayStarAnimation)
         .method("ClearDiscounts", &M::ClearDiscounts)

@@ -6,8 +6,11 @@
 #include "catalogue/int_conversions.hpp"
 #include "core/scene_helpers.hpp"
 #include "engine/content/content.hpp"
+#include "engine/fsm/fsm.hpp"
+#include "engine/render/renderers.hpp"
 #include "engine/types/types.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/tween.hpp"
 #include "engine/ui/widgets.hpp"
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_failure_panels.hpp"
@@ -410,7 +413,16 @@ void FrontendGearTattooBonusValue::on_update() {
 FrontendGearMediator* FrontendGearPanelSentry::Mediator() { return GearMediatorOr(mediator); }
 
 void FrontendGearPanelSentry::on_enable() {
-    if (FrontendGearMediator* gear = Mediator()) gear->OnGearMenuActivate();
+    FrontendGearMediator* gear = Mediator();
+    if (!gear) return;
+    if (gearPedastal) gear->gearPedastal = gearPedastal;
+    if (priceDialogue) gear->priceDialogue = priceDialogue;
+    if (starLockPanel) gear->starLockPanel = starLockPanel;
+    if (purchaseSuccessFX) gear->purchaseSuccessFX = purchaseSuccessFX;
+    if (starUnlockTween) gear->starUnlockTween = starUnlockTween;
+    if (starUnlockFX) gear->starUnlockFX = starUnlockFX;
+    if (pageMachine) gear->fsm = pageMachine;
+    gear->OnGearMenuActivate();
 }
 
 void FrontendGearPanelSentry::on_disable() {
@@ -422,7 +434,16 @@ void FrontendGearPanelSentry::DoMenuExit() {
 }
 
 void FrontendGearPanelSentry::describe(eng::TypeBuilder<FrontendGearPanelSentry>& b) {
-    b.field("mediator", &FrontendGearPanelSentry::mediator).method("DoMenuExit", &FrontendGearPanelSentry::DoMenuExit);
+    using S = FrontendGearPanelSentry;
+    b.field("mediator", &S::mediator)
+        .field("gearPedastal", &S::gearPedastal)
+        .field("priceDialogue", &S::priceDialogue)
+        .field("starLockPanel", &S::starLockPanel)
+        .field("purchaseSuccessFX", &S::purchaseSuccessFX)
+        .field("starUnlockTween", &S::starUnlockTween)
+        .field("starUnlockFX", &S::starUnlockFX)
+        .field("pageMachine", &S::pageMachine)
+        .method("DoMenuExit", &S::DoMenuExit);
 }
 
 }  // namespace qs

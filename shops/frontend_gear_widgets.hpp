@@ -238,10 +238,19 @@ public:
     void on_update() override;
 };
 
-// On the gear page object: the page opens and closes with it.
+// On the gear page object: the page opens and closes with it. The mediator sits in another file
+// of the scene and cannot name the page's objects, so the sentry hands them over as the page opens
+// (those it holds; a mediator's own stay when the sentry has none).
 class FrontendGearPanelSentry : public eng::Behaviour {
 public:
     eng::Ref<FrontendGearMediator> mediator;
+    eng::Ref<eng::Object> gearPedastal;
+    eng::Ref<eng::Object> priceDialogue;
+    eng::Ref<eng::Object> starLockPanel;
+    eng::Ref<eng::ParticleSystem> purchaseSuccessFX;
+    eng::Ref<eng::ui::Tween> starUnlockTween;
+    eng::Ref<eng::ParticleSystem> starUnlockFX;
+    eng::Ref<eng::fsm::Fsm> pageMachine;
 
     void DoMenuExit();
 
