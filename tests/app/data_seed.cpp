@@ -78,6 +78,37 @@ bool DataSeed::OwnWeapon(const std::string& tag, int level, int rounds, bool equ
     return true;
 }
 
+namespace {
+std::shared_ptr<qs::catalogue::GearItem> SeedGearItem(const std::string& tag, qs::GearType& type) {
+    const qs::CustomisationMgr* catalogue = qs::CustomisationMgr::GetFromCustomisationCentral();
+    std::shared_ptr<qs::catalogue::GearItem> item;
+    if (!catalogue || !catalogue->FindGearItemAndType(tag, type, item)) return nullptr;
+    return item;
+}
+}  // namespace
+
+bool DataSeed::OwnGear(const std::string& tag) {
+    qs::GearType type = qs::GearType::Clothing;
+    const std::shared_ptr<qs::catalogue::GearItem> item = SeedGearItem(tag, type);
+    if (!item) return false;
+    const bool accepted =
+        type == qs::GearType::Tattoos
+            ? profile().AcceptBoughtTattoo(item->partTag, item->uniqueTag, item->maxSlots, item->defaultPerks)
+            : profile().AcceptBoughtGear(item->uniqueTag, type, item->partTag, item->durability,
+                                         item->shieldProtection);
+    if (!accepted) return false;
+    profile().Save();
+    return true;
+}
+
+bool DataSeed::WearGear(const std::string& tag) {
+    qs::GearType type = qs::GearType::Clothing;
+    const std::shared_ptr<qs::catalogue::GearItem> item = SeedGearItem(tag, type);
+    if (!item || !profile().EquipGear(item->uniqueTag, type, item->partTag)) return false;
+    profile().Save();
+    return true;
+}
+
 bool DataSeed::WriteTo(const std::filesystem::path& data) {
     std::filesystem::create_directories(data);
     eng::SqlitePrefs store(data);

@@ -42,6 +42,13 @@ public:
     // catalogue lacks the level or the profile refused it.
     bool OwnWeapon(const std::string& tag, int level, int rounds, bool equip);
 
+    // The profile owns the gear item (clothing, accessory or tattoo, with its catalogue slots,
+    // charges and default perks) and wears it, as a purchase leaves it, saved by its own save.
+    // False when the catalogue lacks the tag or the profile refused it (one it owns already).
+    bool OwnGear(const std::string& tag);
+    // The profile wears the gear item it owns, saved by its own save; false when it cannot.
+    bool WearGear(const std::string& tag);
+
     // Writes every key the seed's savers stored into the store of the data folder `data`.
     // False when the store could not be written.
     bool WriteTo(const std::filesystem::path& data);

@@ -12,6 +12,7 @@
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
+#include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_gear_mediator.hpp"
 
@@ -181,6 +182,38 @@ TEST_F(ShippedGearPage, ACentredItemIsPricedBoughtAndWornAndAStarPriceLocksTheBu
     EXPECT_TRUE(shown("Panel_Gear/Button_BuyGold"));
     EXPECT_FALSE(shown("Panel_Gear/Panel_Stars"));
     EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+TEST_F(ShippedGearPage, StarsThatReachTheStarPriceOpenTheBuyButtonsAndPlayTheUnlockOnceAndLeavingEndsDiscounts) {
+    auto& progress = qs::LevelProgressionData::GetWorld();
+    ASSERT_FALSE(progress.children.empty());
+    ASSERT_FALSE(progress.children[0].children.empty());
+    ASSERT_FALSE(progress.children[0].children[0].children.empty());
+    ASSERT_FALSE(progress.children[0].children[0].children[0].children.empty());
+    progress.children[0].children[0].children[0].children[0].FloorData.NumStars =
+        9 - qs::LevelProgressionData::GetTotalStarCount();
+    ASSERT_EQ(qs::LevelProgressionData::GetTotalStarCount(), 9);
+    gear->ApplyDiscount("VEST_KEVLAR", 0, 0.5f);
+
+    click("Button_JumpToGear");
+    eng::Object* tween = sim.world().find("Panel_Gear/Tween_StarUnlock", true);
+    ASSERT_NE(tween, nullptr);
+    // The star memory keeps the unlock to the plate's first showing.
+    const bool unlockPlayed[] = {true, false, false};
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        tween->set_active(false);
+        click("VEST_KEVLAR");
+        click("VEST_PLATE");
+        ASSERT_EQ(gear->GetCurrentGearID(), "VEST_PLATE");
+        EXPECT_TRUE(shown("Panel_Gear/Button_BuyCoins"));
+        EXPECT_FALSE(shown("Panel_Gear/Panel_Stars"));
+        EXPECT_EQ(tween->active_self(), unlockPlayed[visit]);
+    }
+    ASSERT_TRUE(gear->HasDiscounts());
+    click("Panel_Gear/Button_Back");
+    EXPECT_FALSE(shown("Panel_Gear"));
+    EXPECT_FALSE(gear->HasDiscounts()) << "leaving the page ends the discounts";
 }
 
 TEST_F(ShippedGearPage, ASettledOpenPageWritesNoLabelAndAllocatesNothing) {
