@@ -1,4 +1,8 @@
 #include "shops/register.hpp"
+#include "shops/frontend_buffs_view.hpp"
+#include "shops/frontend_hero_bar.hpp"
+#include "shops/frontend_purchase_dialogue.hpp"
+#include "shops/frontend_stamina_perk.hpp"
 
 #include "engine/types/types.hpp"
 #include "shops/frontend_buy_gold.hpp"
@@ -141,6 +145,15 @@ void register_shops_types() {
     eng::register_type<TattooPerkContainer>("shops.TattooPerkContainer");
     eng::register_type<TattooPerkPurchaseButton>("shops.TattooPerkPurchaseButton");
     eng::register_type<FrontendTattoo>("shops.FrontendTattoo");
+    // Stamina purchases, the buffs view, the hero bar and the purchase dialogue opener.
+    eng::register_type<FrontendStaminaPerk>("shops.FrontendStaminaPerk");
+    eng::register_type<FrontendBoostGUIInfo>("shops.FrontendBoostGUIInfo");
+    eng::register_type<FrontendTenStaminaBuyButton>("shops.FrontendTenStaminaBuyButton");
+    eng::register_type<FrontendTenStaminaPriceLabel>("shops.FrontendTenStaminaPriceLabel");
+    eng::register_type<FrontendHealthTimeRemainingValue>("shops.FrontendHealthTimeRemainingValue");
+    eng::register_type<FrontendBuffsView>("shops.FrontendBuffsView");
+    eng::register_type<FrontendUniversalHeroBar>("shops.FrontendUniversalHeroBar");
+    eng::register_type<FrontendEnablePurchaseDialogue>("shops.FrontendEnablePurchaseDialogue");
 }
 
 }  // namespace qs
