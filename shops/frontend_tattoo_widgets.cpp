@@ -6,7 +6,6 @@
 
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/int_conversions.hpp"
-#include "catalogue/texts.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/types/types.hpp"
 #include "engine/ui/widgets.hpp"
@@ -103,7 +102,7 @@ std::shared_ptr<catalogue::ConsumableType> Tattoo::DefaultPerk() const {
 
 std::string Tattoo::DefaultPerkName() const {
     auto perk = DefaultPerk();
-    return perk ? catalogue::LocalisedText(perk->localisationKey) : std::string();
+    return perk ? perk->name() : std::string();
 }
 
 std::string Tattoo::DefaultPerkSprite() const {
@@ -273,9 +272,7 @@ void TattooPerk::SetTattooAndIndex(std::string_view tattooID, int slotIndex) {
 }
 
 std::string TattooPerk::LocalizationKey() const { return internalType ? internalType->localisationKey : std::string(); }
-std::string TattooPerk::Name() const {
-    return internalType ? catalogue::LocalisedText(internalType->localisationKey) : std::string();
-}
+std::string TattooPerk::Name() const { return internalType ? internalType->name() : std::string(); }
 std::string TattooPerk::Sprite() const { return internalType ? internalType->hudIconName : std::string(); }
 bool TattooPerk::IsCoins() const { return !internalType || internalType->coinPrice != -1; }
 

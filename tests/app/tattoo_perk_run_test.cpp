@@ -22,7 +22,7 @@ TEST(TattooPerkRun, TheAttackPerkIsBoughtIntoTheTigersFirstSlotAndKept) {
     {
         qs_app_test::DataSeed seed;
         seed.CompleteOpeningFloors();
-        ASSERT_TRUE(seed.profile().AcceptBoughtTattoo("Back", "TATTOO_TIGER", 2, {}));
+        ASSERT_TRUE(seed.OwnGear("TATTOO_TIGER"));
         seed.SetMoney(seed.profile().GetCurrentCoins(), 100);
         seed.MarkProfilePastOpening();
         ASSERT_TRUE(seed.WriteTo(dir / "data"));

@@ -50,6 +50,10 @@ TEST_F(ShippedTattooStrip, AChosenSlotOfAnOwnedTattooTakesTheBoughtPerk) {
     EXPECT_TRUE(panel->IsOwned());
     EXPECT_EQ(panel->Slots(), 2);
     EXPECT_EQ(text(kTattooPerksPath + "/TattooPerks/TattooPerk_Attack/Label_PRICE"), "^6");
+    auto* offer = sim.world().find(kTattooPerksPath + "/TattooPerks/TattooPerk_Attack")->get<qs::TattooPerk>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->Name(), "Attack Ink");
+    EXPECT_EQ(offer->TotalTime(), "01:00:00");
 
     click(kTattooPerksPath + "/Button_Slot1");
     const eng::DateTime boughtAt = qs::UtcNow();

@@ -1,6 +1,7 @@
 # A player with 100 gold who owns the tiger tattoo buys the tattoo shop's attack perk into the
 # tattoo's first slot from the gear page's tattoo strip. It costs 6 gold, leaving 94 once the
-# wallet has counted, and the slot's count-down starts at the perk's hour.
+# wallet has counted. The stamina page's ten-stamina refill, pressed at full stamina, charges
+# nothing.
 wait 3
 expect-log scene "TitleScreen" loaded
 click Button_Play
@@ -14,6 +15,11 @@ expect-text Panel_Gear/Strip_Tattoos/Panel_TattooPerks/TattooPerks/TattooPerk_At
 click Button_Slot1
 wait 0.5
 click Button_BuyAttackPerk
+wait 1.5
+expect-text UI Root/WalletBar/Label_Gold = ^94
+click Button_JumpToStamina
+wait 0.5
+click Button_TenStamina
 wait 1.5
 expect-text UI Root/WalletBar/Label_Gold = ^94
 quit
