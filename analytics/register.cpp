@@ -3,6 +3,7 @@
 #include "analytics/attributes/enemy_type_hit.hpp"
 #include "analytics/attributes/num_kicks_executed.hpp"
 #include "analytics/collectors/endless_analytics_submitter.hpp"
+#include "analytics/events/tattoo_perk_events.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -31,6 +32,7 @@ void register_analytics_types() {
                                                       {"Baller", 10},
                                                       {"FatBoss", 11}});
     eng::register_type<EndlessAnalyticsSubmitter>("analytics.EndlessAnalyticsSubmitter");
+    eng::register_type<TattooPerkAnalyticsContainer>("analytics.TattooPerkAnalyticsContainer");
 }
 
 }  // namespace qs

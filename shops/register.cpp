@@ -26,6 +26,9 @@
 #include "shops/frontend_purchase_dialogue.hpp"
 #include "shops/frontend_resolve_consumables.hpp"
 #include "shops/frontend_stamina_perk.hpp"
+#include "shops/frontend_tattoo.hpp"
+#include "shops/frontend_tattoo_perk_purchase_button.hpp"
+#include "shops/frontend_tattoo_widgets.hpp"
 #include "shops/frontend_value_pack.hpp"
 #include "shops/frontend_weapons_buttons.hpp"
 #include "shops/frontend_weapons_customiser.hpp"
@@ -149,6 +152,14 @@ void register_shops_types() {
     eng::register_type<FrontendConsumablesItemArrows>("shops.FrontendConsumablesItemArrows");
     eng::register_type<FrontendConsumablesDiscreteScrollPips>("shops.FrontendConsumablesDiscreteScrollPips");
     eng::register_type<FrontendConsumablesPrice>("shops.FrontendConsumablesPrice");
+    // Tattoos and their perks.
+    eng::register_type<Tattoo>("shops.Tattoo");
+    eng::register_type<TattooTimeRemaining>("shops.TattooTimeRemaining");
+    eng::register_type<TattooSlot>("shops.TattooSlot");
+    eng::register_type<TattooPerk>("shops.TattooPerk");
+    eng::register_type<TattooPerkContainer>("shops.TattooPerkContainer");
+    eng::register_type<TattooPerkPurchaseButton>("shops.TattooPerkPurchaseButton");
+    eng::register_type<FrontendTattoo>("shops.FrontendTattoo");
     // Stamina purchases, the buffs view, the hero bar and the purchase dialogue opener.
     eng::register_type<FrontendStaminaPerk>("shops.FrontendStaminaPerk");
     eng::register_type<FrontendBoostGUIInfo>("shops.FrontendBoostGUIInfo");

@@ -153,6 +153,12 @@ void Label::set_overflow(Overflow o) {
     changed_ = true;
 }
 
+void Label::set_effect_color(Color c) {
+    if (c == effect_color_) return;
+    effect_color_ = c;
+    changed_ = true;
+}
+
 std::string Label::strip_markup(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -180,9 +186,11 @@ void Label::describe(TypeBuilder<Label>& b) {
         .field("font", &Label::font_)
         .field("font_size", &Label::font_size_)
         .field("overflow", &Label::overflow_)
+        .field("effect_color", &Label::effect_color_)
         .property("text", &Label::text, &Label::set_text)
         .property("visibleText", &Label::visible_text)
-        .property("fontSize", &Label::font_size, &Label::set_font_size);
+        .property("fontSize", &Label::font_size, &Label::set_font_size)
+        .property("effectColor", &Label::effect_color, &Label::set_effect_color);
 }
 
 // ---- sprite

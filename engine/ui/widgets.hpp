@@ -127,6 +127,9 @@ public:
     void set_font_size(int s);
     Overflow overflow() const { return overflow_; }
     void set_overflow(Overflow o);
+    // The colour of the text's outline or shadow, for labels drawn with an effect.
+    Color effect_color() const { return effect_color_; }
+    void set_effect_color(Color c);
 
     static std::string strip_markup(std::string_view text);
     static void describe(TypeBuilder<Label>& b);
@@ -136,6 +139,7 @@ private:
     AssetRef<Font> font_;
     int font_size_ = 16;
     Overflow overflow_ = Overflow::ShrinkContent;
+    Color effect_color_ = Color::black();
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -53,6 +53,26 @@ TEST_F(UiTest, LabelKeepsMarkupShowsPlainTextAndMarksChanges) {
         EXPECT_EQ(Label::strip_markup(c.in), c.shown) << c.in;
 }
 
+TEST_F(UiTest, LabelEffectColourComesFromContentAndMarksChanges) {
+    Sim sim({.files = {{"project.json", R"({"first_scene": "Boot"})"}, {"scenes/Boot.json", R"({"roots": [
+                           {"name": "Plain", "components": [{"type": "ui.Label"}]},
+                           {"name": "Outlined", "components": [{"type": "ui.Label",
+                               "fields": {"effect_color": [0, 0.745, 1, 1]}}]}]})"}}});
+    ASSERT_TRUE(sim.load_scene_now("Boot"));
+    auto* plain = sim.world().find("Plain")->get<Label>();
+    auto* outlined = sim.world().find("Outlined")->get<Label>();
+    EXPECT_EQ(plain->effect_color(), Color::black());
+    EXPECT_EQ(outlined->effect_color(), (Color{0, 0.745f, 1, 1}));
+
+    outlined->clear_changed();
+    outlined->set_effect_color(Color{0, 0.745f, 1, 1});
+    EXPECT_FALSE(outlined->is_changed()) << "the same colour is no change";
+    EXPECT_TRUE(outlined->set_property("effectColor", Value(Color::red())));
+    EXPECT_EQ(outlined->effect_color(), Color::red());
+    EXPECT_EQ(*outlined->get_property("effectColor").get_if<Color>(), Color::red());
+    EXPECT_TRUE(outlined->is_changed());
+}
+
 TEST_F(UiTest, MembersAreReachableByTheirScriptNames) {
     Sim sim;
     Object* o = sim.world().create_object("W");

@@ -115,7 +115,7 @@ TEST_F(ShippedGearPage, StripsHoldTheVisibleItemsAndTheTattooStripLeavesRoomForI
     }
     const eng::Object* perks = sim.world().find("Panel_Gear/Strip_Tattoos/Panel_TattooPerks", true);
     ASSERT_NE(perks, nullptr);
-    EXPECT_TRUE(perks->children().empty());
+    EXPECT_NE(perks->find_child("Button_Slot1"), nullptr);
 }
 
 TEST_F(ShippedGearPage, PromptsOpenThePageOnTheirItem) {

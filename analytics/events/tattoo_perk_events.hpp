@@ -1,0 +1,46 @@
+#pragma once
+// The tattoo page's reports: a perk bought for a tattoo, and the page left without a purchase.
+#include <string>
+#include <string_view>
+
+#include "analytics/core/analytics_submitter.hpp"
+#include "engine/world/world.hpp"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
+namespace qs {
+
+struct PurchasedTattooPerkAnalyticsEvent {
+    static constexpr std::string_view Name = "tattoo.perk_purchase";
+    std::string SessionID;
+    std::string TattooPerkPurchased;  // the perk's analytics id
+    std::string TattooBoughtPerkFor;  // the tattoo's analytics id
+    int TattooSlotFilled = 0;         // counted from 1
+    int TattooPerkSlotsRemaining = 0;
+    double TimeSpentInMenu = 0;  // seconds since the tattoo page was entered
+
+    AnalyticsEvent ToEvent() const;
+};
+
+struct TattooPerksNoBuyAnalyticsEvent {
+    static constexpr std::string_view Name = "tattoo.perk_exit_no_buy";
+    std::string SessionID;
+    std::string TattooBoughtPerkFor;  // the shown tattoo's unique tag
+    int TattooPerkSlotsRemaining = 0;
+    double TimeSpentInMenu = 0;
+
+    AnalyticsEvent ToEvent() const;
+};
+
+// On the tattoo page: the scene fires it when the page is left without a purchase.
+class TattooPerkAnalyticsContainer : public eng::Behaviour {
+public:
+    void FireNoBuyAnalyticsEvent();
+
+    static void describe(eng::TypeBuilder<TattooPerkAnalyticsContainer>& b);
+};
+
+}  // namespace qs
