@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
@@ -83,6 +84,35 @@ TEST_F(ShippedTattooStrip, ATattooNotOwnedTakesNoPerkAndChargesNothing) {
     click(kTattooPerksPath + "/Button_Slot1");
     click(kTattooPerksPath + "/TattooPerks/TattooPerk_Attack/Button_BuyAttackPerk");
     EXPECT_EQ(profile->GetCurrentGold(), 100);
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+TEST_F(ShippedTattooStrip, LeavingTheTattooStripWithoutAPurchaseIsReportedOnce) {
+    ASSERT_TRUE(profile->AcceptBoughtTattoo("Back", "TATTOO_TIGER", 2, {}));
+    profile->currentGold = 100;
+    auto noBuys = [] {
+        int n = 0;
+        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+            n += e.name == "tattoo.perk_exit_no_buy";
+        return n;
+    };
+    const int before = noBuys();
+    click("Button_JumpToTattoos");
+    click("TATTOO_TIGER");
+    click("Panel_Gear/Button_Back");
+    EXPECT_EQ(noBuys(), before + 1) << "left without buying";
+
+    click("Button_JumpToTattoos");
+    click("TATTOO_TIGER");
+    click(kTattooPerksPath + "/Button_Slot1");
+    click(kTattooPerksPath + "/TattooPerks/TattooPerk_Attack/Button_BuyAttackPerk");
+    ASSERT_EQ(profile->GetCurrentGold(), 94);
+    click("Panel_Gear/Button_Back");
+    EXPECT_EQ(noBuys(), before + 1) << "a visit with a purchase reports nothing";
+
+    click("Button_JumpToClothing");
+    click("Panel_Gear/Button_Back");
+    EXPECT_EQ(noBuys(), before + 1) << "the clothing strip is not the tattoo screen";
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 
