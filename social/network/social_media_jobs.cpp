@@ -268,12 +268,13 @@ void FacebookPostActionJob::Update() {
     if (!sdk->logged_in()) return OnFailure();
     std::vector<std::pair<std::string, std::string>> fields;
     if (!objectUrl_.empty()) fields.emplace_back(objectType_, objectUrl_);
-    for (const auto& [key, value] : extraParameters_) {
+    for (const auto& parameter : extraParameters_) {
+        const std::string& key = parameter.first;
         auto same = std::find_if(fields.begin(), fields.end(), [&key](const auto& f) { return f.first == key; });
         if (same != fields.end())
-            same->second = value;
+            same->second = parameter.second;
         else
-            fields.emplace_back(key, value);
+            fields.emplace_back(key, parameter.second);
     }
     const std::string path = "/me/" + BuildPublisherSettings::GetFacebookAppNamespace() + ":" + action_;
     sdk->graph_post(path, fields, Answer([this](const eng::SocialResult& result) {
