@@ -1,12 +1,64 @@
 #include "core/build_publisher_settings.hpp"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 
 #include "core/build_settings.hpp"
+#include "engine/core/log.hpp"
+#include "engine/world/engine.hpp"
 
 namespace qs {
 
-std::string_view BuildPublisherSettings::AmazonUrlBaseName() { return BuildSettings::PlayerDatabaseBaseUrl(); }
+namespace {
+struct PlayerDbBaseWarnings {
+    std::string lastRefused;
+};
+
+bool PublisherStartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+}  // namespace
+
+std::string BuildPublisherSettings::AmazonUrlBaseName() {
+    const char* fromEnvironment = std::getenv("QS_PLAYER_DB_BASE_URL");
+    if (!fromEnvironment) return std::string(BuildSettings::PlayerDatabaseBaseUrl());
+    std::string base(fromEnvironment);
+    if (IsSecureOrLoopbackAddress(base)) return base;
+    // Every factory reads the base; one warning per refused value is enough.
+    eng::Engine* engine = eng::Engine::current_or_null();
+    std::string* last = engine ? &eng::engine_local<PlayerDbBaseWarnings>().lastRefused : nullptr;
+    if (!last || *last != base) {
+        eng::Log::warning("QS_PLAYER_DB_BASE_URL ignored: only https:// or a loopback host may be used");
+        if (last) *last = base;
+    }
+    return std::string(BuildSettings::PlayerDatabaseBaseUrl());
+}
+
+bool BuildPublisherSettings::IsSecureOrLoopbackAddress(std::string_view address) {
+    if (PublisherStartsWithNoCase(address, "https://")) return address.size() > 8;
+    if (!PublisherStartsWithNoCase(address, "http://")) return false;
+    std::string_view authority = address.substr(7);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    // A user part could make "127.0.0.1@elsewhere" look local.
+    if (authority.find('@') != std::string_view::npos) return false;
+    std::string_view host = authority;
+    if (host.starts_with('[')) {
+        const size_t close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        const std::string_view rest = host.substr(close + 1);
+        if (!rest.empty() && !rest.starts_with(':')) return false;
+        host = host.substr(0, close + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    std::string lower;
+    for (char c : host) lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+    return lower == "127.0.0.1" || lower == "localhost" || lower == "[::1]";
+}
 
 std::string BuildPublisherSettings::GetIdentifierName() {
     return GetIdentifierName(Publisher::Tessavane, "EBO", AndroidIAPProvider::GooglePlay);

@@ -12,8 +12,13 @@ public:
     enum class Publisher : int { Harrowglade = 0, Tessavane = 1, Ostrevy = 2 };
     enum class AndroidIAPProvider : int { GooglePlay = 0, Amazon = 1, Samsung = 2, Dummy = 3 };
 
-    // Scheme and host of the player-database web service; empty leaves its addresses alone.
-    static std::string_view AmazonUrlBaseName();
+    // Scheme and host of the player-database web service; empty leaves its addresses alone. The
+    // environment's QS_PLAYER_DB_BASE_URL, when set, points a run at another host (a local server);
+    // one that fails IsSecureOrLoopbackAddress is ignored with a warning and the build's stands.
+    static std::string AmazonUrlBaseName();
+    // True for an https:// address and for an http:// one whose host is 127.0.0.1, ::1 or
+    // localhost: the only addresses the player database's credentials may travel to.
+    static bool IsSecureOrLoopbackAddress(std::string_view address);
 
     // This build's application identifier (the publisher's Google Play edition).
     static std::string GetIdentifierName();

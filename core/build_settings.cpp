@@ -78,6 +78,7 @@ std::string_view FlurryIOSKey() { return QS_FLURRY_IOS_KEY; }
 std::string_view FlurryAndroidKey() { return QS_FLURRY_ANDROID_KEY; }
 std::string_view FacebookAppId() { return QS_FACEBOOK_APP_ID; }
 std::string_view PlayerDatabaseBaseUrl() { return QS_PLAYER_DB_BASE_URL; }
+std::string_view PlayerDatabaseDebugKey() { return QS_PLAYER_DB_DEBUG_KEY; }
 std::string_view DeveloperIdentifier() { return QS_DEVELOPER_IDENTIFIER; }
 std::string_view PublisherIdentifier() { return QS_PUBLISHER_IDENTIFIER; }
 

@@ -33,6 +33,8 @@ std::string_view FlurryAndroidKey();
 std::string_view FacebookAppId();
 // Scheme and host of the player-database web service (QS_PLAYER_DB_BASE_URL).
 std::string_view PlayerDatabaseBaseUrl();
+// The player database's desktop debug access code (QS_PLAYER_DB_DEBUG_KEY; empty by default).
+std::string_view PlayerDatabaseDebugKey();
 // Reverse-domain identifiers of the developer and of the publisher with the game's name
 // (QS_DEVELOPER_IDENTIFIER, QS_PUBLISHER_IDENTIFIER).
 std::string_view DeveloperIdentifier();

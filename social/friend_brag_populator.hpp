@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/world/world.hpp"
-#include "social/friend_progress_item.hpp"
+#include "social/friends/friend_progress_item.hpp"
 
 namespace qs {
 

@@ -5,7 +5,7 @@
 
 #include "core/singleton.hpp"
 #include "engine/time/wall_clock.hpp"
-#include "social/friend_progress_item.hpp"
+#include "social/friends/friend_progress_item.hpp"
 
 namespace eng {
 template <class T>

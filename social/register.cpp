@@ -5,6 +5,9 @@
 #include "social/friend_progress_tower_populator.hpp"
 #include "social/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
+#include "social/playerdb/progress_factories.hpp"
+#include "social/playerdb/progress_loaders.hpp"
+#include "social/playerdb/progress_savers.hpp"
 
 namespace qs {
 
@@ -13,6 +16,24 @@ void register_social_types() {
     eng::register_type<FriendBragPopulator>("social.FriendBragPopulator");
     eng::register_type<FriendProgressTowerPopulator>("social.FriendProgressTowerPopulator");
     eng::register_type<FacebookProxy>("social.FacebookProxy");
+    eng::register_type<ProgressAuthenticatorAmazon>("social.ProgressAuthenticatorAmazon");
+    eng::register_type<ProgressLoaderAmazon>("social.ProgressLoaderAmazon");
+    eng::register_type<ProgressLoaderStub>("social.ProgressLoaderStub");
+    eng::register_type<ProgressLoaderFacebook>("social.ProgressLoaderFacebook");
+    eng::register_type<ProgressSaverAmazon>("social.ProgressSaverAmazon");
+    eng::register_type<WeeklyProgressSaverAmazon>("social.WeeklyProgressSaverAmazon");
+    eng::register_type<GiftSendRequestSaverAmazon>("social.GiftSendRequestSaverAmazon");
+    eng::register_type<ProgressSaverStub>("social.ProgressSaverStub");
+    eng::register_type<ProgressSaverFacebook>("social.ProgressSaverFacebook");
+    eng::register_type<GiftClaimRequestSaverAmazon>("social.GiftClaimRequestSaverAmazon");
+    eng::register_type<ProgressAuthenticatorAmazonFactory>("social.ProgressAuthenticatorAmazonFactory");
+    eng::register_type<ProgressLoaderAmazonFactory>("social.ProgressLoaderAmazonFactory");
+    eng::register_type<ProgressLoaderFacebookFactory>("social.ProgressLoaderFacebookFactory");
+    eng::register_type<ProgressSaverAmazonFactory>("social.ProgressSaverAmazonFactory");
+    eng::register_type<ProgressSaverWeeklyAmazonFactory>("social.ProgressSaverWeeklyAmazonFactory");
+    eng::register_type<GiftSendRequestSaverAmazonFactory>("social.GiftSendRequestSaverAmazonFactory");
+    eng::register_type<GiftClaimRequestSaverAmazonFactory>("social.GiftClaimRequestSaverAmazonFactory");
+    eng::register_type<ProgressSaverFacebookFactory>("social.ProgressSaverFacebookFactory");
 }
 
 }  // namespace qs

@@ -1,165 +1,25 @@
-// The libcurl client against a small HTTP server on 127.0.0.1 run by the test itself. The server
-// thread waits on its sockets with short bounded polls and stops by itself; the test waits only
-// on real sockets (CurlHttp::wait), never on a timer.
+// The libcurl client against the testkit's small HTTP server on 127.0.0.1.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
-#include <functional>
-#include <mutex>
-#include <thread>
 
 #include "engine/files/png.hpp"
 #include "engine/net/curl_http.hpp"
+#include "engine/testkit/loopback_server.hpp"
 
 namespace {
 
 using namespace eng::net;
-
-struct Received {
-    std::string method, target;
-    Headers headers;  // in the order they arrived
-    std::string body;
-    std::string header(std::string_view name) const {
-        for (const auto& [k, v] : headers)
-            if (k == name) return v;
-        return "<absent>";
-    }
-};
+using eng::LoopbackServer;
+using Received = eng::LoopbackRequest;
 
 std::string response(int status, std::string_view reason, std::string_view body, std::string_view extra = {}) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) +
-           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" + std::string(extra) +
-           "\r\n" + std::string(body);
+    return eng::loopback_response(status, reason, body, extra);
 }
-
-// Serves one connection at a time. The handler returns the raw reply, or "" to stall (the
-// connection stays open and silent until the server stops).
-class LoopbackServer {
-public:
-    using Handler = std::function<std::string(const Received&)>;
-
-    explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
-        listen_fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        int one = 1;
-        setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_fd_, 8) != 0)
-            throw std::runtime_error("loopback server could not listen");
-        socklen_t len = sizeof addr;
-        getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~LoopbackServer() {
-        stop_ = true;
-        thread_.join();
-        for (int fd : stalled_) close(fd);
-        close(listen_fd_);
-    }
-
-    std::string url(std::string_view path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
-    }
-    std::vector<Received> received() {
-        std::lock_guard lock(mutex_);
-        return received_;
-    }
-
-private:
-    // Every wait is bounded, and the whole server gives up after about 20 s whatever happens.
-    static constexpr int kPollMs = 20;
-    static constexpr int kMaxPolls = 1000;
-
-    bool wait_readable(int fd) {
-        pollfd p{fd, POLLIN, 0};
-        for (int i = 0; i < kMaxPolls && !stop_; ++i)
-            if (poll(&p, 1, kPollMs) > 0) return true;
-        return false;
-    }
-
-    void run() {
-        for (int i = 0; i < kMaxPolls && !stop_; ++i) {
-            pollfd p{listen_fd_, POLLIN, 0};
-            if (poll(&p, 1, kPollMs) <= 0) continue;
-            int fd = accept(listen_fd_, nullptr, nullptr);
-            if (fd < 0) continue;
-            serve(fd);
-        }
-    }
-
-    void serve(int fd) {
-        std::string data;
-        size_t header_end = std::string::npos;
-        char buf[4096];
-        while ((header_end = data.find("\r\n\r\n")) == std::string::npos) {
-            if (!wait_readable(fd)) return (void)close(fd);
-            ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) return (void)close(fd);
-            data.append(buf, size_t(n));
-        }
-        Received r;
-        std::string head = data.substr(0, header_end);
-        size_t line_end = head.find("\r\n");
-        std::string first = head.substr(0, line_end);
-        r.method = first.substr(0, first.find(' '));
-        r.target = first.substr(r.method.size() + 1, first.rfind(' ') - r.method.size() - 1);
-        size_t content_length = 0;
-        for (size_t pos = line_end; pos != std::string::npos && pos < head.size();) {
-            size_t start = pos + 2;
-            size_t next = head.find("\r\n", start);
-            std::string line = head.substr(start, next == std::string::npos ? std::string::npos : next - start);
-            size_t colon = line.find(':');
-            std::string name = line.substr(0, colon);
-            std::string value = colon + 1 < line.size() ? line.substr(colon + 1) : "";
-            if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-            r.headers.emplace_back(name, value);
-            std::string lower;
-            for (char c : name) lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
-            if (lower == "content-length") content_length = std::stoul(value);
-            pos = next;
-        }
-        r.body = data.substr(header_end + 4);
-        while (r.body.size() < content_length) {
-            if (!wait_readable(fd)) return (void)close(fd);
-            ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) return (void)close(fd);
-            r.body.append(buf, size_t(n));
-        }
-        {
-            std::lock_guard lock(mutex_);
-            received_.push_back(r);
-        }
-        std::string reply = handler_(r);
-        if (reply.empty()) {
-            stalled_.push_back(fd);
-            return;
-        }
-        for (size_t sent = 0; sent < reply.size();) {
-            ssize_t n = send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += size_t(n);
-        }
-        close(fd);
-    }
-
-    Handler handler_;
-    int listen_fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::mutex mutex_;
-    std::vector<Received> received_;
-    std::vector<int> stalled_;
-};
 
 std::string route(const Received& r) {
     if (r.target == "/text") return response(200, "OK", "hello \xc3\xbc", "Content-Type: text/plain\r\n");
