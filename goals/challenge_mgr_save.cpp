@@ -1,6 +1,7 @@
 // The challenge manager's saved text, "ChallengeState", and the reset of all challenges.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/log.hpp"
@@ -170,6 +171,13 @@ void ChallengeMgr::Load() {
     NextChallenge() -= unknownSlots;
     ClampNextChallenge();
     GenerateChallengeSet(false);
+    // A set left with no challenge saves no slot, and a text without slots is dealt afresh when
+    // read: deal it now, so what is saved next reads back to the set in play.
+    const auto& slots = CurrentChallenge->challenges;
+    if (std::none_of(slots.begin(), slots.end(), [](const std::shared_ptr<Challenge>& c) { return bool(c); })) {
+        CurrentChallenge->challenges.clear();
+        GenerateChallengeSet(false);
+    }
 }
 
 }  // namespace qs

@@ -352,6 +352,18 @@ TEST_F(ChallengeSetTest, TheCurrentVersionReadsBackToTheSameState) {
     EXPECT_TRUE(sim->prefs().get_string("ChallengeState.unreadable").empty());
 }
 
+TEST_F(ChallengeSetTest, ATextWhoseSlotsAllReadEmptyIsDealtAfreshSoItsSavedTextReadsBackAlike) {
+    Boot();
+    qs::ChallengeMgr& m = challenges();
+    LoadText(std::string(kHeader) +
+             "CurrentChallenge|A|SuccessesLeft|5|TimeTaken|0|Challenge|A|Completed|True|Claimed|True|SuccessesLeft|5|"
+             "NextChallenge|99");
+    EXPECT_EQ(slots(), (Refs{"D", "B", "C"})) << "the claimed A gives way to the next open challenge";
+    const std::string saved = m.SavedText();
+    LoadText(saved);
+    EXPECT_EQ(m.SavedText(), saved);
+}
+
 TEST_F(ChallengeSetTest, ClearReopensEverythingDealsTheFirstThreeAndSaves) {
     Boot();
     qs::ChallengeMgr& m = challenges();
