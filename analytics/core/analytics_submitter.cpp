@@ -1,5 +1,5 @@
 #include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/switched_mode_event.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -40,19 +40,18 @@ struct State {
 State& state() { return eng::engine_local<State>(); }
 }  // namespace
 
-RecordedAnalyticsEvent EndlessModeRedeemMysteryItemEvent::ToEvent() const {
-    return {std::string(Name),
-            {{"sessionId", sessionId},
-             {"itemId", itemId},
-             {"district", std::to_string(districtIndex)},
-             {"tower", std::to_string(towerIndex)},
-             {"floor", std::to_string(floorIndex)},
-             {"isEndless", isEndless ? "true" : "false"},
-             {"collectedMissionTime", std::to_string(collectedMissionTime.count())},
-             {"collectedEndlessTime", std::to_string(collectedEndlessTime.count())},
-             {"redeemedMissionTime", std::to_string(redeemedMissionTime.count())},
-             {"redeemedEndlessTime", std::to_string(redeemedEndlessTime.count())}}};
-}
+EndlessModeRedeemMysteryItemEvent::EndlessModeRedeemMysteryItemEvent(const Values& v)
+    : AnalyticsEvent(std::string(EventName),
+                     EventTexts({{"sessionId", v.sessionId},
+                                 {"itemId", v.itemId},
+                                 {"district", std::to_string(v.districtIndex)},
+                                 {"tower", std::to_string(v.towerIndex)},
+                                 {"floor", std::to_string(v.floorIndex)},
+                                 {"isEndless", v.isEndless ? "true" : "false"},
+                                 {"collectedMissionTime", std::to_string(v.collectedMissionTime.count())},
+                                 {"collectedEndlessTime", std::to_string(v.collectedEndlessTime.count())},
+                                 {"redeemedMissionTime", std::to_string(v.redeemedMissionTime.count())},
+                                 {"redeemedEndlessTime", std::to_string(v.redeemedEndlessTime.count())}})) {}
 
 std::string& AnalyticsSubmitter::SessionID() { return state().session; }
 std::vector<CollectedPerk>& AnalyticsSubmitter::PerksCollected() { return state().collected; }
@@ -85,7 +84,6 @@ void AnalyticsSubmitter::Submit(const IAnalyticsEvent& event) {
 
 std::vector<RecordedAnalyticsEvent>& AnalyticsSubmitter::Submitted() { return state().submitted; }
 
-void AnalyticsSubmitter::Submit(const SwitchedModeAnalyticsEvent& event) { Submit(event.ToEvent()); }
 void AnalyticsSubmitter::OnEnemyDied(CombatHealth*) { ++state().enemiesKilled; }
 void AnalyticsSubmitter::ResetEnemiesKilled() { state().enemiesKilled = 0; }
 int& AnalyticsSubmitter::EnemiesKilled() { return state().enemiesKilled; }

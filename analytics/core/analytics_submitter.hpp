@@ -16,7 +16,6 @@
 namespace qs {
 
 class CombatHealth;
-class SwitchedModeAnalyticsEvent;
 
 // A perk collected in a level, with the play time totals at that moment.
 struct CollectedPerk {
@@ -25,21 +24,23 @@ struct CollectedPerk {
     std::chrono::seconds endlessModeTime{0};
 };
 
-class EndlessModeRedeemMysteryItemEvent {
+class EndlessModeRedeemMysteryItemEvent : public AnalyticsEvent {
 public:
-    static constexpr std::string_view Name = "EndlessModeRedeemMysteryItem";
-    std::string sessionId;
-    std::string itemId;
-    int districtIndex = 0;  // the where-used values count from 1
-    int towerIndex = 0;
-    int floorIndex = 0;
-    bool isEndless = false;
-    std::chrono::seconds collectedMissionTime{0};
-    std::chrono::seconds collectedEndlessTime{0};
-    std::chrono::seconds redeemedMissionTime{0};
-    std::chrono::seconds redeemedEndlessTime{0};
-
-    RecordedAnalyticsEvent ToEvent() const;
+    static constexpr std::string_view EventName = "EndlessModeRedeemMysteryItem";
+    struct Values {
+        std::string sessionId;
+        std::string itemId;
+        int districtIndex = 0;  // the where-used values count from 1
+        int towerIndex = 0;
+        int floorIndex = 0;
+        bool isEndless = false;
+        std::chrono::seconds collectedMissionTime{0};
+        std::chrono::seconds collectedEndlessTime{0};
+        std::chrono::seconds redeemedMissionTime{0};
+        std::chrono::seconds redeemedEndlessTime{0};
+    };
+    explicit EndlessModeRedeemMysteryItemEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 // A call of AnalyticsSubmitter::TriggerPauseEvent, as made.
@@ -63,13 +64,11 @@ public:
     // join Submitted().
     static void Submit(const IAnalyticsEvent& event);
     static void Submit(RecordedAnalyticsEvent event);
-    static void Submit(const SwitchedModeAnalyticsEvent& event);
     // Enemies killed in the level: an enemy's death counts one; the level manager resets the
     // count when a floor starts.
     static void OnEnemyDied(CombatHealth* health);
     static void ResetEnemiesKilled();
     static int& EnemiesKilled();
-    static void Submit(const EndlessModeRedeemMysteryItemEvent& event) { Submit(event.ToEvent()); }
     // Every named event submitted in this engine, oldest first.
     static std::vector<RecordedAnalyticsEvent>& Submitted();
 

@@ -152,7 +152,7 @@ TEST(FrontendFacebookSignInButton, SignsInByLoginThenThePublishPermission) {
 
         EXPECT_EQ(s.Events(), row.events);
         EXPECT_EQ(s.Calls(), row.calls);
-        const std::vector<qs::RecordedAnalyticsEvent> logins = s.Submitted(qs::FacebookLoginAnalyticsEvent::Name);
+        const std::vector<qs::RecordedAnalyticsEvent> logins = s.Submitted(qs::FacebookLoginAnalyticsEvent::EventName);
         ASSERT_EQ(logins.size(), row.analyticsSuccess ? 1u : 0u);
         if (row.analyticsSuccess) {
             EXPECT_EQ(SocialAttributeOf(logins[0], "action_successful"), row.analyticsSuccess);
@@ -209,7 +209,7 @@ TEST(FrontendFacebookSignInButton, SignOutLogsTheFriendsHubOutAndReportsIt) {
     EXPECT_FALSE(s.social().logged_in());
     EXPECT_FALSE(qs::FacebookProxy::IsLoggedIn());
     EXPECT_TRUE(friends->friendList.empty());
-    const std::vector<qs::RecordedAnalyticsEvent> logouts = s.Submitted(qs::FacebookLogoutAnalyticsEvent::Name);
+    const std::vector<qs::RecordedAnalyticsEvent> logouts = s.Submitted(qs::FacebookLogoutAnalyticsEvent::EventName);
     ASSERT_EQ(logouts.size(), 1u);
     EXPECT_EQ(SocialAttributeOf(logouts[0], "action_successful"), "True");
     EXPECT_EQ(SocialAttributeOf(logouts[0], "cumulative_endlessmode_time"), "0");

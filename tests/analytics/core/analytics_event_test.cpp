@@ -25,9 +25,9 @@ enum class RouteForm { Named, UserUpdate, Spend, Earned, None };
 
 // An event that routes by the form it is given, with the spend and earning arguments of the
 // examples.
-class FormEvent : public qs::AnalyticsEvent {
+class RoutedFormEvent : public qs::AnalyticsEvent {
 public:
-    FormEvent(RouteForm form, std::string name, AnalyticsAttributeList attributes = {})
+    RoutedFormEvent(RouteForm form, std::string name, AnalyticsAttributeList attributes = {})
         : AnalyticsEvent(std::move(name), std::move(attributes)), form_(form) {}
 
     void Submit(qs::IAnalyticsSolutionProvider& provider) const override {
@@ -44,33 +44,33 @@ private:
     RouteForm form_;
 };
 
-class TierOneEvent : public qs::AnalyticsEvent {
+class TierOneFormEvent : public qs::AnalyticsEvent {
 public:
-    TierOneEvent() : AnalyticsEvent("Floor.CompletedTierOne") {}
+    TierOneFormEvent() : AnalyticsEvent("Floor.CompletedTierOne") {}
     StatTier Tier() const override { return StatTier::TierOne; }
     void Submit(qs::IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 template <size_t N>
-std::unique_ptr<const qs::IAnalyticsEventAttribute> Text(const char (&id)[N], std::optional<std::string> value) {
+std::unique_ptr<const qs::IAnalyticsEventAttribute> EventTextOf(const char (&id)[N], std::optional<std::string> value) {
     return std::make_unique<qs::TextAttribute>(id, std::move(value));
 }
 
 template <class... A>
-AnalyticsAttributeList List(A... attributes) {
+AnalyticsAttributeList AttributeListOf(A... attributes) {
     AnalyticsAttributeList list;
     (list.push_back(std::move(attributes)), ...);
     return list;
 }
 
-std::vector<std::string> Ids(const qs::AnalyticsEvent& event) {
+std::vector<std::string> AttributeIdsOf(const qs::AnalyticsEvent& event) {
     std::vector<std::string> ids;
     for (const auto& attribute : event.Attributes()) ids.push_back(attribute->Id());
     return ids;
 }
 
 TEST(AnalyticsEventForms, AnEventWithoutAttributesHasEmptyForms) {
-    const FormEvent event(RouteForm::Named, "Menu.Open");
+    const RoutedFormEvent event(RouteForm::Named, "Menu.Open");
     EXPECT_EQ(event.Name(), "Menu.Open");
     EXPECT_TRUE(event.Attributes().empty());
     EXPECT_EQ(event.ToJson(), "") << "no attributes give the empty text, not {}";
@@ -85,35 +85,38 @@ TEST(AnalyticsEventForms, ToJsonPastesEachTextUnchangedInAttributeOrder) {
         const char* json;
     };
     std::vector<Case> cases;
-    cases.push_back({"one number text", List(Text("session_id", "7")), R"({"session_id":7})"});
+    cases.push_back({"one number text", AttributeListOf(EventTextOf("session_id", "7")), R"({"session_id":7})"});
     cases.push_back({"a number and a plain text",
-                     List(std::make_unique<qs::IntegerAttribute>("session_id", 12),
-                          std::make_unique<qs::TextAttribute>("inventory_item", "PRK_AMMO")),
+                     AttributeListOf(std::make_unique<qs::IntegerAttribute>("session_id", 12),
+                                     std::make_unique<qs::TextAttribute>("inventory_item", "PRK_AMMO")),
                      R"({"session_id":12,"inventory_item":PRK_AMMO})"});
-    cases.push_back({"a list",
-                     List(std::make_unique<qs::TextListAttribute>("items_used", std::vector<std::string>{"a", "b"})),
-                     R"({"items_used":["a", "b"]})"});
+    cases.push_back(
+        {"a list",
+         AttributeListOf(std::make_unique<qs::TextListAttribute>("items_used", std::vector<std::string>{"a", "b"})),
+         R"({"items_used":["a", "b"]})"});
     cases.push_back({"an absent text between two",
-                     List(Text("session_id", "1"), Text("event_note", std::nullopt),
-                          std::make_unique<qs::FlagAttribute>("is_endless", true)),
+                     AttributeListOf(EventTextOf("session_id", "1"), EventTextOf("event_note", std::nullopt),
+                                     std::make_unique<qs::FlagAttribute>("is_endless", true)),
                      R"({"session_id":1,"event_note":,"is_endless":True})"});
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const FormEvent event(RouteForm::Named, "E", std::move(c.attributes));
+        const RoutedFormEvent event(RouteForm::Named, "E", std::move(c.attributes));
         EXPECT_EQ(event.ToJson(), c.json);
     }
 }
 
 TEST(AnalyticsEventForms, ToDictionaryKeepsAttributeOrderAndAbsentTexts) {
-    const FormEvent event(RouteForm::Named, "E",
-                          List(Text("zeta_value", "z"), Text("alpha_text", std::nullopt), Text("mid_number", "3")));
+    const RoutedFormEvent event(RouteForm::Named, "E",
+                                AttributeListOf(EventTextOf("zeta_value", "z"), EventTextOf("alpha_text", std::nullopt),
+                                                EventTextOf("mid_number", "3")));
     const qs::AnalyticsDictionary expected = {{"zeta_value", "z"}, {"alpha_text", std::nullopt}, {"mid_number", "3"}};
     EXPECT_EQ(event.ToDictionary(), expected);
 }
 
 TEST(AnalyticsEventForms, ARepeatedIdKeepsTheFirstEntryAndLogsOneError) {
-    const FormEvent event(RouteForm::Named, "Floor.Entered",
-                          List(Text("session_id", "1"), Text("floor_text", "f"), Text("session_id", "2")));
+    const RoutedFormEvent event(RouteForm::Named, "Floor.Entered",
+                                AttributeListOf(EventTextOf("session_id", "1"), EventTextOf("floor_text", "f"),
+                                                EventTextOf("session_id", "2")));
     eng::LogCapture capture;
     const qs::AnalyticsDictionary dictionary = event.ToDictionary();
     const qs::AnalyticsDictionary expected = {{"session_id", "1"}, {"floor_text", "f"}};
@@ -124,17 +127,17 @@ TEST(AnalyticsEventForms, ARepeatedIdKeepsTheFirstEntryAndLogsOneError) {
 }
 
 TEST(AnalyticsEventForms, AddAttributesAppendsInOrder) {
-    FormEvent event(RouteForm::Named, "E", List(Text("first_text", "a")));
+    RoutedFormEvent event(RouteForm::Named, "E", AttributeListOf(EventTextOf("first_text", "a")));
     event.AddAttributes({});
-    EXPECT_EQ(Ids(event), (std::vector<std::string>{"first_text"})) << "an empty list keeps the content";
-    event.AddAttributes(List(Text("other_text", "b"), Text("third_text", "c")));
-    EXPECT_EQ(Ids(event), (std::vector<std::string>{"first_text", "other_text", "third_text"}));
+    EXPECT_EQ(AttributeIdsOf(event), (std::vector<std::string>{"first_text"})) << "an empty list keeps the content";
+    event.AddAttributes(AttributeListOf(EventTextOf("other_text", "b"), EventTextOf("third_text", "c")));
+    EXPECT_EQ(AttributeIdsOf(event), (std::vector<std::string>{"first_text", "other_text", "third_text"}));
     EXPECT_EQ(event.ToJson(), R"({"first_text":a,"other_text":b,"third_text":c})");
 }
 
 TEST(AnalyticsEventForms, TierIsTierTwoUnlessAClassOverridesIt) {
-    EXPECT_EQ(FormEvent(RouteForm::Named, "E").Tier(), StatTier::TierTwo);
-    EXPECT_EQ(TierOneEvent().Tier(), StatTier::TierOne);
+    EXPECT_EQ(RoutedFormEvent(RouteForm::Named, "E").Tier(), StatTier::TierTwo);
+    EXPECT_EQ(TierOneFormEvent().Tier(), StatTier::TierOne);
     EXPECT_EQ(qs::AnalyticsSubmitter::StatTier::TierOne, StatTier::TierOne);
 }
 
@@ -156,7 +159,7 @@ TEST(AnalyticsEventRouting, EachFormMakesItsProviderCallsInOrder) {
         SCOPED_TRACE(c.what);
         std::vector<RecordedAnalyticsCall> record;
         qs::RecordingAnalyticsProvider provider(record);
-        const FormEvent event(c.form, "User", List(Text("session_id", "9")));
+        const RoutedFormEvent event(c.form, "User", AttributeListOf(EventTextOf("session_id", "9")));
         event.Submit(provider);
         std::vector<Op> operations;
         for (const RecordedAnalyticsCall& call : record) operations.push_back(call.operation);
@@ -185,7 +188,7 @@ TEST(AnalyticsEventRouting, TheRecordingProviderRecordsEveryOperation) {
     qs::RecordingAnalyticsProvider provider(record);
     EXPECT_EQ(provider.Name(), "Recording");
     const std::vector<std::string> values = {"a", "b"};
-    const TierOneEvent floor;
+    const TierOneFormEvent floor;
     provider.OnSessionStarting();
     provider.SubmitEvent(values);
     provider.SubmitEvent(StatTier::TierOne, values);
@@ -217,7 +220,8 @@ TEST(AnalyticsEventRouting, TheSubmitterKeepsTheNamedEventsOfEachForm) {
     qs::AnalyticsSubmitter::Submitted().clear();
     for (RouteForm form :
          {RouteForm::Named, RouteForm::UserUpdate, RouteForm::Spend, RouteForm::Earned, RouteForm::None}) {
-        const FormEvent event(form, "form" + std::to_string(int(form)), List(Text("session_id", "s")));
+        const RoutedFormEvent event(form, "form" + std::to_string(int(form)),
+                                    AttributeListOf(EventTextOf("session_id", "s")));
         qs::AnalyticsSubmitter::Submit(event);
     }
     std::vector<std::string> names;

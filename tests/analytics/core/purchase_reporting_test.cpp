@@ -94,13 +94,13 @@ TEST(WeaponShopPurchaseReports, KindsOtherShopsReportStaySilentForNow) {
 
 TEST(MenuItemAnalyticsEvent, NamesTheItemAndListsSessionTimeLevelAndProgress) {
     eng::Sim sim;
-    qs::MenuItemAnalyticsEvent event;
+    qs::MenuItemAnalyticsEvent::Values event;
     event.namePostfix = "wpn_shotgun";
     event.SessionID = "S7";
     event.TimeSpentInMenu = 2.5;
     event.PlayerLevel = 4;
     event.progress = {1, 2, 3};
-    const qs::RecordedAnalyticsEvent made = event.ToEvent();
+    const qs::RecordedAnalyticsEvent made = qs::RecordingAnalyticsProvider::Record(qs::MenuItemAnalyticsEvent(event));
     EXPECT_EQ(made.name, "Menu.wpn_shotgun");
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"SessionID", "S7"}, {"TimeSpentInMenu", "2.5"}, {"PlayerLevel", "4"}, {"CampaignProgress", "D1_T2_F3"}};
