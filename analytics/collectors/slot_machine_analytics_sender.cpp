@@ -4,29 +4,23 @@
 
 #include <cmath>
 
+#include "analytics/attributes/attribute_text.hpp"
 #include "frontend/slot_machine_state.hpp"
 
 namespace qs {
 
 namespace {
 
-std::string SlotGeneralText(double value, int digits) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    // "%g" picks fixed or scientific notation as the general form does; only the exponent's
-    // letter differs.
-    std::string text = fmt::format("{:.{}g}", value, digits);
-    for (char& c : text)
-        if (c == 'e') c = 'E';
-    return text;
-}
-
 std::string SlotFlagText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
-std::string AnalyticsInvariantDecimalText(float value) { return SlotGeneralText(double(value), 7); }
-std::string AnalyticsInvariantDecimalText(double value) { return SlotGeneralText(value, 15); }
+std::string AnalyticsInvariantDecimalText(float value) {
+    return AttributeText::General(value, eng::Culture::invariant());
+}
+std::string AnalyticsInvariantDecimalText(double value) {
+    return AttributeText::General(value, eng::Culture::invariant());
+}
 
 void SlotMachineAnalyticsSender::UpdateCommonAnalyticsAtributes() {
     sessionID = AnalyticsSubmitter::SessionID();
