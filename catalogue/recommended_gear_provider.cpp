@@ -21,7 +21,7 @@ T Entry(const std::vector<T>& list, int index) {
 }
 
 void Pressed(RecommendationItemType type, const std::string& id) {
-    AnalyticsSubmitter::Submit(RecommendationItemAnalyticsEvent(AnalyticsSubmitter::SessionID(), type, id).ToEvent());
+    AnalyticsSubmitter::Submit(RecommendationItemAnalyticsEvent(AnalyticsSubmitter::SessionID(), type, id));
 }
 
 }  // namespace

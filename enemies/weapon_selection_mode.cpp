@@ -227,14 +227,14 @@ void WeaponSelectionMode::CountTaggedTypes() {
 }
 
 void WeaponSelectionMode::SubmitTutorialAnalytics() const {
-    WeaponUseAnalyticsEvent event;
+    WeaponUseAnalyticsEvent::Values event;
     event.sessionId = AnalyticsSubmitter::SessionID();
     event.inventoryItem = AnalyticsSubmitter::EquippedGunSwrveID();
     for (size_t i = 0; i < taggedEnemyTypes.size(); ++i) {
         event.enemiesHit[i] = taggedEnemyTypes[i].numTagged;
         event.enemiesKilled[i] = taggedEnemyTypes[i].numDead;
     }
-    AnalyticsSubmitter::Submit(event.ToEvent());
+    AnalyticsSubmitter::Submit(WeaponUseAnalyticsEvent(event));
 }
 
 void WeaponSelectionMode::Cleanup() {

@@ -34,11 +34,9 @@ void FrontendEndlessDistrictAnalyticsSubmitter::OnClick() {
     if (!EndlessNotYetFound() || AnalyticsSubmitter::EndlessDistrictPressed() != 0) return;
     AnalyticsSubmitter::SubmitEndlessDistrictPressed(AnalyticsSubmitter::TotalPlayTimeSec());
     AnalyticsSubmitter::Submit(EndlessModeDistrictPressedAnalyticsEvent::Current());
-    EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent difference;
-    difference.sessionId = AnalyticsSubmitter::SessionID();
-    difference.secondsBetween =
-        double(AnalyticsSubmitter::EndlessDistrictPressed()) - double(AnalyticsSubmitter::EndlessNotificationPressed());
-    AnalyticsSubmitter::Submit(difference.ToEvent());
+    AnalyticsSubmitter::Submit(EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent(
+        AnalyticsSubmitter::SessionID(), double(AnalyticsSubmitter::EndlessDistrictPressed()) -
+                                             double(AnalyticsSubmitter::EndlessNotificationPressed())));
 }
 
 void FrontendEndlessDistrictAnalyticsSubmitter::describe(

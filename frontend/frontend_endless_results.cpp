@@ -268,11 +268,11 @@ bool FrontendEndlessResultsResolver::WillLevelUp(int addedXP) const {
 
 void FrontendEndlessResultsResolver::DoAnalytics() {
     const FrontendEndlessReportCard* card = ReportCard();
-    EndlessModeSuccessScreenAnalyticsEvent event;
+    EndlessModeSuccessScreenAnalyticsEvent::Values event;
     event.SessionID = AnalyticsSubmitter::SessionID();
     for (size_t i = 0; card && i < event.BonusBagsContents.size() && i < card->BonusBags.size(); ++i)
         if (card->BonusBags[i]) event.BonusBagsContents[i] = card->BonusBags[i]->swrveID;
-    AnalyticsSubmitter::Submit(event.ToEvent());
+    AnalyticsSubmitter::Submit(EndlessModeSuccessScreenAnalyticsEvent(event));
 }
 
 void FrontendEndlessResultsResolver::SaveProgressionToCloud(const FrontendEndlessReportCard& card) {

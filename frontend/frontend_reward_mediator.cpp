@@ -522,12 +522,12 @@ void FrontendRewardMediator::OnSuccessScreenDone() {
         friends->SaveProgress(0, district, tower, floor, !card.isReplayPlay);
     if (FacebookProxy::IsLoggedIn()) OpenGraphFloor(card.district, card.tower, card.floor).Complete(false, {});
     if (AnalyticsSubmitter::StartTutorialActive()) {
-        SkipScreenAnalyticsEvent event;
+        SkipScreenAnalyticsEvent::Values event;
         event.screenName = std::string(SkipScreenAnalyticsEvent::RewardScreen);
         event.SessionID = AnalyticsSubmitter::SessionID();
         event.WasSkipped = isSkipping;
         event.TimeViewed = double(world().engine().clock().real_time_since_startup() - RewardDisplayStartedTime);
-        AnalyticsSubmitter::Submit(event.ToEvent());
+        AnalyticsSubmitter::Submit(SkipScreenAnalyticsEvent(event));
         AnalyticsSubmitter::CheckTutorialComplete();
     }
 }

@@ -137,7 +137,7 @@ void SmartBombTutorial::TutorialTap(Facing) { ++NumTaps; }
 
 void SmartBombTutorial::SendAnalyticsEvent(int targetCount, int shotCount, int killCount, int invalidTags,
                                            float timeTaken, WeaponSelectionMode::WeaponModeExpireState expireState) {
-    TutorialSmartBombActionAnalyticsEvent event;
+    TutorialSmartBombActionAnalyticsEvent::Values event;
     event.SessionID = AnalyticsSubmitter::SessionID();
     event.TimeTaken = std::chrono::duration<double>(timeTaken);
     if (const LevelManager* levels = LevelManager::InstanceIfExists()) {
@@ -153,7 +153,7 @@ void SmartBombTutorial::SendAnalyticsEvent(int targetCount, int shotCount, int k
     event.NumTagsUsed = shotCount;
     event.NumEnemiesKilled = killCount;
     event.SmartBombExpireState = int(expireState);
-    AnalyticsSubmitter::Submit(event.ToEvent());
+    AnalyticsSubmitter::Submit(TutorialSmartBombActionAnalyticsEvent(event));
     if (AnalyticsSubmitter::StartTutorialActive()) AnalyticsSubmitter::CheckTutorialComplete();
 }
 

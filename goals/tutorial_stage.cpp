@@ -409,17 +409,17 @@ void TutorialStage::SendTutorialCompleteAnalytics(const TutorialSuccessEvent& s,
         case T::Pickup:
         case T::Tap:
             AnalyticsSubmitter::Submit(
-                TutorialTapActionAnalyticsEvent{session, taken, BadTapsSum, BadSwipesSum, timedOut}.ToEvent());
+                TutorialTapActionAnalyticsEvent({session, taken, BadTapsSum, BadSwipesSum, timedOut}));
             break;
         case T::Swipe: {
             AnalyticsSubmitter::Submit(
-                TutorialSwipeActionAnalyticsEvent{session, taken, BadTapsSum, BadSwipesSum, timedOut}.ToEvent());
+                TutorialSwipeActionAnalyticsEvent({session, taken, BadTapsSum, BadSwipesSum, timedOut}));
             if (s.swipeTypes.empty()) break;
             const TutorialSwipeType first = s.swipeTypes.front();
             int x = int(first);
             if (first == TutorialSwipeType::AnyRight) x = 0;
             if (first == TutorialSwipeType::AnyLeft) x = 4;
-            TutorialSwipeActionAnalyticsEventAny any;
+            TutorialSwipeActionAnalyticsEventAny::Values any;
             any.swipeTypeName = TutorialSwipeTypeName(first);
             any.sessionId = session;
             any.timeTakenSec = taken;
@@ -429,7 +429,7 @@ void TutorialStage::SendTutorialCompleteAnalytics(const TutorialSuccessEvent& s,
                 any.incorrectSwipes[size_t(k)] = {d, d >= 0 && d < 8 ? BadSwipesDirection[size_t(d)] : 0};
             }
             any.timedOut = timedOut;
-            AnalyticsSubmitter::Submit(any.ToEvent());
+            AnalyticsSubmitter::Submit(TutorialSwipeActionAnalyticsEventAny(any));
             break;
         }
         default: break;

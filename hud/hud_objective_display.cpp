@@ -151,12 +151,12 @@ void HUDObjectiveDisplay::DeactivatePanel() {
     numStarsToTrigger = 0;
     OnPanelDeactivate.raise();
     if (AnalyticsSubmitter::StartTutorialActive()) {
-        SkipScreenAnalyticsEvent event;
+        SkipScreenAnalyticsEvent::Values event;
         event.screenName = std::string(SkipScreenAnalyticsEvent::ScoreScreen);
         event.SessionID = AnalyticsSubmitter::SessionID();
         event.WasSkipped = IsSkipping;
         event.TimeViewed = double(ScoreScreenRealNow() - DisplayStartedTime);
-        AnalyticsSubmitter::Submit(event.ToEvent());
+        AnalyticsSubmitter::Submit(SkipScreenAnalyticsEvent(event));
         AnalyticsSubmitter::CheckTutorialComplete();
     }
 }

@@ -85,14 +85,14 @@ void LevelManager::SetCurrentGameMode(Mode mode) {
     if (profile) profile->UnloadCharacter();
     currentGameMode_ = mode;
     shouldTriggerModeSwitch = true;
-    SwitchedModeAnalyticsEvent event;
+    SwitchedModeAnalyticsEvent::Values event;
     event.sessionId = AnalyticsSubmitter::SessionID();
     event.playerLevel = profile ? profile->GetCurrentLevel() : 1;
     if (std::optional<CurrentLevelData> done = LatestCompletedLevel())
         event.progress = {done->DistrictIndex + 1, done->TowerIndex + 1, done->FloorIndex + 1};
     event.noCharacterLoaded = profile == nullptr;
     event.mode = mode;
-    AnalyticsSubmitter::Submit(event);
+    AnalyticsSubmitter::Submit(SwitchedModeAnalyticsEvent(event));
 }
 
 void LevelManager::CleanupPersistentData() {

@@ -55,8 +55,8 @@ void RecordCampaignFloorLeft(HistoricalLevelDataContainer& history, CurrentLevel
     current.SetLastVisitedFloorForTower(d, t, f);
 }
 
-TattooPerksUsedAnalyticsEvent CampaignTattooPerks(CustomisationPlayer* profile) {
-    TattooPerksUsedAnalyticsEvent event;
+TattooPerksUsedAnalyticsEvent::Values CampaignTattooPerks(CustomisationPlayer* profile) {
+    TattooPerksUsedAnalyticsEvent::Values event;
     event.sessionId = AnalyticsSubmitter::SessionID();
     event.gameMode = TattooPerksUsedAnalyticsEvent::GameMode::Tower;
     event.tattooIds = AnalyticsSubmitter::EquippedTattooSwrveIDs();
@@ -92,7 +92,7 @@ void LevelPolicy_IndexBased::InitLevel(HistoricalLevelDataContainer& history, Cu
     ++AnalyticsSubmitter::NumTutorialLevelsStarted();
 
     CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
-    FloorEnteredAnalyticsEvent entered;
+    FloorEnteredAnalyticsEvent::Values entered;
     entered.postfix = FloorPostfix(d + 1, t + 1);
     entered.sessionId = AnalyticsSubmitter::SessionID();
     entered.floorNumber = f + 1;
@@ -101,8 +101,8 @@ void LevelPolicy_IndexBased::InitLevel(HistoricalLevelDataContainer& history, Cu
     entered.defensePowerId = AnalyticsSubmitter::DefensePowerSwrveID();
     entered.attackPowerId = AnalyticsSubmitter::AttackPowerSwrveID();
     entered.playerLevel = profile ? profile->GetCurrentLevel() : 1;
-    AnalyticsSubmitter::Submit(entered.ToEvent());
-    AnalyticsSubmitter::Submit(CampaignTattooPerks(profile).ToEvent());
+    AnalyticsSubmitter::Submit(FloorEnteredAnalyticsEvent(entered));
+    AnalyticsSubmitter::Submit(TattooPerksUsedAnalyticsEvent(CampaignTattooPerks(profile)));
 }
 
 void LevelPolicy_IndexBased::LevelFailed(HistoricalLevelDataContainer& history, CurrentLevelDataContainer& current,

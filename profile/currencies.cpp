@@ -35,7 +35,7 @@ void ReportPurchase(bool gold, int amount, float localCost, std::string_view pro
     int& converted = gold ? AnalyticsSubmitter::ConvertedGoldID() : AnalyticsSubmitter::ConvertedCashID();
     converted = purchases;
 
-    PurchasedAnyAnalyticsEvent any;
+    PurchasedAnyAnalyticsEvent::Values any;
     any.name = gold ? "purchase.Gold_IAP_Any" : "purchase.Cash_IAP_Any";
     any.sessionId = AnalyticsSubmitter::SessionID();
     any.productId = std::string(productId);
@@ -48,9 +48,9 @@ void ReportPurchase(bool gold, int amount, float localCost, std::string_view pro
     any.purchaseId = purchases;
     any.convertedId = converted;
     any.balance = balance;
-    AnalyticsSubmitter::Submit(any.ToEvent());
+    AnalyticsSubmitter::Submit(PurchasedAnyAnalyticsEvent(any));
 
-    PurchasedCurrencyAnalyticsEvent bought;
+    PurchasedCurrencyAnalyticsEvent::Values bought;
     bought.name = "purchase." + std::string(productId);
     bought.sessionId = AnalyticsSubmitter::SessionID();
     bought.amount = amount;
@@ -64,7 +64,7 @@ void ReportPurchase(bool gold, int amount, float localCost, std::string_view pro
     bought.purchaseId = purchases;
     bought.provider = "Google";
     bought.localCurrency = LocaleManager::CurrentRegion().currency_symbol();
-    AnalyticsSubmitter::Submit(bought.ToEvent());
+    AnalyticsSubmitter::Submit(PurchasedCurrencyAnalyticsEvent(bought));
 }
 
 }  // namespace

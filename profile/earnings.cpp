@@ -40,8 +40,7 @@ void CustomisationPlayer::AddCoinEarned(int coin) {
     isSaveDirty = true;
     const CurrencyReportState at = CurrencyReportContext();
     AnalyticsSubmitter::Submit(EarnedCashAnalyticsEvent(AnalyticsSubmitter::SessionID(), coin, at.level, at.progress,
-                                                        at.timeOfDay, currentCoins)
-                                   .ToEvent());
+                                                        at.timeOfDay, currentCoins));
 }
 
 void CustomisationPlayer::AddGoldEarned(int gold) {
@@ -49,8 +48,7 @@ void CustomisationPlayer::AddGoldEarned(int gold) {
     isSaveDirty = true;
     const CurrencyReportState at = CurrencyReportContext();
     AnalyticsSubmitter::Submit(EarnedGoldAnalyticsEvent(AnalyticsSubmitter::SessionID(), gold, at.level, at.progress,
-                                                        at.timeOfDay, currentGold)
-                                   .ToEvent());
+                                                        at.timeOfDay, currentGold));
 }
 
 }  // namespace qs

@@ -213,7 +213,7 @@ void CustomisationPlayer::SendRedeemConsumableAnalytics(const ConsumableType* fo
         }
     }
     if (!record) return;
-    EndlessModeRedeemMysteryItemEvent event;
+    EndlessModeRedeemMysteryItemEvent::Values event;
     event.sessionId = AnalyticsSubmitter::SessionID();
     event.itemId = foundType->swrveID;
     LevelManager* manager = LevelManager::InstanceIfExists();
@@ -228,7 +228,7 @@ void CustomisationPlayer::SendRedeemConsumableAnalytics(const ConsumableType* fo
     event.collectedEndlessTime = record->endlessModeTime;
     event.redeemedMissionTime = std::chrono::seconds(AnalyticsSubmitter::TotalMissionTimeSec());
     event.redeemedEndlessTime = std::chrono::seconds(AnalyticsSubmitter::TotalEndlessModeTimeSec());
-    AnalyticsSubmitter::Submit(event);
+    AnalyticsSubmitter::Submit(EndlessModeRedeemMysteryItemEvent(event));
 }
 
 // ---------------------------------------------------------------------------------------------

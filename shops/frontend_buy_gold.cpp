@@ -98,7 +98,7 @@ void FrontendBuyGold::OnFriendlyAmountChanged(std::string_view) { SetTextOfChild
 
 void FrontendBuyGold::SubmitPurchaseEvent(std::string_view postfix) {
     IAPItem& item = *itemToPurchase.get();
-    IAPAnalyticsEvent e = IAPAnalyticsEvent::Current(std::string(postfix));
+    IAPAnalyticsEvent::Values e = IAPAnalyticsEvent::Current(std::string(postfix));
     e.localCurrency = LocaleManager::CurrentRegion().currency_symbol();
     Decimal price;
     e.localCost = item.TryGetPrice(price) ? price.to_double() : -1.0;
@@ -108,7 +108,7 @@ void FrontendBuyGold::SubmitPurchaseEvent(std::string_view postfix) {
             e.progress = {latest->DistrictIndex + 1, latest->TowerIndex + 1, latest->FloorIndex + 1};
     const eng::DateTime now = eng::Engine::current().wall().local_now();
     e.timeOfDay = {now.hour(), now.minute()};
-    AnalyticsSubmitter::Submit(e.ToEvent());
+    AnalyticsSubmitter::Submit(IAPAnalyticsEvent(e));
 }
 
 void FrontendBuyGold::OnClick() {

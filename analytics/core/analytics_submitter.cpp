@@ -1,5 +1,5 @@
 #include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/switched_mode_event.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,9 @@ struct State {
     std::vector<CollectedPerk> collected;
     int64_t missionSec = 0;
     int64_t endlessSec = 0;
-    std::vector<AnalyticsEvent> submitted;
+    std::vector<RecordedAnalyticsEvent> submitted;
+    std::vector<RecordedAnalyticsCall> providerCalls;
+    RecordingAnalyticsProvider provider{providerCalls};
     int iapPurchaseId = 0;
     int convertedGoldId = 0;
     int convertedCashId = 0;
@@ -38,19 +40,18 @@ struct State {
 State& state() { return eng::engine_local<State>(); }
 }  // namespace
 
-AnalyticsEvent EndlessModeRedeemMysteryItemEvent::ToEvent() const {
-    return {std::string(Name),
-            {{"sessionId", sessionId},
-             {"itemId", itemId},
-             {"district", std::to_string(districtIndex)},
-             {"tower", std::to_string(towerIndex)},
-             {"floor", std::to_string(floorIndex)},
-             {"isEndless", isEndless ? "true" : "false"},
-             {"collectedMissionTime", std::to_string(collectedMissionTime.count())},
-             {"collectedEndlessTime", std::to_string(collectedEndlessTime.count())},
-             {"redeemedMissionTime", std::to_string(redeemedMissionTime.count())},
-             {"redeemedEndlessTime", std::to_string(redeemedEndlessTime.count())}}};
-}
+EndlessModeRedeemMysteryItemEvent::EndlessModeRedeemMysteryItemEvent(const Values& v)
+    : AnalyticsEvent(std::string(EventName),
+                     EventTexts({{"sessionId", v.sessionId},
+                                 {"itemId", v.itemId},
+                                 {"district", std::to_string(v.districtIndex)},
+                                 {"tower", std::to_string(v.towerIndex)},
+                                 {"floor", std::to_string(v.floorIndex)},
+                                 {"isEndless", v.isEndless ? "true" : "false"},
+                                 {"collectedMissionTime", std::to_string(v.collectedMissionTime.count())},
+                                 {"collectedEndlessTime", std::to_string(v.collectedEndlessTime.count())},
+                                 {"redeemedMissionTime", std::to_string(v.redeemedMissionTime.count())},
+                                 {"redeemedEndlessTime", std::to_string(v.redeemedEndlessTime.count())}})) {}
 
 std::string& AnalyticsSubmitter::SessionID() { return state().session; }
 std::vector<CollectedPerk>& AnalyticsSubmitter::PerksCollected() { return state().collected; }
@@ -70,11 +71,19 @@ void AnalyticsSubmitter::SubmitPerkRedeemed(std::string_view perkId) {
     if (it != collected.end()) collected.erase(it);
 }
 
-void AnalyticsSubmitter::Submit(AnalyticsEvent event) { state().submitted.push_back(std::move(event)); }
+void AnalyticsSubmitter::Submit(RecordedAnalyticsEvent event) { state().submitted.push_back(std::move(event)); }
 
-std::vector<AnalyticsEvent>& AnalyticsSubmitter::Submitted() { return state().submitted; }
+void AnalyticsSubmitter::Submit(const IAnalyticsEvent& event) {
+    State& s = state();
+    event.Submit(s.provider);
+    // Only the named events are kept; the provider's record is emptied so it does not grow.
+    for (RecordedAnalyticsCall& call : s.providerCalls)
+        if (call.operation == AnalyticsProviderOperation::SubmitEvent) s.submitted.push_back(std::move(call.event));
+    s.providerCalls.clear();
+}
 
-void AnalyticsSubmitter::Submit(const SwitchedModeAnalyticsEvent& event) { Submit(event.ToEvent()); }
+std::vector<RecordedAnalyticsEvent>& AnalyticsSubmitter::Submitted() { return state().submitted; }
+
 void AnalyticsSubmitter::OnEnemyDied(CombatHealth*) { ++state().enemiesKilled; }
 void AnalyticsSubmitter::ResetEnemiesKilled() { state().enemiesKilled = 0; }
 int& AnalyticsSubmitter::EnemiesKilled() { return state().enemiesKilled; }

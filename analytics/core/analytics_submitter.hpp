@@ -7,13 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/core/analytics_event.hpp"
 #include "analytics/core/pause_event_type.hpp"
 #include "analytics/core/purchase_stat_type.hpp"
+#include "analytics/core/recording_analytics_provider.hpp"
+#include "analytics/core/stat_tier.hpp"
 
 namespace qs {
 
 class CombatHealth;
-class SwitchedModeAnalyticsEvent;
 
 // A perk collected in a level, with the play time totals at that moment.
 struct CollectedPerk {
@@ -22,27 +24,23 @@ struct CollectedPerk {
     std::chrono::seconds endlessModeTime{0};
 };
 
-// An event as submitted: its name and its attributes in order.
-struct AnalyticsEvent {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> attributes;
-};
-
-class EndlessModeRedeemMysteryItemEvent {
+class EndlessModeRedeemMysteryItemEvent : public AnalyticsEvent {
 public:
-    static constexpr std::string_view Name = "EndlessModeRedeemMysteryItem";
-    std::string sessionId;
-    std::string itemId;
-    int districtIndex = 0;  // the where-used values count from 1
-    int towerIndex = 0;
-    int floorIndex = 0;
-    bool isEndless = false;
-    std::chrono::seconds collectedMissionTime{0};
-    std::chrono::seconds collectedEndlessTime{0};
-    std::chrono::seconds redeemedMissionTime{0};
-    std::chrono::seconds redeemedEndlessTime{0};
-
-    AnalyticsEvent ToEvent() const;
+    static constexpr std::string_view EventName = "EndlessModeRedeemMysteryItem";
+    struct Values {
+        std::string sessionId;
+        std::string itemId;
+        int districtIndex = 0;  // the where-used values count from 1
+        int towerIndex = 0;
+        int floorIndex = 0;
+        bool isEndless = false;
+        std::chrono::seconds collectedMissionTime{0};
+        std::chrono::seconds collectedEndlessTime{0};
+        std::chrono::seconds redeemedMissionTime{0};
+        std::chrono::seconds redeemedEndlessTime{0};
+    };
+    explicit EndlessModeRedeemMysteryItemEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 // A call of AnalyticsSubmitter::TriggerPauseEvent, as made.
@@ -61,16 +59,18 @@ public:
     static void SubmitPerkCollected(std::string_view perkId);
     // Forgets the first record of that perk; nothing when there is none.
     static void SubmitPerkRedeemed(std::string_view perkId);
-    static void Submit(AnalyticsEvent event);
-    static void Submit(const SwitchedModeAnalyticsEvent& event);
+    using StatTier = qs::StatTier;
+    // Least form: the event goes to this engine's one recording provider, and its named events
+    // join Submitted().
+    static void Submit(const IAnalyticsEvent& event);
+    static void Submit(RecordedAnalyticsEvent event);
     // Enemies killed in the level: an enemy's death counts one; the level manager resets the
     // count when a floor starts.
     static void OnEnemyDied(CombatHealth* health);
     static void ResetEnemiesKilled();
     static int& EnemiesKilled();
-    static void Submit(const EndlessModeRedeemMysteryItemEvent& event) { Submit(event.ToEvent()); }
-    // Everything submitted in this engine, oldest first.
-    static std::vector<AnalyticsEvent>& Submitted();
+    // Every named event submitted in this engine, oldest first.
+    static std::vector<RecordedAnalyticsEvent>& Submitted();
 
     // Real-money purchases: their count, and the purchase numbers last turned into gold and coins.
     static int& IAPPurchaseID();

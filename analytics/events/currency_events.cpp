@@ -2,32 +2,25 @@
 
 #include <fmt/format.h>
 
+#include "analytics/events/event_text_attribute.hpp"
+
 namespace qs {
 
 std::string CampaignProgress::Text() const { return fmt::format("D{}_T{}_F{}", district, tower, floor); }
 std::string TimeOfDay::Text() const { return fmt::format("{:02}:{:02}", hour, minute); }
 
-AnalyticsEvent EarnedCurrencyAnalyticsEvent::ToEvent() const {
-    return {name,
-            {{"SessionID", sessionId},
-             {currency + "Earned", std::to_string(amount)},
-             {"PlayerLevel", std::to_string(playerLevel)},
-             {"CampaignProgress", progress.Text()},
-             {"TimeOfDay", timeOfDay.Text()},
-             {currency + "Balance", std::to_string(balance)}}};
-}
-
 EarnedCurrencyAnalyticsEvent::EarnedCurrencyAnalyticsEvent(std::string_view currencyName, std::string session,
                                                            int earned, int level, CampaignProgress where,
                                                            TimeOfDay when, int newBalance)
-    : name("currency_given." + std::string(currencyName)),
+    : AnalyticsEvent("currency_given." + std::string(currencyName),
+                     EventTexts({{"SessionID", std::move(session)},
+                                 {std::string(currencyName) + "Earned", std::to_string(earned)},
+                                 {"PlayerLevel", std::to_string(level)},
+                                 {"CampaignProgress", where.Text()},
+                                 {"TimeOfDay", when.Text()},
+                                 {std::string(currencyName) + "Balance", std::to_string(newBalance)}})),
       currency(currencyName),
-      sessionId(std::move(session)),
-      amount(earned),
-      playerLevel(level),
-      progress(where),
-      timeOfDay(when),
-      balance(newBalance) {}
+      amount(earned) {}
 
 EarnedCashAnalyticsEvent::EarnedCashAnalyticsEvent(std::string session, int cashEarned, int level,
                                                    CampaignProgress where, TimeOfDay when, int newBalance)
@@ -37,39 +30,35 @@ EarnedGoldAnalyticsEvent::EarnedGoldAnalyticsEvent(std::string session, int gold
                                                    CampaignProgress where, TimeOfDay when, int newBalance)
     : EarnedCurrencyAnalyticsEvent("Gold", std::move(session), goldEarned, level, where, when, newBalance) {}
 
-AnalyticsEvent PurchasedAnyAnalyticsEvent::ToEvent() const {
-    return {name,
-            {{"SessionID", sessionId},
-             {"ProductID", productId},
-             {"PlayerLevel", std::to_string(playerLevel)},
-             {"CampaignProgress", progress.Text()},
-             {"TimeOfDay", timeOfDay.Text()},
-             {"CumulativeGameTime", std::to_string(cumulativeGameSec)},
-             {"CumulativeMissionTime", std::to_string(cumulativeMissionSec)},
-             {"CumulativeEndlessModeTime", std::to_string(cumulativeEndlessSec)},
-             {"IAPPurchaseID", std::to_string(purchaseId)},
-             {"ConvertedID", std::to_string(convertedId)},
-             {"Balance", std::to_string(balance)}}};
-}
+PurchasedAnyAnalyticsEvent::PurchasedAnyAnalyticsEvent(const Values& v)
+    : AnalyticsEvent(v.name, EventTexts({{"SessionID", v.sessionId},
+                                         {"ProductID", v.productId},
+                                         {"PlayerLevel", std::to_string(v.playerLevel)},
+                                         {"CampaignProgress", v.progress.Text()},
+                                         {"TimeOfDay", v.timeOfDay.Text()},
+                                         {"CumulativeGameTime", std::to_string(v.cumulativeGameSec)},
+                                         {"CumulativeMissionTime", std::to_string(v.cumulativeMissionSec)},
+                                         {"CumulativeEndlessModeTime", std::to_string(v.cumulativeEndlessSec)},
+                                         {"IAPPurchaseID", std::to_string(v.purchaseId)},
+                                         {"ConvertedID", std::to_string(v.convertedId)},
+                                         {"Balance", std::to_string(v.balance)}})) {}
 
-AnalyticsEvent PurchasedCurrencyAnalyticsEvent::ToEvent() const {
-    return {name,
-            {{"SessionID", sessionId},
-             {"Amount", std::to_string(amount)},
-             {"PlayerLevel", std::to_string(playerLevel)},
-             {"CampaignProgress", progress.Text()},
-             {"TimeOfDay", timeOfDay.Text()},
-             {"LocalCost", fmt::format("{}", localCost)},
-             {"CumulativeGameTime", std::to_string(cumulativeGameSec)},
-             {"CumulativeMissionTime", std::to_string(cumulativeMissionSec)},
-             {"CumulativeEndlessModeTime", std::to_string(cumulativeEndlessSec)},
-             {"IAPPurchaseID", std::to_string(purchaseId)},
-             {"PaymentProvider", provider},
-             {"LocalCurrency", localCurrency}}};
-}
+PurchasedCurrencyAnalyticsEvent::PurchasedCurrencyAnalyticsEvent(const Values& v)
+    : AnalyticsEvent(v.name, EventTexts({{"SessionID", v.sessionId},
+                                         {"Amount", std::to_string(v.amount)},
+                                         {"PlayerLevel", std::to_string(v.playerLevel)},
+                                         {"CampaignProgress", v.progress.Text()},
+                                         {"TimeOfDay", v.timeOfDay.Text()},
+                                         {"LocalCost", fmt::format("{}", v.localCost)},
+                                         {"CumulativeGameTime", std::to_string(v.cumulativeGameSec)},
+                                         {"CumulativeMissionTime", std::to_string(v.cumulativeMissionSec)},
+                                         {"CumulativeEndlessModeTime", std::to_string(v.cumulativeEndlessSec)},
+                                         {"IAPPurchaseID", std::to_string(v.purchaseId)},
+                                         {"PaymentProvider", v.provider},
+                                         {"LocalCurrency", v.localCurrency}})) {}
 
-AnalyticsEvent IntroMovieAnalyticsEvent::ToEvent() const {
-    return {std::string(Name), {{"SessionID", sessionId}, {"TimeViewed", fmt::format("{}", timeViewedSec)}}};
-}
+IntroMovieAnalyticsEvent::IntroMovieAnalyticsEvent(std::string session, double timeViewedSec)
+    : AnalyticsEvent(std::string(EventName), EventTexts({{"SessionID", std::move(session)},
+                                                         {"TimeViewed", fmt::format("{}", timeViewedSec)}})) {}
 
 }  // namespace qs

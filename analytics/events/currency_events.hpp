@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
@@ -29,16 +30,11 @@ struct CurrencyReportState {
     TimeOfDay timeOfDay;
 };
 
-struct EarnedCurrencyAnalyticsEvent {
-    std::string name;      // "currency_given.Cash" or "currency_given.Gold"
-    std::string currency;  // "Cash" or "Gold"
-    std::string sessionId;
-    int amount = 0;
-    int playerLevel = 1;
-    CampaignProgress progress;
-    TimeOfDay timeOfDay;
-    int balance = 0;
-    AnalyticsEvent ToEvent() const;
+// "currency_given.Cash" or "currency_given.Gold": reports the earning, then itself.
+struct EarnedCurrencyAnalyticsEvent : AnalyticsEvent {
+    const std::string currency;  // "Cash" or "Gold"
+    const int amount;
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitEarned(provider, currency, amount); }
 
 protected:
     EarnedCurrencyAnalyticsEvent(std::string_view currency, std::string sessionId, int amount, int playerLevel,
@@ -56,46 +52,51 @@ struct EarnedGoldAnalyticsEvent : EarnedCurrencyAnalyticsEvent {
 };
 
 // "purchase.Gold_IAP_Any" / "purchase.Cash_IAP_Any".
-struct PurchasedAnyAnalyticsEvent {
-    std::string name;
-    std::string sessionId;
-    std::string productId;
-    int playerLevel = 1;
-    CampaignProgress progress;
-    TimeOfDay timeOfDay;
-    int64_t cumulativeGameSec = 0;
-    int64_t cumulativeMissionSec = 0;
-    int64_t cumulativeEndlessSec = 0;
-    int purchaseId = 0;
-    int convertedId = 0;
-    int balance = 0;
-    AnalyticsEvent ToEvent() const;
+struct PurchasedAnyAnalyticsEvent : AnalyticsEvent {
+    struct Values {
+        std::string name;
+        std::string sessionId;
+        std::string productId;
+        int playerLevel = 1;
+        CampaignProgress progress;
+        TimeOfDay timeOfDay;
+        int64_t cumulativeGameSec = 0;
+        int64_t cumulativeMissionSec = 0;
+        int64_t cumulativeEndlessSec = 0;
+        int purchaseId = 0;
+        int convertedId = 0;
+        int balance = 0;
+    };
+    explicit PurchasedAnyAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 // "purchase." followed by the product id.
-struct PurchasedCurrencyAnalyticsEvent {
-    std::string name;
-    std::string sessionId;
-    int amount = 0;
-    int playerLevel = 1;
-    CampaignProgress progress;
-    TimeOfDay timeOfDay;
-    float localCost = 0;
-    int64_t cumulativeGameSec = 0;
-    int64_t cumulativeMissionSec = 0;
-    int64_t cumulativeEndlessSec = 0;
-    int purchaseId = 0;
-    std::string provider;
-    std::string localCurrency;
-    AnalyticsEvent ToEvent() const;
+struct PurchasedCurrencyAnalyticsEvent : AnalyticsEvent {
+    struct Values {
+        std::string name;
+        std::string sessionId;
+        int amount = 0;
+        int playerLevel = 1;
+        CampaignProgress progress;
+        TimeOfDay timeOfDay;
+        float localCost = 0;
+        int64_t cumulativeGameSec = 0;
+        int64_t cumulativeMissionSec = 0;
+        int64_t cumulativeEndlessSec = 0;
+        int purchaseId = 0;
+        std::string provider;
+        std::string localCurrency;
+    };
+    explicit PurchasedCurrencyAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 // "Tutorial.Intro_Movie".
-struct IntroMovieAnalyticsEvent {
-    static constexpr std::string_view Name = "Tutorial.Intro_Movie";
-    std::string sessionId;
-    double timeViewedSec = 0;
-    AnalyticsEvent ToEvent() const;
+struct IntroMovieAnalyticsEvent : AnalyticsEvent {
+    static constexpr std::string_view EventName = "Tutorial.Intro_Movie";
+    IntroMovieAnalyticsEvent(std::string sessionId, double timeViewedSec);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 }  // namespace qs

@@ -32,15 +32,15 @@ float EndlessDiscoveryFloorSeconds(bool endless) {
     return latestEndless == endless ? levels->LevelTime().ElapsedFloatTime() : 0.0f;
 }
 
-AnalyticsEvent EndlessDiscoveryWithTimes(std::string_view name) {
-    return {std::string(name),
-            {{"session_id", AnalyticsSubmitter::SessionID()},
-             {std::string(CumulativeGameTime::Id),
-              AnalyticsWholeSecondsText(double(CumulativeGameTime::CurrentCumulativeTime().count()) / 1000.0)},
-             {std::string(CumulativeMissionTime::Id),
-              AnalyticsWholeSecondsText(double(CumulativeMissionTime::CurrentCumulativeTime().count()) / 1000.0)},
-             {std::string(CumulativeEndlessModeTime::Id),
-              AnalyticsWholeSecondsText(double(CumulativeEndlessModeTime::CurrentCumulativeTime().count()) / 1000.0)}}};
+AnalyticsAttributeList EndlessDiscoveryWithTimes() {
+    return EventTexts(
+        {{"session_id", AnalyticsSubmitter::SessionID()},
+         {std::string(CumulativeGameTime::Id),
+          AnalyticsWholeSecondsText(double(CumulativeGameTime::CurrentCumulativeTime().count()) / 1000.0)},
+         {std::string(CumulativeMissionTime::Id),
+          AnalyticsWholeSecondsText(double(CumulativeMissionTime::CurrentCumulativeTime().count()) / 1000.0)},
+         {std::string(CumulativeEndlessModeTime::Id),
+          AnalyticsWholeSecondsText(double(CumulativeEndlessModeTime::CurrentCumulativeTime().count()) / 1000.0)}});
 }
 }  // namespace
 
@@ -72,14 +72,16 @@ std::string AnalyticsWholeSecondsText(double seconds) {
     return std::to_string(int32_t(r));
 }
 
-AnalyticsEvent EndlessModeNotificationPressedAnalyticsEvent::Current() { return EndlessDiscoveryWithTimes(Name); }
-
-AnalyticsEvent EndlessModeDistrictPressedAnalyticsEvent::Current() { return EndlessDiscoveryWithTimes(Name); }
-
-AnalyticsEvent EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent::ToEvent() const {
-    return {std::string(Name),
-            {{"session_id", sessionId},
-             {"endless_time_between_notification_and_district", AnalyticsWholeSecondsText(secondsBetween)}}};
+EndlessModeNotificationPressedAnalyticsEvent EndlessModeNotificationPressedAnalyticsEvent::Current() {
+    return EndlessModeNotificationPressedAnalyticsEvent(EndlessDiscoveryWithTimes());
 }
+EndlessModeDistrictPressedAnalyticsEvent EndlessModeDistrictPressedAnalyticsEvent::Current() {
+    return EndlessModeDistrictPressedAnalyticsEvent(EndlessDiscoveryWithTimes());
+}
+EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent::EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent(
+    std::string sessionId, double secondsBetween)
+    : AnalyticsEvent(std::string(EventName), EventTexts({{"session_id", std::move(sessionId)},
+                                                         {"endless_time_between_notification_and_district",
+                                                          AnalyticsWholeSecondsText(secondsBetween)}})) {}
 
 }  // namespace qs

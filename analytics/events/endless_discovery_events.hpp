@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
@@ -32,22 +33,32 @@ struct CumulativeEndlessModeTime {
 // 2, 3.5 s gives 4), clamped into 32 bits.
 std::string AnalyticsWholeSecondsText(double seconds);
 
-struct EndlessModeNotificationPressedAnalyticsEvent {
-    static constexpr std::string_view Name = "Endless.NotificationPressed";
+struct EndlessModeNotificationPressedAnalyticsEvent : AnalyticsEvent {
+    static constexpr std::string_view EventName = "Endless.NotificationPressed";
     // The session and the three cumulative times as they are now.
-    static AnalyticsEvent Current();
+    static EndlessModeNotificationPressedAnalyticsEvent Current();
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
+
+private:
+    explicit EndlessModeNotificationPressedAnalyticsEvent(AnalyticsAttributeList attributes)
+        : AnalyticsEvent(std::string(EventName), std::move(attributes)) {}
 };
 
-struct EndlessModeDistrictPressedAnalyticsEvent {
-    static constexpr std::string_view Name = "Endless.DistrictPressed";
-    static AnalyticsEvent Current();
+struct EndlessModeDistrictPressedAnalyticsEvent : AnalyticsEvent {
+    static constexpr std::string_view EventName = "Endless.DistrictPressed";
+    static EndlessModeDistrictPressedAnalyticsEvent Current();
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
+
+private:
+    explicit EndlessModeDistrictPressedAnalyticsEvent(AnalyticsAttributeList attributes)
+        : AnalyticsEvent(std::string(EventName), std::move(attributes)) {}
 };
 
-struct EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent {
-    static constexpr std::string_view Name = "Endless.NotificationAndDistrictDifference";
-    std::string sessionId;
-    double secondsBetween = 0;  // from the notification press to the district press
-    AnalyticsEvent ToEvent() const;
+struct EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent : AnalyticsEvent {
+    static constexpr std::string_view EventName = "Endless.NotificationAndDistrictDifference";
+    // secondsBetween: from the notification press to the district press.
+    EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent(std::string sessionId, double secondsBetween);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 }  // namespace qs

@@ -2,10 +2,16 @@
 
 namespace qs {
 
-AnalyticsEvent EndlessModeSuccessScreenAnalyticsEvent::ToEvent() const {
-    std::string contents = BonusBagsContents[0];
-    for (size_t i = 1; i < BonusBagsContents.size(); ++i) contents += "," + BonusBagsContents[i];
-    return {std::string(Name), {{"SessionID", SessionID}, {"BonusBagsContents", contents}}};
+namespace {
+std::string EndlessSuccessBagsText(const EndlessModeSuccessScreenAnalyticsEvent::Values& v) {
+    std::string contents = v.BonusBagsContents[0];
+    for (size_t i = 1; i < v.BonusBagsContents.size(); ++i) contents += "," + v.BonusBagsContents[i];
+    return contents;
 }
+}  // namespace
+
+EndlessModeSuccessScreenAnalyticsEvent::EndlessModeSuccessScreenAnalyticsEvent(const Values& v)
+    : AnalyticsEvent(std::string(EventName),
+                     EventTexts({{"SessionID", v.SessionID}, {"BonusBagsContents", EndlessSuccessBagsText(v)}})) {}
 
 }  // namespace qs

@@ -5,17 +5,20 @@
 #include <string_view>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
-struct EndlessModeSuccessScreenAnalyticsEvent {
-    static constexpr std::string_view Name = "Endless.Success_Screen";
-    std::string SessionID;
-    // The analytics ids of bags 0 to 2, "" for each bag the run did not collect.
-    std::array<std::string, 3> BonusBagsContents;
-
+struct EndlessModeSuccessScreenAnalyticsEvent : AnalyticsEvent {
+    static constexpr std::string_view EventName = "Endless.Success_Screen";
+    struct Values {
+        std::string SessionID;
+        // The analytics ids of bags 0 to 2, "" for each bag the run did not collect.
+        std::array<std::string, 3> BonusBagsContents;
+    };
     // The contents travel as one attribute, the three ids joined by commas ("XP_1,,").
-    AnalyticsEvent ToEvent() const;
+    explicit EndlessModeSuccessScreenAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 }  // namespace qs

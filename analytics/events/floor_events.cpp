@@ -10,31 +10,35 @@ std::string FloorPostfix(int district, int tower) {
     return text;
 }
 
-AnalyticsEvent FloorEnteredAnalyticsEvent::ToEvent() const {
-    return {std::string(Name) + postfix,
-            {{"SessionID", sessionId},
-             {"FloorNumber", std::to_string(floorNumber)},
-             {"CampaignProgress", progress.Text()},
-             {"PlayerDefensePower", defensePowerId},
-             {"PlayerAttackPower", attackPowerId},
-             {"PlayerLevel", std::to_string(playerLevel)}}};
-}
+FloorEnteredAnalyticsEvent::FloorEnteredAnalyticsEvent(const Values& v)
+    : AnalyticsEvent(std::string(NamePrefix) + v.postfix,
+                     EventTexts({{"SessionID", v.sessionId},
+                                 {"FloorNumber", std::to_string(v.floorNumber)},
+                                 {"CampaignProgress", v.progress.Text()},
+                                 {"PlayerDefensePower", v.defensePowerId},
+                                 {"PlayerAttackPower", v.attackPowerId},
+                                 {"PlayerLevel", std::to_string(v.playerLevel)}})) {}
 
-AnalyticsEvent TattooPerksUsedAnalyticsEvent::ToEvent() const {
+namespace {
+AnalyticsAttributeList TattooPerksUsedAttributes(const TattooPerksUsedAnalyticsEvent::Values& v) {
     std::string tattoos;
-    for (const std::string& id : tattooIds) tattoos += (tattoos.empty() ? "" : ",") + id;
-    AnalyticsEvent event{std::string(Name),
-                         {{"SessionID", sessionId},
-                          {"GameMode", gameMode == GameMode::Tower ? "Tower" : "Endless"},
-                          {"PlayerTattooEquipped", tattoos},
-                          {"TattooPerkSlotsRemaining", std::to_string(slotsRemaining)}}};
-    for (size_t i = 0; i < slots.size(); ++i) {
+    for (const std::string& id : v.tattooIds) tattoos += (tattoos.empty() ? "" : ",") + id;
+    AnalyticsAttributeList attributes =
+        EventTexts({{"SessionID", v.sessionId},
+                    {"GameMode", v.gameMode == TattooPerksUsedAnalyticsEvent::GameMode::Tower ? "Tower" : "Endless"},
+                    {"PlayerTattooEquipped", tattoos},
+                    {"TattooPerkSlotsRemaining", std::to_string(v.slotsRemaining)}});
+    for (size_t i = 0; i < v.slots.size(); ++i) {
         const std::string number = std::to_string(i + 1);
-        event.attributes.emplace_back("TattooPerkItem" + number, slots[i].perkId);
-        event.attributes.emplace_back("TattooPerkTimeRemaining" + number, std::to_string(slots[i].secondsLeft));
-        event.attributes.emplace_back("PerkAppliesToGameMode" + number, slots[i].appliesToMode ? "True" : "False");
+        AddEventText(attributes, "TattooPerkItem" + number, v.slots[i].perkId);
+        AddEventText(attributes, "TattooPerkTimeRemaining" + number, std::to_string(v.slots[i].secondsLeft));
+        AddEventText(attributes, "PerkAppliesToGameMode" + number, v.slots[i].appliesToMode ? "True" : "False");
     }
-    return event;
+    return attributes;
 }
+}  // namespace
+
+TattooPerksUsedAnalyticsEvent::TattooPerksUsedAnalyticsEvent(const Values& v)
+    : AnalyticsEvent(std::string(EventName), TattooPerksUsedAttributes(v)) {}
 
 }  // namespace qs

@@ -8,30 +8,32 @@
 
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/currency_events.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
 // "_D01_T03": district and tower counted from 1, two digits at least.
 std::string FloorPostfix(int district, int tower);
 
-class FloorEnteredAnalyticsEvent {
+class FloorEnteredAnalyticsEvent : public AnalyticsEvent {
 public:
-    static constexpr std::string_view Name = "Floor.Entered";
-
-    std::string postfix;  // of the floor being played
-    std::string sessionId;
-    int floorNumber = 1;  // counted from 1
-    CampaignProgress progress;
-    std::string defensePowerId;
-    std::string attackPowerId;
-    int playerLevel = 1;
-
-    AnalyticsEvent ToEvent() const;
+    static constexpr std::string_view NamePrefix = "Floor.Entered";
+    struct Values {
+        std::string postfix;  // of the floor being played
+        std::string sessionId;
+        int floorNumber = 1;  // counted from 1
+        CampaignProgress progress;
+        std::string defensePowerId;
+        std::string attackPowerId;
+        int playerLevel = 1;
+    };
+    explicit FloorEnteredAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
-class TattooPerksUsedAnalyticsEvent {
+class TattooPerksUsedAnalyticsEvent : public AnalyticsEvent {
 public:
-    static constexpr std::string_view Name = "tattoo.perks_used";
+    static constexpr std::string_view EventName = "tattoo.perks_used";
     enum class GameMode : int { Tower = 0, Endless = 1 };
 
     struct Slot {
@@ -40,13 +42,15 @@ public:
         bool appliesToMode = false;  // the perk serves the game mode
     };
 
-    std::string sessionId;
-    GameMode gameMode = GameMode::Tower;
-    std::vector<std::string> tattooIds;
-    int slotsRemaining = 0;
-    std::array<Slot, 3> slots;  // perk slots 1 to 3
-
-    AnalyticsEvent ToEvent() const;
+    struct Values {
+        std::string sessionId;
+        GameMode gameMode = GameMode::Tower;
+        std::vector<std::string> tattooIds;
+        int slotsRemaining = 0;
+        std::array<Slot, 3> slots;  // perk slots 1 to 3
+    };
+    explicit TattooPerksUsedAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 }  // namespace qs

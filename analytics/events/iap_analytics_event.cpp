@@ -40,8 +40,8 @@ void AnalyticsSubmitter::SubmitGoldBought(float ukPrice) {
     }
 }
 
-IAPAnalyticsEvent IAPAnalyticsEvent::Current(std::string postfix) {
-    IAPAnalyticsEvent e;
+IAPAnalyticsEvent::Values IAPAnalyticsEvent::Current(std::string postfix) {
+    Values e;
     e.postfix = std::move(postfix);
     e.sessionId = AnalyticsSubmitter::SessionID();
     e.cumulativeGameTime = IapEventSeconds(CumulativeGameTime::CurrentCumulativeTime());
@@ -50,17 +50,16 @@ IAPAnalyticsEvent IAPAnalyticsEvent::Current(std::string postfix) {
     return e;
 }
 
-AnalyticsEvent IAPAnalyticsEvent::ToEvent() const {
-    return {"purchase." + postfix,
-            {{"SessionID", sessionId},
-             {"LocalCurrency", localCurrency},
-             {"LocalCost", fmt::format("{}", localCost)},
-             {"PlayerLevel", std::to_string(playerLevel)},
-             {"CampaignProgress", progress.Text()},
-             {"TimeOfDay", timeOfDay.Text()},
-             {"CumulativeGameTime", cumulativeGameTime},
-             {"CumulativeMissionTime", cumulativeMissionTime},
-             {"CumulativeEndlessModeTime", cumulativeEndlessModeTime}}};
-}
+IAPAnalyticsEvent::IAPAnalyticsEvent(const Values& v)
+    : AnalyticsEvent("purchase." + v.postfix,
+                     EventTexts({{"SessionID", v.sessionId},
+                                 {"LocalCurrency", v.localCurrency},
+                                 {"LocalCost", fmt::format("{}", v.localCost)},
+                                 {"PlayerLevel", std::to_string(v.playerLevel)},
+                                 {"CampaignProgress", v.progress.Text()},
+                                 {"TimeOfDay", v.timeOfDay.Text()},
+                                 {"CumulativeGameTime", v.cumulativeGameTime},
+                                 {"CumulativeMissionTime", v.cumulativeMissionTime},
+                                 {"CumulativeEndlessModeTime", v.cumulativeEndlessModeTime}})) {}
 
 }  // namespace qs

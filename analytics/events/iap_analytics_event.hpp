@@ -4,23 +4,26 @@
 #include <string>
 
 #include "analytics/events/currency_events.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
-struct IAPAnalyticsEvent {
-    std::string postfix;
-    std::string sessionId;
-    std::string localCurrency;  // the device region's currency symbol
-    double localCost = -1;      // -1 when no price is known
-    int playerLevel = 1;
-    CampaignProgress progress;
-    TimeOfDay timeOfDay;
-    // Cumulative game, mission and endless-mode times, as their attribute texts.
-    std::string cumulativeGameTime, cumulativeMissionTime, cumulativeEndlessModeTime;
-
+struct IAPAnalyticsEvent : AnalyticsEvent {
+    struct Values {
+        std::string postfix;
+        std::string sessionId;
+        std::string localCurrency;  // the device region's currency symbol
+        double localCost = -1;      // -1 when no price is known
+        int playerLevel = 1;
+        CampaignProgress progress;
+        TimeOfDay timeOfDay;
+        // Cumulative game, mission and endless-mode times, as their attribute texts.
+        std::string cumulativeGameTime, cumulativeMissionTime, cumulativeEndlessModeTime;
+    };
     // The session and the three cumulative times as they are now; the rest left to the caller.
-    static IAPAnalyticsEvent Current(std::string postfix);
-    AnalyticsEvent ToEvent() const;
+    static Values Current(std::string postfix);
+    explicit IAPAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 }  // namespace qs

@@ -8,16 +8,15 @@
 
 namespace qs {
 
-AnalyticsEvent MenuItemAnalyticsEvent::ToEvent() const {
-    return {std::string(NamePrefix) + namePostfix,
-            {{"SessionID", SessionID},
-             {"TimeSpentInMenu", AnalyticsTenthsText(TimeSpentInMenu)},
-             {"PlayerLevel", std::to_string(PlayerLevel)},
-             {"CampaignProgress", progress.Text()}}};
-}
+MenuItemAnalyticsEvent::MenuItemAnalyticsEvent(const Values& v)
+    : AnalyticsEvent(std::string(NamePrefix) + v.namePostfix,
+                     EventTexts({{"SessionID", v.SessionID},
+                                 {"TimeSpentInMenu", AnalyticsTenthsText(v.TimeSpentInMenu)},
+                                 {"PlayerLevel", std::to_string(v.PlayerLevel)},
+                                 {"CampaignProgress", v.progress.Text()}})) {}
 
 void MenuItemAnalyticsEvent::SubmitTimeOnItem(std::string_view postfix, double seconds, CustomisationPlayer* player) {
-    MenuItemAnalyticsEvent event;
+    MenuItemAnalyticsEvent::Values event;
     event.namePostfix = std::string(postfix);
     event.SessionID = AnalyticsSubmitter::SessionID();
     event.TimeSpentInMenu = seconds;
@@ -28,7 +27,7 @@ void MenuItemAnalyticsEvent::SubmitTimeOnItem(std::string_view postfix, double s
         if (std::optional<CurrentLevelData> latest = levels->LatestCompletedLevel();
             latest && latest->DistrictIndex >= 0 && latest->TowerIndex >= 0 && latest->FloorIndex >= 0)
             event.progress = {latest->DistrictIndex + 1, latest->TowerIndex + 1, latest->FloorIndex + 1};
-    AnalyticsSubmitter::Submit(event.ToEvent());
+    AnalyticsSubmitter::Submit(MenuItemAnalyticsEvent(event));
 }
 
 }  // namespace qs

@@ -5,20 +5,23 @@
 
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/currency_events.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
 class CustomisationPlayer;
 
-struct MenuItemAnalyticsEvent {
+struct MenuItemAnalyticsEvent : AnalyticsEvent {
     static constexpr std::string_view NamePrefix = "Menu.";
-    std::string namePostfix;
-    std::string SessionID;
-    double TimeSpentInMenu = 0;  // real seconds on the item
-    int PlayerLevel = 1;
-    CampaignProgress progress;  // district, tower and floor counted from 1
-
-    AnalyticsEvent ToEvent() const;
+    struct Values {
+        std::string namePostfix;
+        std::string SessionID;
+        double TimeSpentInMenu = 0;  // real seconds on the item
+        int PlayerLevel = 1;
+        CampaignProgress progress;  // district, tower and floor counted from 1
+    };
+    explicit MenuItemAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 
     // The shops' report of `seconds` on the item of that postfix, by the player's level and the
     // latest completed floor (the first floor while nothing is completed).

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
@@ -16,23 +17,16 @@ enum class RecommendationItemType : int {
     Vest = 4
 };
 
-class RecommendationItemAnalyticsEvent {
+class RecommendationItemAnalyticsEvent : public AnalyticsEvent {
 public:
-    static constexpr std::string_view Name = "Recommendation_Item.Pressed";
+    static constexpr std::string_view EventName = "Recommendation_Item.Pressed";
 
     RecommendationItemAnalyticsEvent(std::string sessionId, RecommendationItemType type, std::string itemId)
-        : sessionId(std::move(sessionId)), type(type), itemId(std::move(itemId)) {}
-
-    std::string sessionId;
-    RecommendationItemType type;
-    std::string itemId;
-
-    AnalyticsEvent ToEvent() const {
-        return {std::string(Name),
-                {{"SessionID", sessionId},
-                 {"RecommendationItemType", std::to_string(static_cast<int>(type))},
-                 {"RecommendationItem", itemId}}};
-    }
+        : AnalyticsEvent(std::string(EventName),
+                         EventTexts({{"SessionID", std::move(sessionId)},
+                                     {"RecommendationItemType", std::to_string(static_cast<int>(type))},
+                                     {"RecommendationItem", std::move(itemId)}})) {}
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 }  // namespace qs

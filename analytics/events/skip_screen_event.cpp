@@ -4,11 +4,10 @@
 
 namespace qs {
 
-AnalyticsEvent SkipScreenAnalyticsEvent::ToEvent() const {
-    return {std::string(NamePrefix) + screenName,
-            {{"SessionID", SessionID},
-             {"WasSkipped", WasSkipped ? "True" : "False"},
-             {"TimeViewed", AnalyticsTenthsText(TimeViewed)}}};
-}
+SkipScreenAnalyticsEvent::SkipScreenAnalyticsEvent(const Values& v)
+    : AnalyticsEvent(std::string(NamePrefix) + v.screenName,
+                     EventTexts({{"SessionID", v.SessionID},
+                                 {"WasSkipped", v.WasSkipped ? "True" : "False"},
+                                 {"TimeViewed", AnalyticsTenthsText(v.TimeViewed)}})) {}
 
 }  // namespace qs

@@ -26,15 +26,15 @@ std::string SocialAnalyticsSeconds(std::chrono::milliseconds time) {
     return AnalyticsWholeSecondsText(double(time.count()) / 1000.0);
 }
 
-AnalyticsEvent SocialAnalyticsWithTimes(std::string_view name, bool success) {
-    return {std::string(name),
-            {{"session_id", AnalyticsSubmitter::SessionID()},
-             {"action_successful", success ? "True" : "False"},
-             {std::string(CumulativeGameTime::Id), SocialAnalyticsSeconds(CumulativeGameTime::CurrentCumulativeTime())},
-             {std::string(CumulativeMissionTime::Id),
-              SocialAnalyticsSeconds(CumulativeMissionTime::CurrentCumulativeTime())},
-             {std::string(CumulativeEndlessModeTime::Id),
-              SocialAnalyticsSeconds(CumulativeEndlessModeTime::CurrentCumulativeTime())}}};
+AnalyticsAttributeList SocialAnalyticsWithTimes(bool success) {
+    return EventTexts(
+        {{"session_id", AnalyticsSubmitter::SessionID()},
+         {"action_successful", success ? "True" : "False"},
+         {std::string(CumulativeGameTime::Id), SocialAnalyticsSeconds(CumulativeGameTime::CurrentCumulativeTime())},
+         {std::string(CumulativeMissionTime::Id),
+          SocialAnalyticsSeconds(CumulativeMissionTime::CurrentCumulativeTime())},
+         {std::string(CumulativeEndlessModeTime::Id),
+          SocialAnalyticsSeconds(CumulativeEndlessModeTime::CurrentCumulativeTime())}});
 }
 }  // namespace
 
@@ -51,8 +51,12 @@ void AnalyticsSubmitter::SubmitFacebookGender(std::string_view gender) {
         FacebookGender() = EFacebookGender::Unknown;
 }
 
-AnalyticsEvent FacebookLoginAnalyticsEvent::Current(bool success) { return SocialAnalyticsWithTimes(Name, success); }
+FacebookLoginAnalyticsEvent FacebookLoginAnalyticsEvent::Current(bool success) {
+    return FacebookLoginAnalyticsEvent(SocialAnalyticsWithTimes(success));
+}
 
-AnalyticsEvent FacebookLogoutAnalyticsEvent::Current(bool success) { return SocialAnalyticsWithTimes(Name, success); }
+FacebookLogoutAnalyticsEvent FacebookLogoutAnalyticsEvent::Current(bool success) {
+    return FacebookLogoutAnalyticsEvent(SocialAnalyticsWithTimes(success));
+}
 
 }  // namespace qs

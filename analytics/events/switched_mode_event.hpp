@@ -6,29 +6,30 @@
 
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/currency_events.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 #include "levels/level_types.hpp"
 
 namespace qs {
 
-class SwitchedModeAnalyticsEvent {
+class SwitchedModeAnalyticsEvent : public AnalyticsEvent {
 public:
-    static constexpr std::string_view Name = "Menu.SwitchedGameMode";
-
-    std::string sessionId;
-    int playerLevel = 1;
-    CampaignProgress progress;
-    bool noCharacterLoaded = false;
-    Mode mode = Mode::Story;
-
-    AnalyticsEvent ToEvent() const {
-        return {std::string(Name),
-                {{"SessionID", sessionId},
-                 {"PlayerLevel", std::to_string(playerLevel)},
-                 {"CampaignProgress", progress.Text()},
-                 {"NoCharacterLoaded", noCharacterLoaded ? "True" : "False"},
-                 // Every mode but the story is reported as the challenge mode.
-                 {"NewStyleGameMode", mode == Mode::Story ? "Story" : "Challenge"}}};
-    }
+    static constexpr std::string_view EventName = "Menu.SwitchedGameMode";
+    struct Values {
+        std::string sessionId;
+        int playerLevel = 1;
+        CampaignProgress progress;
+        bool noCharacterLoaded = false;
+        Mode mode = Mode::Story;
+    };
+    explicit SwitchedModeAnalyticsEvent(const Values& v)
+        : AnalyticsEvent(std::string(EventName),
+                         EventTexts({{"SessionID", v.sessionId},
+                                     {"PlayerLevel", std::to_string(v.playerLevel)},
+                                     {"CampaignProgress", v.progress.Text()},
+                                     {"NoCharacterLoaded", v.noCharacterLoaded ? "True" : "False"},
+                                     // Every mode but the story is reported as the challenge mode.
+                                     {"NewStyleGameMode", v.mode == Mode::Story ? "Story" : "Challenge"}})) {}
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 }  // namespace qs

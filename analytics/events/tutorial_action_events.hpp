@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
@@ -17,37 +18,46 @@ std::string AnalyticsTenthsText(double seconds);
 // The identifier of an incorrect-swipes attribute for a tutorial swipe type (0 to 9).
 std::string_view NumIncorrectSwipesId(int swipeType);
 
-struct TutorialTapActionAnalyticsEvent {
-    static constexpr std::string_view Name = "Tutorial.Tap_Tutorial_Action";
-    std::string sessionId;
-    double timeTakenSec = 0;
-    int incorrectTaps = 0;
-    int incorrectSwipes = 0;
-    bool timedOut = false;
-    AnalyticsEvent ToEvent() const;
+struct TutorialTapActionAnalyticsEvent : AnalyticsEvent {
+    static constexpr std::string_view EventName = "Tutorial.Tap_Tutorial_Action";
+    struct Values {
+        std::string sessionId;
+        double timeTakenSec = 0;
+        int incorrectTaps = 0;
+        int incorrectSwipes = 0;
+        bool timedOut = false;
+    };
+    explicit TutorialTapActionAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
-struct TutorialSwipeActionAnalyticsEvent {
-    static constexpr std::string_view Name = "Tutorial.Swipe_Tutorial_Action";
-    std::string sessionId;
-    double timeTakenSec = 0;
-    int incorrectTaps = 0;
-    int incorrectSwipes = 0;
-    bool timedOut = false;
-    AnalyticsEvent ToEvent() const;
+struct TutorialSwipeActionAnalyticsEvent : AnalyticsEvent {
+    static constexpr std::string_view EventName = "Tutorial.Swipe_Tutorial_Action";
+    struct Values {
+        std::string sessionId;
+        double timeTakenSec = 0;
+        int incorrectTaps = 0;
+        int incorrectSwipes = 0;
+        bool timedOut = false;
+    };
+    explicit TutorialSwipeActionAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
-struct TutorialSwipeActionAnalyticsEventAny {
+struct TutorialSwipeActionAnalyticsEventAny : AnalyticsEvent {
     static constexpr std::string_view NamePrefix = "Tutorial.Swipe_Tutorial_Action_";
-    // The expected swipe type's name: Right ... UpRight, AnyRight, AnyLeft.
-    std::string swipeTypeName;
-    std::string sessionId;
-    double timeTakenSec = 0;
-    int incorrectTaps = 0;
-    // (direction, wrong swipes) for each direction but the expected one, ascending.
-    std::array<std::pair<int, int>, 7> incorrectSwipes{};
-    bool timedOut = false;
-    AnalyticsEvent ToEvent() const;
+    struct Values {
+        // The expected swipe type's name: Right ... UpRight, AnyRight, AnyLeft.
+        std::string swipeTypeName;
+        std::string sessionId;
+        double timeTakenSec = 0;
+        int incorrectTaps = 0;
+        // (direction, wrong swipes) for each direction but the expected one, ascending.
+        std::array<std::pair<int, int>, 7> incorrectSwipes{};
+        bool timedOut = false;
+    };
+    explicit TutorialSwipeActionAnalyticsEventAny(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 }  // namespace qs

@@ -4,17 +4,15 @@
 
 namespace qs {
 
-AnalyticsEvent TutorialSmartBombActionAnalyticsEvent::ToEvent() const {
-    return {std::string(Name),
-            {{"session_id", SessionID},
-             {"time_taken", AnalyticsTenthsText(TimeTaken.count())},
-             {"floor_id", Floor.TextValue()},
-             {"bad_taps", std::to_string(NumIncorrectTaps)},
-             {"bad_swipes", std::to_string(NumIncorrectSwipes)},
-             {"targeted_enemies", std::to_string(NumTargetedEnemies)},
-             {"tags_used", std::to_string(NumTagsUsed)},
-             {"enemies_killed", std::to_string(NumEnemiesKilled)},
-             {"expire_state", std::to_string(SmartBombExpireState)}}};
-}
+TutorialSmartBombActionAnalyticsEvent::TutorialSmartBombActionAnalyticsEvent(const Values& v)
+    : AnalyticsEvent(std::string(EventName), EventTexts({{"session_id", v.SessionID},
+                                                         {"time_taken", AnalyticsTenthsText(v.TimeTaken.count())},
+                                                         {"floor_id", v.Floor.TextValue()},
+                                                         {"bad_taps", std::to_string(v.NumIncorrectTaps)},
+                                                         {"bad_swipes", std::to_string(v.NumIncorrectSwipes)},
+                                                         {"targeted_enemies", std::to_string(v.NumTargetedEnemies)},
+                                                         {"tags_used", std::to_string(v.NumTagsUsed)},
+                                                         {"enemies_killed", std::to_string(v.NumEnemiesKilled)},
+                                                         {"expire_state", std::to_string(v.SmartBombExpireState)}})) {}
 
 }  // namespace qs

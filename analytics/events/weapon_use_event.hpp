@@ -7,21 +7,23 @@
 #include <string_view>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
-class WeaponUseAnalyticsEvent {
+class WeaponUseAnalyticsEvent : public AnalyticsEvent {
 public:
-    static constexpr std::string_view Name = "Tutorial.Weapon_Usage";
+    static constexpr std::string_view EventName = "Tutorial.Weapon_Usage";
     // BrokenWheel, ToxicYouth, Ghoul, KnifeHigh and KnifeLow: the types the event reports.
     static constexpr int kReportedTypes = 5;
-
-    std::string sessionId;
-    std::string inventoryItem;
-    std::array<int, kReportedTypes> enemiesHit{};
-    std::array<int, kReportedTypes> enemiesKilled{};
-
-    AnalyticsEvent ToEvent() const;
+    struct Values {
+        std::string sessionId;
+        std::string inventoryItem;
+        std::array<int, kReportedTypes> enemiesHit{};
+        std::array<int, kReportedTypes> enemiesKilled{};
+    };
+    explicit WeaponUseAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 }  // namespace qs
