@@ -62,7 +62,7 @@ void TattooPerkPurchaseButton::CollectAnalytics() {
     CustomisationMgr* catalogue = CustomisationMgr::GetFromCustomisationCentral();
     std::shared_ptr<catalogue::GearItem> tattoo;
     if (!catalogue || !catalogue->FindGearItem(GearType::Tattoos, tattooID, tattoo)) return;
-    PurchasedTattooPerkAnalyticsEvent event;
+    PurchasedTattooPerkAnalyticsEvent::Values event;
     event.SessionID = AnalyticsSubmitter::SessionID();
     if (const ConsumableType* perk = GetItem()) event.TattooPerkPurchased = perk->swrveID;
     event.TattooBoughtPerkFor = tattoo->swrveID;
@@ -71,7 +71,7 @@ void TattooPerkPurchaseButton::CollectAnalytics() {
         event.TattooPerkSlotsRemaining = profile->GetRemainingSlotsOnTattoo(tattooID);
     if (FrontendGearMediator* gear = FrontendGearMediator::GetFromCustomisationCentral())
         event.TimeSpentInMenu = UtcNow().seconds_since(gear->timeEnteredTattoos);
-    AnalyticsSubmitter::Submit(event.ToEvent());
+    AnalyticsSubmitter::Submit(PurchasedTattooPerkAnalyticsEvent(event));
 }
 
 void TattooPerkPurchaseButton::ScheduleReminder() {

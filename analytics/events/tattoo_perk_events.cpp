@@ -8,34 +8,32 @@
 
 namespace qs {
 
-AnalyticsEvent PurchasedTattooPerkAnalyticsEvent::ToEvent() const {
-    return {std::string(Name),
-            {{"SessionID", SessionID},
-             {"TattooPerkPurchased", TattooPerkPurchased},
-             {"TattooBoughtPerkFor", TattooBoughtPerkFor},
-             {"TattooSlotFilled", std::to_string(TattooSlotFilled)},
-             {"TattooPerkSlotsRemaining", std::to_string(TattooPerkSlotsRemaining)},
-             {"TimeSpentInMenu", AnalyticsTenthsText(TimeSpentInMenu)}}};
-}
+PurchasedTattooPerkAnalyticsEvent::PurchasedTattooPerkAnalyticsEvent(const Values& v)
+    : AnalyticsEvent(std::string(EventName),
+                     EventTexts({{"SessionID", v.SessionID},
+                                 {"TattooPerkPurchased", v.TattooPerkPurchased},
+                                 {"TattooBoughtPerkFor", v.TattooBoughtPerkFor},
+                                 {"TattooSlotFilled", std::to_string(v.TattooSlotFilled)},
+                                 {"TattooPerkSlotsRemaining", std::to_string(v.TattooPerkSlotsRemaining)},
+                                 {"TimeSpentInMenu", AnalyticsTenthsText(v.TimeSpentInMenu)}})) {}
 
-AnalyticsEvent TattooPerksNoBuyAnalyticsEvent::ToEvent() const {
-    return {std::string(Name),
-            {{"SessionID", SessionID},
-             {"TattooBoughtPerkFor", TattooBoughtPerkFor},
-             {"TattooPerkSlotsRemaining", std::to_string(TattooPerkSlotsRemaining)},
-             {"TimeSpentInMenu", AnalyticsTenthsText(TimeSpentInMenu)}}};
-}
+TattooPerksNoBuyAnalyticsEvent::TattooPerksNoBuyAnalyticsEvent(const Values& v)
+    : AnalyticsEvent(std::string(EventName),
+                     EventTexts({{"SessionID", v.SessionID},
+                                 {"TattooBoughtPerkFor", v.TattooBoughtPerkFor},
+                                 {"TattooPerkSlotsRemaining", std::to_string(v.TattooPerkSlotsRemaining)},
+                                 {"TimeSpentInMenu", AnalyticsTenthsText(v.TimeSpentInMenu)}})) {}
 
 void TattooPerkAnalyticsContainer::FireNoBuyAnalyticsEvent() {
     FrontendGearMediator* gear = FrontendGearMediator::GetFromCustomisationCentral();
     if (!gear) return;
-    TattooPerksNoBuyAnalyticsEvent event;
+    TattooPerksNoBuyAnalyticsEvent::Values event;
     event.SessionID = AnalyticsSubmitter::SessionID();
     event.TattooBoughtPerkFor = gear->GetCurrentGearID();
     if (CustomisationPlayer* player = gear->GetPlayer())
         event.TattooPerkSlotsRemaining = player->GetRemainingSlotsOnTattoo(event.TattooBoughtPerkFor);
     event.TimeSpentInMenu = UtcNow().seconds_since(gear->timeEnteredTattoos);
-    AnalyticsSubmitter::Submit(event.ToEvent());
+    AnalyticsSubmitter::Submit(TattooPerksNoBuyAnalyticsEvent(event));
 }
 
 void TattooPerkAnalyticsContainer::describe(eng::TypeBuilder<TattooPerkAnalyticsContainer>& b) {

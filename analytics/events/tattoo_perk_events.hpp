@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/event_text_attribute.hpp"
 #include "engine/world/world.hpp"
 
 namespace eng {
@@ -13,26 +14,30 @@ class TypeBuilder;
 
 namespace qs {
 
-struct PurchasedTattooPerkAnalyticsEvent {
-    static constexpr std::string_view Name = "tattoo.perk_purchase";
-    std::string SessionID;
-    std::string TattooPerkPurchased;  // the perk's analytics id
-    std::string TattooBoughtPerkFor;  // the tattoo's analytics id
-    int TattooSlotFilled = 0;         // counted from 1
-    int TattooPerkSlotsRemaining = 0;
-    double TimeSpentInMenu = 0;  // seconds since the tattoo page was entered
-
-    AnalyticsEvent ToEvent() const;
+struct PurchasedTattooPerkAnalyticsEvent : AnalyticsEvent {
+    static constexpr std::string_view EventName = "tattoo.perk_purchase";
+    struct Values {
+        std::string SessionID;
+        std::string TattooPerkPurchased;  // the perk's analytics id
+        std::string TattooBoughtPerkFor;  // the tattoo's analytics id
+        int TattooSlotFilled = 0;         // counted from 1
+        int TattooPerkSlotsRemaining = 0;
+        double TimeSpentInMenu = 0;  // seconds since the tattoo page was entered
+    };
+    explicit PurchasedTattooPerkAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
-struct TattooPerksNoBuyAnalyticsEvent {
-    static constexpr std::string_view Name = "tattoo.perk_exit_no_buy";
-    std::string SessionID;
-    std::string TattooBoughtPerkFor;  // the shown tattoo's unique tag
-    int TattooPerkSlotsRemaining = 0;
-    double TimeSpentInMenu = 0;
-
-    AnalyticsEvent ToEvent() const;
+struct TattooPerksNoBuyAnalyticsEvent : AnalyticsEvent {
+    static constexpr std::string_view EventName = "tattoo.perk_exit_no_buy";
+    struct Values {
+        std::string SessionID;
+        std::string TattooBoughtPerkFor;  // the shown tattoo's unique tag
+        int TattooPerkSlotsRemaining = 0;
+        double TimeSpentInMenu = 0;
+    };
+    explicit TattooPerksNoBuyAnalyticsEvent(const Values& values);
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
 // On the tattoo page: the scene fires it when the page is left without a purchase.

@@ -92,7 +92,7 @@ TEST_F(ShippedTattooStrip, LeavingTheTattooStripWithoutAPurchaseIsReportedOnce) 
     profile->currentGold = 100;
     auto noBuys = [] {
         int n = 0;
-        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
             n += e.name == "tattoo.perk_exit_no_buy";
         return n;
     };
