@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "analytics/attributes/attribute_text.hpp"
+#include "analytics/attributes/time_span.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
 
@@ -65,11 +67,7 @@ std::chrono::milliseconds CumulativeEndlessModeTime::CurrentCumulativeTime() {
 }
 
 std::string AnalyticsWholeSecondsText(double seconds) {
-    if (std::isnan(seconds)) return "0";
-    const double r = std::nearbyint(seconds);  // the default rounding mode sends ties to even
-    if (r >= double(std::numeric_limits<int32_t>::max())) return std::to_string(std::numeric_limits<int32_t>::max());
-    if (r <= double(std::numeric_limits<int32_t>::min())) return std::to_string(std::numeric_limits<int32_t>::min());
-    return std::to_string(int32_t(r));
+    return AttributeText::WholeSeconds(TimeSpanFromSeconds(seconds));
 }
 
 EndlessModeNotificationPressedAnalyticsEvent EndlessModeNotificationPressedAnalyticsEvent::Current() {
