@@ -4,27 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
 
 namespace qs {
 
-enum class RecommendationItemType : int {
-    Weapon = 0,
-    Attachment = 1,
-    AttackDojoItem = 2,
-    DefenseDojoItem = 3,
-    Vest = 4
-};
-
 class RecommendationItemAnalyticsEvent {
 public:
+    using RecommendationType = AnalyticsAttributes::RecommendationItemType::RecommendationType;
     static constexpr std::string_view Name = "Recommendation_Item.Pressed";
 
-    RecommendationItemAnalyticsEvent(std::string sessionId, RecommendationItemType type, std::string itemId)
+    RecommendationItemAnalyticsEvent(std::string sessionId, RecommendationType type, std::string itemId)
         : sessionId(std::move(sessionId)), type(type), itemId(std::move(itemId)) {}
 
     std::string sessionId;
-    RecommendationItemType type;
+    RecommendationType type;
     std::string itemId;
 
     AnalyticsEvent ToEvent() const {

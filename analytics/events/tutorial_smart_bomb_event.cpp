@@ -8,7 +8,7 @@ AnalyticsEvent TutorialSmartBombActionAnalyticsEvent::ToEvent() const {
     return {std::string(Name),
             {{"session_id", SessionID},
              {"time_taken", AnalyticsTenthsText(TimeTaken.count())},
-             {"floor_id", Floor.TextValue()},
+             {"floor_id", *Floor.TextValue()},
              {"bad_taps", std::to_string(NumIncorrectTaps)},
              {"bad_swipes", std::to_string(NumIncorrectSwipes)},
              {"targeted_enemies", std::to_string(NumTargetedEnemies)},

@@ -14,7 +14,7 @@ struct TutorialSmartBombActionAnalyticsEvent {
     static constexpr std::string_view Name = "Tutorial.SmartBomb_Tutorial_Action";
     std::string SessionID;
     std::chrono::duration<double> TimeTaken{0};
-    FloorId Floor;
+    AnalyticsAttributes::FloorId Floor{0, 0, 0, false};
     // Taps count for either facing (Any), swipes for the left-hand family (AnyLeft).
     int NumIncorrectTaps = 0;
     int NumIncorrectSwipes = 0;
