@@ -22,22 +22,22 @@ struct IntroMovieAnalyticsEvent;
 // analytics/collectors/endless_purchase_analytics_container.hpp
 class EndlessPurchaseAnalyticsContainer;
 
-// analytics/attributes/first_contact_type.hpp
-struct FirstContactType;
-
-// analytics/attributes/floor_id.hpp
-struct FloorId;
-
 // analytics/collectors/level_analytics.hpp
 class LevelAnalytics;
-
-// analytics/attributes/num_kicks_executed.hpp
-struct NumKicksExecuted;
 
 // analytics/events/recommendation_item_event.hpp
 class RecommendationItemAnalyticsEvent;
 
 // analytics/core/swrve_analytics_provider.hpp
 class SwrveAnalyticsProvider;
+
+// analytics/attributes/: the attribute family (first_contact_type.hpp, floor_id.hpp,
+// num_kicks_executed.hpp, enemy_type_hit.hpp, analytics_attributes.hpp)
+namespace AnalyticsAttributes {
+class EnemyTypeHit;
+class FirstContactType;
+class FloorId;
+class NumKicksExecuted;
+}  // namespace AnalyticsAttributes
 
 }  // namespace qs

@@ -1,7 +1,6 @@
 #include "analytics/register.hpp"
 
-#include "analytics/attributes/enemy_type_hit.hpp"
-#include "analytics/attributes/num_kicks_executed.hpp"
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/collectors/endless_analytics_submitter.hpp"
 #include "analytics/events/tattoo_perk_events.hpp"
 #include "engine/types/types.hpp"
@@ -9,30 +8,45 @@
 namespace qs {
 
 void register_analytics_types() {
-    using Kick = NumKicksExecuted::KickDirection;
-    eng::register_enum<Kick>("analytics.KickDirection", {{"NormalE", 0},
-                                                         {"NormalNE", 1},
-                                                         {"NormalSE", 2},
-                                                         {"FloorE", 3},
-                                                         {"FloorNE", 4},
-                                                         {"AerialE", 5},
-                                                         {"AerialSE", 6},
-                                                         {"All", 7}});
-    using Enemy = EnemyTypeHit::EnemyType;
-    eng::register_enum<Enemy>("analytics.EnemyType", {{"BrokenWheel", 0},
-                                                      {"ToxicYouth", 1},
-                                                      {"Ghoul", 2},
-                                                      {"KnifeHigh", 3},
-                                                      {"KnifeLow", 4},
-                                                      {"KnifeMixed", 5},
-                                                      {"Barrel", 6},
-                                                      {"Samurai", 7},
-                                                      {"Albino", 8},
-                                                      {"Voodoo", 9},
-                                                      {"Baller", 10},
-                                                      {"FatBoss", 11}});
+    using Kick = AnalyticsAttributes::NumKicksExecuted::KickDirection;
+    eng::register_enum<Kick>("analytics.NumKicksExecuted.KickDirection", {{"NormalE", 0},
+                                                                          {"NormalNE", 1},
+                                                                          {"NormalSE", 2},
+                                                                          {"FloorE", 3},
+                                                                          {"FloorNE", 4},
+                                                                          {"AerialE", 5},
+                                                                          {"AerialSE", 6},
+                                                                          {"All", 7}});
+    using Enemy = AnalyticsAttributes::EnemyTypeHit::EnemyType;
+    eng::register_enum<Enemy>("analytics.EnemyTypeHit.EnemyType", {{"BrokenWheel", 0},
+                                                                   {"ToxicYouth", 1},
+                                                                   {"Ghoul", 2},
+                                                                   {"KnifeHigh", 3},
+                                                                   {"KnifeLow", 4},
+                                                                   {"KnifeMixed", 5},
+                                                                   {"Barrel", 6},
+                                                                   {"Samurai", 7},
+                                                                   {"Albino", 8},
+                                                                   {"Voodoo", 9},
+                                                                   {"Baller", 10},
+                                                                   {"FatBoss", 11}});
     eng::register_type<EndlessAnalyticsSubmitter>("analytics.EndlessAnalyticsSubmitter");
     eng::register_type<TattooPerkAnalyticsContainer>("analytics.TattooPerkAnalyticsContainer");
+
+    // The attribute family's own enumerations; their value names are analytics text.
+    namespace Attributes = AnalyticsAttributes;
+    eng::register_enum<Attributes::CurrencyUsed::CurrencyType>("analytics.CurrencyUsed.CurrencyType",
+                                                               {{"Gold", 0}, {"Cash", 1}});
+    eng::register_enum<Attributes::FacebookGender::EFacebookGender>("analytics.FacebookGender.EFacebookGender",
+                                                                    {{"Unknown", 0}, {"Male", 1}, {"Female", 2}});
+    eng::register_enum<Attributes::FirstContactType::ActionType>(
+        "analytics.FirstContactType.ActionType", {{"Punch", 0}, {"Kick", 1}, {"SmartBomb", 2}, {"Weapon", 3}});
+    eng::register_enum<Attributes::GameMode::Mode>("analytics.GameMode.Mode", {{"Tower", 0}, {"Endless", 1}});
+    eng::register_enum<Attributes::PurchaseOriginType::OriginType>("analytics.PurchaseOriginType.OriginType",
+                                                                   {{"Shop", 0}, {"IGM", 1}, {"PerkScreen", 2}});
+    eng::register_enum<Attributes::RecommendationItemType::RecommendationType>(
+        "analytics.RecommendationItemType.RecommendationType",
+        {{"Weapon", 0}, {"Attachment", 1}, {"AttackDojoItem", 2}, {"DefenseDojoItem", 3}, {"Vest", 4}});
 }
 
 }  // namespace qs

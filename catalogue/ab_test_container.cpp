@@ -250,7 +250,8 @@ void AbTestContainer::UpdateWithAbTestValues(const catalogue::List<catalogue::Di
             if (!t) continue;
             for (const auto& f : t->floorRatingDatas) {
                 if (!f) continue;
-                std::string id = FloorId(d->districtNumber, t->towerNumber, f->floorNumber, false).TextValue();
+                std::string id =
+                    *AnalyticsAttributes::FloorId(d->districtNumber, t->towerNumber, f->floorNumber, false).TextValue();
                 SetAbTestFloatValue(id, "greatTimeCutoff", f->greatTimeCutoff);
                 SetAbTestIntValue(id, "floorCompleteXP", f->floorCompleteXP);
             }
@@ -259,7 +260,8 @@ void AbTestContainer::UpdateWithAbTestValues(const catalogue::List<catalogue::Di
 }
 
 std::optional<int> AbTestContainer::GetFloorTimeLimit(int district, int tower, int floor) const {
-    std::optional<int> v = AllAbTestData.GetAsInt(FloorId(district, tower, floor, false).TextValue(), "timeToComplete");
+    std::optional<int> v = AllAbTestData.GetAsInt(
+        *AnalyticsAttributes::FloorId(district, tower, floor, false).TextValue(), "timeToComplete");
     if (v && *v > 0) return v;
     return std::nullopt;
 }

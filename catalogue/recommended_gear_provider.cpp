@@ -20,7 +20,7 @@ T Entry(const std::vector<T>& list, int index) {
     return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : T();
 }
 
-void Pressed(RecommendationItemType type, const std::string& id) {
+void Pressed(AnalyticsAttributes::RecommendationItemType::RecommendationType type, const std::string& id) {
     AnalyticsSubmitter::Submit(RecommendationItemAnalyticsEvent(AnalyticsSubmitter::SessionID(), type, id));
 }
 
@@ -225,7 +225,7 @@ bool RecommendedGearProvider::ShouldShowPrompt() {
 void RecommendedGearProvider::PromptCurrentWeapon() {
     auto g = CurrentRecommendedGear();
     if (!g) return;
-    Pressed(RecommendationItemType::Weapon, g->weaponSwrveID);
+    Pressed(AnalyticsAttributes::RecommendationItemType::RecommendationType::Weapon, g->weaponSwrveID);
     if (FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge())
         bridge->RequestPromptWeapon(g->weaponID, g->weaponLevel - 1);
 }
@@ -233,7 +233,7 @@ void RecommendedGearProvider::PromptCurrentWeapon() {
 void RecommendedGearProvider::PromptCurrentAttachment() {
     auto g = CurrentRecommendedGear();
     if (!g) return;
-    Pressed(RecommendationItemType::Attachment, AttachmentSwrveID());
+    Pressed(AnalyticsAttributes::RecommendationItemType::RecommendationType::Attachment, AttachmentSwrveID());
     if (!CanPromptAttachment()) return;
     if (FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge())
         bridge->RequestPromptAttachment(g->weaponID, g->weaponLevel - 1, AttachmentID());
@@ -242,7 +242,7 @@ void RecommendedGearProvider::PromptCurrentAttachment() {
 void RecommendedGearProvider::PromptCurrentVest() {
     auto g = CurrentRecommendedGear();
     if (!g) return;
-    Pressed(RecommendationItemType::Vest, g->vestSwrveID);
+    Pressed(AnalyticsAttributes::RecommendationItemType::RecommendationType::Vest, g->vestSwrveID);
     if (FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge())
         bridge->RequestPromptVest(g->vestID);
 }
@@ -250,14 +250,14 @@ void RecommendedGearProvider::PromptCurrentVest() {
 void RecommendedGearProvider::PromptCurrentDojoAttack() {
     auto g = CurrentRecommendedGear();
     if (!g) return;
-    Pressed(RecommendationItemType::AttackDojoItem, g->attackPowerID);
+    Pressed(AnalyticsAttributes::RecommendationItemType::RecommendationType::AttackDojoItem, g->attackPowerID);
     if (LevelManager* levels = LevelManager::Instance()) levels->LoadMainMenu({});
 }
 
 void RecommendedGearProvider::PromptCurrentDojoDefense() {
     auto g = CurrentRecommendedGear();
     if (!g) return;
-    Pressed(RecommendationItemType::DefenseDojoItem, g->defensePowerID);
+    Pressed(AnalyticsAttributes::RecommendationItemType::RecommendationType::DefenseDojoItem, g->defensePowerID);
     if (LevelManager* levels = LevelManager::Instance()) levels->LoadMainMenu({});
 }
 

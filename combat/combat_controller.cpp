@@ -201,8 +201,8 @@ void CombatAttackComponent::PerformAttack(const CombatAttackPtr& attackIn) {
 
 void CombatAttackComponent::ReportToLevel(const CombatAttack& attack) {
     if (!m_InputMatcher) return;
-    using Action = FirstContactType::ActionType;
-    using Kick = NumKicksExecuted::KickDirection;
+    using Action = AnalyticsAttributes::FirstContactType::ActionType;
+    using Kick = AnalyticsAttributes::NumKicksExecuted::KickDirection;
     // The level counts whole damage; designer damage times the tokens may lie outside the
     // integer range (or be NaN), where a plain conversion is undefined.
     const int32_t damage = catalogue::TruncateToInt(attack.Damage);
@@ -228,12 +228,12 @@ bool CombatAttackComponent::IsWeaponAttack(const CombatAttack& attack) const {
 }
 
 bool CombatAttackComponent::IsKickAttack(const CombatAttack& attack,
-                                         NumKicksExecuted::KickDirection& kickDirection) const {
+                                         AnalyticsAttributes::NumKicksExecuted::KickDirection& kickDirection) const {
     if (m_InputMatcher && m_InputMatcher->IsTagCategory(InputCategory::TagCategory::Kick, attack)) {
         kickDirection = m_InputMatcher->GetKickDirection(attack);
         return true;
     }
-    kickDirection = NumKicksExecuted::KickDirection::All;
+    kickDirection = AnalyticsAttributes::NumKicksExecuted::KickDirection::All;
     return false;
 }
 

@@ -67,7 +67,8 @@ public:
 
     bool IsPunchAttack(const CombatAttack& attack) const;
     bool IsWeaponAttack(const CombatAttack& attack) const;
-    bool IsKickAttack(const CombatAttack& attack, NumKicksExecuted::KickDirection& kickDirection) const;
+    bool IsKickAttack(const CombatAttack& attack,
+                      AnalyticsAttributes::NumKicksExecuted::KickDirection& kickDirection) const;
 
     void FinishAttack();
     void PlayHoldAnimation();

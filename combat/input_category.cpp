@@ -37,10 +37,10 @@ bool InputCategory::IsTagCategory(TagCategory category, const CombatAttack& atta
     return tags && AnyTagOf(*tags, attack);
 }
 
-NumKicksExecuted::KickDirection InputCategory::GetKickDirection(const CombatAttack& attack) const {
+AnalyticsAttributes::NumKicksExecuted::KickDirection InputCategory::GetKickDirection(const CombatAttack& attack) const {
     for (const AnalyticsTagList& list : analyticsTagCategories)
         if (AnyTagOf(list.tags, attack)) return list.kickDirection;
-    return NumKicksExecuted::KickDirection::All;
+    return AnalyticsAttributes::NumKicksExecuted::KickDirection::All;
 }
 
 void InputCategory::TagList::describe(eng::TypeBuilder<TagList>& b) {

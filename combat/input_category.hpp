@@ -29,7 +29,8 @@ public:
         static void describe(eng::TypeBuilder<TagList>& b);
     };
     struct AnalyticsTagList {
-        NumKicksExecuted::KickDirection kickDirection = NumKicksExecuted::KickDirection::NormalE;
+        AnalyticsAttributes::NumKicksExecuted::KickDirection kickDirection =
+            AnalyticsAttributes::NumKicksExecuted::KickDirection::NormalE;
         Tags tags;
         static void describe(eng::TypeBuilder<AnalyticsTagList>& b);
     };
@@ -45,7 +46,7 @@ public:
     // attack without parameters.
     bool IsTagCategory(TagCategory category, const CombatAttack& attack) const;
     // The direction of the first analytics list holding any of the attack's tags, else All.
-    NumKicksExecuted::KickDirection GetKickDirection(const CombatAttack& attack) const;
+    AnalyticsAttributes::NumKicksExecuted::KickDirection GetKickDirection(const CombatAttack& attack) const;
 
     static void describe(eng::TypeBuilder<InputCategory>& b);
 };

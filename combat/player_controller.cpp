@@ -263,8 +263,8 @@ void PlayerController::ReportContact(const CombatContactPtr& contact) {
     const CombatAttackComponent* attacks = attackComponent.get();
     const CombatAttack* attack = contact->Attack();
     if (attacks && attack) {
-        using Action = FirstContactType::ActionType;
-        using Kick = NumKicksExecuted::KickDirection;
+        using Action = AnalyticsAttributes::FirstContactType::ActionType;
+        using Kick = AnalyticsAttributes::NumKicksExecuted::KickDirection;
         Kick direction = Kick::All;
         if (attacks->IsPunchAttack(*attack))
             level->OnPlayerHitEnemy(Action::Punch, Kick::All);

@@ -96,7 +96,8 @@ public:
         static void describe(eng::TypeBuilder<TaggedEnemyState>& b);
     };
 
-    EnemyTypeHit::EnemyType AnalyticsEnemyType = EnemyTypeHit::EnemyType::BrokenWheel;
+    AnalyticsAttributes::EnemyTypeHit::EnemyType AnalyticsEnemyType =
+        AnalyticsAttributes::EnemyTypeHit::EnemyType::BrokenWheel;
     // Entered when the enemy starts and on every reset.
     eng::AssetRef<EnemyStateTag> NormalStateTag;
     std::vector<TaggedEnemyState> States;

@@ -108,7 +108,7 @@ void ProjectileStrikeReceiver_BreakOnHit::ReceiveStrike(const CombatContactPtr& 
 // ---- The projectile -------------------------------------------------------------------------
 
 Projectile::Projectile(ProjectileBridge* bridge, const ProjectileParameters& parameters,
-                       EnemyTypeHit::EnemyType throwerType, float damageMultiplier)
+                       AnalyticsAttributes::EnemyTypeHit::EnemyType throwerType, float damageMultiplier)
     : m_StrikeDistance(parameters.StrikeDistance),
       m_AttackParameters(parameters.AttackParameters.get()),
       m_StopsOnImpact(parameters.StopsOnImpact),
@@ -225,7 +225,7 @@ ProjectileStrikeReceiverPtr ProjectileFactory::ConstructProjectileStrikeReceiver
 
 ProjectilePtr ProjectileFactory::ConstructProjectile(const ProjectileParameters& parameters,
                                                      const eng::Object& transform,
-                                                     EnemyTypeHit::EnemyType throwerType) const {
+                                                     AnalyticsAttributes::EnemyTypeHit::EnemyType throwerType) const {
     const eng::Template* prefab = parameters.Prefab.get();
     if (!prefab) throw ProjectileFactoryError("No projectile prefab in " + ProjectileAssetText(&parameters));
     eng::World& world = transform.world();

@@ -195,8 +195,8 @@ public:
 class Projectile : public std::enable_shared_from_this<Projectile> {
 public:
     // Held: neither moving nor striking until launched.
-    Projectile(ProjectileBridge* bridge, const ProjectileParameters& parameters, EnemyTypeHit::EnemyType throwerType,
-               float damageMultiplier);
+    Projectile(ProjectileBridge* bridge, const ProjectileParameters& parameters,
+               AnalyticsAttributes::EnemyTypeHit::EnemyType throwerType, float damageMultiplier);
     Projectile(const Projectile&) = delete;
     Projectile& operator=(const Projectile&) = delete;
 
@@ -216,7 +216,7 @@ public:
 
     // None once the object is gone.
     eng::Object* Transform() const;
-    EnemyTypeHit::EnemyType ThrowerType() const { return m_ThrowerType; }
+    AnalyticsAttributes::EnemyTypeHit::EnemyType ThrowerType() const { return m_ThrowerType; }
     ProjectileBridge* Bridge() const;
     ProjectileMover* CurrentMover() const { return Mover.get(); }
     ProjectileStrikeReceiver* StrikeReceiver() const { return strikeReceiver.get(); }
@@ -234,7 +234,7 @@ private:
     qs::AttackParameters* m_AttackParameters = nullptr;
     bool m_StopsOnImpact = false;
     std::vector<eng::AssetRef<CombatEffectData>> trailEffects;
-    EnemyTypeHit::EnemyType m_ThrowerType;
+    AnalyticsAttributes::EnemyTypeHit::EnemyType m_ThrowerType;
     float damageMultiplier = 1;
     eng::Ref<ProjectileBridge> Bridge_;
     ProjectileMoverPtr Mover;
@@ -247,7 +247,7 @@ public:
     // An instance of the parameters' Prefab at the transform, tagged "Enemy", its bridge owning
     // the new projectile.
     ProjectilePtr ConstructProjectile(const ProjectileParameters& parameters, const eng::Object& transform,
-                                      EnemyTypeHit::EnemyType throwerType) const;
+                                      AnalyticsAttributes::EnemyTypeHit::EnemyType throwerType) const;
     static ProjectileMoverPtr ConstructProjectileMover(const eng::Asset* parameters, eng::Ref<eng::Object> transform);
     static ProjectileStrikeReceiverPtr ConstructProjectileStrikeReceiver(const eng::Asset* parameters,
                                                                          Projectile* projectile,

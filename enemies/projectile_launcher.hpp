@@ -138,7 +138,7 @@ public:
     void SetFinishedReloading(Callback callback);
     void SetFinishedReloadFail(Callback callback);
 
-    EnemyTypeHit::EnemyType ThrowerType() const { return m_ThrowerType; }
+    AnalyticsAttributes::EnemyTypeHit::EnemyType ThrowerType() const { return m_ThrowerType; }
     const std::shared_ptr<ProjectileLauncherContext>& Context() const { return m_ProjectileLauncherContext; }
     RVStateMachine::StateMachine* StateMachine() const { return m_StateMachine.get(); }
     const ProjectileLauncherParameters::LaunchType* NextLaunchType() const { return m_NextLaunchType; }
@@ -158,7 +158,8 @@ private:
     std::shared_ptr<ProjectileTarget> m_Target;
     const ProjectileLauncherParameters::LaunchType* m_NextLaunchType = nullptr;
     int m_AmmoLeft = 0;
-    EnemyTypeHit::EnemyType m_ThrowerType = EnemyTypeHit::EnemyType::BrokenWheel;
+    AnalyticsAttributes::EnemyTypeHit::EnemyType m_ThrowerType =
+        AnalyticsAttributes::EnemyTypeHit::EnemyType::BrokenWheel;
 };
 
 // "<asset name> (<type name>)", or "nothing": how launcher and behaviour errors name assets.

@@ -94,6 +94,11 @@ void register_enemies_types() {
     eng::register_type<PickupComponent>("enemies.PickupComponent");
     eng::register_type<PickupPool>("enemies.PickupPool");
     eng::register_type<PickupDetector>("enemies.PickupDetector");
+
+    // Why the targeting mode ended; the names are analytics text.
+    eng::register_enum<WeaponSelectionMode::WeaponModeExpireState>(
+        "enemies.WeaponSelectionMode.WeaponModeExpireState",
+        {{"Timeout", 0}, {"RanOutOfEnemies", 1}, {"RanOutOfTags", 2}});
 }
 
 }  // namespace qs

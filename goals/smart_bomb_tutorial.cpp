@@ -144,8 +144,8 @@ void SmartBombTutorial::SendAnalyticsEvent(int targetCount, int shotCount, int k
         const std::optional<CurrentLevelData> played = levels->justPlayedLevel();
         const std::optional<CurrentLevelData> completed = levels->LastCompletedLevel();
         if (played)
-            event.Floor = FloorId(played->DistrictIndex + 1, played->TowerIndex + 1, played->FloorIndex + 1,
-                                  completed && completed->IsEndless);
+            event.Floor = AnalyticsAttributes::FloorId(played->DistrictIndex + 1, played->TowerIndex + 1,
+                                                       played->FloorIndex + 1, completed && completed->IsEndless);
     }
     event.NumIncorrectTaps = invalidTags + NumTaps;
     event.NumIncorrectSwipes = NumSwipes;

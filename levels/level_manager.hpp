@@ -182,8 +182,8 @@ public:
 
     // Combat notifications, forwarded to the collector.
     void OnPlayerAttackStarted(const std::shared_ptr<CombatAttack>&) {}
-    void OnPlayerAttacked(FirstContactType::ActionType kind, NumKicksExecuted::KickDirection direction,
-                          int32_t damage) {
+    void OnPlayerAttacked(AnalyticsAttributes::FirstContactType::ActionType kind,
+                          AnalyticsAttributes::NumKicksExecuted::KickDirection direction, int32_t damage) {
         levelAnalytics_.OnPlayerAttacked(kind, direction, damage);
     }
     void OnPlayerEvaded() { ++levelAnalytics_.PlayerEvades; }
@@ -197,7 +197,8 @@ public:
     void OnEnemyMissed() { ++levelAnalytics_.EnemyMisses; }
 
     // The player's strikes and the enemies' strikes on the player.
-    void OnPlayerHitEnemy(FirstContactType::ActionType kind, NumKicksExecuted::KickDirection direction) {
+    void OnPlayerHitEnemy(AnalyticsAttributes::FirstContactType::ActionType kind,
+                          AnalyticsAttributes::NumKicksExecuted::KickDirection direction) {
         levelAnalytics_.OnPlayerHitEnemy(kind, direction);
     }
     void OnEnemyContacted(const std::shared_ptr<CombatContact>& contact);

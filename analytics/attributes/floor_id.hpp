@@ -1,21 +1,28 @@
 #pragma once
-// The analytics name of a floor; remote tuning values of a floor are keyed by it too.
+// The analytics name of a floor; remote tuning values of a floor are keyed by its text too.
+#include <optional>
 #include <string>
 
-namespace qs {
+#include "analytics/attributes/attribute_kinds.hpp"
 
-struct FloorId {
-    int District = 0;
-    int Tower = 0;
-    int Floor = 0;
-    bool IsEndless = false;
+namespace qs::AnalyticsAttributes {
 
-    FloorId() = default;
+class FloorId : public AnalyticsAttribute {
+public:
     FloorId(int district, int tower, int floor, bool isEndless)
-        : District(district), Tower(tower), Floor(floor), IsEndless(isEndless) {}
+        : AnalyticsAttribute("floor_id"), district_(district), tower_(tower), floor_(floor), isEndless_(isEndless) {}
+    int District() const { return district_; }
+    int Tower() const { return tower_; }
+    int Floor() const { return floor_; }
+    bool IsEndless() const { return isEndless_; }
+    // "Endless" whatever the numbers, or "D01_T02_F10".
+    std::optional<std::string> TextValue() const override;
 
-    // "Endless", or "D01_T02_F10": each number below 10 gets a leading "0".
-    std::string TextValue() const;
+private:
+    int district_;
+    int tower_;
+    int floor_;
+    bool isEndless_;
 };
 
-}  // namespace qs
+}  // namespace qs::AnalyticsAttributes

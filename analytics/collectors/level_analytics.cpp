@@ -11,7 +11,8 @@ namespace qs {
 std::size_t LevelAnalytics::Slot(KickDirection d) {
     const int i = static_cast<int>(d);
     // A direction outside the table counts only in the total.
-    return (i >= 0 && i < NumKicksExecuted::kDirectionCount) ? std::size_t(i) : std::size_t(KickDirection::All);
+    return (i >= 0 && i < AnalyticsAttributes::NumKicksExecuted::kDirectionCount) ? std::size_t(i)
+                                                                                  : std::size_t(KickDirection::All);
 }
 
 namespace {

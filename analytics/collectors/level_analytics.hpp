@@ -18,9 +18,9 @@ class CurrentLevelDataContainer;
 
 class LevelAnalytics {
 public:
-    using ActionType = FirstContactType::ActionType;
-    using KickDirection = NumKicksExecuted::KickDirection;
-    using KickTable = std::array<int32_t, NumKicksExecuted::kDirectionCount>;
+    using ActionType = AnalyticsAttributes::FirstContactType::ActionType;
+    using KickDirection = AnalyticsAttributes::NumKicksExecuted::KickDirection;
+    using KickTable = std::array<int32_t, AnalyticsAttributes::NumKicksExecuted::kDirectionCount>;
 
     int32_t PlayerPunchesMade = 0;
     KickTable PlayerKicksMade{};

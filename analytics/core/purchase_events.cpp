@@ -18,7 +18,7 @@ struct InGamePurchaseCount {
 // carry them (indices counted from 1).
 struct PurchasePlace {
     CampaignProgress progress;
-    std::string floorId = FloorId(1, 1, 1, false).TextValue();
+    std::string floorId = *AnalyticsAttributes::FloorId(1, 1, 1, false).TextValue();
 };
 
 PurchasePlace ReadPurchasePlace() {
@@ -28,8 +28,9 @@ PurchasePlace ReadPurchasePlace() {
     if (std::optional<CurrentLevelData> latest = levels->LatestCompletedLevel())
         place.progress = {latest->DistrictIndex + 1, latest->TowerIndex + 1, latest->FloorIndex + 1};
     if (std::optional<CurrentLevelData> last = levels->LastCompletedLevel())
-        place.floorId =
-            FloorId(last->DistrictIndex + 1, last->TowerIndex + 1, last->FloorIndex + 1, last->IsEndless).TextValue();
+        place.floorId = *AnalyticsAttributes::FloorId(last->DistrictIndex + 1, last->TowerIndex + 1,
+                                                      last->FloorIndex + 1, last->IsEndless)
+                             .TextValue();
     return place;
 }
 }  // namespace

@@ -4,24 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
-enum class RecommendationItemType : int {
-    Weapon = 0,
-    Attachment = 1,
-    AttackDojoItem = 2,
-    DefenseDojoItem = 3,
-    Vest = 4
-};
-
 class RecommendationItemAnalyticsEvent : public AnalyticsEvent {
 public:
+    using RecommendationType = AnalyticsAttributes::RecommendationItemType::RecommendationType;
     static constexpr std::string_view EventName = "Recommendation_Item.Pressed";
 
-    RecommendationItemAnalyticsEvent(std::string sessionId, RecommendationItemType type, std::string itemId)
+    RecommendationItemAnalyticsEvent(std::string sessionId, RecommendationType type, std::string itemId)
         : AnalyticsEvent(std::string(EventName),
                          EventTexts({{"SessionID", std::move(sessionId)},
                                      {"RecommendationItemType", std::to_string(static_cast<int>(type))},

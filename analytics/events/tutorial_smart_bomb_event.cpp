@@ -7,7 +7,7 @@ namespace qs {
 TutorialSmartBombActionAnalyticsEvent::TutorialSmartBombActionAnalyticsEvent(const Values& v)
     : AnalyticsEvent(std::string(EventName), EventTexts({{"session_id", v.SessionID},
                                                          {"time_taken", AnalyticsTenthsText(v.TimeTaken.count())},
-                                                         {"floor_id", v.Floor.TextValue()},
+                                                         {"floor_id", *v.Floor.TextValue()},
                                                          {"bad_taps", std::to_string(v.NumIncorrectTaps)},
                                                          {"bad_swipes", std::to_string(v.NumIncorrectSwipes)},
                                                          {"targeted_enemies", std::to_string(v.NumTargetedEnemies)},

@@ -16,7 +16,7 @@ struct TutorialSmartBombActionAnalyticsEvent : AnalyticsEvent {
     struct Values {
         std::string SessionID;
         std::chrono::duration<double> TimeTaken{0};
-        FloorId Floor;
+        AnalyticsAttributes::FloorId Floor{0, 0, 0, false};
         // Taps count for either facing (Any), swipes for the left-hand family (AnyLeft).
         int NumIncorrectTaps = 0;
         int NumIncorrectSwipes = 0;

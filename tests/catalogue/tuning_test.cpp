@@ -155,9 +155,9 @@ TEST(TuningReaders, UnreadableValuesAreNoOverride) {
 }
 
 TEST(FloorTuning, FloorIdsAndTimeLimits) {
-    EXPECT_EQ(qs::FloorId(1, 12, 3, false).TextValue(), "D01_T12_F03");
-    EXPECT_EQ(qs::FloorId(1, 2, 10, false).TextValue(), "D01_T02_F10");
-    EXPECT_EQ(qs::FloorId(1, 2, 10, true).TextValue(), "Endless");
+    EXPECT_EQ(qs::AnalyticsAttributes::FloorId(1, 12, 3, false).TextValue(), "D01_T12_F03");
+    EXPECT_EQ(qs::AnalyticsAttributes::FloorId(1, 2, 10, false).TextValue(), "D01_T02_F10");
+    EXPECT_EQ(qs::AnalyticsAttributes::FloorId(1, 2, 10, true).TextValue(), "Endless");
 
     const std::pair<const char*, std::optional<int>> limits[] = {
         {"0", std::nullopt}, {"-5", std::nullopt}, {"90", 90}, {"x", std::nullopt}};

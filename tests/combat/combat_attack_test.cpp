@@ -234,7 +234,7 @@ TEST_F(Attacks, TaggedAttacksAreCountedByTheLevel) {
     qs::LevelManager* level = qs::LevelManager::Instance();
     ASSERT_NE(level, nullptr);
     const qs::LevelAnalytics& stats = level->Analytics();
-    using Kick = qs::NumKicksExecuted::KickDirection;
+    using Kick = qs::AnalyticsAttributes::NumKicksExecuted::KickDirection;
 
     qs::AttackParameters* jab = make_attack();
     jab->Damage = 10.7f;

@@ -17,7 +17,7 @@ TEST(ShippedCategories, PunchesKicksAndWeaponsAreToldApart) {
     auto* categories = eng::Resources::load<qs::InputCategory>("InputCategory");
     ASSERT_NE(categories, nullptr);
     using C = qs::InputCategory::TagCategory;
-    using Kick = qs::NumKicksExecuted::KickDirection;
+    using Kick = qs::AnalyticsAttributes::NumKicksExecuted::KickDirection;
     struct Case {
         const char* tag;
         C category;

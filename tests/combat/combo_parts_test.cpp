@@ -101,7 +101,8 @@ TEST_F(ComboParts, CategoriesAndInstructionsTakeTheFirstMatchByIdentity) {
     cat->tagCategories = {{C::Punch, {combat_test::tag("Jab")}},
                           {C::Punch, {combat_test::tag("Cross")}},
                           {C::Kick, {combat_test::tag("BackKick")}}};
-    cat->analyticsTagCategories = {{qs::NumKicksExecuted::KickDirection::FloorNE, {combat_test::tag("BackKick")}}};
+    cat->analyticsTagCategories = {
+        {qs::AnalyticsAttributes::NumKicksExecuted::KickDirection::FloorNE, {combat_test::tag("BackKick")}}};
     ASSERT_NE(cat->GetTagCategory(C::Punch), nullptr);
     EXPECT_EQ(cat->GetTagCategory(C::Punch)->at(0).get(), combat_test::tag("Jab"));
     EXPECT_EQ(cat->GetTagCategory(C::Weapon), nullptr);
@@ -117,8 +118,8 @@ TEST_F(ComboParts, CategoriesAndInstructionsTakeTheFirstMatchByIdentity) {
     auto other = attack_with("Other");
     EXPECT_TRUE(cat->IsTagCategory(C::Kick, *kick));
     EXPECT_FALSE(cat->IsTagCategory(C::Punch, *kick));
-    EXPECT_EQ(cat->GetKickDirection(*kick), qs::NumKicksExecuted::KickDirection::FloorNE);
-    EXPECT_EQ(cat->GetKickDirection(*other), qs::NumKicksExecuted::KickDirection::All);
+    EXPECT_EQ(cat->GetKickDirection(*kick), qs::AnalyticsAttributes::NumKicksExecuted::KickDirection::FloorNE);
+    EXPECT_EQ(cat->GetKickDirection(*other), qs::AnalyticsAttributes::NumKicksExecuted::KickDirection::All);
 
     InputInstruction ins;
     ins.allInstructions = {{.reference = "a", .result = Height::Low}, {.reference = "a", .result = Height::High}};

@@ -50,7 +50,7 @@ struct LauncherRig {
 
 TEST(ProjectileLauncher, BuildingWiresTheContextToTheThrowerAndTheLauncher) {
     LauncherRig rig;
-    rig.enemy->EnemyParameters->AnalyticsEnemyType = qs::EnemyTypeHit::EnemyType(3);
+    rig.enemy->EnemyParameters->AnalyticsEnemyType = qs::AnalyticsAttributes::EnemyTypeHit::EnemyType(3);
     eng::Object& thrower = rig.enemy->object();
     auto launcher = rig.Make();
     const qs::ProjectileLauncherContext& context = *launcher->Context();
@@ -61,7 +61,7 @@ TEST(ProjectileLauncher, BuildingWiresTheContextToTheThrowerAndTheLauncher) {
     EXPECT_EQ(context.CombatAnimation(), thrower.get<qs::CombatAnimation>());
     EXPECT_EQ(context.MovementController.get(), thrower.get<qs::MovementController>());
     EXPECT_NE(thrower.get<qs::CharacterSockets>(), nullptr);
-    EXPECT_EQ(launcher->ThrowerType(), qs::EnemyTypeHit::EnemyType(3));
+    EXPECT_EQ(launcher->ThrowerType(), qs::AnalyticsAttributes::EnemyTypeHit::EnemyType(3));
     EXPECT_EQ(launcher->NextLaunchType()->FireEvent.get(), rig.a.Asset<qs::StateEventParameters>("launcher/Throw"));
     EXPECT_EQ(launcher->StateMachine()->CurrentState(), nullptr) << "not started";
 }

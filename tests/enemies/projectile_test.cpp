@@ -148,7 +148,7 @@ void RegisterProjectileTestTypes() {
 struct ProjectileRig {
     ProjectileRig() : a((RegisterProjectileTestTypes(), ProjectileFiles())) {
         thrower = a.Spawn("Pitcher", 3);
-        thrower->EnemyParameters->AnalyticsEnemyType = qs::EnemyTypeHit::EnemyType::Barrel;
+        thrower->EnemyParameters->AnalyticsEnemyType = qs::AnalyticsAttributes::EnemyTypeHit::EnemyType::Barrel;
         thrower->object().get<TestBehaviourComponent>()->behaviour->journal = false;
         a.Step();
     }
@@ -167,8 +167,9 @@ struct ProjectileRig {
     qs::ProjectilePtr Throw(const std::string& params, eng::Vec3 at, std::shared_ptr<qs::ProjectileTarget> target) {
         eng::Object* from = a.sim->world().create_object("ThrowPoint");
         from->set_position(at);
-        qs::ProjectilePtr p = qs::ProjectileFactory().ConstructProjectile(
-            *a.Asset<qs::ProjectileParameters>(params), *from, qs::EnemyTypeHit::EnemyType::KnifeHigh);
+        qs::ProjectilePtr p =
+            qs::ProjectileFactory().ConstructProjectile(*a.Asset<qs::ProjectileParameters>(params), *from,
+                                                        qs::AnalyticsAttributes::EnemyTypeHit::EnemyType::KnifeHigh);
         a.sim->world().destroy(from);
         p->LaunchTowards(std::move(target));
         return p;
@@ -267,7 +268,7 @@ TEST(Projectile, ReleaseLetsGoOnLayer15WithItsCueAndTrailsAndSelfDestructsThenSt
     EXPECT_EQ(o->layer(), 15);
     EXPECT_TRUE(p->CanMove());
     EXPECT_TRUE(p->CanImpact());
-    EXPECT_EQ(p->ThrowerType(), qs::EnemyTypeHit::EnemyType::Barrel);
+    EXPECT_EQ(p->ThrowerType(), qs::AnalyticsAttributes::EnemyTypeHit::EnemyType::Barrel);
     EXPECT_NE(o->get<qs::ProjectileBridge>()->LoopingSource(), nullptr);
     int sparks = 0;
     for (const eng::Object* root : rig.a.sim->world().roots()) sparks += root->name().rfind("Spark", 0) == 0;

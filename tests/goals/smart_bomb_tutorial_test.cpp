@@ -152,9 +152,15 @@ TEST(SmartBombTutorial, TheUseIsReportedWithTheGesturesCountedThenExpiredEndsThe
         const qs::RecordedAnalyticsEvent& sent = qs::AnalyticsSubmitter::Submitted()[0];
         EXPECT_EQ(sent.name, "Tutorial.SmartBomb_Tutorial_Action");
         const std::vector<std::pair<std::string, std::string>> expected = {
-            {"session_id", "s9"}, {"time_taken", "3.2"},   {"floor_id", qs::FloorId().TextValue()},
-            {"bad_taps", "3"},    {"bad_swipes", "3"},     {"targeted_enemies", "4"},
-            {"tags_used", "5"},   {"enemies_killed", "1"}, {"expire_state", "2"}};
+            {"session_id", "s9"},
+            {"time_taken", "3.2"},
+            {"floor_id", *qs::AnalyticsAttributes::FloorId(0, 0, 0, false).TextValue()},
+            {"bad_taps", "3"},
+            {"bad_swipes", "3"},
+            {"targeted_enemies", "4"},
+            {"tags_used", "5"},
+            {"enemies_killed", "1"},
+            {"expire_state", "2"}};
         EXPECT_EQ(sent.attributes, expected);
     }
     qs::AnalyticsSubmitter::StartTutorialActive() = false;
