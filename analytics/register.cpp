@@ -1,6 +1,7 @@
 #include "analytics/register.hpp"
 
 #include "analytics/attributes/enemy_type_hit.hpp"
+#include "analytics/attributes/facebook_gender.hpp"
 #include "analytics/attributes/num_kicks_executed.hpp"
 #include "analytics/collectors/endless_analytics_submitter.hpp"
 #include "engine/types/types.hpp"
@@ -31,6 +32,8 @@ void register_analytics_types() {
                                                       {"Baller", 10},
                                                       {"FatBoss", 11}});
     eng::register_type<EndlessAnalyticsSubmitter>("analytics.EndlessAnalyticsSubmitter");
+    using Gender = FacebookGender::EFacebookGender;
+    eng::register_enum<Gender>("analytics.EFacebookGender", {{"Unknown", 0}, {"Male", 1}, {"Female", 2}});
 }
 
 }  // namespace qs

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/attributes/facebook_gender.hpp"
 #include "analytics/core/pause_event_type.hpp"
 #include "analytics/core/purchase_stat_type.hpp"
 
@@ -150,7 +151,7 @@ public:
                                          int currencySpent, OriginType originType);
 
     // The social profile's gender: "male" and "female" in any case, anything else Unknown.
-    enum class EFacebookGender { Unknown = 0, Male = 1, Female = 2 };
+    using EFacebookGender = qs::FacebookGender::EFacebookGender;
     static EFacebookGender& FacebookGender();
     static void SubmitFacebookGender(std::string_view gender);
 };
