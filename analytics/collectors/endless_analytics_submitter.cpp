@@ -14,16 +14,16 @@ namespace qs {
 void EndlessAnalyticsSubmitter::OnEndlessWaveComplete(FlowParameters* parameters) {
     if (!parameters || !parameters->IsWave()) return;
     ++wavesCompleted;
-    AnalyticsSubmitter::Submit(AnalyticsEvent{
+    AnalyticsSubmitter::Submit(RecordedAnalyticsEvent{
         WaveCompletedEvent,
         {{"SessionID", AnalyticsSubmitter::SessionID()}, {"WaveNumber", std::to_string(wavesCompleted)}}});
 }
 
 void EndlessAnalyticsSubmitter::OnReviveResult(bool accepted) {
-    AnalyticsEvent event{DiedEvent,
-                         {{"SessionID", AnalyticsSubmitter::SessionID()},
-                          {"EndlessWaveReached", std::to_string(wavesCompleted + 1)},
-                          {"DidRevive", accepted ? "True" : "False"}}};
+    RecordedAnalyticsEvent event{DiedEvent,
+                                 {{"SessionID", AnalyticsSubmitter::SessionID()},
+                                  {"EndlessWaveReached", std::to_string(wavesCompleted + 1)},
+                                  {"DidRevive", accepted ? "True" : "False"}}};
     if (LevelManager* levels = LevelManager::InstanceIfExists()) {
         const LevelAnalytics& counts = levels->Analytics();
         event.attributes.emplace_back("EnemyMisses", std::to_string(counts.PlayerEvades));

@@ -16,9 +16,9 @@ EndlessPurchaseAnalyticsContainer& EndlessPurchaseAnalyticsContainer::Instance()
 }
 
 void EndlessPurchaseAnalyticsContainer::Submit() {
-    std::vector<AnalyticsEvent> events;
+    std::vector<RecordedAnalyticsEvent> events;
     events.swap(queuedEvents);
-    for (AnalyticsEvent& event : events) AnalyticsSubmitter::Submit(std::move(event));
+    for (RecordedAnalyticsEvent& event : events) AnalyticsSubmitter::Submit(std::move(event));
 }
 
 void EndlessPurchaseAnalyticsContainer::Init() {
@@ -40,7 +40,7 @@ int EndlessPurchaseAnalyticsContainer::LiveVestCharges() const {
     return charges;
 }
 
-void EndlessPurchaseAnalyticsContainer::AppendSnapshot(AnalyticsEvent& event) {
+void EndlessPurchaseAnalyticsContainer::AppendSnapshot(RecordedAnalyticsEvent& event) {
     const VendingMachineManager* manager = VendingMachineManager::InstanceIfExists();
     eng::Engine* engine = eng::Engine::current_or_null();
     const double waveTime = manager && engine ? engine->wall().utc_now().seconds_since(manager->StartPlayTime()) : 0.0;
@@ -65,15 +65,15 @@ void EndlessPurchaseAnalyticsContainer::AppendSnapshot(AnalyticsEvent& event) {
 }
 
 void EndlessPurchaseAnalyticsContainer::AddOpenEvent() {
-    AnalyticsEvent event{"vending.machine_open_new", {{"session_id", AnalyticsSubmitter::SessionID()}}};
+    RecordedAnalyticsEvent event{"vending.machine_open_new", {{"session_id", AnalyticsSubmitter::SessionID()}}};
     AppendSnapshot(event);
     Queue(std::move(event));
 }
 
 void EndlessPurchaseAnalyticsContainer::OnCloseEvent() {
-    AnalyticsEvent event{"vending.machine_close",
-                         {{"session_id", AnalyticsSubmitter::SessionID()},
-                          {"vending_machine_purchase_amount", std::to_string(purchaseCounter)}}};
+    RecordedAnalyticsEvent event{"vending.machine_close",
+                                 {{"session_id", AnalyticsSubmitter::SessionID()},
+                                  {"vending_machine_purchase_amount", std::to_string(purchaseCounter)}}};
     AppendSnapshot(event);
     Queue(std::move(event));
     purchaseCounter = 0;

@@ -25,9 +25,9 @@ public:
     int lastVestHealth = 0;
     eng::Ref<CustomisationPlayer> customisationPlayer;
     eng::Ref<PlayerStrikeReceiver> strikeReciever;
-    std::vector<AnalyticsEvent> queuedEvents;
+    std::vector<RecordedAnalyticsEvent> queuedEvents;
 
-    void Queue(AnalyticsEvent event) { queuedEvents.push_back(std::move(event)); }
+    void Queue(RecordedAnalyticsEvent event) { queuedEvents.push_back(std::move(event)); }
     // Hands the queued events to the submitter, oldest first, and empties the queue.
     void Submit();
 
@@ -45,7 +45,7 @@ public:
 
 private:
     // The attributes every record carries after its first, in order.
-    void AppendSnapshot(AnalyticsEvent& event);
+    void AppendSnapshot(RecordedAnalyticsEvent& event);
     int LiveVestCharges() const;
 };
 

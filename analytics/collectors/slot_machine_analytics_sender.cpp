@@ -40,7 +40,7 @@ void SlotMachineAnalyticsSender::UpdateCommonAnalyticsAtributes() {
     slotMaxTimeBetweenOpenWithMultiplier = saveLoadHandler.MaxHoursBetweenOpenWithMultiplier;
 }
 
-AnalyticsEvent SlotMachineAnalyticsSender::CommonEvent(std::string_view name) const {
+RecordedAnalyticsEvent SlotMachineAnalyticsSender::CommonEvent(std::string_view name) const {
     return {std::string(name),
             {{"session_id", sessionID},
              {"slot_consecutive_play", std::to_string(slotConsequtivePlay)},
@@ -54,7 +54,7 @@ void SlotMachineAnalyticsSender::SendOpenAnalyticsEvent() {
 
 void SlotMachineAnalyticsSender::SendOpenAverageDataAnalyticsEvent() {
     UpdateCommonAnalyticsAtributes();
-    AnalyticsEvent event = CommonEvent("slot.open.average.data");
+    RecordedAnalyticsEvent event = CommonEvent("slot.open.average.data");
     auto& a = event.attributes;
     a.emplace_back("slot_average_time_between_open", AnalyticsInvariantDecimalText(slotAverageTimeBetweenOpen));
     a.emplace_back("slot_min_time_between_open", AnalyticsInvariantDecimalText(slotMinTimeBetweenOpen));
@@ -75,7 +75,7 @@ void SlotMachineAnalyticsSender::SendClosedAnalyticsEvent() {
 
 void SlotMachineAnalyticsSender::SendAttemptAddedEvent(bool boughtCashBeforeAttemptPurchase) {
     UpdateCommonAnalyticsAtributes();
-    AnalyticsEvent event = CommonEvent("slot.attempt.added");
+    RecordedAnalyticsEvent event = CommonEvent("slot.attempt.added");
     event.attributes.emplace_back("slot_bought_cash_before_attempt_purchase",
                                   SlotFlagText(boughtCashBeforeAttemptPurchase));
     AnalyticsSubmitter::Submit(std::move(event));
@@ -83,7 +83,7 @@ void SlotMachineAnalyticsSender::SendAttemptAddedEvent(bool boughtCashBeforeAtte
 
 void SlotMachineAnalyticsSender::SendUsedEvent(int reelA, int reelB, int reelC, int goldWon, int cashWon) {
     UpdateCommonAnalyticsAtributes();
-    AnalyticsEvent event = CommonEvent("slot.used");
+    RecordedAnalyticsEvent event = CommonEvent("slot.used");
     event.attributes.emplace_back("slot_win_combination", fmt::format("{} {} {}", reelA, reelB, reelC));
     event.attributes.emplace_back("slot_gold_win_amount", std::to_string(goldWon));
     event.attributes.emplace_back("slot_cash_win_amount", std::to_string(cashWon));
@@ -92,10 +92,10 @@ void SlotMachineAnalyticsSender::SendUsedEvent(int reelA, int reelB, int reelC, 
 
 void SlotMachineAnalyticsSender::SendSlotUserUpdateEvent() {
     AnalyticsSubmitter::Submit(
-        AnalyticsEvent{"User",
-                       {{"slot_gold_win_amount", std::to_string(saveLoadHandler.TotalSlotGoldEarned)},
-                        {"slot_cash_win_amount", std::to_string(saveLoadHandler.TotalSlotCashEarned)},
-                        {"slot_cash_spent_amount", std::to_string(saveLoadHandler.TotalSlotCashSpent)}}});
+        RecordedAnalyticsEvent{"User",
+                               {{"slot_gold_win_amount", std::to_string(saveLoadHandler.TotalSlotGoldEarned)},
+                                {"slot_cash_win_amount", std::to_string(saveLoadHandler.TotalSlotCashEarned)},
+                                {"slot_cash_spent_amount", std::to_string(saveLoadHandler.TotalSlotCashSpent)}}});
 }
 
 }  // namespace qs

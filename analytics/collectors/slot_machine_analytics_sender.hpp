@@ -48,7 +48,7 @@ public:
 
 private:
     // Session, consecutive play and attempts, the start of every named report.
-    AnalyticsEvent CommonEvent(std::string_view name) const;
+    RecordedAnalyticsEvent CommonEvent(std::string_view name) const;
 
     const SlotMachineAnalyticsSource& frontendSlotMachine;
     const SlotMachineSaveLoadHandler& saveLoadHandler;

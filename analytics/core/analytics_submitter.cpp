@@ -18,7 +18,9 @@ struct State {
     std::vector<CollectedPerk> collected;
     int64_t missionSec = 0;
     int64_t endlessSec = 0;
-    std::vector<AnalyticsEvent> submitted;
+    std::vector<RecordedAnalyticsEvent> submitted;
+    std::vector<RecordedAnalyticsCall> providerCalls;
+    RecordingAnalyticsProvider provider{providerCalls};
     int iapPurchaseId = 0;
     int convertedGoldId = 0;
     int convertedCashId = 0;
@@ -38,7 +40,7 @@ struct State {
 State& state() { return eng::engine_local<State>(); }
 }  // namespace
 
-AnalyticsEvent EndlessModeRedeemMysteryItemEvent::ToEvent() const {
+RecordedAnalyticsEvent EndlessModeRedeemMysteryItemEvent::ToEvent() const {
     return {std::string(Name),
             {{"sessionId", sessionId},
              {"itemId", itemId},
@@ -70,9 +72,18 @@ void AnalyticsSubmitter::SubmitPerkRedeemed(std::string_view perkId) {
     if (it != collected.end()) collected.erase(it);
 }
 
-void AnalyticsSubmitter::Submit(AnalyticsEvent event) { state().submitted.push_back(std::move(event)); }
+void AnalyticsSubmitter::Submit(RecordedAnalyticsEvent event) { state().submitted.push_back(std::move(event)); }
 
-std::vector<AnalyticsEvent>& AnalyticsSubmitter::Submitted() { return state().submitted; }
+void AnalyticsSubmitter::Submit(const IAnalyticsEvent& event) {
+    State& s = state();
+    event.Submit(s.provider);
+    // Only the named events are kept; the provider's record is emptied so it does not grow.
+    for (RecordedAnalyticsCall& call : s.providerCalls)
+        if (call.operation == AnalyticsProviderOperation::SubmitEvent) s.submitted.push_back(std::move(call.event));
+    s.providerCalls.clear();
+}
+
+std::vector<RecordedAnalyticsEvent>& AnalyticsSubmitter::Submitted() { return state().submitted; }
 
 void AnalyticsSubmitter::Submit(const SwitchedModeAnalyticsEvent& event) { Submit(event.ToEvent()); }
 void AnalyticsSubmitter::OnEnemyDied(CombatHealth*) { ++state().enemiesKilled; }

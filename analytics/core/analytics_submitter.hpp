@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "analytics/attributes/facebook_gender.hpp"
+#include "analytics/core/analytics_event.hpp"
 #include "analytics/core/pause_event_type.hpp"
 #include "analytics/core/purchase_stat_type.hpp"
+#include "analytics/core/recording_analytics_provider.hpp"
+#include "analytics/core/stat_tier.hpp"
 
 namespace qs {
 
@@ -21,12 +24,6 @@ struct CollectedPerk {
     std::string perkId;
     std::chrono::seconds missionTime{0};
     std::chrono::seconds endlessModeTime{0};
-};
-
-// An event as submitted: its name and its attributes in order.
-struct AnalyticsEvent {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> attributes;
 };
 
 class EndlessModeRedeemMysteryItemEvent {
@@ -43,7 +40,7 @@ public:
     std::chrono::seconds redeemedMissionTime{0};
     std::chrono::seconds redeemedEndlessTime{0};
 
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 // A call of AnalyticsSubmitter::TriggerPauseEvent, as made.
@@ -62,7 +59,11 @@ public:
     static void SubmitPerkCollected(std::string_view perkId);
     // Forgets the first record of that perk; nothing when there is none.
     static void SubmitPerkRedeemed(std::string_view perkId);
-    static void Submit(AnalyticsEvent event);
+    using StatTier = qs::StatTier;
+    // Least form: the event goes to this engine's one recording provider, and its named events
+    // join Submitted().
+    static void Submit(const IAnalyticsEvent& event);
+    static void Submit(RecordedAnalyticsEvent event);
     static void Submit(const SwitchedModeAnalyticsEvent& event);
     // Enemies killed in the level: an enemy's death counts one; the level manager resets the
     // count when a floor starts.
@@ -70,8 +71,8 @@ public:
     static void ResetEnemiesKilled();
     static int& EnemiesKilled();
     static void Submit(const EndlessModeRedeemMysteryItemEvent& event) { Submit(event.ToEvent()); }
-    // Everything submitted in this engine, oldest first.
-    static std::vector<AnalyticsEvent>& Submitted();
+    // Every named event submitted in this engine, oldest first.
+    static std::vector<RecordedAnalyticsEvent>& Submitted();
 
     // Real-money purchases: their count, and the purchase numbers last turned into gold and coins.
     static int& IAPPurchaseID();

@@ -68,29 +68,29 @@ struct PurchaseReport {
 // "game_purchase." + postfix: what was bought, how many and for how much.
 void SubmitPurchasedItemEvent(const PurchaseReport& r, std::string_view postfix, std::string_view item, int count,
                               int spent) {
-    AnalyticsSubmitter::Submit(AnalyticsEvent{"game_purchase." + std::string(postfix),
-                                              {{"SessionID", AnalyticsSubmitter::SessionID()},
-                                               {"PurchaseId", std::to_string(r.purchaseId)},
-                                               {"PlayerLevel", std::to_string(r.playerLevel)},
-                                               {"CampaignProgress", r.place.progress.Text()},
-                                               {"FloorId", r.place.floorId},
-                                               {"PurchaseOriginType", r.origin},
-                                               {"InventoryItem", std::string(item)},
-                                               {"InventoryItemCount", std::to_string(count)},
-                                               {"CurrencyUsed", r.currency},
-                                               {"CurrencySpent", std::to_string(spent)}}});
+    AnalyticsSubmitter::Submit(RecordedAnalyticsEvent{"game_purchase." + std::string(postfix),
+                                                      {{"SessionID", AnalyticsSubmitter::SessionID()},
+                                                       {"PurchaseId", std::to_string(r.purchaseId)},
+                                                       {"PlayerLevel", std::to_string(r.playerLevel)},
+                                                       {"CampaignProgress", r.place.progress.Text()},
+                                                       {"FloorId", r.place.floorId},
+                                                       {"PurchaseOriginType", r.origin},
+                                                       {"InventoryItem", std::string(item)},
+                                                       {"InventoryItemCount", std::to_string(count)},
+                                                       {"CurrencyUsed", r.currency},
+                                                       {"CurrencySpent", std::to_string(spent)}}});
 }
 
 // "game_purchase." + the kind's name.
 void SubmitPurchasedKindEvent(const PurchaseReport& r, PurchaseStatType statType, std::string_view item) {
-    AnalyticsSubmitter::Submit(AnalyticsEvent{"game_purchase." + std::string(PurchaseStatTypeName(statType)),
-                                              {{"SessionID", AnalyticsSubmitter::SessionID()},
-                                               {"InventoryItem", std::string(item)},
-                                               {"PlayerLevel", std::to_string(r.playerLevel)},
-                                               {"CampaignProgress", r.place.progress.Text()},
-                                               {"FloorId", r.place.floorId},
-                                               {"PurchaseOriginType", r.origin},
-                                               {"PurchaseId", std::to_string(r.purchaseId)}}});
+    AnalyticsSubmitter::Submit(RecordedAnalyticsEvent{"game_purchase." + std::string(PurchaseStatTypeName(statType)),
+                                                      {{"SessionID", AnalyticsSubmitter::SessionID()},
+                                                       {"InventoryItem", std::string(item)},
+                                                       {"PlayerLevel", std::to_string(r.playerLevel)},
+                                                       {"CampaignProgress", r.place.progress.Text()},
+                                                       {"FloorId", r.place.floorId},
+                                                       {"PurchaseOriginType", r.origin},
+                                                       {"PurchaseId", std::to_string(r.purchaseId)}}});
 }
 
 PurchaseReport ReadPurchaseReport(int purchaseId, bool isCoins, OriginType originType) {
@@ -134,14 +134,14 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
         // These item events are named after their kind, not their item.
         SubmitPurchasedItemEvent(report, PurchaseStatTypeName(statType), item, inventoryCount, currencySpent);
     }
-    Submit(AnalyticsEvent{"game_purchase.Item_Any",
-                          {{"SessionID", SessionID()},
-                           {"InventoryItem", item},
-                           {"CurrencyUsed", report.currency},
-                           {"CampaignProgress", report.place.progress.Text()},
-                           {"FloorId", report.place.floorId},
-                           {"PurchaseId", std::to_string(purchaseId)},
-                           {"CurrencyBalance", std::to_string(balance)}}});
+    Submit(RecordedAnalyticsEvent{"game_purchase.Item_Any",
+                                  {{"SessionID", SessionID()},
+                                   {"InventoryItem", item},
+                                   {"CurrencyUsed", report.currency},
+                                   {"CampaignProgress", report.place.progress.Text()},
+                                   {"FloorId", report.place.floorId},
+                                   {"PurchaseId", std::to_string(purchaseId)},
+                                   {"CurrencyBalance", std::to_string(balance)}}});
 }
 
 void AnalyticsSubmitter::SubmitGunUpgradePurchase(std::string_view gunSwrveID, PurchaseStatType statType,

@@ -7,7 +7,7 @@ namespace qs {
 std::string CampaignProgress::Text() const { return fmt::format("D{}_T{}_F{}", district, tower, floor); }
 std::string TimeOfDay::Text() const { return fmt::format("{:02}:{:02}", hour, minute); }
 
-AnalyticsEvent EarnedCurrencyAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent EarnedCurrencyAnalyticsEvent::ToEvent() const {
     return {name,
             {{"SessionID", sessionId},
              {currency + "Earned", std::to_string(amount)},
@@ -37,7 +37,7 @@ EarnedGoldAnalyticsEvent::EarnedGoldAnalyticsEvent(std::string session, int gold
                                                    CampaignProgress where, TimeOfDay when, int newBalance)
     : EarnedCurrencyAnalyticsEvent("Gold", std::move(session), goldEarned, level, where, when, newBalance) {}
 
-AnalyticsEvent PurchasedAnyAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent PurchasedAnyAnalyticsEvent::ToEvent() const {
     return {name,
             {{"SessionID", sessionId},
              {"ProductID", productId},
@@ -52,7 +52,7 @@ AnalyticsEvent PurchasedAnyAnalyticsEvent::ToEvent() const {
              {"Balance", std::to_string(balance)}}};
 }
 
-AnalyticsEvent PurchasedCurrencyAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent PurchasedCurrencyAnalyticsEvent::ToEvent() const {
     return {name,
             {{"SessionID", sessionId},
              {"Amount", std::to_string(amount)},
@@ -68,7 +68,7 @@ AnalyticsEvent PurchasedCurrencyAnalyticsEvent::ToEvent() const {
              {"LocalCurrency", localCurrency}}};
 }
 
-AnalyticsEvent IntroMovieAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent IntroMovieAnalyticsEvent::ToEvent() const {
     return {std::string(Name), {{"SessionID", sessionId}, {"TimeViewed", fmt::format("{}", timeViewedSec)}}};
 }
 

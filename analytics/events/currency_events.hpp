@@ -38,7 +38,7 @@ struct EarnedCurrencyAnalyticsEvent {
     CampaignProgress progress;
     TimeOfDay timeOfDay;
     int balance = 0;
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 
 protected:
     EarnedCurrencyAnalyticsEvent(std::string_view currency, std::string sessionId, int amount, int playerLevel,
@@ -69,7 +69,7 @@ struct PurchasedAnyAnalyticsEvent {
     int purchaseId = 0;
     int convertedId = 0;
     int balance = 0;
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 // "purchase." followed by the product id.
@@ -87,7 +87,7 @@ struct PurchasedCurrencyAnalyticsEvent {
     int purchaseId = 0;
     std::string provider;
     std::string localCurrency;
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 // "Tutorial.Intro_Movie".
@@ -95,7 +95,7 @@ struct IntroMovieAnalyticsEvent {
     static constexpr std::string_view Name = "Tutorial.Intro_Movie";
     std::string sessionId;
     double timeViewedSec = 0;
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 }  // namespace qs

@@ -32,7 +32,7 @@ float EndlessDiscoveryFloorSeconds(bool endless) {
     return latestEndless == endless ? levels->LevelTime().ElapsedFloatTime() : 0.0f;
 }
 
-AnalyticsEvent EndlessDiscoveryWithTimes(std::string_view name) {
+RecordedAnalyticsEvent EndlessDiscoveryWithTimes(std::string_view name) {
     return {std::string(name),
             {{"session_id", AnalyticsSubmitter::SessionID()},
              {std::string(CumulativeGameTime::Id),
@@ -72,11 +72,13 @@ std::string AnalyticsWholeSecondsText(double seconds) {
     return std::to_string(int32_t(r));
 }
 
-AnalyticsEvent EndlessModeNotificationPressedAnalyticsEvent::Current() { return EndlessDiscoveryWithTimes(Name); }
+RecordedAnalyticsEvent EndlessModeNotificationPressedAnalyticsEvent::Current() {
+    return EndlessDiscoveryWithTimes(Name);
+}
 
-AnalyticsEvent EndlessModeDistrictPressedAnalyticsEvent::Current() { return EndlessDiscoveryWithTimes(Name); }
+RecordedAnalyticsEvent EndlessModeDistrictPressedAnalyticsEvent::Current() { return EndlessDiscoveryWithTimes(Name); }
 
-AnalyticsEvent EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent::ToEvent() const {
     return {std::string(Name),
             {{"session_id", sessionId},
              {"endless_time_between_notification_and_district", AnalyticsWholeSecondsText(secondsBetween)}}};

@@ -35,19 +35,19 @@ std::string AnalyticsWholeSecondsText(double seconds);
 struct EndlessModeNotificationPressedAnalyticsEvent {
     static constexpr std::string_view Name = "Endless.NotificationPressed";
     // The session and the three cumulative times as they are now.
-    static AnalyticsEvent Current();
+    static RecordedAnalyticsEvent Current();
 };
 
 struct EndlessModeDistrictPressedAnalyticsEvent {
     static constexpr std::string_view Name = "Endless.DistrictPressed";
-    static AnalyticsEvent Current();
+    static RecordedAnalyticsEvent Current();
 };
 
 struct EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent {
     static constexpr std::string_view Name = "Endless.NotificationAndDistrictDifference";
     std::string sessionId;
     double secondsBetween = 0;  // from the notification press to the district press
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 }  // namespace qs

@@ -15,7 +15,7 @@ struct EndlessModeSuccessScreenAnalyticsEvent {
     std::array<std::string, 3> BonusBagsContents;
 
     // The contents travel as one attribute, the three ids joined by commas ("XP_1,,").
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 }  // namespace qs

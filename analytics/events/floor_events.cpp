@@ -10,7 +10,7 @@ std::string FloorPostfix(int district, int tower) {
     return text;
 }
 
-AnalyticsEvent FloorEnteredAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent FloorEnteredAnalyticsEvent::ToEvent() const {
     return {std::string(Name) + postfix,
             {{"SessionID", sessionId},
              {"FloorNumber", std::to_string(floorNumber)},
@@ -20,14 +20,14 @@ AnalyticsEvent FloorEnteredAnalyticsEvent::ToEvent() const {
              {"PlayerLevel", std::to_string(playerLevel)}}};
 }
 
-AnalyticsEvent TattooPerksUsedAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent TattooPerksUsedAnalyticsEvent::ToEvent() const {
     std::string tattoos;
     for (const std::string& id : tattooIds) tattoos += (tattoos.empty() ? "" : ",") + id;
-    AnalyticsEvent event{std::string(Name),
-                         {{"SessionID", sessionId},
-                          {"GameMode", gameMode == GameMode::Tower ? "Tower" : "Endless"},
-                          {"PlayerTattooEquipped", tattoos},
-                          {"TattooPerkSlotsRemaining", std::to_string(slotsRemaining)}}};
+    RecordedAnalyticsEvent event{std::string(Name),
+                                 {{"SessionID", sessionId},
+                                  {"GameMode", gameMode == GameMode::Tower ? "Tower" : "Endless"},
+                                  {"PlayerTattooEquipped", tattoos},
+                                  {"TattooPerkSlotsRemaining", std::to_string(slotsRemaining)}}};
     for (size_t i = 0; i < slots.size(); ++i) {
         const std::string number = std::to_string(i + 1);
         event.attributes.emplace_back("TattooPerkItem" + number, slots[i].perkId);

@@ -26,7 +26,7 @@ public:
     std::string attackPowerId;
     int playerLevel = 1;
 
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 class TattooPerksUsedAnalyticsEvent {
@@ -46,7 +46,7 @@ public:
     int slotsRemaining = 0;
     std::array<Slot, 3> slots;  // perk slots 1 to 3
 
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 }  // namespace qs

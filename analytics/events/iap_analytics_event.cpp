@@ -50,7 +50,7 @@ IAPAnalyticsEvent IAPAnalyticsEvent::Current(std::string postfix) {
     return e;
 }
 
-AnalyticsEvent IAPAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent IAPAnalyticsEvent::ToEvent() const {
     return {"purchase." + postfix,
             {{"SessionID", sessionId},
              {"LocalCurrency", localCurrency},

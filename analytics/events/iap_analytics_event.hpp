@@ -20,7 +20,7 @@ struct IAPAnalyticsEvent {
 
     // The session and the three cumulative times as they are now; the rest left to the caller.
     static IAPAnalyticsEvent Current(std::string postfix);
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 }  // namespace qs

@@ -8,7 +8,7 @@
 
 namespace qs {
 
-AnalyticsEvent MenuItemAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent MenuItemAnalyticsEvent::ToEvent() const {
     return {std::string(NamePrefix) + namePostfix,
             {{"SessionID", SessionID},
              {"TimeSpentInMenu", AnalyticsTenthsText(TimeSpentInMenu)},

@@ -18,7 +18,7 @@ struct MenuItemAnalyticsEvent {
     int PlayerLevel = 1;
     CampaignProgress progress;  // district, tower and floor counted from 1
 
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 
     // The shops' report of `seconds` on the item of that postfix, by the player's level and the
     // latest completed floor (the first floor while nothing is completed).

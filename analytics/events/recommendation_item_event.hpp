@@ -27,7 +27,7 @@ public:
     RecommendationItemType type;
     std::string itemId;
 
-    AnalyticsEvent ToEvent() const {
+    RecordedAnalyticsEvent ToEvent() const {
         return {std::string(Name),
                 {{"SessionID", sessionId},
                  {"RecommendationItemType", std::to_string(static_cast<int>(type))},

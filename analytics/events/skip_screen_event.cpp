@@ -4,7 +4,7 @@
 
 namespace qs {
 
-AnalyticsEvent SkipScreenAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent SkipScreenAnalyticsEvent::ToEvent() const {
     return {std::string(NamePrefix) + screenName,
             {{"SessionID", SessionID},
              {"WasSkipped", WasSkipped ? "True" : "False"},

@@ -16,7 +16,7 @@ struct SkipScreenAnalyticsEvent {
     bool WasSkipped = false;
     double TimeViewed = 0;  // real seconds since the screen was shown
 
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 }  // namespace qs

@@ -26,7 +26,7 @@ std::string SocialAnalyticsSeconds(std::chrono::milliseconds time) {
     return AnalyticsWholeSecondsText(double(time.count()) / 1000.0);
 }
 
-AnalyticsEvent SocialAnalyticsWithTimes(std::string_view name, bool success) {
+RecordedAnalyticsEvent SocialAnalyticsWithTimes(std::string_view name, bool success) {
     return {std::string(name),
             {{"session_id", AnalyticsSubmitter::SessionID()},
              {"action_successful", success ? "True" : "False"},
@@ -51,8 +51,12 @@ void AnalyticsSubmitter::SubmitFacebookGender(std::string_view gender) {
         FacebookGender() = EFacebookGender::Unknown;
 }
 
-AnalyticsEvent FacebookLoginAnalyticsEvent::Current(bool success) { return SocialAnalyticsWithTimes(Name, success); }
+RecordedAnalyticsEvent FacebookLoginAnalyticsEvent::Current(bool success) {
+    return SocialAnalyticsWithTimes(Name, success);
+}
 
-AnalyticsEvent FacebookLogoutAnalyticsEvent::Current(bool success) { return SocialAnalyticsWithTimes(Name, success); }
+RecordedAnalyticsEvent FacebookLogoutAnalyticsEvent::Current(bool success) {
+    return SocialAnalyticsWithTimes(Name, success);
+}
 
 }  // namespace qs

@@ -10,12 +10,12 @@ namespace qs {
 struct FacebookLoginAnalyticsEvent {
     static constexpr std::string_view Name = "Social.Facebook_Login";
     // The session and the cumulative times as they are now.
-    static AnalyticsEvent Current(bool success);
+    static RecordedAnalyticsEvent Current(bool success);
 };
 
 struct FacebookLogoutAnalyticsEvent {
     static constexpr std::string_view Name = "Social.Facebook_Logout";
-    static AnalyticsEvent Current(bool success);
+    static RecordedAnalyticsEvent Current(bool success);
 };
 
 }  // namespace qs

@@ -20,7 +20,7 @@ public:
     bool noCharacterLoaded = false;
     Mode mode = Mode::Story;
 
-    AnalyticsEvent ToEvent() const {
+    RecordedAnalyticsEvent ToEvent() const {
         return {std::string(Name),
                 {{"SessionID", sessionId},
                  {"PlayerLevel", std::to_string(playerLevel)},

@@ -21,8 +21,8 @@ int32_t AnalyticsRoundHalfEven(double x) {
     return int32_t(r);
 }
 
-AnalyticsEvent TutorialFiveAttributes(std::string_view name, const std::string& session, double taken, int taps,
-                                      int swipes, bool timedOut) {
+RecordedAnalyticsEvent TutorialFiveAttributes(std::string_view name, const std::string& session, double taken, int taps,
+                                              int swipes, bool timedOut) {
     return {std::string(name),
             {{"session_id", session},
              {"time_taken", AnalyticsTenthsText(taken)},
@@ -63,19 +63,19 @@ std::string_view NumIncorrectSwipesId(int swipeType) {
     return swipeType >= 0 && swipeType < 8 ? kIds[swipeType] : std::string_view("bad_swipes");
 }
 
-AnalyticsEvent TutorialTapActionAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent TutorialTapActionAnalyticsEvent::ToEvent() const {
     return TutorialFiveAttributes(Name, sessionId, timeTakenSec, incorrectTaps, incorrectSwipes, timedOut);
 }
 
-AnalyticsEvent TutorialSwipeActionAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent TutorialSwipeActionAnalyticsEvent::ToEvent() const {
     return TutorialFiveAttributes(Name, sessionId, timeTakenSec, incorrectTaps, incorrectSwipes, timedOut);
 }
 
-AnalyticsEvent TutorialSwipeActionAnalyticsEventAny::ToEvent() const {
-    AnalyticsEvent event{std::string(NamePrefix) + swipeTypeName,
-                         {{"session_id", sessionId},
-                          {"time_taken", AnalyticsTenthsText(timeTakenSec)},
-                          {"bad_taps", std::to_string(incorrectTaps)}}};
+RecordedAnalyticsEvent TutorialSwipeActionAnalyticsEventAny::ToEvent() const {
+    RecordedAnalyticsEvent event{std::string(NamePrefix) + swipeTypeName,
+                                 {{"session_id", sessionId},
+                                  {"time_taken", AnalyticsTenthsText(timeTakenSec)},
+                                  {"bad_taps", std::to_string(incorrectTaps)}}};
     for (const auto& [direction, count] : incorrectSwipes)
         event.attributes.emplace_back(std::string(NumIncorrectSwipesId(direction)), std::to_string(count));
     event.attributes.emplace_back("timed_out", timedOut ? "True" : "False");

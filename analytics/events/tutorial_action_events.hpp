@@ -24,7 +24,7 @@ struct TutorialTapActionAnalyticsEvent {
     int incorrectTaps = 0;
     int incorrectSwipes = 0;
     bool timedOut = false;
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 struct TutorialSwipeActionAnalyticsEvent {
@@ -34,7 +34,7 @@ struct TutorialSwipeActionAnalyticsEvent {
     int incorrectTaps = 0;
     int incorrectSwipes = 0;
     bool timedOut = false;
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 struct TutorialSwipeActionAnalyticsEventAny {
@@ -47,7 +47,7 @@ struct TutorialSwipeActionAnalyticsEventAny {
     // (direction, wrong swipes) for each direction but the expected one, ascending.
     std::array<std::pair<int, int>, 7> incorrectSwipes{};
     bool timedOut = false;
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 }  // namespace qs

@@ -4,7 +4,7 @@
 
 namespace qs {
 
-AnalyticsEvent TutorialSmartBombActionAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent TutorialSmartBombActionAnalyticsEvent::ToEvent() const {
     return {std::string(Name),
             {{"session_id", SessionID},
              {"time_taken", AnalyticsTenthsText(TimeTaken.count())},

@@ -24,7 +24,7 @@ struct TutorialSmartBombActionAnalyticsEvent {
     // The weapon mode's way of ending: Timeout 0, RanOutOfEnemies 1, RanOutOfTags 2.
     int SmartBombExpireState = 0;
 
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 }  // namespace qs

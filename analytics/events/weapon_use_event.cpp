@@ -2,10 +2,10 @@
 
 namespace qs {
 
-AnalyticsEvent WeaponUseAnalyticsEvent::ToEvent() const {
+RecordedAnalyticsEvent WeaponUseAnalyticsEvent::ToEvent() const {
     static constexpr std::array<std::string_view, kReportedTypes> kTypeNames = {"BrokenWheel", "ToxicYouth", "Ghoul",
                                                                                 "KnifeHigh", "KnifeLow"};
-    AnalyticsEvent event{std::string(Name), {{"session_id", sessionId}, {"inventory_item", inventoryItem}}};
+    RecordedAnalyticsEvent event{std::string(Name), {{"session_id", sessionId}, {"inventory_item", inventoryItem}}};
     for (size_t i = 0; i < kTypeNames.size(); ++i) {
         event.attributes.emplace_back(std::string(kTypeNames[i]) + "_hit", std::to_string(enemiesHit[i]));
         event.attributes.emplace_back(std::string(kTypeNames[i]) + "_killed", std::to_string(enemiesKilled[i]));

@@ -21,7 +21,7 @@ public:
     std::array<int, kReportedTypes> enemiesHit{};
     std::array<int, kReportedTypes> enemiesKilled{};
 
-    AnalyticsEvent ToEvent() const;
+    RecordedAnalyticsEvent ToEvent() const;
 };
 
 }  // namespace qs

@@ -88,7 +88,7 @@ struct MovieScene {
     }
     int intro_events() const {
         return int(std::count_if(qs::AnalyticsSubmitter::Submitted().begin(), qs::AnalyticsSubmitter::Submitted().end(),
-                                 [](const qs::AnalyticsEvent& e) { return e.name == "Tutorial.Intro_Movie"; }));
+                                 [](const qs::RecordedAnalyticsEvent& e) { return e.name == "Tutorial.Intro_Movie"; }));
     }
 };
 

@@ -325,7 +325,7 @@ TEST(WeaponMode, TheTutorialHearsOfEachUseByEnemyType) {
     qs::AnalyticsSubmitter::SessionID() = "S-7";
     qs::AnalyticsSubmitter::EquippedGunSwrveID() = "GUN_PISTOL_1";
     auto usageEvents = [] {
-        std::vector<qs::AnalyticsEvent> found;
+        std::vector<qs::RecordedAnalyticsEvent> found;
         for (const auto& e : qs::AnalyticsSubmitter::Submitted())
             if (e.name == "Tutorial.Weapon_Usage") found.push_back(e);
         return found;

@@ -136,12 +136,12 @@ TEST(FrontendEndlessNotification, ShownToAProfilePastTheOpeningThatNeverReachedA
 
 std::vector<std::string> EndlessEventNames() {
     std::vector<std::string> out;
-    for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
         if (e.name.rfind("Endless.", 0) == 0) out.push_back(e.name);
     return out;
 }
 
-std::string AttributeOf(const qs::AnalyticsEvent& e, std::string_view id) {
+std::string AttributeOf(const qs::RecordedAnalyticsEvent& e, std::string_view id) {
     for (const auto& [key, value] : e.attributes)
         if (key == id) return value;
     return "(none)";
@@ -160,7 +160,7 @@ TEST(FrontendEndlessAnalytics, TheNotificationAndTheDistrictReportTheirFirstPres
     sim.world().send_message(&notification->object(), "OnClick");
     EXPECT_FLOAT_EQ(qs::AnalyticsSubmitter::EndlessNotificationPressed(), 100);
     ASSERT_EQ(EndlessEventNames(), std::vector<std::string>{"Endless.NotificationPressed"});
-    const qs::AnalyticsEvent& pressed = qs::AnalyticsSubmitter::Submitted().back();
+    const qs::RecordedAnalyticsEvent& pressed = qs::AnalyticsSubmitter::Submitted().back();
     ASSERT_EQ(pressed.attributes.size(), 4u);
     EXPECT_EQ(pressed.attributes[0], (std::pair<std::string, std::string>{"session_id", "7"}));
     EXPECT_EQ(pressed.attributes[1].first, "cumulative_game_time");
@@ -178,7 +178,7 @@ TEST(FrontendEndlessAnalytics, TheNotificationAndTheDistrictReportTheirFirstPres
     EXPECT_FLOAT_EQ(qs::AnalyticsSubmitter::EndlessDistrictPressed(), 250);
     ASSERT_EQ(EndlessEventNames(), (std::vector<std::string>{"Endless.NotificationPressed", "Endless.DistrictPressed",
                                                              "Endless.NotificationAndDistrictDifference"}));
-    const qs::AnalyticsEvent& difference = qs::AnalyticsSubmitter::Submitted().back();
+    const qs::RecordedAnalyticsEvent& difference = qs::AnalyticsSubmitter::Submitted().back();
     ASSERT_EQ(difference.attributes.size(), 2u);
     EXPECT_EQ(AttributeOf(difference, "endless_time_between_notification_and_district"), "150");
 

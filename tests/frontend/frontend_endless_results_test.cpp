@@ -69,11 +69,11 @@ protected:
     qs::FriendTrackerProxy& friends() { return *qs::FriendTrackerProxy::Instance(); }
     size_t Events(const std::string& name) {
         size_t n = 0;
-        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted()) n += e.name == name;
+        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted()) n += e.name == name;
         return n;
     }
     std::string BagContents() {
-        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
             if (e.name == "Endless.Success_Screen")
                 for (const auto& [k, v] : e.attributes)
                     if (k == "BonusBagsContents") return v;

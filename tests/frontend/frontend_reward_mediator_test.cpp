@@ -374,7 +374,7 @@ TEST(FrontendRewardMediator, DoneCreditsTheTotalSavesItWithTheClaimedBonusAndRep
             EXPECT_TRUE(stories.empty());
         }
         const auto& submitted = qs::AnalyticsSubmitter::Submitted();
-        const auto skip = std::find_if(submitted.begin(), submitted.end(), [](const qs::AnalyticsEvent& e) {
+        const auto skip = std::find_if(submitted.begin(), submitted.end(), [](const qs::RecordedAnalyticsEvent& e) {
             return e.name == "Tutorial.Skip_Reward_Screen";
         });
         ASSERT_NE(skip, submitted.end());

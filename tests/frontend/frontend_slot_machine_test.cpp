@@ -33,7 +33,7 @@ std::vector<std::string> SlotEventsOf(const eng::fsm::Fsm& fsm) {
 
 std::vector<std::string> SubmittedNames() {
     std::vector<std::string> out;
-    for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
         if (e.name.rfind("currency_given", 0) != 0) out.push_back(e.name);
     return out;
 }

@@ -76,9 +76,9 @@ struct SocialSim {
         for (const eng::FakeSocialSdk::Call& c : social().calls()) calls.push_back(c.kind + " " + c.detail);
         return calls;
     }
-    std::vector<qs::AnalyticsEvent> Submitted(std::string_view name) const {
-        std::vector<qs::AnalyticsEvent> found;
-        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    std::vector<qs::RecordedAnalyticsEvent> Submitted(std::string_view name) const {
+        std::vector<qs::RecordedAnalyticsEvent> found;
+        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
             if (e.name == name) found.push_back(e);
         return found;
     }
@@ -97,7 +97,7 @@ struct SocialSim {
     FrontendShareButton* share = nullptr;
 };
 
-std::string SocialAttributeOf(const qs::AnalyticsEvent& e, std::string_view id) {
+std::string SocialAttributeOf(const qs::RecordedAnalyticsEvent& e, std::string_view id) {
     for (const auto& [key, value] : e.attributes)
         if (key == id) return value;
     return "(missing)";
@@ -152,7 +152,7 @@ TEST(FrontendFacebookSignInButton, SignsInByLoginThenThePublishPermission) {
 
         EXPECT_EQ(s.Events(), row.events);
         EXPECT_EQ(s.Calls(), row.calls);
-        const std::vector<qs::AnalyticsEvent> logins = s.Submitted(qs::FacebookLoginAnalyticsEvent::Name);
+        const std::vector<qs::RecordedAnalyticsEvent> logins = s.Submitted(qs::FacebookLoginAnalyticsEvent::Name);
         ASSERT_EQ(logins.size(), row.analyticsSuccess ? 1u : 0u);
         if (row.analyticsSuccess) {
             EXPECT_EQ(SocialAttributeOf(logins[0], "action_successful"), row.analyticsSuccess);
@@ -209,7 +209,7 @@ TEST(FrontendFacebookSignInButton, SignOutLogsTheFriendsHubOutAndReportsIt) {
     EXPECT_FALSE(s.social().logged_in());
     EXPECT_FALSE(qs::FacebookProxy::IsLoggedIn());
     EXPECT_TRUE(friends->friendList.empty());
-    const std::vector<qs::AnalyticsEvent> logouts = s.Submitted(qs::FacebookLogoutAnalyticsEvent::Name);
+    const std::vector<qs::RecordedAnalyticsEvent> logouts = s.Submitted(qs::FacebookLogoutAnalyticsEvent::Name);
     ASSERT_EQ(logouts.size(), 1u);
     EXPECT_EQ(SocialAttributeOf(logouts[0], "action_successful"), "True");
     EXPECT_EQ(SocialAttributeOf(logouts[0], "cumulative_endlessmode_time"), "0");

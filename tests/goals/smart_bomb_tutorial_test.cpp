@@ -149,7 +149,7 @@ TEST(SmartBombTutorial, TheUseIsReportedWithTheGesturesCountedThenExpiredEndsThe
         qs::AnalyticsSubmitter::StartTutorialActive() = phase;
         LessonMode::OnWeaponModeExpire().raise(4, 5, 1, 2, 3.25f, LessonMode::WeaponModeExpireState::RanOutOfTags);
         ASSERT_EQ(qs::AnalyticsSubmitter::Submitted().size(), 1u);
-        const qs::AnalyticsEvent& sent = qs::AnalyticsSubmitter::Submitted()[0];
+        const qs::RecordedAnalyticsEvent& sent = qs::AnalyticsSubmitter::Submitted()[0];
         EXPECT_EQ(sent.name, "Tutorial.SmartBomb_Tutorial_Action");
         const std::vector<std::pair<std::string, std::string>> expected = {
             {"session_id", "s9"}, {"time_taken", "3.2"},   {"floor_id", qs::FloorId().TextValue()},

@@ -148,7 +148,7 @@ TEST(TutorialStageTimeline, APromptSlowMotionAndATimeOutInRealSeconds) {
     EXPECT_EQ(t.FsmHeard("OnTutorialFinished"), 1);
     EXPECT_NE(t.Saved().find("Completed|True|Index|0"), std::string::npos) << "saved Done";
     ASSERT_EQ(qs::AnalyticsSubmitter::Submitted().size(), 1u);
-    const qs::AnalyticsEvent& sent = qs::AnalyticsSubmitter::Submitted()[0];
+    const qs::RecordedAnalyticsEvent& sent = qs::AnalyticsSubmitter::Submitted()[0];
     EXPECT_EQ(sent.name, "Tutorial.Tap_Tutorial_Action");
     EXPECT_EQ(sent.attributes.back(), (std::pair<std::string, std::string>{"timed_out", "True"}));
     t.Step(2);

@@ -131,15 +131,15 @@ protected:
         return n;
     }
     void Press(const char* button) { sim->world().send_message(panelObject->find_child(button), "OnClick"); }
-    std::vector<qs::AnalyticsEvent> Purchases() const {
-        std::vector<qs::AnalyticsEvent> found;
-        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    std::vector<qs::RecordedAnalyticsEvent> Purchases() const {
+        std::vector<qs::RecordedAnalyticsEvent> found;
+        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
             if (e.name.rfind("game_purchase.", 0) == 0) found.push_back(e);
         return found;
     }
     int ReviveResults(const std::string& didRevive) const {
         int n = 0;
-        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
             if (e.name == "Endless.Death")
                 n += std::count(e.attributes.begin(), e.attributes.end(),
                                 std::pair<std::string, std::string>{"DidRevive", didRevive});
@@ -237,7 +237,7 @@ TEST_F(ReviveOffer, YesWithEnoughGoldRevivesOnceAndReportsThePurchase) {
     EXPECT_EQ(ReviveEventCount(panelObject, "TriggerReviveFailed"), 0);
     EXPECT_EQ(ReviveResults("True"), 1);
     EXPECT_EQ(ReviveResults("False"), 0);
-    const std::vector<qs::AnalyticsEvent> purchases = Purchases();
+    const std::vector<qs::RecordedAnalyticsEvent> purchases = Purchases();
     ASSERT_EQ(purchases.size(), 2u);
     EXPECT_EQ(purchases[0].name, "game_purchase.Supply_Revive");
     EXPECT_EQ(purchases[1].name, "game_purchase.Item_Any");

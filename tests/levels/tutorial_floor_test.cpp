@@ -218,8 +218,8 @@ TEST(ShippedTutorialFloor, LessonsWaitForTheirChecksTheSecondWaveForAPauseAndThe
     ASSERT_TRUE(mode->Active());
     ASSERT_TRUE(sim.step_until([&] { return !mode->Active(); }, 64 * 10));
     sim.step(kTutorialFloorFrame);
-    const qs::AnalyticsEvent* report = nullptr;
-    for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    const qs::RecordedAnalyticsEvent* report = nullptr;
+    for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
         if (e.name == "Tutorial.SmartBomb_Tutorial_Action") report = &e;
     ASSERT_NE(report, nullptr);
     ASSERT_GE(report->attributes.size(), 3u);

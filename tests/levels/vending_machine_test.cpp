@@ -131,7 +131,7 @@ struct VendingArena {
     }
     std::vector<std::string> Queued() const {
         std::vector<std::string> names;
-        for (const qs::AnalyticsEvent& e : qs::EndlessPurchaseAnalyticsContainer::Instance().queuedEvents)
+        for (const qs::RecordedAnalyticsEvent& e : qs::EndlessPurchaseAnalyticsContainer::Instance().queuedEvents)
             names.push_back(e.name);
         return names;
     }
@@ -470,7 +470,7 @@ TEST(VendingMachines, AtTheNextSectionTheMachineGoesDarkUntilItIsEnabledAgain) {
     EXPECT_EQ(v.manager->nearestMachine.get(), nullptr);
     EXPECT_FALSE(v.manager->vendingMachinesUsed);
     ASSERT_EQ(v.Queued(), (std::vector<std::string>{"vending.machine_open_new", "vending.machine_close"}));
-    const qs::AnalyticsEvent& close = analytics.queuedEvents.back();
+    const qs::RecordedAnalyticsEvent& close = analytics.queuedEvents.back();
     ASSERT_GE(close.attributes.size(), 2u);
     EXPECT_EQ(close.attributes[1], (std::pair<std::string, std::string>{"vending_machine_purchase_amount", "2"}));
     EXPECT_EQ(analytics.purchaseCounter, 0);

@@ -12,13 +12,13 @@
 namespace {
 
 using profile_test::ProfileSim;
-using qs::AnalyticsEvent;
 using qs::AnalyticsSubmitter;
+using qs::RecordedAnalyticsEvent;
 using SkillType = qs::CustomisationPlayer::SkillType;
 
 auto table() { return std::make_shared<const std::vector<int>>(std::vector<int>{100, 300, 600}); }
 
-const std::string* attr(const AnalyticsEvent& e, std::string_view key) {
+const std::string* attr(const RecordedAnalyticsEvent& e, std::string_view key) {
     for (const auto& [k, v] : e.attributes)
         if (k == key) return &v;
     return nullptr;
@@ -129,7 +129,7 @@ TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
     EXPECT_EQ(received[0]->secondarySuccesses, 250);
 
     ASSERT_EQ(AnalyticsSubmitter::Submitted().size(), 1u);
-    const AnalyticsEvent& e = AnalyticsSubmitter::Submitted()[0];
+    const RecordedAnalyticsEvent& e = AnalyticsSubmitter::Submitted()[0];
     EXPECT_EQ(e.name, "currency_given.Cash");
     std::vector<std::string> values;
     for (const auto& [k, v] : e.attributes) values.push_back(v);

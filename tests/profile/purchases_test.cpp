@@ -303,7 +303,7 @@ TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
     ASSERT_TRUE(accept(p, found));
     EXPECT_FALSE(p.HasFoundUpgrade(found.type));
     ASSERT_EQ(AnalyticsSubmitter::Submitted().size(), before + 1);
-    const qs::AnalyticsEvent& e = AnalyticsSubmitter::Submitted().back();
+    const qs::RecordedAnalyticsEvent& e = AnalyticsSubmitter::Submitted().back();
     EXPECT_EQ(e.name, "EndlessModeRedeemMysteryItem");
     const std::vector<std::pair<std::string, std::string>> attributes = {{"sessionId", "S42"},
                                                                          {"itemId", "FOUND_F"},

@@ -19,8 +19,8 @@
 
 namespace {
 
-using qs::AnalyticsEvent;
 using qs::AnalyticsSubmitter;
+using qs::RecordedAnalyticsEvent;
 using store_test::StoreSim;
 
 std::string ShippedFile(const std::string& path) {
@@ -63,9 +63,9 @@ struct CurrencyScreen {
         return panel && panel->myChild.get() && panel->myChild.get()->active_self();
     }
     // The events named "purchase." + postfix, oldest first.
-    std::vector<AnalyticsEvent> Events(const std::string& postfix) {
-        std::vector<AnalyticsEvent> found;
-        for (const AnalyticsEvent& e : AnalyticsSubmitter::Submitted())
+    std::vector<RecordedAnalyticsEvent> Events(const std::string& postfix) {
+        std::vector<RecordedAnalyticsEvent> found;
+        for (const RecordedAnalyticsEvent& e : AnalyticsSubmitter::Submitted())
             if (e.name == "purchase." + postfix) found.push_back(e);
         return found;
     }

@@ -76,7 +76,7 @@ public:
     }
     int purchaseEvents() {
         int n = 0;
-        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
             if (e.name.starts_with("game_purchase.")) ++n;
         return n;
     }
@@ -226,7 +226,7 @@ namespace supplies_test {
 TEST_F(Supplies, OnlyMoreThanTwoSecondsOnAnItemReportItsViewingTime) {
     auto menuEvents = [] {
         std::vector<std::string> names;
-        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
             if (e.name.starts_with("Menu.")) names.push_back(e.name);
         qs::AnalyticsSubmitter::Submitted().clear();
         return names;

@@ -204,8 +204,9 @@ TEST_F(PackShop, BuyingGrantsThroughTheBuyerThenReportsThePurchase) {
     EXPECT_EQ(bought.back(), qs::GameplayEvent::PurchasedThing::Value_Pack);
 
     const auto& sent = qs::AnalyticsSubmitter::Submitted();
-    auto named = std::find_if(sent.begin(), sent.end(),
-                              [](const qs::AnalyticsEvent& e) { return e.name == "game_purchase.Value_Pack_Any"; });
+    auto named = std::find_if(sent.begin(), sent.end(), [](const qs::RecordedAnalyticsEvent& e) {
+        return e.name == "game_purchase.Value_Pack_Any";
+    });
     ASSERT_NE(named, sent.end());
     auto attr = [&](const char* key) {
         for (const auto& [k, v] : named->attributes)
@@ -218,7 +219,7 @@ TEST_F(PackShop, BuyingGrantsThroughTheBuyerThenReportsThePurchase) {
     EXPECT_EQ(attr("CurrencySpent"), "99");
     EXPECT_EQ(attr("PurchaseOriginType"), "Shop");
     EXPECT_TRUE(std::any_of(sent.begin(), sent.end(),
-                            [](const qs::AnalyticsEvent& e) { return e.name == "game_purchase.Item_Any"; }));
+                            [](const qs::RecordedAnalyticsEvent& e) { return e.name == "game_purchase.Item_Any"; }));
 }
 
 TEST_F(PackShop, CursorsWalkTheirListsUntilReset) {

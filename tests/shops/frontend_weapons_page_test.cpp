@@ -81,9 +81,9 @@ public:
     }
     // Seconds of real time on the simulated clock, in binary-exact frames.
     void wait(double seconds) { shop.sim().steps(int(seconds * 64), 1.0 / 64); }
-    std::vector<qs::AnalyticsEvent> menuEvents() const {
-        std::vector<qs::AnalyticsEvent> found;
-        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    std::vector<qs::RecordedAnalyticsEvent> menuEvents() const {
+        std::vector<qs::RecordedAnalyticsEvent> found;
+        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
             if (e.name.starts_with("Menu.")) found.push_back(e);
         return found;
     }
@@ -258,7 +258,7 @@ TEST_F(WeaponsPage, TimeOnAnItemIsReportedOnlyPastTwoSeconds) {
     wait(2.5);
     mediator->UpdateCenterSelectionItem(2);
     ASSERT_EQ(menuEvents().size(), 1u);
-    const qs::AnalyticsEvent moved = menuEvents()[0];
+    const qs::RecordedAnalyticsEvent moved = menuEvents()[0];
     EXPECT_EQ(moved.name, "Menu.wpn_SHOTGUN_2");
     ASSERT_EQ(moved.attributes.size(), 4u);
     EXPECT_EQ(moved.attributes[1], (std::pair<std::string, std::string>{"TimeSpentInMenu", "2.5"}));

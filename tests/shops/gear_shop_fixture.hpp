@@ -105,13 +105,13 @@ public:
         shop.profile().currentCoins = coins;
         shop.profile().currentGold = gold;
     }
-    std::vector<qs::AnalyticsEvent> eventsStartingWith(std::string_view prefix) const {
-        std::vector<qs::AnalyticsEvent> found;
-        for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    std::vector<qs::RecordedAnalyticsEvent> eventsStartingWith(std::string_view prefix) const {
+        std::vector<qs::RecordedAnalyticsEvent> found;
+        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
             if (e.name.starts_with(prefix)) found.push_back(e);
         return found;
     }
-    static std::string attribute(const qs::AnalyticsEvent& e, std::string_view key) {
+    static std::string attribute(const qs::RecordedAnalyticsEvent& e, std::string_view key) {
         for (const auto& [k, v] : e.attributes)
             if (k == key) return v;
         return "-";

@@ -12,7 +12,7 @@ namespace shops_test {
 inline std::vector<std::string> TakePurchaseEventLines() {
     std::vector<std::string> found;
     auto& submitted = qs::AnalyticsSubmitter::Submitted();
-    for (const qs::AnalyticsEvent& e : submitted) {
+    for (const qs::RecordedAnalyticsEvent& e : submitted) {
         if (!e.name.starts_with("game_purchase.")) continue;
         std::string line = e.name;
         for (const char* key : {"InventoryItem", "InventoryItemCount", "CurrencySpent"}) {

@@ -23,7 +23,7 @@ TEST(EndlessAnalyticsSubmitter, SubmitsEachFinishedWaveWithItsNumberAndPassesOve
          {static_cast<qs::FlowParameters*>(&wave), static_cast<qs::FlowParameters*>(&delay),
           static_cast<qs::FlowParameters*>(nullptr), static_cast<qs::FlowParameters*>(&boss)})
         submitter->OnEndlessWaveComplete(finished);
-    const std::vector<qs::AnalyticsEvent>& events = qs::AnalyticsSubmitter::Submitted();
+    const std::vector<qs::RecordedAnalyticsEvent>& events = qs::AnalyticsSubmitter::Submitted();
     ASSERT_EQ(events.size(), 2u);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -45,8 +45,8 @@ TEST(EndlessAnalyticsSubmitter, ReportsEachReviveAnswerWithTheWaveBeingFought) {
     submitter->OnEndlessWaveComplete(&wave);
     submitter->OnReviveResult(true);
     submitter->OnReviveResult(false);
-    std::vector<qs::AnalyticsEvent> deaths;
-    for (const qs::AnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    std::vector<qs::RecordedAnalyticsEvent> deaths;
+    for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
         if (e.name == "Endless.Death") deaths.push_back(e);
     ASSERT_EQ(deaths.size(), 2u);
     using Attr = std::pair<std::string, std::string>;

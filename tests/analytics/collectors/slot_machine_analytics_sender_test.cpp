@@ -34,7 +34,7 @@ struct SlotSenderScene {
         stats.attemptsLeft = 4;
         screen.uses = 2;
     }
-    const qs::AnalyticsEvent& Last() const { return qs::AnalyticsSubmitter::Submitted().back(); }
+    const qs::RecordedAnalyticsEvent& Last() const { return qs::AnalyticsSubmitter::Submitted().back(); }
 };
 
 TEST(SlotMachineAnalyticsSender, EachEventCarriesItsAttributesInOrder) {

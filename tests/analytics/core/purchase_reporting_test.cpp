@@ -16,7 +16,7 @@ namespace {
 using qs::AnalyticsSubmitter;
 using qs::PurchaseStatType;
 
-std::string PurchaseAttribute(const qs::AnalyticsEvent& e, const std::string& key) {
+std::string PurchaseAttribute(const qs::RecordedAnalyticsEvent& e, const std::string& key) {
     for (const auto& [k, v] : e.attributes)
         if (k == key) return v;
     return "(none)";
@@ -24,7 +24,7 @@ std::string PurchaseAttribute(const qs::AnalyticsEvent& e, const std::string& ke
 
 std::vector<std::string> SubmittedNames() {
     std::vector<std::string> names;
-    for (const qs::AnalyticsEvent& e : AnalyticsSubmitter::Submitted()) names.push_back(e.name);
+    for (const qs::RecordedAnalyticsEvent& e : AnalyticsSubmitter::Submitted()) names.push_back(e.name);
     return names;
 }
 
@@ -76,10 +76,10 @@ TEST(WeaponShopPurchaseReports, EachKindSendsItsEventsInOrderUnderOnePurchaseNum
         c.submit();
         EXPECT_EQ(SubmittedNames(), c.names);
         ASSERT_FALSE(AnalyticsSubmitter::Submitted().empty());
-        const qs::AnalyticsEvent& first = AnalyticsSubmitter::Submitted().front();
+        const qs::RecordedAnalyticsEvent& first = AnalyticsSubmitter::Submitted().front();
         EXPECT_EQ(PurchaseAttribute(first, "InventoryItem"), c.itemOfFirst);
         EXPECT_EQ(PurchaseAttribute(first, "InventoryItemCount"), c.countOfFirst);
-        for (const qs::AnalyticsEvent& e : AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : AnalyticsSubmitter::Submitted())
             EXPECT_EQ(PurchaseAttribute(e, "PurchaseId"), "1") << e.name;
     }
 }
@@ -100,7 +100,7 @@ TEST(MenuItemAnalyticsEvent, NamesTheItemAndListsSessionTimeLevelAndProgress) {
     event.TimeSpentInMenu = 2.5;
     event.PlayerLevel = 4;
     event.progress = {1, 2, 3};
-    const qs::AnalyticsEvent made = event.ToEvent();
+    const qs::RecordedAnalyticsEvent made = event.ToEvent();
     EXPECT_EQ(made.name, "Menu.wpn_shotgun");
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"SessionID", "S7"}, {"TimeSpentInMenu", "2.5"}, {"PlayerLevel", "4"}, {"CampaignProgress", "D1_T2_F3"}};

@@ -32,8 +32,10 @@ TEST(TutorialActionEvents, TheTimeTakenIsWrittenInTenthsInTheCurrentCulture) {
         SCOPED_TRACE(std::string(row.locale) + " " + std::to_string(row.seconds));
         eng::Sim sim({.locale = row.locale});
         EXPECT_EQ(qs::AnalyticsTenthsText(row.seconds), row.text);
-        const qs::AnalyticsEvent tap = qs::TutorialTapActionAnalyticsEvent{"s", row.seconds, 0, 0, false}.ToEvent();
-        const qs::AnalyticsEvent any = qs::TutorialSwipeActionAnalyticsEventAny{"Down", "s", row.seconds}.ToEvent();
+        const qs::RecordedAnalyticsEvent tap =
+            qs::TutorialTapActionAnalyticsEvent{"s", row.seconds, 0, 0, false}.ToEvent();
+        const qs::RecordedAnalyticsEvent any =
+            qs::TutorialSwipeActionAnalyticsEventAny{"Down", "s", row.seconds}.ToEvent();
         ASSERT_EQ(tap.attributes.at(1).first, "time_taken");
         EXPECT_EQ(tap.attributes[1].second, row.text);
         ASSERT_EQ(any.attributes.at(1).first, "time_taken");

@@ -11,7 +11,7 @@ TEST(WeaponUseEvent, ListsTheSessionTheGunThenHitAndKilledForEachReportedType) {
     event.inventoryItem = "GUN_SMG_2";
     event.enemiesHit = {1, 2, 3, 4, 5};
     event.enemiesKilled = {10, 20, 30, 40, 50};
-    const AnalyticsEvent made = event.ToEvent();
+    const RecordedAnalyticsEvent made = event.ToEvent();
     EXPECT_EQ(made.name, "Tutorial.Weapon_Usage");
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"session_id", "S1"},         {"inventory_item", "GUN_SMG_2"}, {"BrokenWheel_hit", "1"},
