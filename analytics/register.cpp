@@ -4,6 +4,7 @@
 #include "analytics/attributes/facebook_gender.hpp"
 #include "analytics/attributes/num_kicks_executed.hpp"
 #include "analytics/collectors/endless_analytics_submitter.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -34,6 +35,7 @@ void register_analytics_types() {
     eng::register_type<EndlessAnalyticsSubmitter>("analytics.EndlessAnalyticsSubmitter");
     using Gender = FacebookGender::EFacebookGender;
     eng::register_enum<Gender>("analytics.EFacebookGender", {{"Unknown", 0}, {"Male", 1}, {"Female", 2}});
+    eng::register_type<AnalyticsSubmitter>("analytics.AnalyticsSubmitter");
 }
 
 }  // namespace qs
