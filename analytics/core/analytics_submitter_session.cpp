@@ -137,7 +137,11 @@ void AnalyticsSubmitter::InitSession() {
         if (eng::Prefs* prefs = engine.prefs_or_null())
             persistentStorage_ = std::make_unique<PersistentStorageProxy>(*prefs);
     if (!solutionProviders_) solutionProviders_ = CreateSolutionProviders();
-    if (LevelManager::Instance()) SubscribeSessionStart();
+    // Asking for the level manager here would make one in the boot scene, before the game's
+    // parameters are there, and it would keep that early state for the whole run: the session
+    // waits for the catalogue whether or not a manager exists, and the counters reach the
+    // manager only when there is one.
+    if (solutionProviders_) SubscribeSessionStart();
 }
 
 AnalyticsSubmitter::SolutionProviders AnalyticsSubmitter::CreateSolutionProviders() const {

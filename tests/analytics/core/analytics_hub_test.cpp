@@ -48,13 +48,6 @@ private:
     bool failDispose_;
 };
 
-TEST(AnalyticsHub, WithoutALevelManagerTheCatalogueStartsNoSession) {
-    eng::Sim sim;
-    AnalyticsSession session(sim, false);
-    qs::CustomisationMgr::CustomisationLoaded().raise();
-    EXPECT_FALSE(AnalyticsSubmitter::HasSessionStarted());
-}
-
 TEST(AnalyticsHub, EventsReachTheProvidersOnlyWhileTheSessionIsActive) {
     eng::Sim sim;
     register_game_types();

@@ -40,7 +40,7 @@ private:
     StatTier tier_;
 };
 
-ProviderTestEvent EquipmentUsed() {
+ProviderTestEvent ProviderTestEquipmentUsed() {
     AnalyticsAttributeList list;
     list.push_back(std::make_unique<qs::IntegerAttribute>("session_id", 12));
     list.push_back(std::make_unique<qs::IntegerAttribute>("vest_charges_remaining", 2));
@@ -66,7 +66,7 @@ eng::SimOptions ProviderTestClock() {
 TEST(AndroidFlurryAnalyticsProvider, AnswersItsNameAndAnEmptyObjectAndNothingElse) {
     qs::AndroidFlurryAnalyticsProvider flurry;
     EXPECT_EQ(flurry.Name(), "Flurry");
-    const ProviderTestEvent event = EquipmentUsed();
+    const ProviderTestEvent event = ProviderTestEquipmentUsed();
     EXPECT_EQ(flurry.GetNamedEventJson(event), "{}");
     for (ProviderTestRoute route :
          {ProviderTestRoute::Named, ProviderTestRoute::UserUpdate, ProviderTestRoute::Spend, ProviderTestRoute::Earned})
@@ -81,7 +81,7 @@ TEST(LocalAnalyticsProvider, WritesOneLinePerNamedEventAtTheSessionEnd) {
     eng::Sim sim(ProviderTestClock());
     qs::LocalAnalyticsProvider local(sim.data_dir(), sim.wall());
     EXPECT_EQ(local.Name(), "Local");
-    EquipmentUsed().Submit(local);
+    ProviderTestEquipmentUsed().Submit(local);
     AnalyticsAttributeList braces;
     braces.push_back(std::make_unique<qs::TextAttribute>("text", "{x}"));
     ProviderTestEvent("Menu.Braces", std::move(braces)).Submit(local);
@@ -95,7 +95,7 @@ TEST(LocalAnalyticsProvider, WritesOneLinePerNamedEventAtTheSessionEnd) {
     local.SubmitEvent(raw);
     local.SubmitEvent(StatTier::TierOne, raw);
     local.SubmitCurrencyBuy("store", "gold_1", "Gold", 100, "GBP", 0.79);
-    EXPECT_EQ(local.GetNamedEventJson(EquipmentUsed()), "{}");
+    EXPECT_EQ(local.GetNamedEventJson(ProviderTestEquipmentUsed()), "{}");
     ASSERT_EQ(local.CachedEvents().size(), 4u);
 
     local.Dispose();
@@ -113,7 +113,7 @@ TEST(LocalAnalyticsProvider, ASecondSessionInTheSameMinuteReplacesTheFile) {
     eng::Sim sim(ProviderTestClock());
     {
         qs::LocalAnalyticsProvider first(sim.data_dir(), sim.wall());
-        EquipmentUsed().Submit(first);
+        ProviderTestEquipmentUsed().Submit(first);
         first.Dispose();
     }
     sim.step(1.0);
@@ -135,7 +135,7 @@ TEST(LocalAnalyticsProvider, AFileThatCannotBeWrittenIsOneErrorNamingIt) {
     const std::filesystem::path blocked = sim.data_dir() / "blocked";
     std::ofstream(blocked) << "a file where the folder should be";
     qs::LocalAnalyticsProvider local(blocked, sim.wall());
-    EquipmentUsed().Submit(local);
+    ProviderTestEquipmentUsed().Submit(local);
     sim.expect_error("Analytics_2024-05-01_19-04.csv");
     EXPECT_NO_THROW(local.Dispose());
     int errors = 0;
