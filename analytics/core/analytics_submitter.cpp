@@ -71,9 +71,13 @@ void AnalyticsSubmitter::SubmitPerkRedeemed(std::string_view perkId) {
     if (it != collected.end()) collected.erase(it);
 }
 
-void AnalyticsSubmitter::Submit(RecordedAnalyticsEvent event) { state().submitted.push_back(std::move(event)); }
+void AnalyticsSubmitter::Submit(RecordedAnalyticsEvent event) {
+    SubmitRecordToProviders(event);
+    state().submitted.push_back(std::move(event));
+}
 
 void AnalyticsSubmitter::Submit(const IAnalyticsEvent& event) {
+    SubmitToProviders(event);
     State& s = state();
     event.Submit(s.provider);
     // Only the named events are kept; the provider's record is emptied so it does not grow.
@@ -99,7 +103,12 @@ void AnalyticsSubmitter::CheckTutorialComplete() {
     if (!s.startTutorialActive || s.missionSec < 600) return;
     LevelManager* manager = LevelManager::InstanceIfExists();
     auto latest = manager ? manager->LatestCompletedLevel() : std::nullopt;
-    if (latest && (latest->DistrictIndex > 0 || latest->TowerIndex > 0)) s.startTutorialActive = false;
+    if (!latest || (latest->DistrictIndex <= 0 && latest->TowerIndex <= 0)) return;
+    s.startTutorialActive = false;
+    // Session ends store the replay counts only during the phase, so its last counts go now.
+    if (AnalyticsSubmitterExists())
+        if (IPersistentStorageProxy* store = Instance()->PersistentStorage())
+            store->FloorReplayCount(manager->GetReplayFloor());
 }
 
 void AnalyticsSubmitter::SubmitPlaytimeStart() { ++state().playtimeStarts; }
@@ -114,6 +123,7 @@ void AnalyticsSubmitter::SubmitPlaytimeEnd(float floorSeconds) {
     s.missionCarry -= whole;
 }
 
+double& AnalyticsSubmitter::MissionTimeCarry() { return state().missionCarry; }
 int& AnalyticsSubmitter::PlaytimeStarts() { return state().playtimeStarts; }
 int& AnalyticsSubmitter::NumTutorialLevelsStarted() { return state().numTutorialLevelsStarted; }
 std::vector<std::string>& AnalyticsSubmitter::EquippedPerkSwrveIDs() { return state().perkIds; }
@@ -180,6 +190,7 @@ void AnalyticsSubmitter::ResetEverything() {
     ConvertedPlayer() = false;
     ConvertedPurchaseOffset() = -1;
     FacebookGender() = EFacebookGender::Unknown;
+    ResetSessionCounters();
 }
 
 }  // namespace qs

@@ -2,16 +2,22 @@
 // The game's analytics submitter. Least form: the session, the collected perks and the running
 // play-time totals, and a record of every event submitted (one record per engine).
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "analytics/attributes/facebook_gender.hpp"
 #include "analytics/core/analytics_event.hpp"
 #include "analytics/core/pause_event_type.hpp"
+#include "analytics/core/persistent_storage_proxy.hpp"
 #include "analytics/core/purchase_stat_type.hpp"
 #include "analytics/core/recording_analytics_provider.hpp"
 #include "analytics/core/stat_tier.hpp"
+#include "engine/world/world.hpp"
 
 namespace qs {
 
@@ -49,7 +55,7 @@ struct PauseEventCall {
     bool objectives = false;
 };
 
-class AnalyticsSubmitter {
+class AnalyticsSubmitter : public eng::Behaviour {
 public:
     static std::string& SessionID();
     static std::vector<CollectedPerk>& PerksCollected();
@@ -150,9 +156,75 @@ public:
                                          int currencySpent, OriginType originType);
 
     // The social profile's gender: "male" and "female" in any case, anything else Unknown.
-    enum class EFacebookGender { Unknown = 0, Male = 1, Female = 2 };
+    using EFacebookGender = qs::FacebookGender::EFacebookGender;
     static EFacebookGender& FacebookGender();
     static void SubmitFacebookGender(std::string_view gender);
+
+    // ---- The hub: its providers, its session and the saved counters ----------------------
+    using IPersistentStorageProxy = qs::IPersistentStorageProxy;
+    using IDateTimeProxy = qs::IDateTimeProxy;
+    using PerkPurchaseTime = qs::PerkPurchaseTime;
+    using SolutionProviders = std::vector<std::unique_ptr<IAnalyticsSolutionProvider>>;
+    using ProviderFactory = std::function<std::unique_ptr<IAnalyticsSolutionProvider>()>;
+    using AnalyticsSolutionProviderPredicate = std::function<bool(const IAnalyticsSolutionProvider&)>;
+
+    // The registered hub, made on a "_singleton_AnalyticsSubmitter" object (found or created)
+    // when there is none; null when the engine has no world to make it in.
+    static AnalyticsSubmitter* Instance();
+    // Whether a hub is registered; never makes one.
+    static bool AnalyticsSubmitterExists();
+    // Each new provider list holds, after the build's provider, one provider from each factory,
+    // in the order added (this engine only).
+    static void AddDefaultProviderFactory(ProviderFactory factory);
+
+    // Takes the three (any may be missing: defaults are made) and subscribes the session start
+    // to the catalogue's loaded notice when the level manager answers. The default storage
+    // needs the engine's preferences; without them the hub keeps its counters in memory only.
+    void Setup(std::optional<SolutionProviders> providers = std::nullopt,
+               std::unique_ptr<IPersistentStorageProxy> storage = nullptr,
+               std::unique_ptr<IDateTimeProxy> clock = nullptr);
+    SolutionProviders CreateSolutionProviders() const;
+    // Stores this start, and on the first start of an install the first start too.
+    void Init();
+    void StartSession();
+    void EndSession();
+    // Each accepted provider's own text of the event, as a JSON array; "[]" without a session.
+    static std::string GetNamedEventJson(const AnalyticsEvent& event,
+                                         const AnalyticsSolutionProviderPredicate& predicate = {});
+    // A session has started in this process (never cleared within it).
+    static bool HasSessionStarted();
+    // Providers exist and a session has started: submitted events reach the providers.
+    static bool SessionActive();
+    // The session number as read at the first session start of the process.
+    static int SessionNumber();
+    // The first start of the install, read at session start.
+    static eng::DateTime& FirstPlayTime();
+    IPersistentStorageProxy* PersistentStorage() const { return persistentStorage_.get(); }
+    IDateTimeProxy* DateTimeProxyInstance() const { return dateTimeProxy_.get(); }
+    const std::optional<SolutionProviders>& Providers() const { return solutionProviders_; }
+
+    void on_create() override;
+    void on_pause(bool paused) override;
+    void on_quit() override;
+    void on_destroy() override;
+
+private:
+    void InitSession();
+    void ReadCounters();
+    void StoreCounters();
+    void SubscribeSessionStart();
+    void UnsubscribeSessionStart();
+    static void SubmitToProviders(const IAnalyticsEvent& event);
+    static void SubmitRecordToProviders(const RecordedAnalyticsEvent& record);
+    // The part of a second the whole-second mission total has not taken yet.
+    static double& MissionTimeCarry();
+    // The debug reset's part for the session: the number and first start forgotten, then the
+    // start stored and the counters with it.
+    static void ResetSessionCounters();
+
+    std::optional<SolutionProviders> solutionProviders_;
+    std::unique_ptr<IPersistentStorageProxy> persistentStorage_;
+    std::unique_ptr<IDateTimeProxy> dateTimeProxy_;
 };
 
 }  // namespace qs

@@ -1,9 +1,11 @@
 #include "engine/app/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -81,27 +83,52 @@ std::string read_social_script(const std::string& path, AppOptions::SocialScript
     return {};
 }
 
+struct GameOption {
+    std::string help;
+    GameOptionHandler on_given;
+};
+std::map<std::string, GameOption, std::less<>>& game_options() {
+    static std::map<std::string, GameOption, std::less<>> options;
+    return options;
+}
+
 }  // namespace
 
+void register_game_option(std::string name, std::string help, GameOptionHandler on_given) {
+    game_options()[std::move(name)] = GameOption{std::move(help), std::move(on_given)};
+}
+
+const GameOptionHandler* find_game_option(std::string_view name) {
+    auto it = game_options().find(name);
+    return it == game_options().end() ? nullptr : &it->second.on_given;
+}
+
 std::string usage_text() {
-    return "usage: quellstar [options]\n"
-           "  --content DIR     designer content (default: the source tree's content/)\n"
-           "  --resources DIR   text resources over the content's (default: the ones the build wrote)\n"
-           "  --data DIR        saved data folder (default: $XDG_DATA_HOME/quellstar or ~/.local/share/quellstar)\n"
-           "  --fixed-step S    advance S seconds a frame (default: the real clock at 60 frames/s)\n"
-           "  --frames N        stop after N frames\n"
-           "  --seconds S       stop after S seconds of frames (unscaled)\n"
-           "  --script FILE     replay touches, clicks and keys from FILE\n"
-           "  --seed N          random seed\n"
-           "  --prefs-wait S    wait up to S seconds for a preferences file another process holds (default 5)\n"
-           "  --screen WxH      screen size in pixels (default 1280x720)\n"
-           "  --store-offer ID=TEXT  list product ID at price TEXT in the store (repeatable; without\n"
-           "                    any, purchases fail as on a device offline)\n"
-           "  --social FILE     the fake social network's account, login state and refused permissions\n"
-           "                    (JSON; without it every login is cancelled)\n"
-           "  --strict          exit 5 when an error line was logged\n"
-           "  --dump-schema     print every type's description as JSON and exit\n"
-           "  --help            this text\n";
+    std::string text =
+        "usage: quellstar [options]\n"
+        "  --content DIR     designer content (default: the source tree's content/)\n"
+        "  --resources DIR   text resources over the content's (default: the ones the build wrote)\n"
+        "  --data DIR        saved data folder (default: $XDG_DATA_HOME/quellstar or ~/.local/share/quellstar)\n"
+        "  --fixed-step S    advance S seconds a frame (default: the real clock at 60 frames/s)\n"
+        "  --frames N        stop after N frames\n"
+        "  --seconds S       stop after S seconds of frames (unscaled)\n"
+        "  --script FILE     replay touches, clicks and keys from FILE\n"
+        "  --seed N          random seed\n"
+        "  --prefs-wait S    wait up to S seconds for a preferences file another process holds (default 5)\n"
+        "  --screen WxH      screen size in pixels (default 1280x720)\n"
+        "  --store-offer ID=TEXT  list product ID at price TEXT in the store (repeatable; without\n"
+        "                    any, purchases fail as on a device offline)\n"
+        "  --social FILE     the fake social network's account, login state and refused permissions\n"
+        "                    (JSON; without it every login is cancelled)\n"
+        "  --strict          exit 5 when an error line was logged\n"
+        "  --dump-schema     print every type's description as JSON and exit\n"
+        "  --help            this text\n";
+    for (const auto& [name, option] : game_options()) {
+        text += "  " + name;
+        // The help column of the engine's lines, or one blank after a longer name.
+        text += std::string(name.size() < 16 ? 16 - name.size() : 0, ' ') + "  " + option.help + "\n";
+    }
+    return text;
 }
 
 std::string parse_options(const std::vector<std::string>& args, AppOptions& out) {
@@ -156,6 +183,9 @@ std::string parse_options(const std::vector<std::string>& args, AppOptions& out)
             out.social = std::move(script);
         } else if (a == "--screen") {
             if (!value(v) || !to_screen(v, out.screen_w, out.screen_h)) return "--screen needs WIDTHxHEIGHT";
+        } else if (game_options().count(a) != 0) {
+            if (std::find(out.game_options.begin(), out.game_options.end(), a) == out.game_options.end())
+                out.game_options.push_back(a);
         } else {
             return "unknown option '" + a + "'";
         }

@@ -1,14 +1,18 @@
 #pragma once
 // Command-line options of the game executable.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/platform/fakes.hpp"
 
 namespace eng {
+
+class Engine;
 
 struct AppOptions {
     std::string content_dir;  // empty: the source tree's content/
@@ -36,6 +40,8 @@ struct AppOptions {
     bool strict = false;
     bool dump_schema = false;
     bool help = false;
+    // The game's registered options that were given, each once, in the order first given.
+    std::vector<std::string> game_options;
 };
 
 // Returns an empty text on success, else the reason (the caller prints usage and exits 2).
@@ -44,5 +50,14 @@ std::string usage_text();
 
 // The data folder the options name, or the platform default.
 std::string resolve_data_dir(const AppOptions& options);
+
+// Options the game adds, registered before the command line is parsed: a flag without a value
+// ("--name") and its help line, listed by --help after the engine's own. When the flag is given,
+// `on_given` runs once the engine has its preferences and platform, before the first scene
+// loads. A second registration of a name replaces the first.
+using GameOptionHandler = std::function<void(Engine&)>;
+void register_game_option(std::string name, std::string help, GameOptionHandler on_given);
+// The handler of a registered option, or null.
+const GameOptionHandler* find_game_option(std::string_view name);
 
 }  // namespace eng

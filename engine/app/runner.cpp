@@ -309,6 +309,8 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
         engine.set_scene_source(content.get());
         Resources::bind(content.get());
         content->apply_project();
+        for (const std::string& name : options.game_options)
+            if (const GameOptionHandler* on_given = find_game_option(name); on_given && *on_given) (*on_given)(engine);
         engine.start(content->first_scene());
 
         using Steady = std::chrono::steady_clock;

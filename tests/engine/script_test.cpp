@@ -173,4 +173,20 @@ TEST(Options, ParsesAndRejects) {
     }
 }
 
+TEST(Options, GameOptionsAreFlagsListedInTheHelp) {
+    int given = 0;
+    eng::register_game_option("--options-test-flag", "a flag the test adds", [&given](eng::Engine&) { ++given; });
+    eng::AppOptions o;
+    EXPECT_EQ(eng::parse_options({"--options-test-flag", "--strict", "--options-test-flag"}, o), "");
+    EXPECT_EQ(o.game_options, std::vector<std::string>{"--options-test-flag"}) << "given twice, listed once";
+    EXPECT_TRUE(o.strict);
+    EXPECT_NE(eng::usage_text().find("  --options-test-flag  a flag the test adds\n"), std::string::npos);
+    const eng::GameOptionHandler* handler = eng::find_game_option("--options-test-flag");
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(eng::find_game_option("--options-test-other"), nullptr);
+    eng::AppOptions unregistered;
+    EXPECT_NE(eng::parse_options({"--options-test-other"}, unregistered), "");
+    EXPECT_EQ(given, 0) << "parsing runs no handler";
+}
+
 }  // namespace
