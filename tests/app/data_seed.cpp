@@ -131,4 +131,21 @@ bool SeedPistolOnly(const std::filesystem::path& data, int rounds) {
     return seed.OwnWeapon("PISTOL", 0, rounds, true) && seed.WriteTo(data);
 }
 
+std::string StoredText(const std::filesystem::path& data, const std::string& key) {
+    eng::SqlitePrefs store(data);
+    return store.get_string(key);
+}
+
+StoredProfile::StoredProfile(const std::string& profileText) {
+    register_game_types();
+    sim_ = std::make_unique<eng::Sim>(eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"});
+    sim_->prefs().set_string("CustomisationState", profileText);
+    sim_->start();
+    if (!sim_->step_until([&] { return sim_->engine().active_scene() == "TitleScreen"; }, 20)) return;
+    sim_->steps(5);
+    player_ = qs::CustomisationPlayer::GetPersistentInstance();
+}
+
+StoredProfile::~StoredProfile() = default;
+
 }  // namespace qs_app_test

@@ -67,4 +67,23 @@ private:
 // gun from a first start needs one. False when the seed failed.
 bool SeedPistolOnly(const std::filesystem::path& data, int rounds);
 
+// What a run stored under `key` in the store of the data folder `data` ("" when nothing).
+std::string StoredText(const std::filesystem::path& data, const std::string& key);
+
+// A fresh start of the shipped game on a profile text a run stored, stepped to the title screen:
+// the player that start reads, or null when it never got there.
+class StoredProfile {
+public:
+    explicit StoredProfile(const std::string& profileText);
+    ~StoredProfile();
+    StoredProfile(const StoredProfile&) = delete;
+    StoredProfile& operator=(const StoredProfile&) = delete;
+
+    qs::CustomisationPlayer* player() const { return player_; }
+
+private:
+    std::unique_ptr<eng::Sim> sim_;
+    qs::CustomisationPlayer* player_ = nullptr;
+};
+
 }  // namespace qs_app_test

@@ -5,10 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/register_types.hpp"
 #include "catalogue/customisation_map_data.hpp"
-#include "engine/prefs/prefs.hpp"
-#include "engine/testkit/sim.hpp"
 #include "profile/customisation_player.hpp"
 #include "tests/app/app_runner.hpp"
 #include "tests/app/data_seed.hpp"
@@ -29,22 +26,13 @@ TEST(PerkPurchaseRun, AnEndlessAndAOneShotPerkAreBoughtAndKept) {
         ASSERT_TRUE(seed.WriteTo(dir / "data"));
     }
     const qs_app_test::RunResult r = qs_app_test::run_script(dir / "data", "perk_purchases.qs");
-    std::string profile;
-    {
-        eng::SqlitePrefs store(dir / "data");
-        profile = store.get_string("CustomisationState");
-    }
+    const std::string profile = qs_app_test::StoredText(dir / "data", "CustomisationState");
     fs::remove_all(dir);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 
-    register_game_types();
-    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    sim.prefs().set_string("CustomisationState", profile);
-    sim.start();
-    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
-    sim.steps(5);
-    const qs::CustomisationPlayer* player = qs::CustomisationPlayer::GetPersistentInstance();
+    const qs_app_test::StoredProfile stored(profile);
+    const qs::CustomisationPlayer* player = stored.player();
     const qs::CustomisationMapData* map = qs::CustomisationMapData::GetPersistentInstance();
     ASSERT_TRUE(player && map);
     EXPECT_EQ(player->GetCurrentGold(), 46);

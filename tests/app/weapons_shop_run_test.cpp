@@ -5,9 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/register_types.hpp"
-#include "engine/prefs/prefs.hpp"
-#include "engine/testkit/sim.hpp"
 #include "profile/customisation_player.hpp"
 #include "tests/app/app_runner.hpp"
 #include "tests/app/data_seed.hpp"
@@ -27,24 +24,15 @@ TEST(WeaponsShopRun, APistolItsSightAndTheShotgunAreBoughtTheUpgradeRefusedAndAl
     const qs_app_test::RunResult first = qs_app_test::run_script(dir / "data", "weapons_shop.qs");
     const qs_app_test::RunResult again =
         first.code == 0 ? qs_app_test::run_script(dir / "data", "weapons_shop_again.qs") : qs_app_test::RunResult{};
-    std::string profile;
-    {
-        eng::SqlitePrefs store(dir / "data");
-        profile = store.get_string("CustomisationState");
-    }
+    const std::string profile = qs_app_test::StoredText(dir / "data", "CustomisationState");
     fs::remove_all(dir);
     ASSERT_EQ(first.code, 0) << first.output;
     EXPECT_EQ(first.output.find("[error]"), std::string::npos) << first.output;
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_EQ(again.output.find("[error]"), std::string::npos) << again.output;
 
-    register_game_types();
-    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
-    sim.prefs().set_string("CustomisationState", profile);
-    sim.start();
-    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20));
-    sim.steps(5);
-    qs::CustomisationPlayer* player = qs::CustomisationPlayer::GetPersistentInstance();
+    const qs_app_test::StoredProfile stored(profile);
+    qs::CustomisationPlayer* player = stored.player();
     ASSERT_NE(player, nullptr);
     // 3,000 less the sight's 500 and the shotgun's 2,500; the pistol was free and the gold unspent.
     EXPECT_EQ(player->GetCurrentCoins(), 0);
