@@ -74,7 +74,11 @@ void checkNumber(const std::string& text, const eng::Culture& culture, double ex
     if (std::isnan(expected) != std::isnan(*read)) fail(what);
     if (std::isnan(expected)) return;
     if (std::isinf(expected) || std::isinf(*read)) {
-        if (*read != expected) fail(what);
+        // Fifteen digits of a value within its rounding of the largest double read back as beyond it.
+        const bool roundedPastTheLargest = !std::isinf(expected) &&
+                                           std::fabs(expected) + tolerance >= std::numeric_limits<double>::max() &&
+                                           std::signbit(*read) == std::signbit(expected);
+        if (*read != expected && !roundedPastTheLargest) fail(what);
         return;
     }
     if (std::fabs(*read - expected) > tolerance + std::numeric_limits<double>::denorm_min()) fail(what);
@@ -151,7 +155,9 @@ void fuzzNumbers(const uint8_t* data, size_t size) {
     }
     const qs::TimeSpan span = qs::TimeSpanFromSeconds(d);
     if (std::isnan(d) && span.count() != 0) fail("NaN seconds make a duration");
-    if (std::isfinite(d) && std::fabs(d) < 9e11 && std::fabs(double(span.count()) * 1e-7 - d) > 0.00051)
+    // Half a millisecond of rounding, and the doubles' own rounding of seconds that large.
+    if (std::isfinite(d) && std::fabs(d) < 9e11 &&
+        std::fabs(double(span.count()) * 1e-7 - d) > 0.0005 + std::fabs(d) * 1e-15)
         fail("a duration misses its seconds");
 }
 
