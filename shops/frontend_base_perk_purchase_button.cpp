@@ -31,6 +31,16 @@ bool FrontendBasePerkPurchaseButton::IsEquippedClipFull() {
     return ammo == INT_MAX || ammo >= profile->GetEquippedWeaponStats().maxClip;
 }
 
+void FrontendBasePerkPurchaseButton::on_start() { FetchPerkServices(); }
+
+void FrontendBasePerkPurchaseButton::on_update() {
+    if (delay.IsTriggered()) Trigger();
+}
+
+void FrontendBasePerkPurchaseButton::on_disable() {
+    if (delay.IsSet()) Trigger();
+}
+
 bool FrontendBasePerkPurchaseButton::DoPurchase() {
     CustomisationPlayer* profile = player.get();
     if (!profile) profile = CustomisationPlayer::GetPersistentInstance();

@@ -51,6 +51,14 @@ public:
     virtual void SubmitAnalytics() = 0;
     virtual void ApplyPurchase(const ConsumableType* consumableType, bool& success) = 0;
 
+    // A click arms the delay; the purchase runs when it fires, or at once when the button is
+    // disabled while it waits.
+    void OnClick() { delay.Set(); }
+    virtual void Trigger() = 0;
+    void on_start() override;
+    void on_update() override;
+    void on_disable() override;
+
     // Buys the perk once; false when nothing was bought.
     bool DoPurchase();
     void OnSuccess();

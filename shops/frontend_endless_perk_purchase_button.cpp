@@ -7,16 +7,6 @@
 
 namespace qs {
 
-void FrontendEndlessPerkPurchaseButton::on_start() { FetchPerkServices(); }
-
-void FrontendEndlessPerkPurchaseButton::on_update() {
-    if (delay.IsTriggered()) Trigger();
-}
-
-void FrontendEndlessPerkPurchaseButton::on_disable() {
-    if (delay.IsSet()) Trigger();
-}
-
 int FrontendEndlessPerkPurchaseButton::GetPrice() {
     FetchPerkServices();
     const FrontendEndlessPerk* perk = parentPerk.get();

@@ -7,16 +7,6 @@
 
 namespace qs {
 
-void FrontendOneShotPurchaseButton::on_start() { FetchPerkServices(); }
-
-void FrontendOneShotPurchaseButton::on_update() {
-    if (delay.IsTriggered()) Trigger();
-}
-
-void FrontendOneShotPurchaseButton::on_disable() {
-    if (delay.IsSet()) Trigger();
-}
-
 int FrontendOneShotPurchaseButton::GetPrice() {
     FetchPerkServices();
     const catalogue::ConsumableGroup* group = nullptr;

@@ -27,11 +27,7 @@ public:
     void CollectAnalytics() override {}
     void SubmitAnalytics() override {}
 
-    void OnClick() { delay.Set(); }
-    void Trigger();
-    void on_start() override;
-    void on_update() override;
-    void on_disable() override;
+    void Trigger() override;
 
     static void describe(eng::TypeBuilder<FrontendOneShotPurchaseButton>& b);
 };

@@ -14,16 +14,6 @@
 
 namespace qs {
 
-void TattooPerkPurchaseButton::on_start() { FetchPerkServices(); }
-
-void TattooPerkPurchaseButton::on_update() {
-    if (delay.IsTriggered()) Trigger();
-}
-
-void TattooPerkPurchaseButton::on_disable() {
-    if (delay.IsSet()) Trigger();
-}
-
 int TattooPerkPurchaseButton::GetPrice() {
     const TattooPerk* perk = parentPerk.get();
     return perk ? perk->Price() : -1;

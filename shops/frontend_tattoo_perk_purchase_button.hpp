@@ -36,12 +36,7 @@ public:
     void SubmitAnalytics() override {}
     void ApplyPurchase(const ConsumableType* consumableType, bool& success) override;
 
-    void OnClick() { delay.Set(); }
-    void Trigger();
-
-    void on_start() override;
-    void on_update() override;
-    void on_disable() override;
+    void Trigger() override;
 
     static void describe(eng::TypeBuilder<TattooPerkPurchaseButton>& b);
 

@@ -22,6 +22,7 @@ public:
     const ConsumableType* GetItem() override { return item; }
     void CollectAnalytics() override {}
     void SubmitAnalytics() override {}
+    void Trigger() override {}  // the tests buy through DoPurchase directly
     static void describe(eng::TypeBuilder<RecordingPerkButton>& b) { b.base<qs::FrontendPerkPurchaseButton>(); }
 };
 
