@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/sched/scheduler.hpp"
 #include "engine/ui/gui.hpp"
+#include "engine/world/startup_hooks.hpp"
 #include "engine/world/world_impl.hpp"
 
 namespace eng {
@@ -88,6 +90,23 @@ void* Engine::make_local(size_t index, void* (*create)(), void (*destroy)(void*)
 
 // ---- start-up and frame
 
+namespace {
+struct StartupHooks {
+    std::vector<void (*)()> before, after;
+};
+StartupHooks& startup_hooks() {
+    static StartupHooks hooks;
+    return hooks;
+}
+}  // namespace
+
+void register_startup_hook(StartupPhase phase, void (*hook)()) {
+    if (!hook) return;
+    std::vector<void (*)()>& list =
+        phase == StartupPhase::BeforeFirstScene ? startup_hooks().before : startup_hooks().after;
+    if (std::find(list.begin(), list.end(), hook) == list.end()) list.push_back(hook);
+}
+
 void Engine::start(std::string_view first_scene) {
     if (started_) {
         Log::error("Engine::start called twice");
@@ -97,10 +116,15 @@ void Engine::start(std::string_view first_scene) {
     auto before = std::move(before_first_);
     before_first_.clear();
     for (auto& fn : before) guarded_callback("before-first-scene callback", fn);
+    // A copy: a hook that registers another must not invalidate the walk.
+    const std::vector<void (*)()> before_hooks = startup_hooks().before;
+    for (void (*hook)() : before_hooks) guarded_callback("before-first-scene hook", hook);
     load_scene_now(first_scene, LoadMode::Single);
     auto after = std::move(after_first_);
     after_first_.clear();
     for (auto& fn : after) guarded_callback("after-first-scene callback", fn);
+    const std::vector<void (*)()> after_hooks = startup_hooks().after;
+    for (void (*hook)() : after_hooks) guarded_callback("after-first-scene hook", hook);
 }
 
 void Engine::frame(double dt) {

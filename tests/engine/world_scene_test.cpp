@@ -1,7 +1,10 @@
 // Scene loads (single, asynchronous, additive), start-up, quit and per-engine state.
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "engine/prefs/prefs.hpp"
+#include "engine/world/startup_hooks.hpp"
 #include "tests/engine/world_fixture.hpp"
 
 namespace rt {
@@ -182,6 +185,41 @@ TEST_F(Scenes, StartRunsTheHooksAroundTheFirstLoadOnce) {
                                              "Alpha/child:enable", "loaded Alpha single", "after"));
     engine->start("Beta");  // a second start is refused
     EXPECT_EQ(errors(), 1u);
+    capture.clear();
+}
+
+// The hook list is the process's, so these note only while a test arms them.
+bool hooks_armed = false;
+void hook_first_before() {
+    if (hooks_armed) note("hook before 1");
+}
+void hook_second_before() {
+    if (hooks_armed) note("hook before 2");
+}
+void hook_after() {
+    if (hooks_armed) note("hook after");
+}
+void hook_throws() {
+    if (hooks_armed) throw std::runtime_error("hook failed");
+}
+
+TEST_F(Scenes, StartupHooksRunOnceEachAfterTheCallbacksOfTheirPhaseInOrder) {
+    register_startup_hook(StartupPhase::AfterFirstScene, hook_after);
+    register_startup_hook(StartupPhase::BeforeFirstScene, hook_first_before);
+    register_startup_hook(StartupPhase::BeforeFirstScene, hook_throws);
+    register_startup_hook(StartupPhase::BeforeFirstScene, hook_second_before);
+    // Registering again, as a second set-up of the game's types does, adds nothing.
+    register_startup_hook(StartupPhase::BeforeFirstScene, hook_first_before);
+    register_startup_hook(StartupPhase::AfterFirstScene, hook_after);
+    engine->on_before_first_scene([] { note("callback before"); });
+    engine->on_after_first_scene([] { note("callback after"); });
+    hooks_armed = true;
+    engine->start("Alpha");
+    hooks_armed = false;
+    EXPECT_THAT(lines_with("e"), ElementsAre("callback before", "hook before 1", "hook before 2", "Alpha:create",
+                                             "Alpha:enable", "Alpha/child:create", "Alpha/child:enable",
+                                             "loaded Alpha single", "callback after", "hook after"));
+    EXPECT_EQ(errors(), 1u) << "the throwing hook is reported and start-up goes on";
     capture.clear();
 }
 
