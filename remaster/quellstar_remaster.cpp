@@ -1,14 +1,25 @@
 #include "remaster/quellstar_remaster.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <system_error>
 
 #include "engine/content/asset.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/maths.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/screen_ext.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
 #include "engine/types/types.hpp"
+#include "engine/ui/widgets.hpp"
+#include "engine/world/engine.hpp"
 #include "engine/world/world.hpp"
 #include "fmt/format.h"
+#include "remaster/quellstar_intro_movie.hpp"
+#include "remaster/quellstar_vignette.hpp"
 
 namespace qs {
 namespace {
@@ -39,7 +50,179 @@ std::string RemasterAssetName(const eng::Asset& a) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// The fix object's components, added in this order: one row each.
+template <class T>
+eng::Component* AddFix(eng::Object& o) {
+    return o.add<T>();
+}
+constexpr eng::Component* (*kFixRows[])(eng::Object&) = {
+    AddFix<QuellstarRemaster>,
+    AddFix<QuellstarIntroMovie>,
+};
+
+constexpr float kFirstPassDelay = 5;
+constexpr float kSecondPassDelay = 14;
+constexpr float kDialogInterval = 0.2f;
+constexpr float kCameraInterval = 0.5f;
+// Two dialogs that appear closer together than this count as shown at once.
+constexpr float kDialogTie = 0.5f;
+constexpr int kSpriteLinesPerPass = 13;
+
+constexpr const char* kProbedShaders[] = {
+    "Unlit/RV Transparent Colored",     "Unlit/RV Transparent Colored (SoftClip)",
+    "Unlit/Transparent Colored",        "Unlit/Transparent Colored (SoftClip)",
+    "Mobile/Unlit (Supports Lightmap)", "Transparent/Diffuse",
+    "Hidden/QuellstarVignette",         "Projector/Multiply",
+};
+constexpr std::string_view kProbedPaths[] = {"Panel_1_StoryMode", "Panel_2_ArcadeMode", "Button_OK"};
+
+std::string RemasterSpriteLine(const eng::ui::Sprite& sprite) {
+    using R = QuellstarRemaster;
+    const eng::Object& o = sprite.object();
+    std::string line = fmt::format("[QS-DIAG-SPRITE] {} [{}] active={} enabled={}", R::PathOf(o), sprite.type().name,
+                                   o.active_in_hierarchy() ? "True" : "False", sprite.enabled() ? "True" : "False");
+    line += fmt::format(" sprite={} color={} depth={} pos={} scale={}", R::Text(R::Get(&sprite, "spriteName")),
+                        R::Text(R::Get(&sprite, "color")), R::Text(R::Get(&sprite, "depth")),
+                        R::Text(eng::Value(o.position())), R::Text(eng::Value(o.lossy_scale())));
+    if (const auto* mat = dynamic_cast<const eng::Material*>(R::Get(&sprite, "material").as_asset())) {
+        const eng::Shader* shader = mat->shader();
+        line += fmt::format(" mat={} shader={} queue={} tex=", mat->name.empty() ? RemasterAssetName(*mat) : mat->name,
+                            shader ? shader->name() : mat->shader_name, mat->render_queue());
+        if (const eng::Texture* tex = mat->main_texture())
+            line += fmt::format("{} {}x{}", tex->name, tex->width(), tex->height());
+        else
+            line += "none";
+    }
+    for (const eng::Object* p = &o; p; p = p->parent()) {
+        const eng::ui::Panel* panel = p->get<eng::ui::Panel>();
+        if (!panel) continue;
+        line += fmt::format(" | panel {} alpha={} clip={} depthPass={}", p->name(), R::Text(R::Get(panel, "alpha")),
+                            R::Text(R::Get(panel, "clipping")), R::Text(R::Get(panel, "depthPass")));
+    }
+    return line;
+}
+
 }  // namespace
+
+void QuellstarRemaster::Boot() {
+    eng::Engine& engine = eng::Engine::current();
+    eng::Quality& quality = eng::platform().quality;
+    if (quality.level() == 0 && quality.count() > 1) quality.set_level(std::min(quality.count() - 1, 2), true);
+    quality.set_anti_aliasing(4);
+    quality.set_anisotropic_filtering(eng::AnisotropicFiltering::ForceEnable);
+    quality.set_anisotropic_limits(16, 16);
+    quality.set_master_texture_limit(0);
+    eng::ScreenExt::set_full_screen(true);
+
+    eng::World& world = engine.world();
+    eng::Object* fixes = world.create_object(std::string(ObjectName));
+    world.mark_persistent(fixes);
+    for (auto add : kFixRows) add(*fixes);
+
+    eng::Object* backdrop = world.create_object(std::string(BackdropName));
+    world.mark_persistent(backdrop);
+    auto* cam = backdrop->add<eng::Camera>();
+    cam->clear_flags = eng::CameraClear::SolidColor;
+    cam->background = eng::Color{0, 0, 0, 1};
+    cam->culling_mask = 0;
+    cam->depth = -100;
+    cam->orthographic = true;
+    cam->viewport = eng::Rect{0, 0, 1, 1};
+    cam->allow_msaa = false;
+    cam->allow_hdr = false;
+}
+
+void QuellstarRemaster::on_update() {
+    eng::Engine& engine = eng::Engine::current();
+    const float now = engine.clock().unscaled_time();
+    const std::string& scene = engine.world().active_scene();
+    // The first frame counts as a change, whatever the scene is called.
+    if (scene != diagScene || !sawScene_) {
+        sawScene_ = true;
+        diagScene = scene;
+        diagAt1 = now + kFirstPassDelay;
+        diagAt2 = now + kSecondPassDelay;
+    }
+    if (diagAt1 > 0 && now >= diagAt1) {
+        diagAt1 = -1;
+        Diagnose(1);
+    }
+    if (diagAt2 > 0 && now >= diagAt2) {
+        diagAt2 = -1;
+        Diagnose(2);
+    }
+    if (now >= nextDialog) {
+        nextDialog = now + kDialogInterval;
+        FixDialogs();
+    }
+    if (now >= next) {
+        next = now + kCameraInterval;
+        AddLookToWorldCameras();
+    }
+}
+
+void QuellstarRemaster::FixDialogs() {
+    const eng::World& world = eng::Engine::current().world();
+    const float now = eng::Engine::current().clock().unscaled_time();
+    eng::Object* ok = world.find(OkDialog);
+    eng::Object* chain = world.find(ChainDialog);
+    if (!ok)
+        okSince = -1;
+    else if (okSince < 0)
+        okSince = now;
+    if (!chain)
+        chainSince = -1;
+    else if (chainSince < 0)
+        chainSince = now;
+    if (!ok || !chain) return;
+    // The one that appeared first goes; a tie keeps the plain dialog.
+    if (chainSince < okSince || std::abs(chainSince - okSince) < kDialogTie) {
+        chain->set_active(false);
+        chainSince = -1;
+    } else {
+        ok->set_active(false);
+        okSince = -1;
+    }
+}
+
+void QuellstarRemaster::AddLookToWorldCameras() {
+    eng::Camera::all_enabled(cameras_);
+    for (eng::Camera* cam : cameras_) {
+        if (cam->target || cam->culling_mask == 0 || cam->orthographic) continue;
+        if (cam->clear_flags == eng::CameraClear::Depth || cam->clear_flags == eng::CameraClear::Nothing) continue;
+        if (cam->object().get<QuellstarVignette>()) continue;
+        cam->object().add<QuellstarVignette>();
+    }
+}
+
+void QuellstarRemaster::Diagnose(int pass) {
+    eng::Engine& engine = eng::Engine::current();
+    const eng::Platform& platform = eng::platform();
+    const eng::GraphicsFacts& gfx = platform.device.graphics();
+    eng::Log::info(fmt::format("[QS-DIAG-GFX] pass={} scene={} api={} {} screen={}x{} safe={} AA={}", pass, diagScene,
+                               gfx.api, gfx.api_version, engine.input().screen_width(), engine.input().screen_height(),
+                               Text(eng::ScreenExt::safe_area()), platform.quality.anti_aliasing()));
+
+    std::string shaders = "[QS-DIAG-SHADERS] ";
+    for (const char* name : kProbedShaders) {
+        const eng::Shader* s = eng::Shader::find(name);
+        shaders += fmt::format("{}={} | ", name, !s ? "MISSING" : s->is_supported() ? "ok" : "UNSUPPORTED");
+    }
+    eng::Log::info(shaders);
+
+    int lines = 0;
+    for (eng::Component* c : engine.world().components_in_order(false)) {
+        const auto* sprite = dynamic_cast<const eng::ui::Sprite*>(c);
+        if (!sprite) continue;
+        const std::string path = PathOf(sprite->object());
+        if (std::none_of(std::begin(kProbedPaths), std::end(kProbedPaths),
+                         [&](std::string_view p) { return path.find(p) != std::string::npos; }))
+            continue;
+        if (lines == kSpriteLinesPerPass) break;
+        ++lines;
+        eng::Log::info(RemasterSpriteLine(*sprite));
+    }
+}
 
 eng::Value QuellstarRemaster::Get(const eng::Component* o, std::string_view name) {
     if (!o || o->destroying() || o->object().destroying()) return {};

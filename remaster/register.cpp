@@ -1,10 +1,25 @@
 #include "remaster/register.hpp"
 
 #include "engine/types/types.hpp"
+#include "engine/world/startup_hooks.hpp"
 #include "remaster/add_component_action.hpp"
+#include "remaster/quellstar_intro_movie.hpp"
+#include "remaster/quellstar_legacy_lightmaps.hpp"
+#include "remaster/quellstar_movie_fix.hpp"
+#include "remaster/quellstar_remaster.hpp"
+#include "remaster/quellstar_vignette.hpp"
 
 namespace qs {
 
-void register_remaster_types() { eng::register_type<AddComponent>("remaster.AddComponent"); }
+void register_remaster_types() {
+    eng::register_type<AddComponent>("remaster.AddComponent");
+    eng::register_type<QuellstarRemaster>("remaster.QuellstarRemaster");
+    eng::register_type<QuellstarIntroMovie>("remaster.QuellstarIntroMovie");
+    eng::register_type<QuellstarVignette>("remaster.QuellstarVignette");
+    eng::register_type<QuellstarLegacyLightmaps>("remaster.QuellstarLegacyLightmaps");
+    // The layer has no caller: the engine starts it around the first scene load.
+    eng::register_startup_hook(eng::StartupPhase::BeforeFirstScene, &QuellstarMovieFix::Reset);
+    eng::register_startup_hook(eng::StartupPhase::AfterFirstScene, &QuellstarRemaster::Boot);
+}
 
 }  // namespace qs

@@ -1,8 +1,10 @@
 #pragma once
 // Component types the remaster tests add by name and read members of.
 #include <stdexcept>
+#include <string>
 
 #include "engine/types/types.hpp"
+#include "engine/ui/widgets.hpp"
 
 namespace remaster_test {
 
@@ -32,12 +34,27 @@ public:
     }
 };
 
+// A sprite whose toolkit members throw when read.
+class UnreadableSprite : public eng::ui::Sprite {
+public:
+    static void describe(eng::TypeBuilder<UnreadableSprite>& b) {
+        b.base<eng::ui::Sprite>()
+            .property(
+                "spriteName", [](const UnreadableSprite&) -> std::string { throw std::runtime_error("unreadable"); },
+                [](UnreadableSprite&, std::string) {})
+            .property(
+                "color", [](const UnreadableSprite&) -> eng::Color { throw std::runtime_error("unreadable"); },
+                [](UnreadableSprite&, eng::Color) {});
+    }
+};
+
 // After the game's types, as a later folder's would be.
 inline void RegisterRemasterTestTypes() {
     eng::register_type<QsTestProbe>("remaster_test.QsTestProbe");
     eng::register_type<SharedNameFirst>("remaster_test_a.SharedName");
     eng::register_type<SharedNameSecond>("remaster_test_b.SharedName");
     eng::register_type<MemberProbe>("remaster_test.MemberProbe");
+    eng::register_type<UnreadableSprite>("remaster_test.UnreadableSprite");
 }
 
 }  // namespace remaster_test
