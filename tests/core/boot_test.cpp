@@ -98,7 +98,8 @@ TEST(MovieTest, NoneLogsOnlyTheCallLine) {
     s.movie->PlayMovie();
     s.sim->steps(20);
     int lines = 0;
-    for (const auto& r : s.sim->log()) lines += r.text.starts_with("[QS-MV]");
+    // The movie's own lines: the remaster's movie fix logs under the same tag at start-up.
+    for (const auto& r : s.sim->log()) lines += r.text.starts_with("[QS-MV] PlayMovie");
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(s.sim->logged("[QS-MV] PlayMovie called file=None played=False"));
     EXPECT_TRUE(s.sim->fakes().movie.plays().empty());

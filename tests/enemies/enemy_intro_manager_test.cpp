@@ -281,8 +281,9 @@ TEST(EnemyIntroManager, TheSavedTextReadsAsAKeyAndValueList) {
 TEST(EnemyIntroManager, NothingStoredIsAnsweredByAnEmptySaveAtStart) {
     IntroArena a;
     EXPECT_EQ(a.Stored(), "Version|1|Timestamp|01/01/2026 12:00:00");
-    // Its own first save, and the tutorial manager's, which the level manager brings at start.
-    EXPECT_EQ(a.sim().prefs().save_count(), 2);
+    // Its own first save, the tutorial manager's, which the level manager brings at start, and
+    // the remaster's movie fix, once per install before the first scene.
+    EXPECT_EQ(a.sim().prefs().save_count(), 3);
 }
 
 TEST(EnemyIntroManager, TheSetIsSavedOnPauseOnQuitAndByClear) {

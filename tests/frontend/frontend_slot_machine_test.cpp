@@ -451,6 +451,8 @@ TEST(FrontendSlotMachine, AWholeSpinAllocatesNothingAfterItsFirstFrame) {
     // A first spin warms the routine frames and the event texts.
     s.SpinToEnd();
     ASSERT_TRUE(s.sim.step_until([&] { return s.screen->CanBeUsed(); }, 2000));
+    // The remaster's two diagnostic passes of the scene, which write their dumps, come first.
+    ASSERT_TRUE(s.sim.step_until([&] { return s.sim.logged("[QS-DIAG-GFX] pass=2"); }, 15 * 64));
     const size_t objects = s.sim.world().object_count();
     // What the graph does with the events is the scene's affair, not the spin's.
     s.fsm->set_enabled(false);

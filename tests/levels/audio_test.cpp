@@ -67,6 +67,9 @@ std::unique_ptr<eng::Sim> AudioSim(const AudioSetup& setup = {}) {
         o.files[std::string("scenes/") + scene + ".json"] = R"({"roots": []})";
     auto sim = std::make_unique<eng::Sim>(std::move(o));
     sim->start();
+    // The remaster's boot raises a lowest level; the device's own choice comes after it, as the
+    // boot scene's quality chooser makes it.
+    if (setup.quality >= 0) sim->platform().quality.set_level(setup.quality);
     EXPECT_NE(AudioManager::Instance(), nullptr);
     sim->step(kAudioFrame);
     return sim;

@@ -122,8 +122,10 @@ TEST(ShippedDojo, ThePageOpensAndItsAttackButtonTrainsALevelThroughItsParts) {
     EXPECT_EQ(profile->currentCoins, 5000 - 500 - 800 - 1500);
 
     // The page's labels and bars poll the mediator every frame; with nothing changed that costs
-    // no heap allocation.
+    // no heap allocation. The remaster's two diagnostic passes of the scene, which write their
+    // dumps, come first.
     sim.steps(200);
+    ASSERT_TRUE(sim.step_until([&] { return sim.logged("[QS-DIAG-GFX] pass=2 scene=MainMenu"); }, 15 * 64));
     size_t allocations = 0;
     {
         eng::AllocationCounter counter;
