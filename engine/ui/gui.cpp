@@ -22,12 +22,15 @@ GuiState& state() { return engine_local<GuiState>(); }
 
 }  // namespace
 
-void Gui::label(Rect rect, std::string_view text) {
+void Gui::label(Rect rect, std::string_view text) { label(rect, text, label_style()); }
+
+void Gui::label(Rect rect, std::string_view text, const GuiStyle& style) {
     GuiState& s = state();
     GuiCall c;
     c.kind = GuiCall::Kind::Label;
     c.rect = rect;
     c.text = std::string(text);
+    c.style = style;
     c.color = s.color;
     c.depth = s.depth;
     c.caller = s.caller;
