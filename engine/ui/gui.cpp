@@ -74,7 +74,10 @@ void gui_pass(World& world) {
         auto* g = static_cast<GuiBehaviour*>(c);
         if (g && g->ticking() && !g->destroying()) s.order.emplace_back(g->gui_depth, g->ref());
     }
-    std::stable_sort(s.order.begin(), s.order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // An insertion sort by depth keeps creation order within a depth, as a stable sort would, and
+    // unlike std::stable_sort it takes no buffer from the heap every pass.
+    for (size_t i = 1; i < s.order.size(); ++i)
+        for (size_t j = i; j > 0 && s.order[j].first < s.order[j - 1].first; --j) std::swap(s.order[j], s.order[j - 1]);
     // Held by Ref: an earlier on_gui may destroy a later behaviour.
     for (size_t i = 0; i < s.order.size(); ++i) {
         auto* g = static_cast<GuiBehaviour*>(s.order[i].second.get());
