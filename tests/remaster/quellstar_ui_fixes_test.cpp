@@ -217,14 +217,16 @@ struct Hud {
     eng::Camera* camera = nullptr;
 };
 
+// `width` in world units: a sprite 100 wide, scaled down.
 eng::ui::Sprite* BarPiece(eng::Sim& sim, eng::Object* parent, const char* name, const char* spriteName, eng::Vec3 pos,
-                          int width = 1) {
+                          float width = 1) {
     eng::Object* o = Child(sim, name, parent, pos);
     o->set_layer(remaster_fix_test::kUiLayer);
+    o->set_local_scale({width / 100, 0.01f, 1});
     auto* sprite = o->add<eng::ui::Sprite>();
     sprite->set_sprite_name(spriteName);
-    sprite->set_width(width);
-    sprite->set_height(1);
+    sprite->set_width(100);
+    sprite->set_height(100);
     return sprite;
 }
 
@@ -245,7 +247,7 @@ Hud BuildHud(eng::Sim& sim, bool withCamera = true) {
     return hud;
 }
 
-void FourPieces(eng::Sim& sim, eng::Object* bars, float spread = 0.5f, int width = 1) {
+void FourPieces(eng::Sim& sim, eng::Object* bars, float spread = 0.5f, float width = 1) {
     BarPiece(sim, bars, "gui_InGameTopBarLoz_L", "gui_InGameTopBarLoz_L", {-spread, 0.9f, 0}, width);
     BarPiece(sim, bars, "gui_InGameTopBarLoz_R", "gui_InGameTopBarLoz_R", {spread, 0.9f, 0}, width);
     BarPiece(sim, bars, "gui_InGameLowBarLoz_L", "gui_InGameLowBarLoz_L", {-spread, -0.9f, 0}, width);
@@ -310,17 +312,14 @@ TEST(QuellstarUiFixesTest, BarCasesOfWidthEdgesAndLimits) {
          4},
         {"a piece too narrow to count, alone in its strip",
          [](eng::Sim& s, eng::Object* b) {
-             // Width 1 scaled down to 0.005 world units.
-             BarPiece(s, b, "Thin", "gui_InGameTopBarLoz_M", {0, 0.9f, 0})->object().set_local_scale({0.005f, 1, 1});
+             BarPiece(s, b, "Thin", "gui_InGameTopBarLoz_M", {0, 0.9f, 0}, 0.005f);
          },
          {},
          0,
          1},
         {"of two left edges 0.0005 apart the wider piece is the leftmost",
          [](eng::Sim& s, eng::Object* b) {
-             BarPiece(s, b, "Narrow", "gui_InGameTopBarLoz_L", {-1.0f + 0.25f, 0.9f, 0})
-                 ->object()
-                 .set_local_scale({0.5f, 1, 1});
+             BarPiece(s, b, "Narrow", "gui_InGameTopBarLoz_L", {-1.0f + 0.25f, 0.9f, 0}, 0.5f);
              BarPiece(s, b, "Wide", "gui_InGameTopBarLoz_L", {-1.0005f + 0.5f, 0.9f, 0});
          },
          // From the wide piece's left edge (-1.0005): -1.5005 and -2.5005; on the right, from the
@@ -330,7 +329,7 @@ TEST(QuellstarUiFixesTest, BarCasesOfWidthEdgesAndLimits) {
          2},
         {"pieces so narrow the fill stops at eight a side",
          [](eng::Sim& s, eng::Object* b) {
-             BarPiece(s, b, "Mid", "gui_InGameTopBarLoz_M", {0, 0.9f, 0})->object().set_local_scale({0.1f, 1, 1});
+             BarPiece(s, b, "Mid", "gui_InGameTopBarLoz_M", {0, 0.9f, 0}, 0.1f);
          },
          {-0.8f, -0.7f, -0.6f, -0.5f, -0.4f, -0.3f, -0.2f, -0.1f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f},
          16,
