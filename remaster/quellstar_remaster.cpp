@@ -18,7 +18,12 @@
 #include "engine/world/engine.hpp"
 #include "engine/world/world.hpp"
 #include "fmt/format.h"
+#include "remaster/quellstar_fist_labels.hpp"
+#include "remaster/quellstar_fist_order.hpp"
 #include "remaster/quellstar_intro_movie.hpp"
+#include "remaster/quellstar_level_up_fix.hpp"
+#include "remaster/quellstar_splash_text.hpp"
+#include "remaster/quellstar_ui_fixes.hpp"
 #include "remaster/quellstar_vignette.hpp"
 
 namespace qs {
@@ -56,8 +61,13 @@ eng::Component* AddFix(eng::Object& o) {
     return o.add<T>();
 }
 constexpr eng::Component* (*kFixRows[])(eng::Object&) = {
-    AddFix<QuellstarRemaster>,
-    AddFix<QuellstarIntroMovie>,
+    AddFix<QuellstarRemaster>,    // 1
+    AddFix<QuellstarUiFixes>,     // 3
+    AddFix<QuellstarFistLabels>,  // 5
+    AddFix<QuellstarSplashText>,  // 6
+    AddFix<QuellstarLevelUpFix>,  // 8
+    AddFix<QuellstarFistOrder>,   // 10
+    AddFix<QuellstarIntroMovie>,  // 11
 };
 
 constexpr float kFirstPassDelay = 5;

@@ -3,10 +3,15 @@
 #include "engine/types/types.hpp"
 #include "engine/world/startup_hooks.hpp"
 #include "remaster/add_component_action.hpp"
+#include "remaster/quellstar_fist_labels.hpp"
+#include "remaster/quellstar_fist_order.hpp"
 #include "remaster/quellstar_intro_movie.hpp"
 #include "remaster/quellstar_legacy_lightmaps.hpp"
+#include "remaster/quellstar_level_up_fix.hpp"
 #include "remaster/quellstar_movie_fix.hpp"
 #include "remaster/quellstar_remaster.hpp"
+#include "remaster/quellstar_splash_text.hpp"
+#include "remaster/quellstar_ui_fixes.hpp"
 #include "remaster/quellstar_vignette.hpp"
 
 namespace qs {
@@ -20,6 +25,11 @@ void register_remaster_types() {
     // The layer has no caller: the engine starts it around the first scene load.
     eng::register_startup_hook(eng::StartupPhase::BeforeFirstScene, &QuellstarMovieFix::Reset);
     eng::register_startup_hook(eng::StartupPhase::AfterFirstScene, &QuellstarRemaster::Boot);
+    eng::register_type<QuellstarUiFixes>("remaster.QuellstarUiFixes");
+    eng::register_type<QuellstarFistLabels>("remaster.QuellstarFistLabels");
+    eng::register_type<QuellstarSplashText>("remaster.QuellstarSplashText");
+    eng::register_type<QuellstarLevelUpFix>("remaster.QuellstarLevelUpFix");
+    eng::register_type<QuellstarFistOrder>("remaster.QuellstarFistOrder");
 }
 
 }  // namespace qs

@@ -103,6 +103,9 @@ public:
     bool set_triangles(std::vector<uint32_t> indices, int submesh);
 
     const Bounds& bounds() const { return bounds_; }
+    // Bounds as given, for a mesh whose extent should not follow its vertices (a flat quad that
+    // still needs depth, say); the next recalculate_bounds or setter that recalculates replaces them.
+    void set_bounds(const Bounds& b) { bounds_ = b; }
     void recalculate_bounds();
 
     // Replaces this mesh's geometry by the entries' (those without a mesh add nothing): positions

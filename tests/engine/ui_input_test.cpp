@@ -4,6 +4,7 @@
 #include "engine/content/make_asset.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/button_feedback.hpp"
 #include "engine/ui/button_message.hpp"
@@ -318,6 +319,20 @@ TEST_F(UiInputTest, GuiPassRecordsLabelsByDepthForTheFrame) {
     sim.step();
     EXPECT_FALSE(Gui::shows("early"));
     EXPECT_TRUE(Gui::shows("late"));
+
+    // Equal depths keep creation order, and once its lists have grown a pass takes nothing from
+    // the heap (a stable sort's buffer would be one allocation a frame).
+    auto* later = sim.world().create_object("C")->add<Hud>();
+    later->text = "later";
+    later->gui_depth = 2;
+    early->set_enabled(true);
+    sim.step();
+    ASSERT_EQ(Gui::calls().size(), 3u);
+    EXPECT_EQ(Gui::calls()[1].text, "late");
+    EXPECT_EQ(Gui::calls()[2].text, "later");
+    AllocationCounter counter;
+    sim.steps(8);
+    EXPECT_EQ(counter.count(), 0u);
 }
 
 TEST_F(UiInputTest, UiSoundPlaysOnTheListener) {
