@@ -24,6 +24,7 @@ size_t Count(const eng::Sim& sim, const std::string& text) {
 std::unique_ptr<eng::Sim> MakeSim() {
     register_game_types();
     eng::SimOptions options;
+    options.files["project.json"] = R"({"first_scene":"MainMenu","layers":["Default"]})";
     for (const char* scene : {"Lighthouse_Floor1", "MainMenu"})
         options.files[std::string("scenes/") + scene + ".json"] = R"({"roots":[]})";
     return std::make_unique<eng::Sim>(options);
@@ -42,8 +43,11 @@ TEST(QuellstarBundleProbe, ReportsPast6And20SecondsOfEachScene) {
     auto sim = MakeSim();
     sim->load_scene_now("Lighthouse_Floor1");
     Manager<qs::CustomWeaponManager>(*sim, false);
-    sim->world().create_object("QuellstarRemaster")->add<qs::QuellstarBundleProbe>();
-    sim->steps(6 * 64);
+    eng::Object* host = sim->world().create_object("QuellstarRemaster");
+    sim->world().mark_persistent(host);  // as the boot makes it
+    host->add<qs::QuellstarBundleProbe>();
+    // The probe's clock starts at its first frame.
+    sim->steps(6 * 64 + 1);
     EXPECT_EQ(Count(*sim, "[QS-AB] "), 0u) << "not at 6 s, only past it";
     sim->step();
     EXPECT_TRUE(
@@ -132,8 +136,9 @@ TEST_F(TattooProbeTest, MissingPropertiesAndMaterialsAndTwoBodies) {
     sim->clear_log();
     Body("Viewer", Material("Skin", "Quellstar/TattooSkin"));
     sim->steps(9 * 64 + 1);
-    EXPECT_GE(Count(*sim, "[QS-TT] Player(Clone) mat=null"), 3u) << "the remembered line alternates";
-    EXPECT_GE(Count(*sim, "[QS-TT] Viewer mat=Skin"), 3u);
+    // Three passes: the first repeats the player's last line, then the remembered line alternates.
+    EXPECT_EQ(Count(*sim, "[QS-TT] Player(Clone) mat=null"), 2u);
+    EXPECT_EQ(Count(*sim, "[QS-TT] Viewer mat=Skin"), 3u);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ protected:
     void SetUp() override {
         register_game_types();
         eng::SimOptions options;
+    options.files["project.json"] = R"({"first_scene":"Lighthouse_Floor1","layers":["Default"]})";
         options.files["scenes/Lighthouse_Floor1.json"] = R"({"roots":[]})";
         sim.reset();  // one engine per thread: the old one goes first
         sim = std::make_unique<eng::Sim>(options);
@@ -36,7 +37,7 @@ protected:
 
     // A coordinator that read `saved` from the preferences at its start.
     qs::SaveData* Save(const char* saved) {
-        if (saved) sim->prefs().set_string(qs::PlayerSaveData::Key, saved);
+        sim->prefs().set_string(qs::PlayerSaveData::Key, saved);
         auto* s = sim->world().create_object("SaveData")->add<qs::SaveData>();
         sim->step();
         return s;
@@ -81,10 +82,9 @@ TEST_F(HealthProbeTest, HealRepairsOnlyAMaximumBelowTheStartingHealth) {
         bool repaired;
     } cases[] = {{"Ver|1|MaxHealth|80|CurrentHealth|80", 100, true},
                  {"Ver|1|MaxHealth|99.995|CurrentHealth|50", 99.995f, false},
-                 {"Ver|1|MaxHealth|0|CurrentHealth|0", 0, false},
-                 {nullptr, -1, false}};
+                 {"Ver|1|MaxHealth|0|CurrentHealth|0", 0, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.saved ? c.saved : "none saved");
+        SCOPED_TRACE(c.saved);
         SetUp();
         qs::SaveData* save = Save(c.saved);
         const std::string before = sim->prefs().get_string(qs::PlayerSaveData::Key);

@@ -36,6 +36,7 @@ protected:
     void SetUp() override {
         register_game_types();
         eng::SimOptions options;
+    options.files["project.json"] = R"({"first_scene":"MainMenu","layers":["Default"]})";
         for (const char* scene : {"Lighthouse_Floor1", "Tower_7", "MainMenu"})
             options.files[std::string("scenes/") + scene + ".json"] = R"({"roots":[]})";
         options.files["resources/level_a.json"] =
@@ -64,13 +65,21 @@ protected:
         piece.clipType = AudioManager::MusicClip::GamePlayNormal;
         piece.clipNames = {"level_a", "level_b"};
         m->musicPieces.push_back(piece);
+        // Stands for a connected music player: what the manager hands it is what was asked for.
+        m->playDel = [this](const AudioManager::MusicPiece& p) { asked.push_back(p.clipType); };
         return m;
     }
 
-    void Host() { sim->world().create_object("QuellstarRemaster")->add<QuellstarMusicFix>(); }
+    // Persistent, as the boot makes it.
+    void Host() {
+        eng::Object* host = sim->world().create_object("QuellstarRemaster");
+        sim->world().mark_persistent(host);
+        host->add<QuellstarMusicFix>();
+    }
     void Seconds(double s) { sim->steps(int(s * 64)); }
 
     std::unique_ptr<eng::Sim> sim;
+    std::vector<AudioManager::MusicClip> asked;
 };
 
 TEST_F(MusicFixTest, MusicSourcesAreMadeFlatOnceAndDopplerGoesSilently) {
@@ -100,12 +109,13 @@ TEST_F(MusicFixTest, ASilentLevelGetsItsMusicOnceAt4Seconds) {
     AudioManager* manager = Manager();
     Host();
     Seconds(3.9);
-    EXPECT_EQ(manager->musicPieces[0].currentClipIndex, 0);
+    EXPECT_TRUE(asked.empty());
     Seconds(0.2);
     EXPECT_TRUE(sim->logged("[QS-AUDIO] level music was NOT playing, starting it"));
-    EXPECT_EQ(manager->musicPieces[0].currentClipIndex, 1) << "GamePlayNormal asked for once";
+    EXPECT_EQ(asked, std::vector{AudioManager::MusicClip::GamePlayNormal});
+    EXPECT_EQ(manager->musicPieces[0].currentClipIndex, 1) << "its index moved once";
     Seconds(10);
-    EXPECT_EQ(manager->musicPieces[0].currentClipIndex, 1) << "and not again in this scene";
+    EXPECT_EQ(asked.size(), 1u) << "and not again in this scene";
     EXPECT_EQ(Count(*sim, "NOT playing"), 1u);
 }
 
@@ -126,7 +136,7 @@ TEST_F(MusicFixTest, EnsureAsksOnlyInSilentLevelsAndOncePerScene) {
     Host();
     Seconds(4.2);
     EXPECT_TRUE(sim->logged("[QS-AUDIO] level music already playing"));
-    EXPECT_EQ(manager->musicPieces[0].currentClipIndex, 0);
+    EXPECT_TRUE(asked.empty());
 
     // The panel and the manager are persistent: take them away by hand.
     sim->world().destroy(&panel->object());
@@ -146,16 +156,16 @@ TEST_F(MusicFixTest, EnsureAsksOnlyInSilentLevelsAndOncePerScene) {
 
     sim->load_scene_now("Tower_7");
     Ears();
-    AudioManager* next = Manager();
+    Manager();
     Seconds(4.2);
-    EXPECT_EQ(next->musicPieces[0].currentClipIndex, 1) << "each new scene asks once again";
+    EXPECT_EQ(asked.size(), 1u) << "each new scene asks once again";
 }
 
 TEST_F(MusicFixTest, ReportsAt3And10SecondsDescribeTheAudioState) {
     sim->load_scene_now("Lighthouse_Floor1");
     Panel(0);
     AudioManager* manager = Manager();
-    manager->playDel = [](const AudioManager::MusicPiece&) {};
+    Ears();
     Host();
     Seconds(3.1);
     EXPECT_TRUE(
