@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         register_game_types();
         eng::SimOptions options;
-    options.files["project.json"] = R"({"first_scene":"Lighthouse_Floor1","layers":["Default"]})";
+        options.files["project.json"] = R"({"first_scene":"Lighthouse_Floor1","layers":["Default"]})";
         options.files["scenes/Lighthouse_Floor1.json"] = R"({"roots":[]})";
         sim.reset();  // one engine per thread: the old one goes first
         sim = std::make_unique<eng::Sim>(options);

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         register_game_types();
         eng::SimOptions options;
-    options.files["project.json"] = R"({"first_scene":"RewardScreen","layers":["Default"]})";
+        options.files["project.json"] = R"({"first_scene":"RewardScreen","layers":["Default"]})";
         options.files["scenes/RewardScreen.json"] = R"({"roots":[]})";
         sim.reset();
         sim = std::make_unique<eng::Sim>(options);

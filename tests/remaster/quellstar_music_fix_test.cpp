@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         register_game_types();
         eng::SimOptions options;
-    options.files["project.json"] = R"({"first_scene":"MainMenu","layers":["Default"]})";
+        options.files["project.json"] = R"({"first_scene":"MainMenu","layers":["Default"]})";
         for (const char* scene : {"Lighthouse_Floor1", "Tower_7", "MainMenu"})
             options.files[std::string("scenes/") + scene + ".json"] = R"({"roots":[]})";
         options.files["resources/level_a.json"] =
