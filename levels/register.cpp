@@ -7,6 +7,7 @@
 #include "levels/audio_sequential.hpp"
 #include "levels/barricade.hpp"
 #include "levels/barricade_bridge.hpp"
+#include "levels/camera_control.hpp"
 #include "levels/camera_device_flare_layer.hpp"
 #include "levels/camera_effects.hpp"
 #include "levels/camera_shake_no_rotate.hpp"
@@ -165,6 +166,7 @@ void register_levels_types() {
     eng::register_type<SmartbombCameraPanToEnemyData>("levels.SmartbombCameraPanToEnemyData");
     eng::register_type<SmartbombCameraEffectsTriggerParameters>("levels.SmartbombCameraEffectsTriggerParameters");
     eng::register_type<FollowCameraParameters>("levels.FollowCameraParameters");
+    eng::register_type<CameraControl>("levels.CameraControl");
     eng::register_type<GameplayCameraParameters>("levels.GameplayCameraParameters");
     eng::register_type<CameraTransformBridge>("levels.CameraTransformBridge");
     eng::register_type<CameraSlerper>("levels.CameraSlerper");

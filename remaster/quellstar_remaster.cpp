@@ -18,11 +18,16 @@
 #include "engine/world/engine.hpp"
 #include "engine/world/world.hpp"
 #include "fmt/format.h"
+#include "remaster/quellstar_bundle_probe.hpp"
+#include "remaster/quellstar_enemy_shadows.hpp"
 #include "remaster/quellstar_fist_labels.hpp"
 #include "remaster/quellstar_fist_order.hpp"
+#include "remaster/quellstar_health_probe.hpp"
 #include "remaster/quellstar_intro_movie.hpp"
 #include "remaster/quellstar_level_up_fix.hpp"
+#include "remaster/quellstar_music_fix.hpp"
 #include "remaster/quellstar_splash_text.hpp"
+#include "remaster/quellstar_tattoo_probe.hpp"
 #include "remaster/quellstar_ui_fixes.hpp"
 #include "remaster/quellstar_vignette.hpp"
 
@@ -61,13 +66,18 @@ eng::Component* AddFix(eng::Object& o) {
     return o.add<T>();
 }
 constexpr eng::Component* (*kFixRows[])(eng::Object&) = {
-    AddFix<QuellstarRemaster>,    // 1
-    AddFix<QuellstarUiFixes>,     // 3
-    AddFix<QuellstarFistLabels>,  // 5
-    AddFix<QuellstarSplashText>,  // 6
-    AddFix<QuellstarLevelUpFix>,  // 8
-    AddFix<QuellstarFistOrder>,   // 10
-    AddFix<QuellstarIntroMovie>,  // 11
+    AddFix<QuellstarRemaster>,      // 1
+    AddFix<QuellstarEnemyShadows>,  // 2
+    AddFix<QuellstarUiFixes>,       // 3
+    AddFix<QuellstarMusicFix>,      // 4
+    AddFix<QuellstarFistLabels>,    // 5
+    AddFix<QuellstarSplashText>,    // 6
+    AddFix<QuellstarHealthProbe>,   // 7
+    AddFix<QuellstarLevelUpFix>,    // 8
+    AddFix<QuellstarBundleProbe>,   // 9
+    AddFix<QuellstarFistOrder>,     // 10
+    AddFix<QuellstarIntroMovie>,    // 11
+    AddFix<QuellstarTattooProbe>,   // 12
 };
 
 constexpr float kFirstPassDelay = 5;

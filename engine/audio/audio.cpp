@@ -26,6 +26,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& b) {
         .field("play_on_awake", &AudioSource::play_on_awake)
         .field("spatial_blend", &AudioSource::spatial_blend)
         .field("spread", &AudioSource::spread)
+        .field("doppler_level", &AudioSource::doppler_level)
         .field("rolloff_mode", &AudioSource::rolloff_mode)
         .field("priority", &AudioSource::priority)
         .field("min_distance", &AudioSource::min_distance)

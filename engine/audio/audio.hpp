@@ -38,6 +38,7 @@ public:
     bool play_on_awake = true;
     float spatial_blend = 0;  // 0 flat, 1 fully 3D
     float spread = 0;         // degrees of stereo spread of a 3D source
+    float doppler_level = 1;  // pitch shift from relative motion; 0 for none
     AudioRolloffMode rolloff_mode = AudioRolloffMode::Logarithmic;
     int priority = 128;
     float min_distance = 1;

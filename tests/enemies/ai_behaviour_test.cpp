@@ -13,6 +13,7 @@
 #include "enemies/projectile_launcher.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "tests/enemies/controller_fixture.hpp"
+#include "tests/remaster/remaster_reports.hpp"
 
 namespace controller_test {
 namespace {
@@ -378,6 +379,7 @@ TEST(BehaviourFrame, ASteadyFrameOfSixWaitingEnemiesWithTheirBehavioursAllocates
     a.Step();
     a.HoldTurns();  // waiting enemies: nobody is given a turn
     a.Step(2 * 64);
+    remaster_test::MarkSceneReportsWritten(a.sim->world());
     size_t allocations = 0;
     {
         eng::AllocationCounter counter;

@@ -16,6 +16,7 @@
 #include "frontend/frontend_character_weapon_equipper.hpp"
 #include "frontend/frontend_screenshot.hpp"
 #include "profile/customisation_player.hpp"
+#include "tests/remaster/remaster_reports.hpp"
 
 namespace {
 
@@ -140,6 +141,7 @@ TEST(ShippedCharacterViewer, DragAndSpinOnTheCharacterScreenAllocateNothing) {
     press();
     eng::Object* revolver = viewer->find_child("Revolver");
     const eng::Quat before = revolver->local_rotation();
+    remaster_test::MarkSceneReportsWritten(sim.world());
     size_t allocations = 0;
     {
         eng::AllocationCounter counter;

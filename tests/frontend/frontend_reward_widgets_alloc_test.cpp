@@ -15,6 +15,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/progress_records.hpp"
 #include "tests/levels/progress_fixture.hpp"
+#include "tests/remaster/remaster_reports.hpp"
 
 namespace {
 
@@ -57,6 +58,7 @@ TEST(FrontendRewardWidgetAllocations, LabelsStarCountAndXPBarLeftOpenAllocateNot
     profile->playerXPState->SetXPRaw(130);  // a level gained: the bar wraps while counted
     sim->step();
 
+    remaster_test::MarkSceneReportsWritten(w);
     size_t allocations = 0;
     {
         eng::AllocationCounter counter;

@@ -13,6 +13,7 @@
 #include "hud/hud_updates.hpp"
 #include "levels/level_manager.hpp"
 #include "tests/hud/shipped_floor.hpp"
+#include "tests/remaster/remaster_reports.hpp"
 
 namespace {
 
@@ -31,6 +32,7 @@ TEST(HudAllocations, TheFirstFloorsHudRunsItsFramesWithoutAllocating) {
     sim.steps(64);
     const std::string before = hud->TimeLbl->text();
 
+    remaster_test::MarkSceneReportsWritten(sim.world());
     size_t allocations = 0;
     {
         eng::AllocationCounter counter;

@@ -8,7 +8,14 @@
 #include <vector>
 
 #include "engine/testkit/alloc_counter.hpp"
+#include "engine/world/world.hpp"
+#include "remaster/quellstar_bundle_probe.hpp"
+#include "remaster/quellstar_enemy_shadows.hpp"
+#include "remaster/quellstar_health_probe.hpp"
+#include "remaster/quellstar_music_fix.hpp"
+#include "remaster/quellstar_tattoo_probe.hpp"
 #include "tests/levels/eight_thug_floor.hpp"
+#include "tests/remaster/remaster_reports.hpp"
 
 namespace {
 
@@ -16,6 +23,7 @@ TEST(FloorFrameAllocations, EightThugsRoundAnIdlePlayerAllocateNothingFrameByFra
     eight_thug_floor::EightThugFloor floor({.tapping = false, .holdAttacks = true});
     const std::string error = floor.SetUp();
     ASSERT_EQ(error, "");
+    remaster_test::MarkSceneReportsWritten(floor.sim().world());
     std::vector<int> allocatingFrames;
     size_t allocations = 0;
     int counted = 0;
@@ -36,6 +44,47 @@ TEST(FloorFrameAllocations, EightThugsRoundAnIdlePlayerAllocateNothingFrameByFra
     EXPECT_GE(counted, 290) << "the held turns left too few quiet frames to judge";
     EXPECT_EQ(allocations, 0u) << "allocating frames: " << testing::PrintToString(allocatingFrames);
     EXPECT_EQ(floor.LiveEnemies(), eight_thug_floor::EightThugFloor::kEnemies);
+}
+
+template <class T>
+void EnsureComponent(eng::World& world, eng::Object& host) {
+    if (!world.find_first<T>(true)) host.add<T>();
+}
+
+// The remaster's play fixes and probes, once their shadows are made and both bundle reports
+// are written, add nothing to a steady frame; a frame that writes a line is left out.
+TEST(FloorFrameAllocations, TheRemastersFixesAndProbesAllocateNothingInSteadyPlay) {
+    eight_thug_floor::EightThugFloor floor({.tapping = false, .holdAttacks = true});
+    ASSERT_EQ(floor.SetUp(), "");
+    eng::World& world = floor.sim().world();
+    eng::Object* host = world.create_object("QuellstarRemasterProbes");
+    world.mark_persistent(host);
+    EnsureComponent<qs::QuellstarEnemyShadows>(world, *host);
+    EnsureComponent<qs::QuellstarMusicFix>(world, *host);
+    EnsureComponent<qs::QuellstarHealthProbe>(world, *host);
+    EnsureComponent<qs::QuellstarBundleProbe>(world, *host);
+    EnsureComponent<qs::QuellstarTattooProbe>(world, *host);
+    for (int i = 0; i < 21 * 60; ++i) floor.Frame();
+    ASSERT_EQ(world.find_first<qs::QuellstarBundleProbe>(true)->stage, 2) << "both bundle reports written";
+    ASSERT_EQ(world.find_first<qs::QuellstarEnemyShadows>(true)->entries.size(), size_t(floor.LiveEnemies()));
+
+    std::vector<int> allocatingFrames;
+    int counted = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        floor.ClearEvents();
+        const size_t lines = floor.sim().log().size();
+        size_t made = 0;
+        {
+            eng::AllocationCounter count;
+            floor.Frame();
+            made = count.count();
+        }
+        if (floor.Events() != 0 || floor.sim().log().size() != lines) continue;
+        ++counted;
+        if (made != 0) allocatingFrames.push_back(frame);
+    }
+    EXPECT_GE(counted, 250);
+    EXPECT_TRUE(allocatingFrames.empty()) << "allocating frames: " << testing::PrintToString(allocatingFrames);
 }
 
 }  // namespace

@@ -122,8 +122,10 @@ TEST(RemasterBoot, TheFixObjectAndTheBlackBackdropLiveForTheRun) {
     for (const eng::Component* c : fixes->components())
         if (c->type().qualified.starts_with("remaster.")) rows.push_back(c->type().name);
     // The table's rows, in its order.
-    EXPECT_THAT(rows, ElementsAre("QuellstarRemaster", "QuellstarUiFixes", "QuellstarFistLabels", "QuellstarSplashText",
-                                  "QuellstarLevelUpFix", "QuellstarFistOrder", "QuellstarIntroMovie"));
+    EXPECT_THAT(
+        rows, ElementsAre("QuellstarRemaster", "QuellstarEnemyShadows", "QuellstarUiFixes", "QuellstarMusicFix",
+                          "QuellstarFistLabels", "QuellstarSplashText", "QuellstarHealthProbe", "QuellstarLevelUpFix",
+                          "QuellstarBundleProbe", "QuellstarFistOrder", "QuellstarIntroMovie", "QuellstarTattooProbe"));
 
     eng::Object* backdrop = sim->world().find("QuellstarBackdrop");
     ASSERT_NE(backdrop, nullptr);

@@ -1,0 +1,30 @@
+#pragma once
+// What the two label probes share: a label's text as they compare it, vectors at a fixed number
+// of decimals, and the walk over an object and the active objects below it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/world/world.hpp"
+
+namespace eng::ui {
+class Label;
+}
+
+namespace qs::remaster_dump {
+
+// The label's "text" member, trimmed.
+std::string TrimmedText(const eng::ui::Label& label);
+// Trimmed and in capitals, language-neutrally.
+std::string UpperText(const eng::ui::Label& label);
+// "(x, y, z)" with `decimals` decimals.
+std::string VecText(eng::Vec3 v, int decimals);
+// `top`, then the active objects below it depth first, until `visit` returns false.
+void WalkActive(eng::Object& top, const std::function<bool(eng::Object&)>& visit);
+// The text a member gives, or nothing.
+std::string MemberText(const eng::Component* c, std::string_view member);
+// A component's identity that outlives it: its handle, never its address.
+uint64_t KeyOf(const eng::Component& c);
+
+}  // namespace qs::remaster_dump
