@@ -121,8 +121,16 @@ void IGMManager::on_destroy() {
 // ---- Building the events ----------------------------------------------------------------------
 
 void IGMManager::InitialiseEvents() {
-    // The slots point into the events about to be rebuilt.
-    actionAwaitingResponse = actionAwaitingTrigger = mDeferredAction = nullptr;
+    // A slot that points into the events about to be rebuilt would dangle.
+    auto owned = [this](const IGMAction* action) {
+        for (const IGMEvent& event : allEvents)
+            if (event.daAction.get() == action) return true;
+        for (const IGMChainEvent& chain : allChainEvents)
+            if (chain.daAction.get() == action) return true;
+        return false;
+    };
+    for (IGMAction** slot : {&actionAwaitingResponse, &actionAwaitingTrigger, &mDeferredAction})
+        if (*slot && owned(*slot)) *slot = nullptr;
     allEvents.clear();
     allChainEvents.clear();
     for (const EventSrc& src : eventSources) {

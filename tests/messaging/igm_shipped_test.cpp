@@ -83,7 +83,7 @@ TEST(ShippedMessages, WinningTheFirstFloorBringsTheMentorsGift) {
     world.send_message(request, "OnClick");
 
     eng::Object* ok = world.find("UI Root/Panel_IGMTemplate_OK", true);
-    menu.sim.steps(60);  // the button's delay and most of the one-second message delay
+    menu.sim.steps(70);  // the button's 0.2 s and most of the one-second message delay
     EXPECT_FALSE(ok->active_self()) << "not before the message delay";
     ASSERT_TRUE(menu.sim.step_until([&] { return ok->active_self(); }, 200));
     EXPECT_EQ(menu.Text("UI Root/Panel_IGMTemplate_OK/Label_TITLE"), "Mentor");
