@@ -154,6 +154,15 @@ TEST(IGMManagerPanel, TheRecordsChoiceFillsTheMatchingTemplate) {
     EXPECT_TRUE(m.sim->unclaimed_errors().empty());
 }
 
+TEST(IGMManagerPanel, AnActionNotValidToShowShowsNothingButItsEventStaysFired) {
+    MessagingSim m("[" + Record("Sale", "ALWAYS_PASS", "MAINMENU_ENTRY", 1, "DISCOUNT", "GEARS", "CAP") + "]");
+    m.Gear()->discountValid = false;
+    EXPECT_TRUE(m.manager->OnMainMenuEntry());
+    EXPECT_TRUE(m.manager->allEvents[0].daCondition->HasFired());
+    EXPECT_FALSE(m.Shown("Panel_IGMTemplate_OK"));
+    EXPECT_EQ(m.Awaiting(), "");
+}
+
 TEST(IGMManagerPanel, ChildrenMissingFromATemplateAreSkipped) {
     MessagingSim m("[" + Record("Ok", "ALWAYS_PASS", "MAINMENU_ENTRY", 1, "INFORM") + "]");
     m.sim->world().destroy_now(m.Find("Panel_IGMTemplate_OK/Label_TITLE"));
