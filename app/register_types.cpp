@@ -34,8 +34,8 @@ void register_game_types() {
     qs::register_levels_script_commands();
     qs::register_frontend_script_commands();
     qs::register_shops_types();
-    qs::register_messaging_types();
     qs::register_analytics_types();
+    qs::register_messaging_types();
     qs::register_social_types();
     qs::register_store_types();
     qs::register_remaster_types();

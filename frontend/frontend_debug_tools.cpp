@@ -18,7 +18,7 @@
 #include "goals/challenge_mgr.hpp"
 #include "goals/tutorial_manager.hpp"
 #include "levels/level_progression_data.hpp"
-#include "messaging/igm_manager.hpp"
+#include "messaging/legacy/igm_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
 #include "profile/stamina_bridge.hpp"

@@ -2,7 +2,7 @@
 
 #include "engine/types/types.hpp"
 #include "levels/level_manager.hpp"
-#include "messaging/igm_manager.hpp"
+#include "messaging/legacy/igm_manager.hpp"
 
 namespace qs {
 

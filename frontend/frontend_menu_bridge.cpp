@@ -7,7 +7,7 @@
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
 #include "levels/level_manager.hpp"
-#include "messaging/igm_manager.hpp"
+#include "messaging/legacy/igm_manager.hpp"
 #include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 

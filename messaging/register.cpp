@@ -1,10 +1,35 @@
 #include "messaging/register.hpp"
 
 #include "engine/types/types.hpp"
-#include "messaging/igm_manager.hpp"
+#include "messaging/legacy/igm_button.hpp"
+#include "messaging/legacy/igm_condition.hpp"
+#include "messaging/legacy/igm_manager.hpp"
 
 namespace qs {
 
-void register_messaging_types() { eng::register_type<IGMManager>("messaging.IGMManager"); }
+void register_messaging_types() {
+    eng::register_enum<IGMManager::ButtonResponse>("messaging.IGMManager.ButtonResponse",
+                                                   {{"BR_Affirmative", 0}, {"BR_Acknowledge", 1}, {"BR_Negative", 2}});
+    eng::register_enum<IGMManager::MessageBox>("messaging.IGMManager.MessageBox", {{"MB_OK", 0}, {"MB_YESNO", 1}});
+    eng::register_enum<IGMCondition::TriggerPoint>("messaging.IGMCondition.TriggerPoint", {{"FloorComplete", 0},
+                                                                                           {"TowerEntry", 1},
+                                                                                           {"DistrictEntry", 2},
+                                                                                           {"CityEntry", 3},
+                                                                                           {"MainMenuEntry", 4},
+                                                                                           {"GearsMenuEntry", 5},
+                                                                                           {"WeaponsMenuEntry", 6},
+                                                                                           {"DojoMenuEntry", 7},
+                                                                                           {"SuppliesMenuEntry", 8},
+                                                                                           {"ShopExit", 9},
+                                                                                           {"PowerSkillPurchase", 10},
+                                                                                           {"Invalid", 11},
+                                                                                           {"EndlessComplete", 12}});
+    eng::register_enum<IGMPanel::ButtonsType>("messaging.IGMPanel.ButtonsType", {{"YesNoChoice", 0}, {"OnlyOK", 1}});
+    eng::register_type<IGMManager::EventSrc>("messaging.IGMManager.EventSrc");
+    eng::register_type<IGMManager::InGameCharacter>("messaging.IGMManager.InGameCharacter");
+    eng::register_type<IGMManager::PreviewValues>("messaging.IGMManager.PreviewValues");
+    eng::register_type<IGMManager>("messaging.IGMManager");
+    eng::register_type<IGMButton>("messaging.IGMButton");
+}
 
 }  // namespace qs

@@ -16,7 +16,7 @@
 #include "frontend/frontend_gold_failure_panel.hpp"
 #include "frontend/frontend_utils.hpp"
 #include "levels/level_manager.hpp"
-#include "messaging/igm_manager.hpp"
+#include "messaging/legacy/igm_manager.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {

@@ -11,7 +11,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/world/world.hpp"
 #include "frontend/frontend_delay_trigger.hpp"
-#include "messaging/igm_custom_ui_action_conditioner.hpp"
+#include "messaging/legacy/igm_action.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 
 namespace eng {

@@ -10,7 +10,7 @@
 #include "frontend/frontend_reward_widgets.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
-#include "messaging/igm_manager.hpp"
+#include "messaging/legacy/igm_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
 #include "profile/stamina_bridge.hpp"

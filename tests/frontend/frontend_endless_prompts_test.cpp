@@ -6,7 +6,7 @@
 #include "frontend/frontend_endless_analytics.hpp"
 #include "frontend/frontend_exit_level.hpp"
 #include "levels/level_manager.hpp"
-#include "messaging/igm_manager.hpp"
+#include "messaging/legacy/igm_manager.hpp"
 #include "tests/profile/profile_fixture.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/types/types.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_reward_mediator.hpp"
-#include "messaging/igm_manager.hpp"
+#include "messaging/legacy/igm_manager.hpp"
 #include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 
@@ -109,6 +109,15 @@ struct RouterJumpCounter : eng::Behaviour {
 constexpr const char* kJumpButtons[] = {"Button_JumpToFloorComplete",   "Button_JumpToFailure",
                                         "Button_JumpToEndlessComplete", "Button_JumpToCharacter",
                                         "Button_JumpToSupplies",        "Button_JumpToFailureTimeout"};
+
+// A message answer that counts its OK replays.
+struct CountedAnswers : qs::IGMAction {
+    int ok = 0;
+    void CompleteActionOKResponse() override { ++ok; }
+    void CompleteActionYesResponse() override {}
+    void CompleteActionNoResponse() override {}
+    std::string_view GetSaveName() const override { return "CountedAnswers"; }
+};
 
 // A title scene with the router and the level manager, the loading scene, a main menu with the six
 // jump buttons, the in-game messaging and (unless `central` is false) the screens' mediators, and
@@ -213,6 +222,9 @@ TEST(MenuRouter, EachScreenPressesItsButtonAndHandsTheCardWhereItShould) {
         road.bridge->whichSignal = row.screen;
         road.bridge->signalSent = true;
         road.Load("MainMenu");
+        auto* messaging = road.sim->world().find("InGameMessaging")->get<qs::IGMManager>();
+        CountedAnswers deferred;
+        messaging->SetDeferredAction(&deferred, qs::IGMManager::ButtonResponse::BR_Acknowledge);
         road.sim->steps(3);
         for (const char* name : kJumpButtons)
             EXPECT_EQ(road.Presses(name), row.button && std::string_view(name) == row.button ? 1 : 0) << name;
@@ -220,8 +232,8 @@ TEST(MenuRouter, EachScreenPressesItsButtonAndHandsTheCardWhereItShould) {
         ASSERT_NE(mediator, nullptr);
         EXPECT_EQ(mediator->GetReportCard().score, row.handed ? 4242 : qs::FrontendReportCard().score);
         EXPECT_EQ(mediator->RewardDisplayStartedTime > 0, row.stamped);
-        auto* messaging = road.sim->world().find("InGameMessaging")->get<qs::IGMManager>();
-        EXPECT_EQ(messaging->mainMenuActionsCompleted, row.screen == Screen::InGameMessaging ? 1 : 0);
+        EXPECT_EQ(deferred.ok, row.screen == Screen::InGameMessaging ? 1 : 0);
+        messaging->SetDeferredAction(nullptr, qs::IGMManager::ButtonResponse::BR_Acknowledge);
         // Only the screens without a button keep looking, harmlessly.
         const bool none = row.screen == Screen::Standard || row.screen == Screen::Other;
         EXPECT_EQ(road.bridge->transitionOnUpdate, none);

@@ -11,7 +11,7 @@
 #include "core/event_distributor.hpp"
 #include "core/gameplay_event.hpp"
 #include "levels/level_progression_data.hpp"
-#include "messaging/igm_action.hpp"
+#include "messaging/legacy/igm_action.hpp"
 #include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_dojo_widgets.hpp"
 #include "tests/profile/equip_fixture.hpp"

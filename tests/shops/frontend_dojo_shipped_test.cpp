@@ -12,7 +12,7 @@
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/widgets.hpp"
 #include "levels/level_manager.hpp"
-#include "messaging/igm_action.hpp"
+#include "messaging/legacy/igm_action.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_dojo_mediator.hpp"

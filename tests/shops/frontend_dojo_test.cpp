@@ -16,8 +16,8 @@
 #include "engine/ui/widgets.hpp"
 #include "frontend/frontend_failure_panels.hpp"
 #include "frontend/frontend_gold_failure_panel.hpp"
-#include "messaging/igm_action.hpp"
-#include "messaging/igm_manager.hpp"
+#include "messaging/legacy/igm_action.hpp"
+#include "messaging/legacy/igm_manager.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 #include "shops/frontend_dojo_widgets.hpp"
 #include "tests/profile/equip_fixture.hpp"
@@ -252,10 +252,18 @@ TEST_F(Dojo, TheShopInterfaceTakesNoReferencesAndAPromptOpensThePage) {
     EXPECT_FALSE(m.DoesSuppressIGM());
 }
 
+// A message that every attack-training purchase shows: it waits for an answer once shown.
+void AddPowerMessage(qs::IGMManager& igm) {
+    igm.allInGameCharacters.push_back({"mentor"});
+    igm.AddIGMEvent("Power", "ALWAYS_PASS", 1, 0, 0, true, "PURCHASED_POWER", "INFORM", "mentor", "IGM_POWER", "", "",
+                    0, 0, true);
+}
+
 TEST_F(Dojo, TheTutorialPressTopsUpTheCoinsOnlyBeforeAnyAttackTraining) {
     FrontendDojoMediator& m = open();
     eng::Object* igmHost = shop.sim().world().create_object("InGameMessaging");
     auto* igm = igmHost->add<qs::IGMManager>();
+    AddPowerMessage(*igm);
     eng::Object* buttonObject = shop.sim().world().create_object("Button_BuyAttack");
     auto* button = buttonObject->add<qs::FrontendDojoPurchaseButton>();
     auto* tutorial = buttonObject->add<qs::FrontendDojoPurchaseTutorialTrigger>();
@@ -268,7 +276,7 @@ TEST_F(Dojo, TheTutorialPressTopsUpTheCoinsOnlyBeforeAnyAttackTraining) {
     shop.sim().steps(2);
     EXPECT_EQ(shop.profile().currentCoins, 40) << "the purchase the press led to";
     EXPECT_FALSE(button->delay.IsSet());
-    EXPECT_EQ(igm->skillPowerPurchasesSeen, 1);
+    EXPECT_NE(igm->actionAwaitingResponse, nullptr) << "the attack purchase's message";
     EXPECT_FALSE(tutorial->IsActionValid()) << "attack level 1 part 1 now";
 
     shop.sim().world().send_message(buttonObject, "OnClick");
@@ -337,6 +345,7 @@ TEST_F(Dojo, TheBuyButtonPaysGoldOnlyWhereNoCoinPriceIsAndShowsThatCurrencysPane
     goldPanel->object().add<qs::FrontendGoldFailurePanel>();
     eng::Object* igmHost = world.create_object("InGameMessaging");
     auto* igm = igmHost->add<qs::IGMManager>();
+    AddPowerMessage(*igm);
     auto* button = world.create_object("Button_BuyAttack")->add<qs::FrontendDojoPurchaseButton>();
     shop.sim().step();
 
@@ -358,14 +367,14 @@ TEST_F(Dojo, TheBuyButtonPaysGoldOnlyWhereNoCoinPriceIsAndShowsThatCurrencysPane
         shop.profile().currentGold = c.gold;
         const int coinShown = DojoTestEventsSent(coinPanel, "TriggerCoinFailurePanel");
         const int goldShown = DojoTestEventsSent(goldPanel, "TriggerGoldFailurePanel");
-        const int attackSeen = igm->skillPowerPurchasesSeen;
+        igm->actionAwaitingResponse = nullptr;
         button->OnClick();
         shop.sim().steps(2);
         EXPECT_EQ(shop.profile().currentCoins, c.coinsAfter);
         EXPECT_EQ(shop.profile().currentGold, c.goldAfter);
         EXPECT_EQ(DojoTestEventsSent(coinPanel, "TriggerCoinFailurePanel"), coinShown + c.coinPanels);
         EXPECT_EQ(DojoTestEventsSent(goldPanel, "TriggerGoldFailurePanel"), goldShown + c.goldPanels);
-        EXPECT_EQ(igm->skillPowerPurchasesSeen, attackSeen + (c.coinPanels + c.goldPanels == 0 ? 1 : 0));
+        EXPECT_EQ(igm->actionAwaitingResponse != nullptr, c.coinPanels + c.goldPanels == 0);
     }
 }
 

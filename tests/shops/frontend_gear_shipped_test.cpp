@@ -6,7 +6,7 @@
 #include "app/register_types.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "engine/testkit/sim.hpp"
-#include "messaging/igm_action.hpp"
+#include "messaging/legacy/igm_action.hpp"
 #include "shops/frontend_gear_mediator.hpp"
 
 namespace {

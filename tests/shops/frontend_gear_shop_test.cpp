@@ -10,7 +10,7 @@
 #include "core/gameplay_event.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/ui/widgets.hpp"
-#include "messaging/igm_action.hpp"
+#include "messaging/legacy/igm_action.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/utc_now.hpp"
 #include "shops/frontend_gear_widgets.hpp"

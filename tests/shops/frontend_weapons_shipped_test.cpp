@@ -8,7 +8,7 @@
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/tween.hpp"
-#include "messaging/igm_action.hpp"
+#include "messaging/legacy/igm_action.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "catalogue/rows.hpp"
-#include "messaging/igm_action.hpp"
+#include "messaging/legacy/igm_action.hpp"
 #include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
