@@ -195,7 +195,7 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     sim->world().mark_persistent(&bridge->object());
     sim->world().mark_persistent(&provider->object());  // the prompts load the main menu
     auto& sent = qs::AnalyticsSubmitter::Submitted();
-    qs::AnalyticsSubmitter::SessionID() = "s7";
+    qs::AnalyticsSubmitter::SessionID() = 7;
 
     provider->SetAttachmentIndex(0);
     provider->PromptCurrentAttachment();  // the recommended level is not owned: only reported
@@ -203,7 +203,7 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     EXPECT_EQ(sent.back().name, "Recommendation_Item.Pressed");
     EXPECT_EQ(sent.back().attributes,
               (std::vector<std::pair<std::string, std::string>>{
-                  {"SessionID", "s7"}, {"RecommendationItemType", "1"}, {"RecommendationItem", "att_grip"}}));
+                  {"SessionID", "7"}, {"RecommendationItemType", "1"}, {"RecommendationItem", "att_grip"}}));
     EXPECT_EQ(bridge->promptAttachmentTag, "");
 
     Equip("SMG", 1);

@@ -90,21 +90,18 @@ TEST(FrontendRequestIGMButton, WithoutTheMessagingManagerOnlyTheDelayIsReset) {
 TEST(FrontendSendAnalyticsEvent, AClickReportsItsPauseEventAndWhetherItIsTheObjectivesOne) {
     profile_test::ProfileSim ps;
     using Kind = qs::FrontendSendAnalyticsEvent::PauseEventType;
-    auto* quit = ps.sim().world().create_object("Button_Quit")->add<qs::FrontendSendAnalyticsEvent>();
-    quit->PauseEvent = Kind::Quit;
+    auto* pause = ps.sim().world().create_object("Button_Pause")->add<qs::FrontendSendAnalyticsEvent>();
+    pause->PauseEvent = Kind::StartPause;
+    auto* panel = ps.sim().world().create_object("Button_Panel")->add<qs::FrontendSendAnalyticsEvent>();
+    panel->PauseEvent = Kind::StartPause;
+    panel->IsObjectivesEvent = true;
     auto* info = ps.sim().world().create_object("Button_Info")->add<qs::FrontendSendAnalyticsEvent>();
     info->PauseEvent = Kind::ObjInfo2;
-    info->IsObjectivesEvent = true;
     ps.sim().step();
-    qs::AnalyticsSubmitter::PauseEventCalls().clear();
-    ps.sim().world().send_message(&quit->object(), "OnClick");
-    ps.sim().world().send_message(&info->object(), "OnClick");
-    const auto& calls = qs::AnalyticsSubmitter::PauseEventCalls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].type, Kind::Quit);
-    EXPECT_FALSE(calls[0].objectives);
-    EXPECT_EQ(calls[1].type, Kind::ObjInfo2);
-    EXPECT_TRUE(calls[1].objectives);
+    qs::AnalyticsSubmitter::ResetPauseCounters();
+    for (auto* button : {pause, panel, info}) ps.sim().world().send_message(&button->object(), "OnClick");
+    EXPECT_EQ(qs::AnalyticsSubmitter::PauseCount(), 1) << "the objectives panel's pause is not counted";
+    EXPECT_EQ(qs::AnalyticsSubmitter::InfoCount(2), 1);
 }
 
 TEST(FrontendEndlessNotification, ShownToAProfilePastTheOpeningThatNeverReachedAWave) {
@@ -151,7 +148,7 @@ TEST(FrontendEndlessAnalytics, TheNotificationAndTheDistrictReportTheirFirstPres
     profile_test::ProfileSim ps;
     eng::Sim& sim = ps.sim();
     ps.profile().hasCompletedFirstTwentyMinutes = true;
-    qs::AnalyticsSubmitter::SessionID() = "7";
+    qs::AnalyticsSubmitter::SessionID() = 7;
     auto* notification = sim.world().create_object("Notification")->add<qs::FrontendEndlessPromptAnalyticsSubmitter>();
     auto* district = sim.world().create_object("District")->add<qs::FrontendEndlessDistrictAnalyticsSubmitter>();
     sim.step();

@@ -161,7 +161,9 @@ TEST_F(ShippedObjectivePanels, TheIntroPanelFreezesPlayOnItsRowsUntilItsCloseBut
     list[0]->AllowedCombos = {combo};
     list[1]->AcceptTypes = {qs::GameplayEvent::Type::Kill};
     list[1]->AllowedCombos = {combo};  // not a combo objective: no guide all the same
-    qs::AnalyticsSubmitter::PauseEventCalls().clear();
+    // A click left over from an earlier pause; the panel's pause is not counted as one.
+    qs::AnalyticsSubmitter::ResetPauseCounters();
+    qs::AnalyticsSubmitter::TriggerPauseEvent(qs::FrontendSendAnalyticsEvent::PauseEventType::ObjInfo1, true);
     intro->FirePanel(&list, 0, 1, 0);
     sim.step();
 
@@ -183,10 +185,8 @@ TEST_F(ShippedObjectivePanels, TheIntroPanelFreezesPlayOnItsRowsUntilItsCloseBut
     EXPECT_EQ(Child(root, rows + "1/Button_ComboGuide")->get<qs::HUDComboGuide>()->combo, combo);
     EXPECT_FALSE(Shown(root, rows + "2/Button_ComboGuide"));
     EXPECT_FALSE(Shown(root, rows + "3/Button_ComboGuide"));
-    ASSERT_EQ(qs::AnalyticsSubmitter::PauseEventCalls().size(), 1u);
-    EXPECT_EQ(qs::AnalyticsSubmitter::PauseEventCalls()[0].type,
-              qs::FrontendSendAnalyticsEvent::PauseEventType::StartPause);
-    EXPECT_TRUE(qs::AnalyticsSubmitter::PauseEventCalls()[0].objectives);
+    EXPECT_EQ(qs::AnalyticsSubmitter::InfoCount(1), 0) << "the panel's opening starts a pause";
+    EXPECT_EQ(qs::AnalyticsSubmitter::PauseCount(), 0) << "as the objectives panel's";
 
     // The close button waits out its 0.1 s on real time, with play still frozen.
     sim.world().send_message(Child(root, "Panel_IntroObjectives/Button_Close"), "OnClick");
@@ -337,7 +337,7 @@ TEST_F(ShippedScoreScreen, CloseSkipsFirstThenClosesAndTheSkipButtonIsIdleOnceTh
 
 TEST_F(ShippedScoreScreen, InTheTutorialClosingReportsWhetherItWasSkippedAndHowLongItShowed) {
     qs::AnalyticsSubmitter::StartTutorialActive() = true;
-    qs::AnalyticsSubmitter::SessionID() = "session-1";
+    qs::AnalyticsSubmitter::SessionID() = 31;
     Fire(1);
     sim.step();
     Click(root, "Panel_ScoreScreen/Button_Skip");
@@ -349,7 +349,7 @@ TEST_F(ShippedScoreScreen, InTheTutorialClosingReportsWhetherItWasSkippedAndHowL
     ASSERT_EQ(submitted.size(), 1u);
     EXPECT_EQ(submitted[0].name, "Tutorial.Skip_Score_Screen");
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"SessionID", "session-1"}, {"WasSkipped", "True"}, {"TimeViewed", "1"}};
+        {"SessionID", "31"}, {"WasSkipped", "True"}, {"TimeViewed", "1"}};
     EXPECT_EQ(submitted[0].attributes, expected);
 }
 

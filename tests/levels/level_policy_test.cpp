@@ -114,7 +114,7 @@ TEST(CampaignPolicy, InitLevelStartsTheTunedTimerAndReportsTheFloorsStart) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "Floor.Entered_D01_T01");
     const std::vector<std::pair<std::string, std::string>> entered = {
-        {"SessionID", qs::AnalyticsSubmitter::SessionID()},
+        {"SessionID", std::to_string(qs::AnalyticsSubmitter::SessionID())},
         {"FloorNumber", "2"},
         {"CampaignProgress", "D1_T1_F1"},
         {"PlayerDefensePower", ""},

@@ -114,7 +114,7 @@ TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
     qs::EventDistributor::Instance()->RegisterDelegate(
         qs::EventDistributor::OnEventRecieveDel([&](qs::GameplayEventPtr e) { received.push_back(e); }));
     EXPECT_TRUE(qs::LevelManager::Instance()->SetLatestCompletedLevelData(1, 2, 3));
-    AnalyticsSubmitter::SessionID() = "77";
+    AnalyticsSubmitter::SessionID() = 77;
     AnalyticsSubmitter::Submitted().clear();
 
     p.AddCoinEarned(250);

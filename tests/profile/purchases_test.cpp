@@ -284,7 +284,7 @@ TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
     rowF.modeTags = {"Endless"};
     const Perk found = s.perk(rowF);
     const Perk foundTimed = s.perk(xp("FOUND_T", 2.0f, 0, 20));
-    AnalyticsSubmitter::SessionID() = "S42";
+    AnalyticsSubmitter::SessionID() = 42;
     AnalyticsSubmitter::TotalMissionTimeSec() = 100;
     AnalyticsSubmitter::TotalEndlessModeTimeSec() = 7;
 
@@ -305,7 +305,7 @@ TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
     ASSERT_EQ(AnalyticsSubmitter::Submitted().size(), before + 1);
     const qs::RecordedAnalyticsEvent& e = AnalyticsSubmitter::Submitted().back();
     EXPECT_EQ(e.name, "EndlessModeRedeemMysteryItem");
-    const std::vector<std::pair<std::string, std::string>> attributes = {{"sessionId", "S42"},
+    const std::vector<std::pair<std::string, std::string>> attributes = {{"sessionId", "42"},
                                                                          {"itemId", "FOUND_F"},
                                                                          {"district", "2"},
                                                                          {"tower", "3"},

@@ -29,7 +29,7 @@ struct SlotSenderScene {
     qs::SlotMachineAnalyticsSender sender{screen, stats};
 
     SlotSenderScene() {
-        qs::AnalyticsSubmitter::SessionID() = "12";
+        qs::AnalyticsSubmitter::SessionID() = 12;
         stats.LoadDefaultValues();
         stats.attemptsLeft = 4;
         screen.uses = 2;
@@ -93,7 +93,7 @@ TEST(SlotMachineAnalyticsSender, EverySendReadsTheCurrentValues) {
     s.sender.SendOpenAnalyticsEvent();
     s.screen.uses = 0;
     s.stats.attemptsLeft = 9;
-    qs::AnalyticsSubmitter::SessionID() = "13";
+    qs::AnalyticsSubmitter::SessionID() = 13;
     s.sender.SendClosedAnalyticsEvent();
     EXPECT_EQ(s.Last().attributes,
               (Attributes{{"session_id", "13"}, {"slot_consecutive_play", "0"}, {"slot_current_attempts", "9"}}));
