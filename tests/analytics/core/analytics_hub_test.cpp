@@ -192,7 +192,7 @@ TEST(AnalyticsHub, TheSessionHandsTheLevelManagerItsStoredLevelsAndTakesThemBack
         bool tutorial;
         std::string replaysHandedOver;
     };
-    for (const Case& c : {Case{true, "1|0|2|4|"}, Case{false, ""}}) {
+    for (const Case& c : {Case{true, "1, 0, 2, 4"}, Case{false, ""}}) {
         SCOPED_TRACE(c.tutorial);
         {
             eng::Sim sim;
@@ -201,16 +201,16 @@ TEST(AnalyticsHub, TheSessionHandsTheLevelManagerItsStoredLevelsAndTakesThemBack
             sim.prefs().set_int("analytics_lastCompletedFloor", 2);
             sim.prefs().set_int("analytics_latestCompletedDistrict", 1);
             sim.prefs().set_int("analytics_latestCompletedFloor", 3);
-            sim.prefs().set_string("analytics_floorReplayCount", "1|0|2|4|");
+            sim.prefs().set_string("analytics_floorReplayCount", "1, 0, 2, 4");
             sim.prefs().set_int("analytics_startTutorialActive", c.tutorial);
             auto* levels = sim.world().create_object("Levels")->add<qs::LevelManager>();
-            levels->SetReplayFloor("");
             AnalyticsSession session(sim);
             ASSERT_TRUE(levels->LastCompletedLevel());
             EXPECT_EQ(levels->LastCompletedLevel()->DistrictIndex, 1);
             EXPECT_EQ(levels->LastCompletedLevel()->FloorIndex, 2);
             ASSERT_TRUE(levels->LatestCompletedLevel());
             EXPECT_EQ(levels->LatestCompletedLevel()->FloorIndex, 3);
+            EXPECT_EQ(levels->GetReplayFloor(), c.replaysHandedOver) << "only in the tutorial phase";
 
             levels->SetLastCompletedLevelData(1, 0, 1);
             levels->SetLatestCompletedLevelData(1, 0, 4);
@@ -236,7 +236,7 @@ TEST(AnalyticsHub, TheTutorialPhaseEndsAfterTenMinutesOfMissionsPastTheFirstTowe
         AnalyticsSession session(sim);
         ASSERT_TRUE(AnalyticsSubmitter::StartTutorialActive()) << "a fresh store starts in the phase";
         levels->SetLatestCompletedLevelData(0, c.tower, c.floor);
-        levels->SetReplayFloor("0|1|0|3|");
+        levels->SetReplayFloor("0, 1, 0, 3");
         sim.prefs().remove("analytics_floorReplayCount");
         AnalyticsSubmitter::TotalMissionTimeSec() = c.missionSeconds;
         AnalyticsSubmitter::CheckTutorialComplete();
