@@ -10,6 +10,7 @@
 #include "analytics/core/analytics_submitter.hpp"
 #include "combat/combat_health.hpp"
 #include "profile/upgrades.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/enemies/weapon_mode_fixture.hpp"
 
 namespace weapon_mode_test {
@@ -317,6 +318,7 @@ TEST(WeaponMode, AUseWithoutTagsOrWithoutASmartBombStillEndsInFull) {
 
 TEST(WeaponMode, TheTutorialHearsOfEachUseByEnemyType) {
     ModeArena m;
+    qs_analytics_test::AnalyticsSession session(*m.arena.sim);
     qs::EnemyController* grunt = m.Enemy(1);  // BrokenWheel
     qs::EnemyController* barrel = m.Enemy(2, "Barrel");
     qs::EnemyController* gone = m.Enemy(-1);
@@ -324,9 +326,9 @@ TEST(WeaponMode, TheTutorialHearsOfEachUseByEnemyType) {
     grunt->object().get<qs::CombatHealth>()->SetCurrentHealth(10);
     qs::AnalyticsSubmitter::SessionID() = -7;
     qs::AnalyticsSubmitter::EquippedGunSwrveID() = "GUN_PISTOL_1";
-    auto usageEvents = [] {
+    auto usageEvents = [&session] {
         std::vector<qs::RecordedAnalyticsEvent> found;
-        for (const auto& e : qs::AnalyticsSubmitter::Submitted())
+        for (const auto& e : session.Named())
             if (e.name == "Tutorial.Weapon_Usage") found.push_back(e);
         return found;
     };

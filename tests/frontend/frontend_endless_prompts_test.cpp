@@ -7,6 +7,7 @@
 #include "frontend/frontend_exit_level.hpp"
 #include "levels/level_manager.hpp"
 #include "messaging/igm_manager.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/profile_fixture.hpp"
 
 namespace {
@@ -120,6 +121,7 @@ TEST(FrontendEndlessNotification, ShownToAProfilePastTheOpeningThatNeverReachedA
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         profile_test::ProfileSim ps;
+        qs_analytics_test::AnalyticsSession session(ps.sim());
         ps.profile().hasCompletedFirstTwentyMinutes = row.pastOpening;
         if (row.highestWave) ps.profile().SetEndlessHighestLevel(row.highestWave);
         auto* probe = ps.sim().world().create_object("Probe")->add<qs::FrontendEndlessNotification>();
@@ -131,9 +133,9 @@ TEST(FrontendEndlessNotification, ShownToAProfilePastTheOpeningThatNeverReachedA
     }
 }
 
-std::vector<std::string> EndlessEventNames() {
+std::vector<std::string> EndlessEventNames(const qs_analytics_test::AnalyticsSession& session) {
     std::vector<std::string> out;
-    for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    for (const qs::RecordedAnalyticsEvent& e : session.Named())
         if (e.name.rfind("Endless.", 0) == 0) out.push_back(e.name);
     return out;
 }
@@ -147,6 +149,7 @@ std::string AttributeOf(const qs::RecordedAnalyticsEvent& e, std::string_view id
 TEST(FrontendEndlessAnalytics, TheNotificationAndTheDistrictReportTheirFirstPressOnly) {
     profile_test::ProfileSim ps;
     eng::Sim& sim = ps.sim();
+    qs_analytics_test::AnalyticsSession session(sim);
     ps.profile().hasCompletedFirstTwentyMinutes = true;
     qs::AnalyticsSubmitter::SessionID() = 7;
     auto* notification = sim.world().create_object("Notification")->add<qs::FrontendEndlessPromptAnalyticsSubmitter>();
@@ -156,8 +159,8 @@ TEST(FrontendEndlessAnalytics, TheNotificationAndTheDistrictReportTheirFirstPres
     qs::AnalyticsSubmitter::TotalPlayTimeSec() = 100;
     sim.world().send_message(&notification->object(), "OnClick");
     EXPECT_FLOAT_EQ(qs::AnalyticsSubmitter::EndlessNotificationPressed(), 100);
-    ASSERT_EQ(EndlessEventNames(), std::vector<std::string>{"Endless.NotificationPressed"});
-    const qs::RecordedAnalyticsEvent& pressed = qs::AnalyticsSubmitter::Submitted().back();
+    ASSERT_EQ(EndlessEventNames(session), std::vector<std::string>{"Endless.NotificationPressed"});
+    const qs::RecordedAnalyticsEvent pressed = session.Named().back();
     ASSERT_EQ(pressed.attributes.size(), 4u);
     EXPECT_EQ(pressed.attributes[0], (std::pair<std::string, std::string>{"session_id", "7"}));
     EXPECT_EQ(pressed.attributes[1].first, "cumulative_game_time");
@@ -168,19 +171,20 @@ TEST(FrontendEndlessAnalytics, TheNotificationAndTheDistrictReportTheirFirstPres
     qs::AnalyticsSubmitter::TotalPlayTimeSec() = 180;
     sim.world().send_message(&notification->object(), "OnClick");
     EXPECT_FLOAT_EQ(qs::AnalyticsSubmitter::EndlessNotificationPressed(), 100);
-    EXPECT_EQ(EndlessEventNames().size(), 1u) << "a second notification press";
+    EXPECT_EQ(EndlessEventNames(session).size(), 1u) << "a second notification press";
 
     qs::AnalyticsSubmitter::TotalPlayTimeSec() = 250;
     sim.world().send_message(&district->object(), "OnClick");
     EXPECT_FLOAT_EQ(qs::AnalyticsSubmitter::EndlessDistrictPressed(), 250);
-    ASSERT_EQ(EndlessEventNames(), (std::vector<std::string>{"Endless.NotificationPressed", "Endless.DistrictPressed",
-                                                             "Endless.NotificationAndDistrictDifference"}));
-    const qs::RecordedAnalyticsEvent& difference = qs::AnalyticsSubmitter::Submitted().back();
+    ASSERT_EQ(EndlessEventNames(session),
+              (std::vector<std::string>{"Endless.NotificationPressed", "Endless.DistrictPressed",
+                                        "Endless.NotificationAndDistrictDifference"}));
+    const qs::RecordedAnalyticsEvent difference = session.Named().back();
     ASSERT_EQ(difference.attributes.size(), 2u);
     EXPECT_EQ(AttributeOf(difference, "endless_time_between_notification_and_district"), "150");
 
     sim.world().send_message(&district->object(), "OnClick");
-    EXPECT_EQ(EndlessEventNames().size(), 3u) << "a second district press";
+    EXPECT_EQ(EndlessEventNames(session).size(), 3u) << "a second district press";
 }
 
 TEST(FrontendEndlessAnalytics, TheDistrictCountsOnlyForAPlayerYetToFindEndlessMode) {
@@ -199,6 +203,7 @@ TEST(FrontendEndlessAnalytics, TheDistrictCountsOnlyForAPlayerYetToFindEndlessMo
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         profile_test::ProfileSim ps;
+        qs_analytics_test::AnalyticsSession session(ps.sim());
         ps.profile().hasCompletedFirstTwentyMinutes = row.pastOpening;
         if (row.highestWave) ps.profile().SetEndlessHighestLevel(row.highestWave);
         if (!row.profile) ps.profile().object().set_active(false);
@@ -207,14 +212,13 @@ TEST(FrontendEndlessAnalytics, TheDistrictCountsOnlyForAPlayerYetToFindEndlessMo
         qs::AnalyticsSubmitter::TotalPlayTimeSec() = 250;
         district->OnClick();
         if (!row.difference) {
-            EXPECT_TRUE(EndlessEventNames().empty());
+            EXPECT_TRUE(EndlessEventNames(session).empty());
             EXPECT_EQ(qs::AnalyticsSubmitter::EndlessDistrictPressed(), 0.0f);
             continue;
         }
-        ASSERT_EQ(EndlessEventNames().size(), 2u);
-        EXPECT_EQ(
-            AttributeOf(qs::AnalyticsSubmitter::Submitted().back(), "endless_time_between_notification_and_district"),
-            row.difference);
+        ASSERT_EQ(EndlessEventNames(session).size(), 2u);
+        EXPECT_EQ(AttributeOf(session.Named().back(), "endless_time_between_notification_and_district"),
+                  row.difference);
     }
 }
 

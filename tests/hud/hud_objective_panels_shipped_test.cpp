@@ -29,6 +29,7 @@
 #include "hud/hud_trigger_tween.hpp"
 #include "levels/level_manager.hpp"
 #include "shipped_floor.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace {
 
@@ -207,6 +208,8 @@ TEST_F(ShippedObjectivePanels, TheIntroPanelFreezesPlayOnItsRowsUntilItsCloseBut
 struct ShippedScoreScreen : ShippedObjectivePanels {
     void SetUp() override {
         ShippedObjectivePanels::SetUp();
+        session = std::make_unique<qs_analytics_test::AnalyticsSession>(sim);
+        qs::AnalyticsSubmitter::StartTutorialActive() = false;  // the tutorial tests turn it on
         root = Instantiate("ScoreScreen");
         screen = root->get<qs::HUDObjectiveDisplay>();
         ASSERT_NE(screen, nullptr);
@@ -218,6 +221,7 @@ struct ShippedScoreScreen : ShippedObjectivePanels {
         scores->AddScore(1200.6f);
         sim.engine().clock().set_time_scale(0);
     }
+    std::unique_ptr<qs_analytics_test::AnalyticsSession> session;
     void Fire(int starCount, bool newRecord = false) {
         qs::FrontendReportCard card;
         card.starCount = starCount;
@@ -324,7 +328,7 @@ TEST_F(ShippedScoreScreen, CloseSkipsFirstThenClosesAndTheSkipButtonIsIdleOnceTh
     Click(root, close);
     EXPECT_FALSE(screen->IsPanelActive());
     EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(qs::AnalyticsSubmitter::Submitted().empty()) << "outside the tutorial nothing is submitted";
+    EXPECT_TRUE(session->Named().empty()) << "outside the tutorial nothing is submitted";
 
     // Fired again: the skip button does nothing once the chain has run.
     screen->IsSkipping = false;
@@ -345,7 +349,7 @@ TEST_F(ShippedScoreScreen, InTheTutorialClosingReportsWhetherItWasSkippedAndHowL
     sim.steps(62);  // a second after the firing, give or take
     Click(root, "Panel_ScoreScreen/Button_Close");
     EXPECT_FALSE(screen->IsPanelActive());
-    const auto& submitted = qs::AnalyticsSubmitter::Submitted();
+    const std::vector<qs::RecordedAnalyticsEvent> submitted = session->Named();
     ASSERT_EQ(submitted.size(), 1u);
     EXPECT_EQ(submitted[0].name, "Tutorial.Skip_Score_Screen");
     const std::vector<std::pair<std::string, std::string>> expected{
