@@ -39,9 +39,6 @@ struct State {
     float pauseStartTime = 0;
     int pauseCount = 0;
     std::array<int, 3> infoCount{};
-    std::vector<RecordedAnalyticsEvent> submitted;
-    std::vector<RecordedAnalyticsCall> providerCalls;
-    RecordingAnalyticsProvider provider{providerCalls};
 };
 State& state() { return eng::engine_local<State>(); }
 
@@ -111,17 +108,7 @@ void AnalyticsSubmitter::SubmitPerkRedeemed(std::string_view perkId) {
     if (it != collected.end()) collected.erase(it);
 }
 
-void AnalyticsSubmitter::Submit(const IAnalyticsEvent& event) {
-    SubmitToProviders(event);
-    State& s = state();
-    event.Submit(s.provider);
-    // Only the named events are kept; the provider's record is emptied so it does not grow.
-    for (RecordedAnalyticsCall& call : s.providerCalls)
-        if (call.operation == AnalyticsProviderOperation::SubmitEvent) s.submitted.push_back(std::move(call.event));
-    s.providerCalls.clear();
-}
-
-std::vector<RecordedAnalyticsEvent>& AnalyticsSubmitter::Submitted() { return state().submitted; }
+void AnalyticsSubmitter::Submit(const IAnalyticsEvent& event) { SubmitToProviders(event); }
 
 void AnalyticsSubmitter::OnEnemyDied(CombatHealth*) { ++state().enemiesKilled; }
 void AnalyticsSubmitter::ResetEnemiesKilled() { state().enemiesKilled = 0; }

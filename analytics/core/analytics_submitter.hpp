@@ -74,9 +74,6 @@ public:
     static void OnEnemyDied(CombatHealth* health);
     static void ResetEnemiesKilled();
     static int& EnemiesKilled();
-    // Every named event submitted in this engine, session or not, oldest first. Older tests
-    // read it; new ones read what the providers got (tests/analytics/analytics_session.hpp).
-    static std::vector<RecordedAnalyticsEvent>& Submitted();
 
     // Real-money purchases: their count, and the purchase numbers last turned into gold and coins.
     static int& IAPPurchaseID();
