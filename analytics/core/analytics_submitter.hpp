@@ -135,7 +135,7 @@ public:
     // unless it is the objectives panel's), ObjInfo1-3 count clicks on an objective's
     // information, any other kind closes it and, in the tutorial phase, reports it.
     static void TriggerPauseEvent(FrontendSendAnalyticsEvent::PauseEventType type, bool objectives);
-    // Pauses counted in the current level; every level start sets it back to 0.
+    // Pauses counted in the current level; the level collector starts each level at 0.
     static int& PauseCount();
     static void ResetPauseCounters() { PauseCount() = 0; }
     // Clicks on the information of objective 1-3 in the current pause.
