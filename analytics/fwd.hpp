@@ -5,7 +5,6 @@
 namespace qs {
 
 // analytics/core/analytics_submitter.hpp
-struct CollectedPerk;
 class EndlessModeRedeemMysteryItemEvent;
 class AnalyticsSubmitter;
 

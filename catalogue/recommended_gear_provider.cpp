@@ -21,7 +21,8 @@ T Entry(const std::vector<T>& list, int index) {
 }
 
 void Pressed(AnalyticsAttributes::RecommendationItemType::RecommendationType type, const std::string& id) {
-    AnalyticsSubmitter::Submit(RecommendationItemAnalyticsEvent(AnalyticsSubmitter::SessionID(), type, id));
+    AnalyticsSubmitter::Submit(
+        RecommendationItemAnalyticsEvent(std::to_string(AnalyticsSubmitter::SessionID()), type, id));
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ void PlayFullscreenMovie::MovieFinished() {
 
     const double viewed = world().engine().wall().utc_now().seconds_since(videoStartTime);
     if (viewed < TutorialViewLimitSeconds && AnalyticsSubmitter::StartTutorialActive()) {
-        AnalyticsSubmitter::Submit(IntroMovieAnalyticsEvent(AnalyticsSubmitter::SessionID(), viewed));
+        AnalyticsSubmitter::Submit(IntroMovieAnalyticsEvent(std::to_string(AnalyticsSubmitter::SessionID()), viewed));
         AnalyticsSubmitter::CheckTutorialComplete();
     }
 

@@ -228,7 +228,7 @@ void WeaponSelectionMode::CountTaggedTypes() {
 
 void WeaponSelectionMode::SubmitTutorialAnalytics() const {
     WeaponUseAnalyticsEvent::Values event;
-    event.sessionId = AnalyticsSubmitter::SessionID();
+    event.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
     event.inventoryItem = AnalyticsSubmitter::EquippedGunSwrveID();
     for (size_t i = 0; i < taggedEnemyTypes.size(); ++i) {
         event.enemiesHit[i] = taggedEnemyTypes[i].numTagged;

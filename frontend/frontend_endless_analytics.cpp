@@ -35,8 +35,8 @@ void FrontendEndlessDistrictAnalyticsSubmitter::OnClick() {
     AnalyticsSubmitter::SubmitEndlessDistrictPressed(AnalyticsSubmitter::TotalPlayTimeSec());
     AnalyticsSubmitter::Submit(EndlessModeDistrictPressedAnalyticsEvent::Current());
     AnalyticsSubmitter::Submit(EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent(
-        AnalyticsSubmitter::SessionID(), double(AnalyticsSubmitter::EndlessDistrictPressed()) -
-                                             double(AnalyticsSubmitter::EndlessNotificationPressed())));
+        std::to_string(AnalyticsSubmitter::SessionID()), double(AnalyticsSubmitter::EndlessDistrictPressed()) -
+                                                             double(AnalyticsSubmitter::EndlessNotificationPressed())));
 }
 
 void FrontendEndlessDistrictAnalyticsSubmitter::describe(

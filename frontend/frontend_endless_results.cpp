@@ -269,7 +269,7 @@ bool FrontendEndlessResultsResolver::WillLevelUp(int addedXP) const {
 void FrontendEndlessResultsResolver::DoAnalytics() {
     const FrontendEndlessReportCard* card = ReportCard();
     EndlessModeSuccessScreenAnalyticsEvent::Values event;
-    event.SessionID = AnalyticsSubmitter::SessionID();
+    event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
     for (size_t i = 0; card && i < event.BonusBagsContents.size() && i < card->BonusBags.size(); ++i)
         if (card->BonusBags[i]) event.BonusBagsContents[i] = card->BonusBags[i]->swrveID;
     AnalyticsSubmitter::Submit(EndlessModeSuccessScreenAnalyticsEvent(event));

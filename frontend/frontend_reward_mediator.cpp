@@ -524,7 +524,7 @@ void FrontendRewardMediator::OnSuccessScreenDone() {
     if (AnalyticsSubmitter::StartTutorialActive()) {
         SkipScreenAnalyticsEvent::Values event;
         event.screenName = std::string(SkipScreenAnalyticsEvent::RewardScreen);
-        event.SessionID = AnalyticsSubmitter::SessionID();
+        event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
         event.WasSkipped = isSkipping;
         event.TimeViewed = double(world().engine().clock().real_time_since_startup() - RewardDisplayStartedTime);
         AnalyticsSubmitter::Submit(SkipScreenAnalyticsEvent(event));

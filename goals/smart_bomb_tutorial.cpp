@@ -138,7 +138,7 @@ void SmartBombTutorial::TutorialTap(Facing) { ++NumTaps; }
 void SmartBombTutorial::SendAnalyticsEvent(int targetCount, int shotCount, int killCount, int invalidTags,
                                            float timeTaken, WeaponSelectionMode::WeaponModeExpireState expireState) {
     TutorialSmartBombActionAnalyticsEvent::Values event;
-    event.SessionID = AnalyticsSubmitter::SessionID();
+    event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
     event.TimeTaken = std::chrono::duration<double>(timeTaken);
     if (const LevelManager* levels = LevelManager::InstanceIfExists()) {
         const std::optional<CurrentLevelData> played = levels->justPlayedLevel();

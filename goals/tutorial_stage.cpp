@@ -402,7 +402,7 @@ void TutorialStage::Complete() {
 void TutorialStage::SendTutorialCompleteAnalytics(const TutorialSuccessEvent& s, bool timedOut) const {
     if (!AnalyticsSubmitter::StartTutorialActive()) return;
     const double taken = Now() - timeTutorialStarted;
-    const std::string& session = AnalyticsSubmitter::SessionID();
+    const std::string& session = std::to_string(AnalyticsSubmitter::SessionID());
     using T = GameplayEvent::Type;
     switch (s.eventType) {
         case T::GunModeStarted:

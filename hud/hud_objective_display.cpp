@@ -153,7 +153,7 @@ void HUDObjectiveDisplay::DeactivatePanel() {
     if (AnalyticsSubmitter::StartTutorialActive()) {
         SkipScreenAnalyticsEvent::Values event;
         event.screenName = std::string(SkipScreenAnalyticsEvent::ScoreScreen);
-        event.SessionID = AnalyticsSubmitter::SessionID();
+        event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
         event.WasSkipped = IsSkipping;
         event.TimeViewed = double(ScoreScreenRealNow() - DisplayStartedTime);
         AnalyticsSubmitter::Submit(SkipScreenAnalyticsEvent(event));

@@ -86,7 +86,7 @@ void LevelManager::SetCurrentGameMode(Mode mode) {
     currentGameMode_ = mode;
     shouldTriggerModeSwitch = true;
     SwitchedModeAnalyticsEvent::Values event;
-    event.sessionId = AnalyticsSubmitter::SessionID();
+    event.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
     event.playerLevel = profile ? profile->GetCurrentLevel() : 1;
     if (std::optional<CurrentLevelData> done = LatestCompletedLevel())
         event.progress = {done->DistrictIndex + 1, done->TowerIndex + 1, done->FloorIndex + 1};

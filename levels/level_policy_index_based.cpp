@@ -57,7 +57,7 @@ void RecordCampaignFloorLeft(HistoricalLevelDataContainer& history, CurrentLevel
 
 TattooPerksUsedAnalyticsEvent::Values CampaignTattooPerks(CustomisationPlayer* profile) {
     TattooPerksUsedAnalyticsEvent::Values event;
-    event.sessionId = AnalyticsSubmitter::SessionID();
+    event.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
     event.gameMode = TattooPerksUsedAnalyticsEvent::GameMode::Tower;
     event.tattooIds = AnalyticsSubmitter::EquippedTattooSwrveIDs();
     if (!profile) return event;
@@ -94,7 +94,7 @@ void LevelPolicy_IndexBased::InitLevel(HistoricalLevelDataContainer& history, Cu
     CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
     FloorEnteredAnalyticsEvent::Values entered;
     entered.postfix = FloorPostfix(d + 1, t + 1);
-    entered.sessionId = AnalyticsSubmitter::SessionID();
+    entered.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
     entered.floorNumber = f + 1;
     const CurrentLevelData& progress = history.LatestCompletedLevel;
     entered.progress = {progress.DistrictIndex + 1, progress.TowerIndex + 1, progress.FloorIndex + 1};

@@ -37,14 +37,14 @@ void ReportPurchase(bool gold, int amount, float localCost, std::string_view pro
 
     PurchasedAnyAnalyticsEvent::Values any;
     any.name = gold ? "purchase.Gold_IAP_Any" : "purchase.Cash_IAP_Any";
-    any.sessionId = AnalyticsSubmitter::SessionID();
+    any.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
     any.productId = std::string(productId);
     any.playerLevel = at.level;
     any.progress = at.progress;
     any.timeOfDay = at.timeOfDay;
-    any.cumulativeGameSec = AnalyticsSubmitter::TotalGameTimeSec();
-    any.cumulativeMissionSec = AnalyticsSubmitter::TotalMissionTimeSec();
-    any.cumulativeEndlessSec = AnalyticsSubmitter::TotalEndlessModeTimeSec();
+    any.cumulativeGameSec = int64_t(AnalyticsSubmitter::TotalPlayTimeSec());
+    any.cumulativeMissionSec = int64_t(AnalyticsSubmitter::TotalMissionTimeSec());
+    any.cumulativeEndlessSec = int64_t(AnalyticsSubmitter::TotalEndlessModeTimeSec());
     any.purchaseId = purchases;
     any.convertedId = converted;
     any.balance = balance;
@@ -52,7 +52,7 @@ void ReportPurchase(bool gold, int amount, float localCost, std::string_view pro
 
     PurchasedCurrencyAnalyticsEvent::Values bought;
     bought.name = "purchase." + std::string(productId);
-    bought.sessionId = AnalyticsSubmitter::SessionID();
+    bought.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
     bought.amount = amount;
     bought.playerLevel = at.level;
     bought.progress = at.progress;

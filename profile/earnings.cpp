@@ -39,16 +39,16 @@ void CustomisationPlayer::AddCoinEarned(int coin) {
     currentCoins = SaturatingAdd(currentCoins, coin);
     isSaveDirty = true;
     const CurrencyReportState at = CurrencyReportContext();
-    AnalyticsSubmitter::Submit(EarnedCashAnalyticsEvent(AnalyticsSubmitter::SessionID(), coin, at.level, at.progress,
-                                                        at.timeOfDay, currentCoins));
+    AnalyticsSubmitter::Submit(EarnedCashAnalyticsEvent(std::to_string(AnalyticsSubmitter::SessionID()), coin, at.level,
+                                                        at.progress, at.timeOfDay, currentCoins));
 }
 
 void CustomisationPlayer::AddGoldEarned(int gold) {
     currentGold = SaturatingAdd(currentGold, gold);
     isSaveDirty = true;
     const CurrencyReportState at = CurrencyReportContext();
-    AnalyticsSubmitter::Submit(EarnedGoldAnalyticsEvent(AnalyticsSubmitter::SessionID(), gold, at.level, at.progress,
-                                                        at.timeOfDay, currentGold));
+    AnalyticsSubmitter::Submit(EarnedGoldAnalyticsEvent(std::to_string(AnalyticsSubmitter::SessionID()), gold, at.level,
+                                                        at.progress, at.timeOfDay, currentGold));
 }
 
 }  // namespace qs

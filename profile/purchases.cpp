@@ -205,8 +205,8 @@ bool CustomisationPlayer::HasFoundUpgrade(const ConsumableType* consumable) cons
 
 void CustomisationPlayer::SendRedeemConsumableAnalytics(const ConsumableType* foundType) {
     if (!foundType) return;
-    const CollectedPerk* record = nullptr;
-    for (const CollectedPerk& p : AnalyticsSubmitter::PerksCollected()) {
+    const PerkPurchaseTime* record = nullptr;
+    for (const PerkPurchaseTime& p : AnalyticsSubmitter::PerksCollected()) {
         if (p.perkId == foundType->uniqueTag) {
             record = &p;
             break;
@@ -214,7 +214,7 @@ void CustomisationPlayer::SendRedeemConsumableAnalytics(const ConsumableType* fo
     }
     if (!record) return;
     EndlessModeRedeemMysteryItemEvent::Values event;
-    event.sessionId = AnalyticsSubmitter::SessionID();
+    event.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
     event.itemId = foundType->swrveID;
     LevelManager* manager = LevelManager::InstanceIfExists();
     if (std::optional<LevelManager::CurrentLevelData> where =
@@ -224,10 +224,10 @@ void CustomisationPlayer::SendRedeemConsumableAnalytics(const ConsumableType* fo
         event.floorIndex = where->FloorIndex + 1;
         event.isEndless = where->IsEndless;
     }
-    event.collectedMissionTime = record->missionTime;
-    event.collectedEndlessTime = record->endlessModeTime;
-    event.redeemedMissionTime = std::chrono::seconds(AnalyticsSubmitter::TotalMissionTimeSec());
-    event.redeemedEndlessTime = std::chrono::seconds(AnalyticsSubmitter::TotalEndlessModeTimeSec());
+    event.collectedMissionTime = std::chrono::seconds(int64_t(record->missionTime));
+    event.collectedEndlessTime = std::chrono::seconds(int64_t(record->endlessModeTime));
+    event.redeemedMissionTime = std::chrono::seconds(int64_t(AnalyticsSubmitter::TotalMissionTimeSec()));
+    event.redeemedEndlessTime = std::chrono::seconds(int64_t(AnalyticsSubmitter::TotalEndlessModeTimeSec()));
     AnalyticsSubmitter::Submit(EndlessModeRedeemMysteryItemEvent(event));
 }
 

@@ -53,7 +53,7 @@ void TattooPerkPurchaseButton::CollectAnalytics() {
     std::shared_ptr<catalogue::GearItem> tattoo;
     if (!catalogue || !catalogue->FindGearItem(GearType::Tattoos, tattooID, tattoo)) return;
     PurchasedTattooPerkAnalyticsEvent::Values event;
-    event.SessionID = AnalyticsSubmitter::SessionID();
+    event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
     if (const ConsumableType* perk = GetItem()) event.TattooPerkPurchased = perk->swrveID;
     event.TattooBoughtPerkFor = tattoo->swrveID;
     event.TattooSlotFilled = slotIndex + 1;

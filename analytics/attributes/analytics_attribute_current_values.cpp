@@ -1,7 +1,6 @@
 // The attributes built from the game's current state. Each read tolerates a missing part (no
 // level manager before boot, during quit or in a unit without levels; no profile; no engine) and
 // never creates one.
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -45,12 +44,12 @@ CumulativeGameTime CumulativeGameTime::CurrentCumulativeTime() {
 }
 
 CumulativeMissionTime CumulativeMissionTime::CurrentCumulativeTime() {
-    const float total = float(AnalyticsSubmitter::TotalMissionTimeSec()) + ElapsedFloorTime(false);
+    const float total = AnalyticsSubmitter::TotalMissionTimeSec() + ElapsedFloorTime(false);
     return CumulativeMissionTime(TimeSpanFromSeconds(total));
 }
 
 CumulativeEndlessModeTime CumulativeEndlessModeTime::CurrentCumulativeTime() {
-    const float total = float(AnalyticsSubmitter::TotalEndlessModeTimeSec()) + ElapsedFloorTime(true);
+    const float total = AnalyticsSubmitter::TotalEndlessModeTimeSec() + ElapsedFloorTime(true);
     return CumulativeEndlessModeTime(TimeSpanFromSeconds(total));
 }
 
@@ -63,13 +62,7 @@ RealWorldCurrencyUsed RealWorldCurrencyUsed::LocalCurrency() {
     return RealWorldCurrencyUsed(LocaleManager::CurrentRegion().currency_symbol());
 }
 
-SessionID SessionID::CurrentID() {
-    // The hub still keeps its session as text; a text that is no number counts as 0.
-    const std::string& text = AnalyticsSubmitter::SessionID();
-    int32_t id = 0;
-    std::from_chars(text.data(), text.data() + text.size(), id);
-    return SessionID(id);
-}
+SessionID SessionID::CurrentID() { return SessionID(AnalyticsSubmitter::SessionID()); }
 
 TimeOfDay TimeOfDay::CurrentLocalTime() {
     eng::Engine* engine = eng::Engine::current_or_null();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analytics/attributes/analytics_attribute_list.hpp"
@@ -256,6 +257,21 @@ public:
     using EFacebookGender = NestedEnumerations::FacebookGenderEFacebookGender;
     explicit FacebookGender(EFacebookGender gender) : EnumNameAttribute("facebook_gender", gender) {}
     EFacebookGender Gender() const { return Value(); }
+    // The value names are also the stored text, which is read before any type is registered.
+    static std::string_view Name(EFacebookGender value) {
+        switch (value) {
+            case EFacebookGender::Male: return "Male";
+            case EFacebookGender::Female: return "Female";
+            default: return "Unknown";
+        }
+    }
+    // The value whose name is exactly `text`; none for any other text.
+    static std::optional<EFacebookGender> FromName(std::string_view text) {
+        if (text == "Unknown") return EFacebookGender::Unknown;
+        if (text == "Male") return EFacebookGender::Male;
+        if (text == "Female") return EFacebookGender::Female;
+        return std::nullopt;
+    }
 };
 
 class GameMode : public EnumNameAttribute<NestedEnumerations::GameModeMode> {

@@ -14,14 +14,14 @@ namespace qs {
 void EndlessAnalyticsSubmitter::OnEndlessWaveComplete(FlowParameters* parameters) {
     if (!parameters || !parameters->IsWave()) return;
     ++wavesCompleted;
-    AnalyticsSubmitter::Submit(RecordedAnalyticsEvent{
-        WaveCompletedEvent,
-        {{"SessionID", AnalyticsSubmitter::SessionID()}, {"WaveNumber", std::to_string(wavesCompleted)}}});
+    AnalyticsSubmitter::Submit(RecordedAnalyticsEvent{WaveCompletedEvent,
+                                                      {{"SessionID", std::to_string(AnalyticsSubmitter::SessionID())},
+                                                       {"WaveNumber", std::to_string(wavesCompleted)}}});
 }
 
 void EndlessAnalyticsSubmitter::OnReviveResult(bool accepted) {
     RecordedAnalyticsEvent event{DiedEvent,
-                                 {{"SessionID", AnalyticsSubmitter::SessionID()},
+                                 {{"SessionID", std::to_string(AnalyticsSubmitter::SessionID())},
                                   {"EndlessWaveReached", std::to_string(wavesCompleted + 1)},
                                   {"DidRevive", accepted ? "True" : "False"}}};
     if (LevelManager* levels = LevelManager::InstanceIfExists()) {

@@ -59,20 +59,21 @@ void EndlessPurchaseAnalyticsContainer::AppendSnapshot(RecordedAnalyticsEvent& e
     add("vest_charges_remaining", charges);
     add("vest_charges_used", used);
     add("total_current_currency", profile ? profile->GetCurrentCoins() : 0);
-    add("cumulative_game_time", AnalyticsSubmitter::TotalGameTimeSec());
-    add("cumulative_endlessmode_time", AnalyticsSubmitter::TotalEndlessModeTimeSec());
+    add("cumulative_game_time", int64_t(AnalyticsSubmitter::TotalPlayTimeSec()));
+    add("cumulative_endlessmode_time", int64_t(AnalyticsSubmitter::TotalEndlessModeTimeSec()));
     add("player_level", profile ? profile->GetCurrentLevel() : 0);
 }
 
 void EndlessPurchaseAnalyticsContainer::AddOpenEvent() {
-    RecordedAnalyticsEvent event{"vending.machine_open_new", {{"session_id", AnalyticsSubmitter::SessionID()}}};
+    RecordedAnalyticsEvent event{"vending.machine_open_new",
+                                 {{"session_id", std::to_string(AnalyticsSubmitter::SessionID())}}};
     AppendSnapshot(event);
     Queue(std::move(event));
 }
 
 void EndlessPurchaseAnalyticsContainer::OnCloseEvent() {
     RecordedAnalyticsEvent event{"vending.machine_close",
-                                 {{"session_id", AnalyticsSubmitter::SessionID()},
+                                 {{"session_id", std::to_string(AnalyticsSubmitter::SessionID())},
                                   {"vending_machine_purchase_amount", std::to_string(purchaseCounter)}}};
     AppendSnapshot(event);
     Queue(std::move(event));

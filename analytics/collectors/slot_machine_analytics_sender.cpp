@@ -23,7 +23,7 @@ std::string AnalyticsInvariantDecimalText(double value) {
 }
 
 void SlotMachineAnalyticsSender::UpdateCommonAnalyticsAtributes() {
-    sessionID = AnalyticsSubmitter::SessionID();
+    sessionID = std::to_string(AnalyticsSubmitter::SessionID());
     slotConsequtivePlay = frontendSlotMachine.ConsecutiveUses();
     slotAverageTimeBetweenOpen = saveLoadHandler.AverageHoursBetweenUses();
     slotCurrentAttempts = saveLoadHandler.attemptsLeft;

@@ -1,12 +1,15 @@
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/event_text_attribute.hpp"
+#include "analytics/events/pause_menu_events.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "catalogue/customisation_map_data.hpp"
 #include "profile/customisation_player.hpp"
 
+#include "analytics/attributes/time_span.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
 
@@ -14,20 +17,17 @@ namespace qs {
 
 namespace {
 struct State {
-    std::string session;
-    std::vector<CollectedPerk> collected;
-    int64_t missionSec = 0;
-    int64_t endlessSec = 0;
-    std::vector<RecordedAnalyticsEvent> submitted;
-    std::vector<RecordedAnalyticsCall> providerCalls;
-    RecordingAnalyticsProvider provider{providerCalls};
+    std::vector<PerkPurchaseTime> collected;
+    float missionSec = 0;
+    float endlessSec = 0;
+    float playSec = 0;
+    float notificationPressed = 0;
+    float districtPressed = 0;
     int iapPurchaseId = 0;
     int convertedGoldId = 0;
     int convertedCashId = 0;
-    int64_t gameSec = 0;
     bool startTutorialActive = false;
     int enemiesKilled = 0;
-    double missionCarry = 0;  // the part of a second the mission total has not taken yet
     int playtimeStarts = 0;
     int numTutorialLevelsStarted = 0;
     std::vector<std::string> perkIds;
@@ -35,10 +35,46 @@ struct State {
     std::string attackPowerId;
     std::string defensePowerId;
     std::string equippedGunId;
-    std::vector<PauseEventCall> pauseEventCalls;
+    // The pause menu's statistics of the current level.
+    float pauseStartTime = 0;
+    int pauseCount = 0;
+    std::array<int, 3> infoCount{};
 };
 State& state() { return eng::engine_local<State>(); }
+
+float RealSecondsSinceStartup() {
+    const eng::Engine* engine = eng::Engine::current_or_null();
+    return engine ? engine->clock().real_time_since_startup() : 0.0f;
+}
+
+// The level just played, as the pause events name it: its indices counted from 1, and whether
+// the last completed level was an endless one.
+AnalyticsAttributes::FloorId JustPlayedFloor() {
+    const LevelManager* levels = LevelManager::InstanceIfExists();
+    const std::optional<CurrentLevelData> justPlayed = levels ? levels->justPlayedLevel() : std::nullopt;
+    const std::optional<CurrentLevelData> completed = levels ? levels->LastCompletedLevel() : std::nullopt;
+    const CurrentLevelData played = justPlayed.value_or(CurrentLevelData(-1, -1, -1));
+    return AnalyticsAttributes::FloorId(played.DistrictIndex + 1, played.TowerIndex + 1, played.FloorIndex + 1,
+                                        completed && completed->IsEndless);
+}
+
+float FloorSeconds() {
+    LevelManager* levels = LevelManager::InstanceIfExists();
+    return levels ? levels->LevelTime().ElapsedFloatTime() : 0.0f;
+}
 }  // namespace
+
+namespace {
+AnalyticsAttributeList RecordedTexts(const RecordedAnalyticsEvent& record) {
+    AnalyticsAttributeList attributes;
+    attributes.reserve(record.attributes.size());
+    for (const auto& [id, text] : record.attributes) AddEventText(attributes, id, text);
+    return attributes;
+}
+}  // namespace
+
+RecordedTextsAnalyticsEvent::RecordedTextsAnalyticsEvent(const RecordedAnalyticsEvent& record)
+    : AnalyticsEvent(record.name, RecordedTexts(record)), tier_(record.tier) {}
 
 EndlessModeRedeemMysteryItemEvent::EndlessModeRedeemMysteryItemEvent(const Values& v)
     : AnalyticsEvent(std::string(EventName),
@@ -53,40 +89,26 @@ EndlessModeRedeemMysteryItemEvent::EndlessModeRedeemMysteryItemEvent(const Value
                                  {"redeemedMissionTime", std::to_string(v.redeemedMissionTime.count())},
                                  {"redeemedEndlessTime", std::to_string(v.redeemedEndlessTime.count())}})) {}
 
-std::string& AnalyticsSubmitter::SessionID() { return state().session; }
-std::vector<CollectedPerk>& AnalyticsSubmitter::PerksCollected() { return state().collected; }
-int64_t& AnalyticsSubmitter::TotalMissionTimeSec() { return state().missionSec; }
-int64_t& AnalyticsSubmitter::TotalEndlessModeTimeSec() { return state().endlessSec; }
+std::vector<PerkPurchaseTime>& AnalyticsSubmitter::PerksCollected() { return state().collected; }
+float& AnalyticsSubmitter::TotalMissionTimeSec() { return state().missionSec; }
+float& AnalyticsSubmitter::TotalEndlessModeTimeSec() { return state().endlessSec; }
+float& AnalyticsSubmitter::TotalPlayTimeSec() { return state().playSec; }
+float& AnalyticsSubmitter::EndlessNotificationPressed() { return state().notificationPressed; }
+float& AnalyticsSubmitter::EndlessDistrictPressed() { return state().districtPressed; }
 
 void AnalyticsSubmitter::SubmitPerkCollected(std::string_view perkId) {
     State& s = state();
-    s.collected.push_back(
-        {std::string(perkId), std::chrono::seconds(s.missionSec), std::chrono::seconds(s.endlessSec)});
+    s.collected.push_back({std::string(perkId), s.missionSec, s.endlessSec});
 }
 
 void AnalyticsSubmitter::SubmitPerkRedeemed(std::string_view perkId) {
-    std::vector<CollectedPerk>& collected = state().collected;
+    std::vector<PerkPurchaseTime>& collected = state().collected;
     auto it =
-        std::find_if(collected.begin(), collected.end(), [&](const CollectedPerk& p) { return p.perkId == perkId; });
+        std::find_if(collected.begin(), collected.end(), [&](const PerkPurchaseTime& p) { return p.perkId == perkId; });
     if (it != collected.end()) collected.erase(it);
 }
 
-void AnalyticsSubmitter::Submit(RecordedAnalyticsEvent event) {
-    SubmitRecordToProviders(event);
-    state().submitted.push_back(std::move(event));
-}
-
-void AnalyticsSubmitter::Submit(const IAnalyticsEvent& event) {
-    SubmitToProviders(event);
-    State& s = state();
-    event.Submit(s.provider);
-    // Only the named events are kept; the provider's record is emptied so it does not grow.
-    for (RecordedAnalyticsCall& call : s.providerCalls)
-        if (call.operation == AnalyticsProviderOperation::SubmitEvent) s.submitted.push_back(std::move(call.event));
-    s.providerCalls.clear();
-}
-
-std::vector<RecordedAnalyticsEvent>& AnalyticsSubmitter::Submitted() { return state().submitted; }
+void AnalyticsSubmitter::Submit(const IAnalyticsEvent& event) { SubmitToProviders(event); }
 
 void AnalyticsSubmitter::OnEnemyDied(CombatHealth*) { ++state().enemiesKilled; }
 void AnalyticsSubmitter::ResetEnemiesKilled() { state().enemiesKilled = 0; }
@@ -95,7 +117,6 @@ int& AnalyticsSubmitter::EnemiesKilled() { return state().enemiesKilled; }
 int& AnalyticsSubmitter::IAPPurchaseID() { return state().iapPurchaseId; }
 int& AnalyticsSubmitter::ConvertedGoldID() { return state().convertedGoldId; }
 int& AnalyticsSubmitter::ConvertedCashID() { return state().convertedCashId; }
-int64_t& AnalyticsSubmitter::TotalGameTimeSec() { return state().gameSec; }
 bool& AnalyticsSubmitter::StartTutorialActive() { return state().startTutorialActive; }
 
 void AnalyticsSubmitter::CheckTutorialComplete() {
@@ -113,17 +134,14 @@ void AnalyticsSubmitter::CheckTutorialComplete() {
 
 void AnalyticsSubmitter::SubmitPlaytimeStart() { ++state().playtimeStarts; }
 
+// A floor timer never runs backwards; anything else is not time played.
 void AnalyticsSubmitter::SubmitPlaytimeEnd(float floorSeconds) {
-    // A floor timer never runs backwards; anything else is not time played.
-    if (!std::isfinite(floorSeconds) || floorSeconds <= 0) return;
-    State& s = state();
-    s.missionCarry += floorSeconds;
-    const double whole = std::floor(s.missionCarry);
-    s.missionSec += int64_t(whole);
-    s.missionCarry -= whole;
+    if (std::isfinite(floorSeconds) && floorSeconds > 0) state().missionSec += floorSeconds;
 }
 
-double& AnalyticsSubmitter::MissionTimeCarry() { return state().missionCarry; }
+void AnalyticsSubmitter::SubmitEndlessModeEnd(float seconds) {
+    if (std::isfinite(seconds) && seconds > 0) state().endlessSec += seconds;
+}
 int& AnalyticsSubmitter::PlaytimeStarts() { return state().playtimeStarts; }
 int& AnalyticsSubmitter::NumTutorialLevelsStarted() { return state().numTutorialLevelsStarted; }
 std::vector<std::string>& AnalyticsSubmitter::EquippedPerkSwrveIDs() { return state().perkIds; }
@@ -149,10 +167,43 @@ void AnalyticsSubmitter::UpdatePerkSwrveIDs() {
 }
 
 void AnalyticsSubmitter::TriggerPauseEvent(FrontendSendAnalyticsEvent::PauseEventType type, bool objectives) {
-    state().pauseEventCalls.push_back({type, objectives});
+    using Kind = FrontendSendAnalyticsEvent::PauseEventType;
+    namespace A = AnalyticsAttributes;
+    State& s = state();
+    switch (type) {
+        case Kind::StartPause:
+            if (!objectives) ++s.pauseCount;
+            s.pauseStartTime = RealSecondsSinceStartup();
+            s.infoCount = {};
+            return;
+        case Kind::ObjInfo1: ++s.infoCount[0]; return;
+        case Kind::ObjInfo2: ++s.infoCount[1]; return;
+        case Kind::ObjInfo3: ++s.infoCount[2]; return;
+        default: break;
+    }
+    const float viewed = RealSecondsSinceStartup() - s.pauseStartTime;
+    if (!s.startTutorialActive) return;
+    const PauseAnalyticsValues values{
+        A::SessionID::CurrentID(),
+        JustPlayedFloor(),
+        A::TimeViewed(TimeSpanFromSeconds(viewed)),
+        {A::NumInfoClicks(s.infoCount[0], 1), A::NumInfoClicks(s.infoCount[1], 2), A::NumInfoClicks(s.infoCount[2], 3)},
+        A::CumulativeGameTime::CurrentCumulativeTime(),
+        A::CumulativeMissionTime::CurrentCumulativeTime(),
+        A::CumulativeEndlessModeTime::CurrentCumulativeTime()};
+    if (objectives)
+        Submit(ObjectivesMenuAnalyticsEvent(values));
+    else
+        Submit(PauseMenuAnalyticsEvent(values, A::PauseMenuExitOption(type),
+                                       A::TimeInLevel(TimeSpanFromSeconds(FloorSeconds())),
+                                       A::PauseCount(s.pauseCount)));
+    CheckTutorialComplete();
 }
 
-std::vector<PauseEventCall>& AnalyticsSubmitter::PauseEventCalls() { return state().pauseEventCalls; }
+int& AnalyticsSubmitter::PauseCount() { return state().pauseCount; }
+int AnalyticsSubmitter::InfoCount(int index) {
+    return index >= 1 && index <= 3 ? state().infoCount[size_t(index - 1)] : 0;
+}
 
 namespace {
 struct SwrveIDRefreshes {
@@ -168,12 +219,12 @@ int& AnalyticsSubmitter::DojoSwrveIDUpdates() { return swrve_id_refreshes().dojo
 int& AnalyticsSubmitter::ItemSwrveIDUpdates() { return swrve_id_refreshes().items; }
 
 void AnalyticsSubmitter::ResetEverything() {
-    SessionID().clear();
+    SessionID() = 0;
     PurchaseID() = 0;
     IAPPurchaseID() = 0;
     ConvertedGoldID() = 0;
     ConvertedCashID() = 0;
-    TotalGameTimeSec() = 0;
+    TotalPlayTimeSec() = 0;
     TotalMissionTimeSec() = 0;
     TotalEndlessModeTimeSec() = 0;
     StartTutorialActive() = true;

@@ -1,6 +1,6 @@
 #pragma once
-// The game's analytics submitter. Least form: the session, the collected perks and the running
-// play-time totals, and a record of every event submitted (one record per engine).
+// The game's analytics submitter: the session, its providers, and the counters every event
+// builder copies (one copy per engine).
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "analytics/attributes/facebook_gender.hpp"
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_event.hpp"
 #include "analytics/core/pause_event_type.hpp"
 #include "analytics/core/persistent_storage_proxy.hpp"
@@ -22,13 +22,6 @@
 namespace qs {
 
 class CombatHealth;
-
-// A perk collected in a level, with the play time totals at that moment.
-struct CollectedPerk {
-    std::string perkId;
-    std::chrono::seconds missionTime{0};
-    std::chrono::seconds endlessModeTime{0};
-};
 
 class EndlessModeRedeemMysteryItemEvent : public AnalyticsEvent {
 public:
@@ -49,45 +42,58 @@ public:
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
-// A call of AnalyticsSubmitter::TriggerPauseEvent, as made.
-struct PauseEventCall {
-    FrontendSendAnalyticsEvent::PauseEventType type = FrontendSendAnalyticsEvent::PauseEventType::StartPause;
-    bool objectives = false;
+// An event given as its name and its ordered id and text pairs, sent as a named event of its
+// tier: the form the collectors still build.
+class RecordedTextsAnalyticsEvent final : public AnalyticsEvent {
+public:
+    explicit RecordedTextsAnalyticsEvent(const RecordedAnalyticsEvent& record);
+    StatTier Tier() const override { return tier_; }
+    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
+
+private:
+    StatTier tier_;
 };
 
 class AnalyticsSubmitter : public eng::Behaviour {
 public:
-    static std::string& SessionID();
-    static std::vector<CollectedPerk>& PerksCollected();
-    static int64_t& TotalMissionTimeSec();
-    static int64_t& TotalEndlessModeTimeSec();
+    // The session number as read at the first session start of the process.
+    static int& SessionID();
+    static std::vector<qs::PerkPurchaseTime>& PerksCollected();
+    static float& TotalMissionTimeSec();
+    static float& TotalEndlessModeTimeSec();
     // Records the perk with the current time totals.
     static void SubmitPerkCollected(std::string_view perkId);
     // Forgets the first record of that perk; nothing when there is none.
     static void SubmitPerkRedeemed(std::string_view perkId);
     using StatTier = qs::StatTier;
-    // Least form: the event goes to this engine's one recording provider, and its named events
-    // join Submitted().
+    // To each provider in list order while the session is active; dropped otherwise.
     static void Submit(const IAnalyticsEvent& event);
-    static void Submit(RecordedAnalyticsEvent event);
+    static void Submit(const RecordedAnalyticsEvent& event) { Submit(RecordedTextsAnalyticsEvent(event)); }
     // Enemies killed in the level: an enemy's death counts one; the level manager resets the
     // count when a floor starts.
     static void OnEnemyDied(CombatHealth* health);
     static void ResetEnemiesKilled();
     static int& EnemiesKilled();
-    // Every named event submitted in this engine, oldest first.
-    static std::vector<RecordedAnalyticsEvent>& Submitted();
 
     // Real-money purchases: their count, and the purchase numbers last turned into gold and coins.
     static int& IAPPurchaseID();
     static int& ConvertedGoldID();
     static int& ConvertedCashID();
-    // The running play-time total (mission and endless totals above).
-    static int64_t& TotalGameTimeSec();
     // A floor's play starts (only counted: nothing an event or a stored value shows follows
     // from it); it ended after that many seconds of floor time, which join the mission total.
     static void SubmitPlaytimeStart();
+    // Kept for their callers; nothing an event or a stored value shows follows from them.
+    static void SubmitEndlessModeStart() {}
+    static void SubmitStartedLevel(int /*district*/, int /*tower*/, int /*floor*/) {}
+    static void SubmitWaveStarted() {}
+    static void SubmitWaveCompleted() {}
+    static void SubmitCharacterLevelledUp(int /*level*/) {}
+    static void SubmitLevelCompleted() {}
+    static void SubmitGoldEarned(int /*amount*/) {}
+    static void OnBoughtCashOrGoldForFirstTime() {}
     static void SubmitPlaytimeEnd(float floorSeconds);
+    // An endless run ended after that many seconds, which join the endless total.
+    static void SubmitEndlessModeEnd(float seconds);
     static int& PlaytimeStarts();
     // Campaign floors started; the campaign policy counts each floor start.
     static int& NumTutorialLevelsStarted();
@@ -125,10 +131,15 @@ public:
     static void SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                   bool isCoins, int currencySpent, OriginType originType, bool isPerk);
 
-    // The pause menu's and the objectives panel's statistics. Least form: the call is recorded,
-    // oldest first; the statistics and their events wait for the pause-menu analytics.
+    // The pause menu's and the objectives panel's statistics: StartPause opens a pause (counted
+    // unless it is the objectives panel's), ObjInfo1-3 count clicks on an objective's
+    // information, any other kind closes it and, in the tutorial phase, reports it.
     static void TriggerPauseEvent(FrontendSendAnalyticsEvent::PauseEventType type, bool objectives);
-    static std::vector<PauseEventCall>& PauseEventCalls();
+    // Pauses counted in the current level; the level collector starts each level at 0.
+    static int& PauseCount();
+    static void ResetPauseCounters() { PauseCount() = 0; }
+    // Clicks on the information of objective 1-3 in the current pause.
+    static int InfoCount(int index);
 
     // Play time of all earlier runs, and the play times at which the endless-mode notification
     // and the endless district were first pressed (0 until then).
@@ -156,14 +167,13 @@ public:
                                          int currencySpent, OriginType originType);
 
     // The social profile's gender: "male" and "female" in any case, anything else Unknown.
-    using EFacebookGender = qs::FacebookGender::EFacebookGender;
+    using EFacebookGender = AnalyticsAttributes::FacebookGender::EFacebookGender;
     static EFacebookGender& FacebookGender();
     static void SubmitFacebookGender(std::string_view gender);
 
     // ---- The hub: its providers, its session and the saved counters ----------------------
     using IPersistentStorageProxy = qs::IPersistentStorageProxy;
     using IDateTimeProxy = qs::IDateTimeProxy;
-    using PerkPurchaseTime = qs::PerkPurchaseTime;
     using SolutionProviders = std::vector<std::unique_ptr<IAnalyticsSolutionProvider>>;
     using ProviderFactory = std::function<std::unique_ptr<IAnalyticsSolutionProvider>()>;
     using AnalyticsSolutionProviderPredicate = std::function<bool(const IAnalyticsSolutionProvider&)>;
@@ -195,8 +205,6 @@ public:
     static bool HasSessionStarted();
     // Providers exist and a session has started: submitted events reach the providers.
     static bool SessionActive();
-    // The session number as read at the first session start of the process.
-    static int SessionNumber();
     // The first start of the install, read at session start.
     static eng::DateTime& FirstPlayTime();
     IPersistentStorageProxy* PersistentStorage() const { return persistentStorage_.get(); }
@@ -215,9 +223,6 @@ private:
     void SubscribeSessionStart();
     void UnsubscribeSessionStart();
     static void SubmitToProviders(const IAnalyticsEvent& event);
-    static void SubmitRecordToProviders(const RecordedAnalyticsEvent& record);
-    // The part of a second the whole-second mission total has not taken yet.
-    static double& MissionTimeCarry();
     // The debug reset's part for the session: the number and first start forgotten, then the
     // start stored and the counters with it.
     static void ResetSessionCounters();

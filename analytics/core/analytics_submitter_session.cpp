@@ -19,7 +19,7 @@ namespace {
 struct HubState {
     eng::Ref<AnalyticsSubmitter> instance;
     bool hasSessionStarted = false;
-    int sessionNumber = 0;
+    int sessionId = 0;
     // The stored play total as this process first read it: every session end stores it plus
     // the process's time, so time before a pause is not counted again at the quit.
     std::optional<float> firstReadPlayTotal;
@@ -32,29 +32,6 @@ AnalyticsSubmitter* RegisteredHub() {
     AnalyticsSubmitter* hub = hubState().instance.get();
     return hub && !hub->destroying() ? hub : nullptr;
 }
-
-// An event of the record form, handed to providers as a named event with its texts.
-class HubRecordAttribute final : public IAnalyticsEventAttribute {
-public:
-    HubRecordAttribute(std::string id, std::string text) : id_(std::move(id)), text_(std::move(text)) {}
-    std::string Id() const override { return id_; }
-    std::optional<std::string> TextValue() const override { return text_; }
-
-private:
-    std::string id_;
-    std::string text_;
-};
-
-class HubRecordEvent final : public AnalyticsEvent {
-public:
-    HubRecordEvent(const RecordedAnalyticsEvent& record, AnalyticsAttributeList attributes)
-        : AnalyticsEvent(record.name, std::move(attributes)), tier_(record.tier) {}
-    StatTier Tier() const override { return tier_; }
-    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
-
-private:
-    StatTier tier_;
-};
 
 void HubLogFailure(std::string_view step, const std::exception& e) {
     eng::Log::error(std::string("analytics: ") + std::string(step) + " failed: " + e.what());
@@ -194,8 +171,7 @@ void AnalyticsSubmitter::ReadCounters() {
     if (!persistentStorage_) return;
     IPersistentStorageProxy& store = *persistentStorage_;
     HubState& s = hubState();
-    s.sessionNumber = store.SessionID();
-    SessionID() = std::to_string(s.sessionNumber);
+    s.sessionId = store.SessionID();
     PurchaseID() = store.PurchaseID();
     IAPPurchaseID() = store.IAPPurchaseID();
     ConvertedGoldID() = store.ConvertedGoldID();
@@ -203,11 +179,8 @@ void AnalyticsSubmitter::ReadCounters() {
     const float playTotal = store.TotalPlayTimeSec();
     if (!s.firstReadPlayTotal) s.firstReadPlayTotal = playTotal;
     TotalPlayTimeSec() = playTotal;
-    // The in-memory mission total keeps whole seconds and carries the rest.
-    const float mission = store.TotalMissionTimeSec();
-    TotalMissionTimeSec() = int64_t(std::floor(mission));
-    MissionTimeCarry() = double(mission) - std::floor(double(mission));
-    TotalEndlessModeTimeSec() = int64_t(store.TotalEndlessModeTimeSec());
+    TotalMissionTimeSec() = store.TotalMissionTimeSec();
+    TotalEndlessModeTimeSec() = store.TotalEndlessModeTimeSec();
     ConvertedPlayer() = store.HasBoughtCashOrGold();
     ConvertedPurchaseOffset() = store.ConvertedPurchaseOffset();
     s.firstPlayTime = store.SetFirstTime() ? store.FirstStartTimeUtc() : dateTimeProxy_->UtcNow();
@@ -215,11 +188,7 @@ void AnalyticsSubmitter::ReadCounters() {
     FacebookGender() = store.FacebookGender();
     StartTutorialActive() = store.StartTutorialActive();
     NumTutorialLevelsStarted() = store.NumTutorialLevelsStarted();
-    std::vector<CollectedPerk>& perks = PerksCollected();
-    perks.clear();
-    for (const PerkPurchaseTime& perk : store.CollectedPerks())
-        perks.push_back({perk.perkId, std::chrono::seconds(int64_t(perk.missionTime)),
-                         std::chrono::seconds(int64_t(perk.endlessModeTime))});
+    PerksCollected() = store.CollectedPerks();
     EndlessNotificationPressed() = store.EndlessNotificationPressed();
     EndlessDistrictPressed() = store.EndlessDistrictPressed();
     if (LevelManager* levels = LevelManager::InstanceIfExists()) {
@@ -243,17 +212,13 @@ void AnalyticsSubmitter::StoreCounters() {
     store.ConvertedPurchaseOffset(ConvertedPurchaseOffset());
     if (!s.firstReadPlayTotal) s.firstReadPlayTotal = store.TotalPlayTimeSec();
     store.TotalPlayTimeSec(*s.firstReadPlayTotal + float(dateTimeProxy_ ? dateTimeProxy_->SecondsSinceStartup() : 0));
-    store.TotalMissionTimeSec(float(double(TotalMissionTimeSec()) + MissionTimeCarry()));
-    store.TotalEndlessModeTimeSec(float(TotalEndlessModeTimeSec()));
+    store.TotalMissionTimeSec(TotalMissionTimeSec());
+    store.TotalEndlessModeTimeSec(TotalEndlessModeTimeSec());
     store.UKpriceSpent(UKPriceSpent());
     store.FacebookGender(FacebookGender());
     store.StartTutorialActive(StartTutorialActive());
     store.NumTutorialLevelsStarted(NumTutorialLevelsStarted());
-    std::vector<PerkPurchaseTime> perks;
-    perks.reserve(PerksCollected().size());
-    for (const CollectedPerk& perk : PerksCollected())
-        perks.push_back({perk.perkId, float(perk.missionTime.count()), float(perk.endlessModeTime.count())});
-    store.CollectedPerks(&perks);
+    store.CollectedPerks(&PerksCollected());
     store.EndlessNotificationPressed(EndlessNotificationPressed());
     store.EndlessDistrictPressed(EndlessDistrictPressed());
     LevelManager* levels = LevelManager::InstanceIfExists();
@@ -307,7 +272,7 @@ bool AnalyticsSubmitter::SessionActive() {
 }
 
 void AnalyticsSubmitter::ResetSessionCounters() {
-    hubState().sessionNumber = 0;
+    hubState().sessionId = 0;
     hubState().firstPlayTime = eng::DateTime{};
     if (AnalyticsSubmitter* hub = RegisteredHub()) {
         hub->Init();
@@ -315,21 +280,12 @@ void AnalyticsSubmitter::ResetSessionCounters() {
     }
 }
 
-int AnalyticsSubmitter::SessionNumber() { return hubState().sessionNumber; }
+int& AnalyticsSubmitter::SessionID() { return hubState().sessionId; }
 eng::DateTime& AnalyticsSubmitter::FirstPlayTime() { return hubState().firstPlayTime; }
 
 void AnalyticsSubmitter::SubmitToProviders(const IAnalyticsEvent& event) {
     if (!SessionActive()) return;
     for (const auto& provider : *RegisteredHub()->solutionProviders_) event.Submit(*provider);
-}
-
-void AnalyticsSubmitter::SubmitRecordToProviders(const RecordedAnalyticsEvent& record) {
-    if (!SessionActive()) return;
-    AnalyticsAttributeList attributes;
-    attributes.reserve(record.attributes.size());
-    for (const auto& [id, text] : record.attributes)
-        attributes.push_back(std::make_unique<HubRecordAttribute>(id, text));
-    SubmitToProviders(HubRecordEvent(record, std::move(attributes)));
 }
 
 std::string AnalyticsSubmitter::GetNamedEventJson(const AnalyticsEvent& event,

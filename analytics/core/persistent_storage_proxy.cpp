@@ -152,7 +152,7 @@ PersistentStorageProxy::EFacebookGender PersistentStorageProxy::FacebookGender()
     return EFacebookGender::Unknown;
 }
 void PersistentStorageProxy::FacebookGender(EFacebookGender value) {
-    prefs_.set_string("analytics_gender", qs::FacebookGender::Name(value));
+    prefs_.set_string("analytics_gender", AnalyticsAttributes::FacebookGender::Name(value));
 }
 
 bool PersistentStorageProxy::StartTutorialActive() { return ReadFlag("analytics_startTutorialActive", true); }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analytics/attributes/facebook_gender.hpp"
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "engine/time/wall_clock.hpp"
 
 namespace eng {
@@ -32,7 +32,7 @@ struct PerkPurchaseTime {
 // Each counter is read by its name and written by the same name with a value.
 class IPersistentStorageProxy {
 public:
-    using EFacebookGender = qs::FacebookGender::EFacebookGender;
+    using EFacebookGender = AnalyticsAttributes::FacebookGender::EFacebookGender;
 
     virtual ~IPersistentStorageProxy() = default;
 
@@ -190,7 +190,7 @@ public:
     static std::string WriteTicks(eng::DateTime value);
     // The value name, matched exactly.
     static std::optional<EFacebookGender> ReadGender(std::string_view text) {
-        return qs::FacebookGender::FromName(text);
+        return AnalyticsAttributes::FacebookGender::FromName(text);
     }
 
 private:

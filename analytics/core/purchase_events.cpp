@@ -70,7 +70,7 @@ struct PurchaseReport {
 void SubmitPurchasedItemEvent(const PurchaseReport& r, std::string_view postfix, std::string_view item, int count,
                               int spent) {
     AnalyticsSubmitter::Submit(RecordedAnalyticsEvent{"game_purchase." + std::string(postfix),
-                                                      {{"SessionID", AnalyticsSubmitter::SessionID()},
+                                                      {{"SessionID", std::to_string(AnalyticsSubmitter::SessionID())},
                                                        {"PurchaseId", std::to_string(r.purchaseId)},
                                                        {"PlayerLevel", std::to_string(r.playerLevel)},
                                                        {"CampaignProgress", r.place.progress.Text()},
@@ -85,7 +85,7 @@ void SubmitPurchasedItemEvent(const PurchaseReport& r, std::string_view postfix,
 // "game_purchase." + the kind's name.
 void SubmitPurchasedKindEvent(const PurchaseReport& r, PurchaseStatType statType, std::string_view item) {
     AnalyticsSubmitter::Submit(RecordedAnalyticsEvent{"game_purchase." + std::string(PurchaseStatTypeName(statType)),
-                                                      {{"SessionID", AnalyticsSubmitter::SessionID()},
+                                                      {{"SessionID", std::to_string(AnalyticsSubmitter::SessionID())},
                                                        {"InventoryItem", std::string(item)},
                                                        {"PlayerLevel", std::to_string(r.playerLevel)},
                                                        {"CampaignProgress", r.place.progress.Text()},
@@ -136,7 +136,7 @@ void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::strin
         SubmitPurchasedItemEvent(report, PurchaseStatTypeName(statType), item, inventoryCount, currencySpent);
     }
     Submit(RecordedAnalyticsEvent{"game_purchase.Item_Any",
-                                  {{"SessionID", SessionID()},
+                                  {{"SessionID", std::to_string(SessionID())},
                                    {"InventoryItem", item},
                                    {"CurrencyUsed", report.currency},
                                    {"CampaignProgress", report.place.progress.Text()},

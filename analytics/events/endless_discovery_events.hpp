@@ -1,8 +1,6 @@
 #pragma once
-// The three cumulative play times most events carry, and the reports of the player finding
-// endless mode: "Endless.NotificationPressed", "Endless.DistrictPressed" and
+// The reports of the player finding endless mode: "Endless.NotificationPressed", "Endless.DistrictPressed" and
 // "Endless.NotificationAndDistrictDifference".
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -10,24 +8,6 @@
 #include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
-
-// The stored play time of earlier runs plus the real time of this one.
-struct CumulativeGameTime {
-    static constexpr std::string_view Id = "cumulative_game_time";
-    static std::chrono::milliseconds CurrentCumulativeTime();
-};
-
-// The stored mission total, plus the floor timer while a campaign floor is the latest level.
-struct CumulativeMissionTime {
-    static constexpr std::string_view Id = "cumulative_mission_time";
-    static std::chrono::milliseconds CurrentCumulativeTime();
-};
-
-// The stored endless total, plus the floor timer while an endless run is the latest level.
-struct CumulativeEndlessModeTime {
-    static constexpr std::string_view Id = "cumulative_endlessmode_time";
-    static std::chrono::milliseconds CurrentCumulativeTime();
-};
 
 // A duration as the whole-seconds attribute text: halves go to the even neighbour (2.5 s gives
 // 2, 3.5 s gives 4), clamped into 32 bits.

@@ -18,8 +18,9 @@ RealMoneyConversion& realMoneyConversion() { return eng::engine_local<RealMoneyC
 
 constexpr std::string_view kHasBoughtCurrencyKey = "HasBoughtCurrency";
 
-std::string IapEventSeconds(std::chrono::milliseconds t) {
-    return AnalyticsWholeSecondsText(double(t.count()) / 1000.0);
+template <class CumulativeTime>
+std::string IapEventSeconds(const CumulativeTime& t) {
+    return t.TextValue().value_or("");
 }
 }  // namespace
 
@@ -43,10 +44,11 @@ void AnalyticsSubmitter::SubmitGoldBought(float ukPrice) {
 IAPAnalyticsEvent::Values IAPAnalyticsEvent::Current(std::string postfix) {
     Values e;
     e.postfix = std::move(postfix);
-    e.sessionId = AnalyticsSubmitter::SessionID();
-    e.cumulativeGameTime = IapEventSeconds(CumulativeGameTime::CurrentCumulativeTime());
-    e.cumulativeMissionTime = IapEventSeconds(CumulativeMissionTime::CurrentCumulativeTime());
-    e.cumulativeEndlessModeTime = IapEventSeconds(CumulativeEndlessModeTime::CurrentCumulativeTime());
+    e.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
+    e.cumulativeGameTime = IapEventSeconds(AnalyticsAttributes::CumulativeGameTime::CurrentCumulativeTime());
+    e.cumulativeMissionTime = IapEventSeconds(AnalyticsAttributes::CumulativeMissionTime::CurrentCumulativeTime());
+    e.cumulativeEndlessModeTime =
+        IapEventSeconds(AnalyticsAttributes::CumulativeEndlessModeTime::CurrentCumulativeTime());
     return e;
 }
 

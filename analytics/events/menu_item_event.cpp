@@ -18,7 +18,7 @@ MenuItemAnalyticsEvent::MenuItemAnalyticsEvent(const Values& v)
 void MenuItemAnalyticsEvent::SubmitTimeOnItem(std::string_view postfix, double seconds, CustomisationPlayer* player) {
     MenuItemAnalyticsEvent::Values event;
     event.namePostfix = std::string(postfix);
-    event.SessionID = AnalyticsSubmitter::SessionID();
+    event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
     event.TimeSpentInMenu = seconds;
     if (player) event.PlayerLevel = player->GetCurrentLevel();
     // With nothing completed yet (no record, or its indices below 0) the progress stays at the

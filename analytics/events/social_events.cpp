@@ -22,19 +22,17 @@ bool SocialAnalyticsSameWord(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string SocialAnalyticsSeconds(std::chrono::milliseconds time) {
-    return AnalyticsWholeSecondsText(double(time.count()) / 1000.0);
+template <class CumulativeTime>
+EventText SocialAnalyticsTime(const CumulativeTime& time) {
+    return {time.Id(), time.TextValue()};
 }
 
 AnalyticsAttributeList SocialAnalyticsWithTimes(bool success) {
-    return EventTexts(
-        {{"session_id", AnalyticsSubmitter::SessionID()},
-         {"action_successful", success ? "True" : "False"},
-         {std::string(CumulativeGameTime::Id), SocialAnalyticsSeconds(CumulativeGameTime::CurrentCumulativeTime())},
-         {std::string(CumulativeMissionTime::Id),
-          SocialAnalyticsSeconds(CumulativeMissionTime::CurrentCumulativeTime())},
-         {std::string(CumulativeEndlessModeTime::Id),
-          SocialAnalyticsSeconds(CumulativeEndlessModeTime::CurrentCumulativeTime())}});
+    return EventTexts({{"session_id", std::to_string(AnalyticsSubmitter::SessionID())},
+                       {"action_successful", success ? "True" : "False"},
+                       SocialAnalyticsTime(AnalyticsAttributes::CumulativeGameTime::CurrentCumulativeTime()),
+                       SocialAnalyticsTime(AnalyticsAttributes::CumulativeMissionTime::CurrentCumulativeTime()),
+                       SocialAnalyticsTime(AnalyticsAttributes::CumulativeEndlessModeTime::CurrentCumulativeTime())});
 }
 }  // namespace
 

@@ -28,7 +28,7 @@ void TattooPerkAnalyticsContainer::FireNoBuyAnalyticsEvent() {
     FrontendGearMediator* gear = FrontendGearMediator::GetFromCustomisationCentral();
     if (!gear) return;
     TattooPerksNoBuyAnalyticsEvent::Values event;
-    event.SessionID = AnalyticsSubmitter::SessionID();
+    event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
     event.TattooBoughtPerkFor = gear->GetCurrentGearID();
     if (CustomisationPlayer* player = gear->GetPlayer())
         event.TattooPerkSlotsRemaining = player->GetRemainingSlotsOnTattoo(event.TattooBoughtPerkFor);

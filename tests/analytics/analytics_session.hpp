@@ -1,7 +1,8 @@
 #pragma once
 // The analytics hub in a Sim, on the Sim's preferences and clock, with a recording provider
 // after the build's one: every provider list the hub makes (on resume too) reports into the
-// record this helper holds. The session starts unless asked not to.
+// record this helper holds. A hub already there (the boot scene's) is set up again instead. The
+// session starts unless asked not to.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,13 @@ public:
         register_game_types();
         qs::AnalyticsSubmitter::AddDefaultProviderFactory(
             [this] { return std::make_unique<qs::RecordingAnalyticsProvider>(record); });
-        hub = sim.world().create_object("_singleton_AnalyticsSubmitter")->add<qs::AnalyticsSubmitter>();
+        if (qs::AnalyticsSubmitter::AnalyticsSubmitterExists()) {
+            // A hub the scenes made: set up again, its new providers include the recording one.
+            hub = qs::AnalyticsSubmitter::Instance();
+            hub->Setup();
+        } else {
+            hub = sim.world().create_object("_singleton_AnalyticsSubmitter")->add<qs::AnalyticsSubmitter>();
+        }
         if (start) hub->StartSession();
     }
     AnalyticsSession(const AnalyticsSession&) = delete;

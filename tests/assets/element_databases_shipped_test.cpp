@@ -14,6 +14,7 @@
 #include "levels/level_manager.hpp"
 #include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace {
 
@@ -49,6 +50,7 @@ TEST(ElementDatabasesShipped, EachLinesMaterialBundleAndMeshAgreeOnTheCategory) 
 TEST(ElementDatabasesShipped, TheTitleScreenReadiesTheManagersAndStartsTheStoryOfTheDressedHero) {
     register_game_types();
     eng::Sim sim(ShippedElementContent());
+    qs_analytics_test::AnalyticsSession session(sim);
     ASSERT_TRUE(sim.load_scene_now("TitleScreen"));
     sim.step();
     ASSERT_NE(qs::CustomCharacterManager::Instance(), nullptr);
@@ -64,7 +66,7 @@ TEST(ElementDatabasesShipped, TheTitleScreenReadiesTheManagersAndStartsTheStoryO
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->CurrentGameMode(), qs::Mode::Story);
     int switches = 0;
-    for (const auto& event : qs::AnalyticsSubmitter::Submitted()) switches += event.name == "Menu.SwitchedGameMode";
+    for (const auto& event : session.Named()) switches += event.name == "Menu.SwitchedGameMode";
     EXPECT_EQ(switches, 1);
     const qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
     ASSERT_TRUE(profile && profile->characterNames);

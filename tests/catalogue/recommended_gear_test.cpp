@@ -14,6 +14,7 @@
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/assets/element_db_fixture.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
 #include "tests/catalogue/economy_fixture.hpp"
@@ -67,6 +68,7 @@ struct Recommended : ::testing::Test {
         sim = catalogue_test::make_sim(std::move(f));
         sim->start();
         sim->step();  // the map builds when it first starts
+        session = std::make_unique<qs_analytics_test::AnalyticsSession>(*sim);
         profile = CustomisationPlayer::GetPersistentInstance();
         provider = sim->world().find("Recommendation")->get<RecommendedGearProvider>();
         levels = qs::LevelManager::InstanceIfExists();
@@ -93,6 +95,7 @@ struct Recommended : ::testing::Test {
     }
 
     std::unique_ptr<eng::Sim> sim;
+    std::unique_ptr<qs_analytics_test::AnalyticsSession> session;
     CustomisationPlayer* profile = nullptr;
     RecommendedGearProvider* provider = nullptr;
     qs::LevelManager* levels = nullptr;
@@ -194,16 +197,16 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     ASSERT_NE(bridge, nullptr);
     sim->world().mark_persistent(&bridge->object());
     sim->world().mark_persistent(&provider->object());  // the prompts load the main menu
-    auto& sent = qs::AnalyticsSubmitter::Submitted();
-    qs::AnalyticsSubmitter::SessionID() = "s7";
+    const auto sent = [this] { return session->Named(); };
+    qs::AnalyticsSubmitter::SessionID() = 7;
 
     provider->SetAttachmentIndex(0);
     provider->PromptCurrentAttachment();  // the recommended level is not owned: only reported
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back().name, "Recommendation_Item.Pressed");
-    EXPECT_EQ(sent.back().attributes,
+    ASSERT_FALSE(sent().empty());
+    EXPECT_EQ(sent().back().name, "Recommendation_Item.Pressed");
+    EXPECT_EQ(sent().back().attributes,
               (std::vector<std::pair<std::string, std::string>>{
-                  {"SessionID", "s7"}, {"RecommendationItemType", "1"}, {"RecommendationItem", "att_grip"}}));
+                  {"SessionID", "7"}, {"RecommendationItemType", "1"}, {"RecommendationItem", "att_grip"}}));
     EXPECT_EQ(bridge->promptAttachmentTag, "");
 
     Equip("SMG", 1);
@@ -220,8 +223,8 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     EXPECT_EQ(weapons[0].attachmentID, "GRIP");
 
     provider->PromptCurrentWeapon();
-    EXPECT_EQ(sent.back().attributes[1].second, "0");
-    EXPECT_EQ(sent.back().attributes[2].second, "wpn_smg_2");
+    EXPECT_EQ(sent().back().attributes[1].second, "0");
+    EXPECT_EQ(sent().back().attributes[2].second, "wpn_smg_2");
     sim->steps(kToMenu);
     weapons = WeaponPrompts();
     ASSERT_EQ(weapons.size(), 1u);
@@ -229,8 +232,8 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     EXPECT_EQ(weapons[0].attachmentID, "");
 
     provider->PromptCurrentDojoAttack();  // the main menu, with no prompt after it
-    EXPECT_EQ(sent.back().attributes[1].second, "2");
-    EXPECT_EQ(sent.back().attributes[2].second, "atk_1");
+    EXPECT_EQ(sent().back().attributes[1].second, "2");
+    EXPECT_EQ(sent().back().attributes[2].second, "atk_1");
     sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
     EXPECT_TRUE(WeaponPrompts().empty() && VestPrompts().empty());
@@ -238,16 +241,16 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
 
 TEST_F(Recommended, WithoutABridgeOnlyTheEventIsSent) {
     Start(false);
-    const size_t before = qs::AnalyticsSubmitter::Submitted().size();
+    const size_t before = session->Named().size();
     provider->PromptCurrentVest();
     provider->PromptCurrentDojoDefense();
-    EXPECT_EQ(qs::AnalyticsSubmitter::Submitted().size(), before + 2);
+    EXPECT_EQ(session->Named().size(), before + 2);
     sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
 }
 
 // Every flag of a provider with nothing to recommend, and no press reported.
-void ExpectNothingRecommended(RecommendedGearProvider* provider) {
+void ExpectNothingRecommended(RecommendedGearProvider* provider, const qs_analytics_test::AnalyticsSession& session) {
     EXPECT_EQ(provider->CurrentRecommendedGear(), nullptr);
     EXPECT_FALSE(provider->ShouldShowWeapon() || provider->ShouldShowAttachment() || provider->ShouldShowAttack() ||
                  provider->ShouldShowDefense() || provider->ShouldShowVest());
@@ -258,20 +261,20 @@ void ExpectNothingRecommended(RecommendedGearProvider* provider) {
     EXPECT_EQ(provider->WeaponID(), "");
     EXPECT_EQ(provider->AttachmentID(), "");
     EXPECT_FALSE(provider->ShouldShowPrompt());
-    const size_t before = qs::AnalyticsSubmitter::Submitted().size();
+    const size_t before = session.Named().size();
     provider->PromptCurrentWeapon();
     provider->OnClick();
     provider->PromptCurrentVest();
     provider->PromptCurrentDojoAttack();
     provider->PromptCurrentDojoDefense();
-    EXPECT_EQ(qs::AnalyticsSubmitter::Submitted().size(), before);
+    EXPECT_EQ(session.Named().size(), before);
 }
 
 TEST_F(Recommended, NothingRecommended) {
     Start();
     levels->SetLastVisitedLevelData("Tower1", 5, false);  // a floor without a recommendation
     Equip("RPG", 0);
-    ExpectNothingRecommended(provider);
+    ExpectNothingRecommended(provider, *session);
 }
 
 TEST_F(Recommended, BeforeAVisitTheFirstFloorAndWithoutAMapNothing) {
@@ -286,7 +289,7 @@ TEST_F(Recommended, BeforeAVisitTheFirstFloorAndWithoutAMapNothing) {
     levels->SetLastVisitedLevelData("Tower1", 1, false);  // another floor: the cache is not read
     {
         SCOPED_TRACE("no map economy");
-        ExpectNothingRecommended(provider);
+        ExpectNothingRecommended(provider, *session);
     }
     sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "EconomyScene");
@@ -298,13 +301,13 @@ TEST_F(Recommended, VestAndDefencePresses) {
     FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge();
     ASSERT_NE(bridge, nullptr);
     sim->world().mark_persistent(&bridge->object());
-    auto& sent = qs::AnalyticsSubmitter::Submitted();
+    const auto sent = [this] { return session->Named(); };
 
     provider->PromptCurrentVest();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back().name, "Recommendation_Item.Pressed");
-    EXPECT_EQ(sent.back().attributes[1].second, "4");
-    EXPECT_EQ(sent.back().attributes[2].second, "vest_b");
+    ASSERT_FALSE(sent().empty());
+    EXPECT_EQ(sent().back().name, "Recommendation_Item.Pressed");
+    EXPECT_EQ(sent().back().attributes[1].second, "4");
+    EXPECT_EQ(sent().back().attributes[2].second, "vest_b");
     EXPECT_EQ(bridge->promptVestTag, "VEST_B");
     sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
@@ -321,8 +324,8 @@ TEST_F(Recommended, VestAndDefencePresses) {
     EXPECT_EQ(WeaponPrompts()[0].tag, "RPG");
     ASSERT_TRUE(sim->load_scene_now("Other"));
     provider->PromptCurrentDojoDefense();  // the main menu again, with no prompt after it
-    EXPECT_EQ(sent.back().attributes[1].second, "3");
-    EXPECT_EQ(sent.back().attributes[2].second, "def_1");
+    EXPECT_EQ(sent().back().attributes[1].second, "3");
+    EXPECT_EQ(sent().back().attributes[2].second, "def_1");
     sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
     EXPECT_TRUE(WeaponPrompts().empty() && VestPrompts().empty());

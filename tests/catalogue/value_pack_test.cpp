@@ -10,6 +10,7 @@
 #include "frontend/frontend_menu_bridge.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/value_pack_buyer.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/catalogue/catalogue_fixture.hpp"
 #include "tests/catalogue/economy_fixture.hpp"
 
@@ -132,6 +133,7 @@ economy_test::EconomySetup GrantSetup() {
 struct Granting : ::testing::Test {
     Granting() {
         sim = economy_test::start(GrantSetup());
+        session = std::make_unique<qs_analytics_test::AnalyticsSession>(*sim);
         profile = CustomisationPlayer::GetPersistentInstance();
         eng::Object* packs = sim->world().find("Packs");
         buyer = packs->get<qs::ValuePackBuyer>();
@@ -150,6 +152,7 @@ struct Granting : ::testing::Test {
     }
 
     std::unique_ptr<eng::Sim> sim;
+    std::unique_ptr<qs_analytics_test::AnalyticsSession> session;
     CustomisationPlayer* profile = nullptr;
     qs::ValuePackBuyer* buyer = nullptr;
     std::vector<std::pair<int, int>> purchases;
@@ -204,9 +207,9 @@ TEST_F(Granting, GrantsEquipsReportsAndMarksThePack) {
 
 TEST_F(Granting, PatternsWithoutAttachmentsAndEmptyMoney) {
     const int coins = profile->currentCoins;
-    auto& sent = qs::AnalyticsSubmitter::Submitted();
-    const size_t before = sent.size();
+    const size_t before = session->Named().size();
     ASSERT_TRUE(buyer->BuyValuePack(Pack(1), 1));
+    const std::vector<qs::RecordedAnalyticsEvent> sent = session->Named();
     // Both earnings are reported, with 0.
     std::vector<std::string> earned;
     for (size_t i = before; i < sent.size(); ++i)

@@ -18,6 +18,7 @@
 #include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace {
 
@@ -75,6 +76,7 @@ TEST(BootTest, TheShippedChainReachesTheTitleScreen) {
 
 struct MovieScene {
     std::unique_ptr<eng::Sim> sim = bare();
+    qs_analytics_test::AnalyticsSession session{*sim};
     qs::PlayFullscreenMovie* movie = nullptr;
     ClickCounter* callback = nullptr;
     MovieScene() {
@@ -84,10 +86,10 @@ struct MovieScene {
         movie = sim->world().create_object("Movie")->add<qs::PlayFullscreenMovie>();
         movie->movieFileName = "intro.mp4";
         movie->MovieFinishedCallbackObject = {eng::Ref<eng::Object>(target)};
-        qs::AnalyticsSubmitter::Submitted().clear();
     }
     int intro_events() const {
-        return int(std::count_if(qs::AnalyticsSubmitter::Submitted().begin(), qs::AnalyticsSubmitter::Submitted().end(),
+        const std::vector<qs::RecordedAnalyticsEvent> named = session.Named();
+        return int(std::count_if(named.begin(), named.end(),
                                  [](const qs::RecordedAnalyticsEvent& e) { return e.name == "Tutorial.Intro_Movie"; }));
     }
 };

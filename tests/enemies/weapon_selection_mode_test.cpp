@@ -10,6 +10,7 @@
 #include "analytics/core/analytics_submitter.hpp"
 #include "combat/combat_health.hpp"
 #include "profile/upgrades.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/enemies/weapon_mode_fixture.hpp"
 
 namespace weapon_mode_test {
@@ -317,16 +318,17 @@ TEST(WeaponMode, AUseWithoutTagsOrWithoutASmartBombStillEndsInFull) {
 
 TEST(WeaponMode, TheTutorialHearsOfEachUseByEnemyType) {
     ModeArena m;
+    qs_analytics_test::AnalyticsSession session(*m.arena.sim);
     qs::EnemyController* grunt = m.Enemy(1);  // BrokenWheel
     qs::EnemyController* barrel = m.Enemy(2, "Barrel");
     qs::EnemyController* gone = m.Enemy(-1);
     m.Settle();
     grunt->object().get<qs::CombatHealth>()->SetCurrentHealth(10);
-    qs::AnalyticsSubmitter::SessionID() = "S-7";
+    qs::AnalyticsSubmitter::SessionID() = -7;
     qs::AnalyticsSubmitter::EquippedGunSwrveID() = "GUN_PISTOL_1";
-    auto usageEvents = [] {
+    auto usageEvents = [&session] {
         std::vector<qs::RecordedAnalyticsEvent> found;
-        for (const auto& e : qs::AnalyticsSubmitter::Submitted())
+        for (const auto& e : session.Named())
             if (e.name == "Tutorial.Weapon_Usage") found.push_back(e);
         return found;
     };
@@ -355,7 +357,7 @@ TEST(WeaponMode, TheTutorialHearsOfEachUseByEnemyType) {
     const auto events = usageEvents();
     ASSERT_EQ(events.size(), 1u);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"session_id", "S-7"},    {"inventory_item", "GUN_PISTOL_1"},
+        {"session_id", "-7"},     {"inventory_item", "GUN_PISTOL_1"},
         {"BrokenWheel_hit", "1"}, {"BrokenWheel_killed", "1"},
         {"ToxicYouth_hit", "0"},  {"ToxicYouth_killed", "0"},
         {"Ghoul_hit", "0"},       {"Ghoul_killed", "0"},

@@ -103,8 +103,8 @@ TEST(FrontendDebugClearPlayerStateButton, AllStateResetsEverySaveAndMoneyOnlyThe
     LevelProgressionData::Unlock(0, 0, 0, 1);
     qs::SaveData::SaveLevelProgression();
     stamina->ClearStamina();
-    qs::AnalyticsSubmitter::TotalGameTimeSec() = 120;
-    qs::AnalyticsSubmitter::SessionID() = "session";
+    qs::AnalyticsSubmitter::TotalPlayTimeSec() = 120;
+    qs::AnalyticsSubmitter::SessionID() = 5;
     qs::AnalyticsSubmitter::StartTutorialActive() = false;
 
     all->OnClick();
@@ -116,8 +116,8 @@ TEST(FrontendDebugClearPlayerStateButton, AllStateResetsEverySaveAndMoneyOnlyThe
     EXPECT_EQ(prefs.get_string("StarsAnimated", ""), "StarsAnimated|0");
     // The profile is cleared before the fill, so the stamina stays full.
     EXPECT_EQ(stamina->CurrentStamina(), stamina->MaxStamina());
-    EXPECT_EQ(qs::AnalyticsSubmitter::TotalGameTimeSec(), 0);
-    EXPECT_EQ(qs::AnalyticsSubmitter::SessionID(), "");
+    EXPECT_EQ(qs::AnalyticsSubmitter::TotalPlayTimeSec(), 0);
+    EXPECT_EQ(qs::AnalyticsSubmitter::SessionID(), 0);
     EXPECT_TRUE(qs::AnalyticsSubmitter::StartTutorialActive());
     // The reset progress was saved: reloading it finds only the first floor.
     LevelProgressionData::Unlock(0, 0, 0, 1);

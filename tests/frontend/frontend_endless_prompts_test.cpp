@@ -7,6 +7,7 @@
 #include "frontend/frontend_exit_level.hpp"
 #include "levels/level_manager.hpp"
 #include "messaging/legacy/igm_manager.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/profile_fixture.hpp"
 
 namespace {
@@ -90,21 +91,18 @@ TEST(FrontendRequestIGMButton, WithoutTheMessagingManagerOnlyTheDelayIsReset) {
 TEST(FrontendSendAnalyticsEvent, AClickReportsItsPauseEventAndWhetherItIsTheObjectivesOne) {
     profile_test::ProfileSim ps;
     using Kind = qs::FrontendSendAnalyticsEvent::PauseEventType;
-    auto* quit = ps.sim().world().create_object("Button_Quit")->add<qs::FrontendSendAnalyticsEvent>();
-    quit->PauseEvent = Kind::Quit;
+    auto* pause = ps.sim().world().create_object("Button_Pause")->add<qs::FrontendSendAnalyticsEvent>();
+    pause->PauseEvent = Kind::StartPause;
+    auto* panel = ps.sim().world().create_object("Button_Panel")->add<qs::FrontendSendAnalyticsEvent>();
+    panel->PauseEvent = Kind::StartPause;
+    panel->IsObjectivesEvent = true;
     auto* info = ps.sim().world().create_object("Button_Info")->add<qs::FrontendSendAnalyticsEvent>();
     info->PauseEvent = Kind::ObjInfo2;
-    info->IsObjectivesEvent = true;
     ps.sim().step();
-    qs::AnalyticsSubmitter::PauseEventCalls().clear();
-    ps.sim().world().send_message(&quit->object(), "OnClick");
-    ps.sim().world().send_message(&info->object(), "OnClick");
-    const auto& calls = qs::AnalyticsSubmitter::PauseEventCalls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].type, Kind::Quit);
-    EXPECT_FALSE(calls[0].objectives);
-    EXPECT_EQ(calls[1].type, Kind::ObjInfo2);
-    EXPECT_TRUE(calls[1].objectives);
+    qs::AnalyticsSubmitter::ResetPauseCounters();
+    for (auto* button : {pause, panel, info}) ps.sim().world().send_message(&button->object(), "OnClick");
+    EXPECT_EQ(qs::AnalyticsSubmitter::PauseCount(), 1) << "the objectives panel's pause is not counted";
+    EXPECT_EQ(qs::AnalyticsSubmitter::InfoCount(2), 1);
 }
 
 TEST(FrontendEndlessNotification, ShownToAProfilePastTheOpeningThatNeverReachedAWave) {
@@ -123,6 +121,7 @@ TEST(FrontendEndlessNotification, ShownToAProfilePastTheOpeningThatNeverReachedA
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         profile_test::ProfileSim ps;
+        qs_analytics_test::AnalyticsSession session(ps.sim());
         ps.profile().hasCompletedFirstTwentyMinutes = row.pastOpening;
         if (row.highestWave) ps.profile().SetEndlessHighestLevel(row.highestWave);
         auto* probe = ps.sim().world().create_object("Probe")->add<qs::FrontendEndlessNotification>();
@@ -134,9 +133,9 @@ TEST(FrontendEndlessNotification, ShownToAProfilePastTheOpeningThatNeverReachedA
     }
 }
 
-std::vector<std::string> EndlessEventNames() {
+std::vector<std::string> EndlessEventNames(const qs_analytics_test::AnalyticsSession& session) {
     std::vector<std::string> out;
-    for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    for (const qs::RecordedAnalyticsEvent& e : session.Named())
         if (e.name.rfind("Endless.", 0) == 0) out.push_back(e.name);
     return out;
 }
@@ -150,8 +149,9 @@ std::string AttributeOf(const qs::RecordedAnalyticsEvent& e, std::string_view id
 TEST(FrontendEndlessAnalytics, TheNotificationAndTheDistrictReportTheirFirstPressOnly) {
     profile_test::ProfileSim ps;
     eng::Sim& sim = ps.sim();
+    qs_analytics_test::AnalyticsSession session(sim);
     ps.profile().hasCompletedFirstTwentyMinutes = true;
-    qs::AnalyticsSubmitter::SessionID() = "7";
+    qs::AnalyticsSubmitter::SessionID() = 7;
     auto* notification = sim.world().create_object("Notification")->add<qs::FrontendEndlessPromptAnalyticsSubmitter>();
     auto* district = sim.world().create_object("District")->add<qs::FrontendEndlessDistrictAnalyticsSubmitter>();
     sim.step();
@@ -159,8 +159,8 @@ TEST(FrontendEndlessAnalytics, TheNotificationAndTheDistrictReportTheirFirstPres
     qs::AnalyticsSubmitter::TotalPlayTimeSec() = 100;
     sim.world().send_message(&notification->object(), "OnClick");
     EXPECT_FLOAT_EQ(qs::AnalyticsSubmitter::EndlessNotificationPressed(), 100);
-    ASSERT_EQ(EndlessEventNames(), std::vector<std::string>{"Endless.NotificationPressed"});
-    const qs::RecordedAnalyticsEvent& pressed = qs::AnalyticsSubmitter::Submitted().back();
+    ASSERT_EQ(EndlessEventNames(session), std::vector<std::string>{"Endless.NotificationPressed"});
+    const qs::RecordedAnalyticsEvent pressed = session.Named().back();
     ASSERT_EQ(pressed.attributes.size(), 4u);
     EXPECT_EQ(pressed.attributes[0], (std::pair<std::string, std::string>{"session_id", "7"}));
     EXPECT_EQ(pressed.attributes[1].first, "cumulative_game_time");
@@ -171,19 +171,20 @@ TEST(FrontendEndlessAnalytics, TheNotificationAndTheDistrictReportTheirFirstPres
     qs::AnalyticsSubmitter::TotalPlayTimeSec() = 180;
     sim.world().send_message(&notification->object(), "OnClick");
     EXPECT_FLOAT_EQ(qs::AnalyticsSubmitter::EndlessNotificationPressed(), 100);
-    EXPECT_EQ(EndlessEventNames().size(), 1u) << "a second notification press";
+    EXPECT_EQ(EndlessEventNames(session).size(), 1u) << "a second notification press";
 
     qs::AnalyticsSubmitter::TotalPlayTimeSec() = 250;
     sim.world().send_message(&district->object(), "OnClick");
     EXPECT_FLOAT_EQ(qs::AnalyticsSubmitter::EndlessDistrictPressed(), 250);
-    ASSERT_EQ(EndlessEventNames(), (std::vector<std::string>{"Endless.NotificationPressed", "Endless.DistrictPressed",
-                                                             "Endless.NotificationAndDistrictDifference"}));
-    const qs::RecordedAnalyticsEvent& difference = qs::AnalyticsSubmitter::Submitted().back();
+    ASSERT_EQ(EndlessEventNames(session),
+              (std::vector<std::string>{"Endless.NotificationPressed", "Endless.DistrictPressed",
+                                        "Endless.NotificationAndDistrictDifference"}));
+    const qs::RecordedAnalyticsEvent difference = session.Named().back();
     ASSERT_EQ(difference.attributes.size(), 2u);
     EXPECT_EQ(AttributeOf(difference, "endless_time_between_notification_and_district"), "150");
 
     sim.world().send_message(&district->object(), "OnClick");
-    EXPECT_EQ(EndlessEventNames().size(), 3u) << "a second district press";
+    EXPECT_EQ(EndlessEventNames(session).size(), 3u) << "a second district press";
 }
 
 TEST(FrontendEndlessAnalytics, TheDistrictCountsOnlyForAPlayerYetToFindEndlessMode) {
@@ -202,6 +203,7 @@ TEST(FrontendEndlessAnalytics, TheDistrictCountsOnlyForAPlayerYetToFindEndlessMo
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         profile_test::ProfileSim ps;
+        qs_analytics_test::AnalyticsSession session(ps.sim());
         ps.profile().hasCompletedFirstTwentyMinutes = row.pastOpening;
         if (row.highestWave) ps.profile().SetEndlessHighestLevel(row.highestWave);
         if (!row.profile) ps.profile().object().set_active(false);
@@ -210,14 +212,13 @@ TEST(FrontendEndlessAnalytics, TheDistrictCountsOnlyForAPlayerYetToFindEndlessMo
         qs::AnalyticsSubmitter::TotalPlayTimeSec() = 250;
         district->OnClick();
         if (!row.difference) {
-            EXPECT_TRUE(EndlessEventNames().empty());
+            EXPECT_TRUE(EndlessEventNames(session).empty());
             EXPECT_EQ(qs::AnalyticsSubmitter::EndlessDistrictPressed(), 0.0f);
             continue;
         }
-        ASSERT_EQ(EndlessEventNames().size(), 2u);
-        EXPECT_EQ(
-            AttributeOf(qs::AnalyticsSubmitter::Submitted().back(), "endless_time_between_notification_and_district"),
-            row.difference);
+        ASSERT_EQ(EndlessEventNames(session).size(), 2u);
+        EXPECT_EQ(AttributeOf(session.Named().back(), "endless_time_between_notification_and_district"),
+                  row.difference);
     }
 }
 

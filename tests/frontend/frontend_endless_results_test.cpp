@@ -17,6 +17,7 @@
 #include "profile/progress_records.hpp"
 #include "social/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/profile_fixture.hpp"
 
 namespace {
@@ -69,11 +70,11 @@ protected:
     qs::FriendTrackerProxy& friends() { return *qs::FriendTrackerProxy::Instance(); }
     size_t Events(const std::string& name) {
         size_t n = 0;
-        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted()) n += e.name == name;
+        for (const qs::RecordedAnalyticsEvent& e : session.Named()) n += e.name == name;
         return n;
     }
     std::string BagContents() {
-        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : session.Named())
             if (e.name == "Endless.Success_Screen")
                 for (const auto& [k, v] : e.attributes)
                     if (k == "BonusBagsContents") return v;
@@ -104,6 +105,7 @@ protected:
     static bool Finished(const FrontendEndlessResultsResolver& r) { return r.fsm.get()->current_state() == "Done"; }
 
     profile_test::ProfileSim ps;
+    qs_analytics_test::AnalyticsSession session{ps.sim()};
 };
 
 TEST_F(EndlessResults, BagsArePaidInTurnWaitingAfterALevelUpThenTheRunIsSavedOnce) {
@@ -181,7 +183,7 @@ TEST_F(EndlessResults, TheAwardPaysTheCountedBagsButNeverMoreThanTheCardLists) {
     for (const Row& row : {Row{5, 3, 111, true, "C1,C10,C100"}, Row{2, 3, 11, false, "C1,C10,C100"},
                            Row{1, 1, 1, false, "C1,,"}, Row{0, 0, 0, false, ",,"}}) {
         SCOPED_TRACE(std::to_string(row.counted) + " counted over " + std::to_string(row.listed));
-        qs::AnalyticsSubmitter::Submitted().clear();
+        session.record.clear();
         ps.sim().clear_log();
         const std::vector<BagPtr> all{Bag("Bonus_Cash01", 1, "C1"), Bag("Bonus_Cash01", 10, "C10"),
                                       Bag("Bonus_Cash01", 100, "C100")};

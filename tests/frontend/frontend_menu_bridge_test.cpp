@@ -12,6 +12,7 @@
 #include "messaging/legacy/igm_manager.hpp"
 #include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace {
 
@@ -55,6 +56,7 @@ TEST(MenuBridge, TheRouterFoundByNameOutlivesSceneLoadsAndOthersGo) {
 
 TEST(MenuBridge, EachRequestKeepsItsCardAndFreshensTheOther) {
     auto sim = RouterSim();
+    qs_analytics_test::AnalyticsSession session(*sim);
     FrontendMenuBridge* bridge = FrontendMenuBridge::GetPersistentMenuBridge();
     ASSERT_NE(bridge, nullptr);
     const qs::FrontendReportCard fresh;
@@ -77,7 +79,7 @@ TEST(MenuBridge, EachRequestKeepsItsCardAndFreshensTheOther) {
 
     bridge->signalSent = false;
     qs::EndlessPurchaseAnalyticsContainer::Instance().Queue({"VendingMachine.Close", {}});
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     bridge->RequestEndlessCompleteScreen(run);
     EXPECT_TRUE(bridge->signalSent);
     EXPECT_EQ(bridge->whichSignal, Screen::EndlessComplete);
@@ -85,8 +87,8 @@ TEST(MenuBridge, EachRequestKeepsItsCardAndFreshensTheOther) {
     EXPECT_EQ(bridge->floorReport.result, qs::FrontendReportCard::Result::Failure);
     EXPECT_EQ(bridge->floorReport.levelTime, std::chrono::seconds(194));
     EXPECT_EQ(bridge->floorReport.whichTowerUnlocked, -1);
-    ASSERT_EQ(qs::AnalyticsSubmitter::Submitted().size(), 1u);
-    EXPECT_EQ(qs::AnalyticsSubmitter::Submitted()[0].name, "VendingMachine.Close");
+    ASSERT_EQ(session.Named().size(), 1u);
+    EXPECT_EQ(session.Named()[0].name, "VendingMachine.Close");
     EXPECT_TRUE(qs::EndlessPurchaseAnalyticsContainer::Instance().queuedEvents.empty());
 }
 

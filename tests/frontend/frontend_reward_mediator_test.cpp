@@ -34,6 +34,7 @@
 #include "social/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_floor.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/levels/progress_fixture.hpp"
 
 namespace {
@@ -332,6 +333,7 @@ TEST(FrontendRewardMediator, DoneCreditsTheTotalSavesItWithTheClaimedBonusAndRep
     for (bool loggedIn : {true, false}) {
         SCOPED_TRACE(loggedIn ? "logged in" : "logged out");
         RewardSim s;
+        qs_analytics_test::AnalyticsSession session(*s.sim);
         auto* countdown = s.sim->world().create_object("Countdown")->add<qs::FrontendMoneyCountdown>();
         GiveFloorBonuses(s.profile());
         s.score().collectedBonuses.AddBonus({BonusType::Money, 25});
@@ -373,7 +375,7 @@ TEST(FrontendRewardMediator, DoneCreditsTheTotalSavesItWithTheClaimedBonusAndRep
         } else {
             EXPECT_TRUE(stories.empty());
         }
-        const auto& submitted = qs::AnalyticsSubmitter::Submitted();
+        const std::vector<qs::RecordedAnalyticsEvent> submitted = session.Named();
         const auto skip = std::find_if(submitted.begin(), submitted.end(), [](const qs::RecordedAnalyticsEvent& e) {
             return e.name == "Tutorial.Skip_Reward_Screen";
         });

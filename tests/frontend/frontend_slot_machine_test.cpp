@@ -18,6 +18,7 @@
 #include "frontend/frontend_slot_reel.hpp"
 #include "frontend/slot_machine_state.hpp"
 #include "profile/utc_now.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/profile_fixture.hpp"
 
 namespace {
@@ -31,9 +32,9 @@ std::vector<std::string> SlotEventsOf(const eng::fsm::Fsm& fsm) {
     return out;
 }
 
-std::vector<std::string> SubmittedNames() {
+std::vector<std::string> SubmittedNames(const qs_analytics_test::AnalyticsSession& session) {
     std::vector<std::string> out;
-    for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    for (const qs::RecordedAnalyticsEvent& e : session.Named())
         if (e.name.rfind("currency_given", 0) != 0) out.push_back(e.name);
     return out;
 }
@@ -147,6 +148,7 @@ TEST(FrontendSlotReel, WindsUpRunsAndBouncesToItsEnd) {
 struct SlotScreen {
     profile_test::ProfileSim ps;
     eng::Sim& sim = ps.sim();
+    qs_analytics_test::AnalyticsSession session{sim};
     qs::FrontendSlotButton* button = nullptr;
     qs::FrontendSlotMachine* screen = nullptr;
     eng::fsm::Fsm* fsm = nullptr;
@@ -184,7 +186,7 @@ struct SlotScreen {
             screen->frontendReelC = Reel(screen->slotMachine->ReelDefinitionC());
         }
         sim.step();
-        qs::AnalyticsSubmitter::Submitted().clear();
+        session.record.clear();
     }
     qs::FrontendSlotReel* Reel(const std::vector<int>& strip) {
         qs::FrontendSlotReel* reel = MakeSlotReel(sim.world(), &screen->object(), 5, 4);
@@ -234,7 +236,7 @@ TEST(FrontendSlotMachine, PaysTheLineTimesTheMultiplierOncePerSpin) {
         EXPECT_EQ(s.button->saveLoadHandler->TotalSlotCashEarned, row.coins);
         EXPECT_EQ(s.button->saveLoadHandler->TotalSlotGoldEarned, row.gold);
         // The repeat sends nothing either.
-        EXPECT_EQ(SubmittedNames(), (std::vector<std::string>{"slot.used", "User"}));
+        EXPECT_EQ(SubmittedNames(s.session), (std::vector<std::string>{"slot.used", "User"}));
     }
 }
 
@@ -310,7 +312,7 @@ TEST(FrontendSlotMachine, BuysAnAttemptOnlyWithTheCoinsAndBelowTheMaximum) {
         EXPECT_EQ(s.ps.profile().GetCurrentCoins(), row.coinsAfter);
         EXPECT_EQ(s.button->saveLoadHandler->TotalSlotCashSpent, row.coins - row.coinsAfter);
         EXPECT_EQ(SlotEventsOf(*s.fsm), row.events);
-        EXPECT_EQ(SubmittedNames(), row.submitted);
+        EXPECT_EQ(SubmittedNames(s.session), row.submitted);
     }
 }
 
@@ -319,18 +321,18 @@ TEST(FrontendSlotMachine, OpeningsAndClosingsKeepTheirStatistics) {
     qs::SlotMachineSaveLoadHandler& state = *s.button->saveLoadHandler;
     s.ps.profile().currentCoins = 120;
     s.screen->SlotMachineOpen();
-    EXPECT_EQ(SubmittedNames(), (std::vector<std::string>{"slot.open"}));
+    EXPECT_EQ(SubmittedNames(s.session), (std::vector<std::string>{"slot.open"}));
     EXPECT_EQ(s.screen->cashCount, 120);
     for (int opening = 2; opening <= 3; ++opening) {
         SCOPED_TRACE(opening);
-        qs::AnalyticsSubmitter::Submitted().clear();
+        s.session.record.clear();
         s.screen->SlotMachineClose();
-        EXPECT_EQ(SubmittedNames(), (std::vector<std::string>{"slot.close"}));
+        EXPECT_EQ(SubmittedNames(s.session), (std::vector<std::string>{"slot.close"}));
         EXPECT_EQ(state.LastTimeOpened, qs::UtcNow());
         s.sim.steps(64 * 90);
-        qs::AnalyticsSubmitter::Submitted().clear();
+        s.session.record.clear();
         s.screen->SlotMachineOpen();
-        EXPECT_EQ(SubmittedNames(), (std::vector<std::string>{"slot.open", "slot.open.average.data"}));
+        EXPECT_EQ(SubmittedNames(s.session), (std::vector<std::string>{"slot.open", "slot.open.average.data"}));
         EXPECT_EQ(state.OpenedCount, opening);
         EXPECT_NEAR(state.MinHoursBetweenOpen, 90.0 / 3600, 1e-3);
         // The raised multiplier counts the openings in a row, and their gaps from the second on.

@@ -21,6 +21,7 @@
 #include "social/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_stories.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/levels/progress_fixture.hpp"
 
 namespace {
@@ -39,6 +40,7 @@ const char* const kSocialEvents[] = {
 struct SocialSim {
     SocialSim() {
         sim = progress_test::start();
+        session = std::make_unique<qs_analytics_test::AnalyticsSession>(*sim);
         eng::World& w = world();
         machine = w.create_object("Listener")->add<eng::fsm::Fsm>();
         machine->add_state("Idle");
@@ -79,7 +81,7 @@ struct SocialSim {
     }
     std::vector<qs::RecordedAnalyticsEvent> Submitted(std::string_view name) const {
         std::vector<qs::RecordedAnalyticsEvent> found;
-        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : session->Named())
             if (e.name == name) found.push_back(e);
         return found;
     }
@@ -92,6 +94,7 @@ struct SocialSim {
     }
 
     std::unique_ptr<eng::Sim> sim;
+    std::unique_ptr<qs_analytics_test::AnalyticsSession> session;
     eng::TextAsset english;
     eng::fsm::Fsm* machine = nullptr;
     FrontendFacebookSignInButton* signIn = nullptr;

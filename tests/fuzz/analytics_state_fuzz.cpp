@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::optional<eng::DateTime> again = Store::ReadTicks(Store::WriteTicks(*moment));
         if (!again || *again != *moment) std::abort();
     }
-    if (std::optional<qs::FacebookGender::EFacebookGender> gender = Store::ReadGender(text)) {
-        if (Store::ReadGender(qs::FacebookGender::Name(*gender)) != gender) std::abort();
+    if (std::optional<qs::AnalyticsAttributes::FacebookGender::EFacebookGender> gender = Store::ReadGender(text)) {
+        if (Store::ReadGender(qs::AnalyticsAttributes::FacebookGender::Name(*gender)) != gender) std::abort();
     }
     return 0;
 }

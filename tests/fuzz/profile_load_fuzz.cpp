@@ -31,7 +31,6 @@
 #include <string_view>
 #include <vector>
 
-#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "engine/crypto/crypto.hpp"
 #include "engine/testkit/sim.hpp"
@@ -188,7 +187,6 @@ struct Harness {
         }
         sim.prefs().clear();
         sim.clear_log();
-        qs::AnalyticsSubmitter::Submitted().clear();  // refunds report the currency they give
     }
 };
 

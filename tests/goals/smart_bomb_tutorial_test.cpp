@@ -15,6 +15,7 @@
 #include "engine/content/content.hpp"
 #include "engine/render/renderers.hpp"
 #include "goals/smart_bomb_tutorial.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/goals/tutorial_fixture.hpp"
 
 namespace {
@@ -33,8 +34,9 @@ struct LessonArena : tutorial_test::TutorialArena {
     LessonArena() : TutorialArena(SmartBombLessonFiles()) {
         Make({});
         manager->weaponModeTutorial = eng::TemplateRef(sim.content()->find_template("Lesson"));
-        qs::AnalyticsSubmitter::Submitted().clear();
+        session = std::make_unique<qs_analytics_test::AnalyticsSession>(sim);
     }
+    std::unique_ptr<qs_analytics_test::AnalyticsSession> session;
     qs::EnemyController* Enemy(float x, float z = 0) {
         qs::EnemyController* e = arena.Spawn("Grunt", x);
         e->object().set_position({x, 0, z});
@@ -144,15 +146,15 @@ TEST(SmartBombTutorial, TheUseIsReportedWithTheGesturesCountedThenExpiredEndsThe
 
     for (bool phase : {false, true}) {
         SCOPED_TRACE(phase ? "in the tutorial phase" : "after it");
-        qs::AnalyticsSubmitter::Submitted().clear();
-        qs::AnalyticsSubmitter::SessionID() = "s9";
+        t.session->record.clear();
+        qs::AnalyticsSubmitter::SessionID() = 9;
         qs::AnalyticsSubmitter::StartTutorialActive() = phase;
         LessonMode::OnWeaponModeExpire().raise(4, 5, 1, 2, 3.25f, LessonMode::WeaponModeExpireState::RanOutOfTags);
-        ASSERT_EQ(qs::AnalyticsSubmitter::Submitted().size(), 1u);
-        const qs::RecordedAnalyticsEvent& sent = qs::AnalyticsSubmitter::Submitted()[0];
+        ASSERT_EQ(t.session->Named().size(), 1u);
+        const qs::RecordedAnalyticsEvent sent = t.session->Named()[0];
         EXPECT_EQ(sent.name, "Tutorial.SmartBomb_Tutorial_Action");
         const std::vector<std::pair<std::string, std::string>> expected = {
-            {"session_id", "s9"},
+            {"session_id", "9"},
             {"time_taken", "3.2"},
             {"floor_id", *qs::AnalyticsAttributes::FloorId(0, 0, 0, false).TextValue()},
             {"bad_taps", "3"},
@@ -173,10 +175,10 @@ TEST(SmartBombTutorial, TheUseIsReportedWithTheGesturesCountedThenExpiredEndsThe
     EXPECT_FALSE(t.manager->weaponModeTutorialActive);
     // Nothing is listening any more: the relays and the mode's events reach no lesson.
     t.manager->OnWeaponTutorialSwipe.raise(qs::SwipeType::Right);
-    qs::AnalyticsSubmitter::Submitted().clear();
+    t.session->record.clear();
     LessonMode::OnWeaponModeExpire().raise(1, 1, 1, 0, 1, LessonMode::WeaponModeExpireState::Timeout);
     LessonMode::EnemyTagged().raise(LessonMode::TaggedEnemy(enemy, 1));
-    EXPECT_TRUE(qs::AnalyticsSubmitter::Submitted().empty());
+    EXPECT_TRUE(t.session->Named().empty());
 }
 
 TEST(SmartBombTutorial, AMarkedEnemyDestroyedDuringTheModeIsPassedOver) {
@@ -216,7 +218,7 @@ TEST(SmartBombTutorial, WithoutATaggingModeOrAPlayerTheLessonRemovesItselfAndRep
         EXPECT_TRUE(!o || !o->get<qs::SmartBombTutorial>());
         EXPECT_FALSE(t.manager->weaponModeTutorialActive);
         LessonMode::OnWeaponModeExpire().raise(1, 1, 1, 0, 1, LessonMode::WeaponModeExpireState::Timeout);
-        EXPECT_TRUE(qs::AnalyticsSubmitter::Submitted().empty());
+        EXPECT_TRUE(t.session->Named().empty());
         EXPECT_TRUE(t.manager->weaponModeTutorialFired);
     }
 }

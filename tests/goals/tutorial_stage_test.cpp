@@ -23,6 +23,7 @@
 #include "engine/world/world.hpp"
 #include "levels/cinematic_mode.hpp"
 #include "profile/customisation_player.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/goals/tutorial_fixture.hpp"
 
 namespace {
@@ -113,6 +114,7 @@ TEST(TutorialStageStart, TheEnemyFilterAppliesToDistanceEventsOnly) {
 
 TEST(TutorialStageTimeline, APromptSlowMotionAndATimeOutInRealSeconds) {
     TutorialArena t;
+    qs_analytics_test::AnalyticsSession session(t.sim);
     t.arena.player->set_position({2, 0, 0.5f});
     Stage* stage = MakeStage(EventType::Spawned, {{EventType::Tap, {}, TapSide::Right, 3}});
     stage->effectsToSpawn = {eng::TemplateRef(t.sim.content()->find_template("TapFx"))};
@@ -140,15 +142,15 @@ TEST(TutorialStageTimeline, APromptSlowMotionAndATimeOutInRealSeconds) {
     EXPECT_FLOAT_EQ(t.Scale(), 0.05f);
 
     // Five real seconds after the step began, whatever the scale, the stage has timed out.
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     t.sim.prefs().set_string("TutorialState", "");
     while (stage->State == Phase::Active && t.Now() < started + 10) t.Step();
     EXPECT_NEAR(t.Now() - started, 5, 1.0 / 64 + 1e-9);
     EXPECT_EQ(m->activeTutorialStage, nullptr);
     EXPECT_EQ(t.FsmHeard("OnTutorialFinished"), 1);
     EXPECT_NE(t.Saved().find("Completed|True|Index|0"), std::string::npos) << "saved Done";
-    ASSERT_EQ(qs::AnalyticsSubmitter::Submitted().size(), 1u);
-    const qs::RecordedAnalyticsEvent& sent = qs::AnalyticsSubmitter::Submitted()[0];
+    ASSERT_EQ(session.Named().size(), 1u);
+    const qs::RecordedAnalyticsEvent sent = session.Named()[0];
     EXPECT_EQ(sent.name, "Tutorial.Tap_Tutorial_Action");
     EXPECT_EQ(sent.attributes.back(), (std::pair<std::string, std::string>{"timed_out", "True"}));
     t.Step(2);
@@ -462,6 +464,7 @@ TEST(TutorialStageAnalytics, EachFinishedStepReportsItsKind) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.name) + (phase ? "" : ", after the tutorial phase"));
             TutorialArena t;
+            qs_analytics_test::AnalyticsSession session(t.sim);
             // The step comes second, after a walk-in, so that a gun step is not a weapon lesson
             // (which would need an armed gun to start).
             Stage* stage = MakeStage(EventType::BarricadeAppeared, {{EventType::Spawned}, row.step});
@@ -475,18 +478,18 @@ TEST(TutorialStageAnalytics, EachFinishedStepReportsItsKind) {
             stage->BadTapsSum = 3;
             stage->BadSwipesSum = 4;
             qs::AnalyticsSubmitter::StartTutorialActive() = phase;
-            qs::AnalyticsSubmitter::Submitted().clear();
-            qs::AnalyticsSubmitter::SessionID() = "s7";
+            session.record.clear();
+            qs::AnalyticsSubmitter::SessionID() = 7;
             t.Send(row.step.type, row.gesture);
             ASSERT_EQ(stage->State, Phase::Done);
-            const auto& submitted = qs::AnalyticsSubmitter::Submitted();
+            const std::vector<qs::RecordedAnalyticsEvent> submitted = session.Named();
             ASSERT_EQ(submitted.size(), phase ? row.sent.size() : 0u);
             for (size_t i = 0; i < submitted.size(); ++i) {
                 EXPECT_EQ(submitted[i].name, row.sent[i].first);
                 Attrs ids;
                 for (const auto& [id, value] : submitted[i].attributes) ids.push_back(id);
                 EXPECT_EQ(ids, row.sent[i].second);
-                EXPECT_EQ(submitted[i].attributes[0].second, "s7");
+                EXPECT_EQ(submitted[i].attributes[0].second, "7");
                 EXPECT_EQ(submitted[i].attributes[1].second, "0.1") << "time taken in tenths";
                 EXPECT_EQ(submitted[i].attributes[2].second, "3");
                 EXPECT_EQ(submitted[i].attributes.back().second, "False");

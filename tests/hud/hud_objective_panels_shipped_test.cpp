@@ -29,6 +29,7 @@
 #include "hud/hud_trigger_tween.hpp"
 #include "levels/level_manager.hpp"
 #include "shipped_floor.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace {
 
@@ -161,7 +162,9 @@ TEST_F(ShippedObjectivePanels, TheIntroPanelFreezesPlayOnItsRowsUntilItsCloseBut
     list[0]->AllowedCombos = {combo};
     list[1]->AcceptTypes = {qs::GameplayEvent::Type::Kill};
     list[1]->AllowedCombos = {combo};  // not a combo objective: no guide all the same
-    qs::AnalyticsSubmitter::PauseEventCalls().clear();
+    // A click left over from an earlier pause; the panel's pause is not counted as one.
+    qs::AnalyticsSubmitter::ResetPauseCounters();
+    qs::AnalyticsSubmitter::TriggerPauseEvent(qs::FrontendSendAnalyticsEvent::PauseEventType::ObjInfo1, true);
     intro->FirePanel(&list, 0, 1, 0);
     sim.step();
 
@@ -183,10 +186,8 @@ TEST_F(ShippedObjectivePanels, TheIntroPanelFreezesPlayOnItsRowsUntilItsCloseBut
     EXPECT_EQ(Child(root, rows + "1/Button_ComboGuide")->get<qs::HUDComboGuide>()->combo, combo);
     EXPECT_FALSE(Shown(root, rows + "2/Button_ComboGuide"));
     EXPECT_FALSE(Shown(root, rows + "3/Button_ComboGuide"));
-    ASSERT_EQ(qs::AnalyticsSubmitter::PauseEventCalls().size(), 1u);
-    EXPECT_EQ(qs::AnalyticsSubmitter::PauseEventCalls()[0].type,
-              qs::FrontendSendAnalyticsEvent::PauseEventType::StartPause);
-    EXPECT_TRUE(qs::AnalyticsSubmitter::PauseEventCalls()[0].objectives);
+    EXPECT_EQ(qs::AnalyticsSubmitter::InfoCount(1), 0) << "the panel's opening starts a pause";
+    EXPECT_EQ(qs::AnalyticsSubmitter::PauseCount(), 0) << "as the objectives panel's";
 
     // The close button waits out its 0.1 s on real time, with play still frozen.
     sim.world().send_message(Child(root, "Panel_IntroObjectives/Button_Close"), "OnClick");
@@ -207,6 +208,8 @@ TEST_F(ShippedObjectivePanels, TheIntroPanelFreezesPlayOnItsRowsUntilItsCloseBut
 struct ShippedScoreScreen : ShippedObjectivePanels {
     void SetUp() override {
         ShippedObjectivePanels::SetUp();
+        session = std::make_unique<qs_analytics_test::AnalyticsSession>(sim);
+        qs::AnalyticsSubmitter::StartTutorialActive() = false;  // the tutorial tests turn it on
         root = Instantiate("ScoreScreen");
         screen = root->get<qs::HUDObjectiveDisplay>();
         ASSERT_NE(screen, nullptr);
@@ -218,6 +221,7 @@ struct ShippedScoreScreen : ShippedObjectivePanels {
         scores->AddScore(1200.6f);
         sim.engine().clock().set_time_scale(0);
     }
+    std::unique_ptr<qs_analytics_test::AnalyticsSession> session;
     void Fire(int starCount, bool newRecord = false) {
         qs::FrontendReportCard card;
         card.starCount = starCount;
@@ -324,7 +328,7 @@ TEST_F(ShippedScoreScreen, CloseSkipsFirstThenClosesAndTheSkipButtonIsIdleOnceTh
     Click(root, close);
     EXPECT_FALSE(screen->IsPanelActive());
     EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(qs::AnalyticsSubmitter::Submitted().empty()) << "outside the tutorial nothing is submitted";
+    EXPECT_TRUE(session->Named().empty()) << "outside the tutorial nothing is submitted";
 
     // Fired again: the skip button does nothing once the chain has run.
     screen->IsSkipping = false;
@@ -337,7 +341,7 @@ TEST_F(ShippedScoreScreen, CloseSkipsFirstThenClosesAndTheSkipButtonIsIdleOnceTh
 
 TEST_F(ShippedScoreScreen, InTheTutorialClosingReportsWhetherItWasSkippedAndHowLongItShowed) {
     qs::AnalyticsSubmitter::StartTutorialActive() = true;
-    qs::AnalyticsSubmitter::SessionID() = "session-1";
+    qs::AnalyticsSubmitter::SessionID() = 31;
     Fire(1);
     sim.step();
     Click(root, "Panel_ScoreScreen/Button_Skip");
@@ -345,11 +349,11 @@ TEST_F(ShippedScoreScreen, InTheTutorialClosingReportsWhetherItWasSkippedAndHowL
     sim.steps(62);  // a second after the firing, give or take
     Click(root, "Panel_ScoreScreen/Button_Close");
     EXPECT_FALSE(screen->IsPanelActive());
-    const auto& submitted = qs::AnalyticsSubmitter::Submitted();
+    const std::vector<qs::RecordedAnalyticsEvent> submitted = session->Named();
     ASSERT_EQ(submitted.size(), 1u);
     EXPECT_EQ(submitted[0].name, "Tutorial.Skip_Score_Screen");
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"SessionID", "session-1"}, {"WasSkipped", "True"}, {"TimeViewed", "1"}};
+        {"SessionID", "31"}, {"WasSkipped", "True"}, {"TimeViewed", "1"}};
     EXPECT_EQ(submitted[0].attributes, expected);
 }
 

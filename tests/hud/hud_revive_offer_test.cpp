@@ -24,6 +24,7 @@
 #include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "store/iap_purchaser.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/levels/progress_fixture.hpp"
 
 namespace {
@@ -84,6 +85,7 @@ protected:
         progress_test::ProgressSetup setup;
         setup.files = ReviveOfferFiles();
         sim = progress_test::start(setup);
+        session = std::make_unique<qs_analytics_test::AnalyticsSession>(*sim);
         eng::World& w = sim->world();
         w.create_object("Ears")->add<eng::AudioListener>();
         map = qs::CustomisationMapData::GetPersistentInstance();
@@ -133,13 +135,13 @@ protected:
     void Press(const char* button) { sim->world().send_message(panelObject->find_child(button), "OnClick"); }
     std::vector<qs::RecordedAnalyticsEvent> Purchases() const {
         std::vector<qs::RecordedAnalyticsEvent> found;
-        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : session->Named())
             if (e.name.rfind("game_purchase.", 0) == 0) found.push_back(e);
         return found;
     }
     int ReviveResults(const std::string& didRevive) const {
         int n = 0;
-        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : session->Named())
             if (e.name == "Endless.Death")
                 n += std::count(e.attributes.begin(), e.attributes.end(),
                                 std::pair<std::string, std::string>{"DidRevive", didRevive});
@@ -151,6 +153,7 @@ protected:
     }
 
     std::unique_ptr<eng::Sim> sim;
+    std::unique_ptr<qs_analytics_test::AnalyticsSession> session;
     qs::CustomisationMapData* map = nullptr;
     qs::CustomisationPlayer* profile = nullptr;
     qs::LevelManager* levels = nullptr;

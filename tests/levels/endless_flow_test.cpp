@@ -39,6 +39,7 @@
 #include "levels/structural_flow_parameters.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/upgrades.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/enemies/controller_fixture.hpp"
 #include "tests/levels/flow_test_kinds.hpp"
 
@@ -251,6 +252,7 @@ TEST(EndlessFlow, TheStartPerkSkipsWavesAcrossTheChainsAndTheIntroPlaysBeforeThe
 
 TEST(EndlessFlow, SkippedStepsReachTheMonitorAloneAndASecondRunStartsFromTheHead) {
     EndlessArena a;
+    qs_analytics_test::AnalyticsSession session(*a.arena.sim);
     a.StartPerk(2);
     EndlessRun run(a, 3, 3, 2);
     std::shared_ptr<qs::LevelFlow> flow = a.factory.ConstructLevelFlow(&run.parameters, a.Done());
@@ -274,7 +276,7 @@ TEST(EndlessFlow, SkippedStepsReachTheMonitorAloneAndASecondRunStartsFromTheHead
     std::vector<bool> heard;
     easy->flowRunner->FlowCompletedDelegate.add([&](qs::FlowParameters* p) { heard.push_back(p->IsWave()); });
 
-    const size_t submitted = qs::AnalyticsSubmitter::Submitted().size();
+    const size_t submitted = session.Named().size();
     eng::fsm::Fsm* visual = a.world().find("Reporter(Clone)")->get<eng::fsm::Fsm>();
     auto finished = [&] {
         return std::count(visual->history().begin(), visual->history().end(), "event:FlowFinished");
@@ -284,7 +286,7 @@ TEST(EndlessFlow, SkippedStepsReachTheMonitorAloneAndASecondRunStartsFromTheHead
     a.scenery->MarkInitialLoadDone();
     flow->Update(0.1f);
     EXPECT_EQ(heard, (std::vector<bool>{true, false, false, true, false, false}));
-    EXPECT_EQ(qs::AnalyticsSubmitter::Submitted().size(), submitted);
+    EXPECT_EQ(session.Named().size(), submitted);
     EXPECT_EQ(finished(), 0);
     EXPECT_EQ(a.Played(), std::vector<std::string>{"intro"});
 
@@ -292,8 +294,8 @@ TEST(EndlessFlow, SkippedStepsReachTheMonitorAloneAndASecondRunStartsFromTheHead
     ASSERT_TRUE(CompleteEndlessLeaf(flow));  // the intro
     ASSERT_TRUE(CompleteEndlessLeaf(flow));  // E3
     EXPECT_EQ(finished(), 2);
-    ASSERT_EQ(qs::AnalyticsSubmitter::Submitted().size(), submitted + 1);
-    EXPECT_EQ(qs::AnalyticsSubmitter::Submitted().back().name, "Endless.Wave_Completed");
+    ASSERT_EQ(session.Named().size(), submitted + 1);
+    EXPECT_EQ(session.Named().back().name, "Endless.Wave_Completed");
     EXPECT_EQ(heard.size(), 8u);
 
     // A run past both sorted chains, then one without the perk: every chain starts from its head.

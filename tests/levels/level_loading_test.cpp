@@ -27,6 +27,7 @@
 #include "profile/character_names.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/assets/element_db_fixture.hpp"
 #include "tests/levels/level_fixture.hpp"
 
@@ -415,6 +416,7 @@ TEST_F(Road, TwoModeWritesSwitchTheProfileOnce) {
     s.files["scenes/MainMenu.json"] =
         R"({"roots": [{"name": "CustomisationPlayerState", "components": [{"type": "profile.CustomisationPlayer"}]}]})";
     Start(s);
+    qs_analytics_test::AnalyticsSession session(*sim);
     qs::CustomisationPlayer* profile = qs::CustomisationPlayer::GetPersistentInstance();
     ASSERT_NE(profile, nullptr);
     // The same front-end character in both modes: each unload and each reload shows on it.
@@ -429,14 +431,14 @@ TEST_F(Road, TwoModeWritesSwitchTheProfileOnce) {
     qs::CustomCharacterManager& characters = *qs::CustomCharacterManager::Instance();
     characters.ConfigureElementFor("FE_Hero", "hat", "hat_01");
 
-    const size_t before = qs::AnalyticsSubmitter::Submitted().size();
+    const size_t before = session.Named().size();
     characters.LoadElementFor("FE_Hero");
     m->SetCurrentGameMode(qs::Mode::Arcade);
     EXPECT_TRUE(characters.LoadedFor("FE_Hero").empty());
     characters.LoadElementFor("FE_Hero");
     m->SetCurrentGameMode(qs::Mode::Story);
     EXPECT_TRUE(characters.LoadedFor("FE_Hero").empty());  // unloaded by each write
-    const auto& sent = qs::AnalyticsSubmitter::Submitted();
+    const std::vector<qs::RecordedAnalyticsEvent> sent = session.Named();
     ASSERT_EQ(sent.size(), before + 2);
     EXPECT_EQ(sent[before].name, "Menu.SwitchedGameMode");
     EXPECT_EQ(sent[before].attributes[3], (std::pair<std::string, std::string>{"NoCharacterLoaded", "False"}));

@@ -25,6 +25,7 @@
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "social/network/facebook_proxy.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/levels/level_fixture.hpp"
 #include "tests/levels/progress_fixture.hpp"
 
@@ -91,12 +92,13 @@ struct Campaign {
 
 TEST(CampaignPolicy, InitLevelStartsTheTunedTimerAndReportsTheFloorsStart) {
     Campaign c;
+    qs_analytics_test::AnalyticsSession session(*c.sim);
     qs::SwrveAnalyticsProvider::AbTestContainer()->GetABTestDifferences({{"D01_T01_F02", {{"timeToComplete", "150"}}}},
                                                                         {}, "");
     c.Play(0, 0, 1);  // authored 60 s; tuned 150 s
     c.m->HistoricalContainer()->SetLatestCompletedLevel(0, 0, 0);
     c.m->Analytics().PlayerEvades = 4;
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     const int started = qs::AnalyticsSubmitter::NumTutorialLevelsStarted();
 
     qs::EnemyIntroManager* intros = qs::EnemyIntroManager::Instance();  // the floor's, when it has one
@@ -110,11 +112,11 @@ TEST(CampaignPolicy, InitLevelStartsTheTunedTimerAndReportsTheFloorsStart) {
     const qs::EnemyIntroManager::IntroRequest intro{0, 0, 1, false};
     EXPECT_EQ(intros->lastIntroRequest, intro);
 
-    const auto& events = qs::AnalyticsSubmitter::Submitted();
+    const std::vector<qs::RecordedAnalyticsEvent> events = session.Named();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "Floor.Entered_D01_T01");
     const std::vector<std::pair<std::string, std::string>> entered = {
-        {"SessionID", qs::AnalyticsSubmitter::SessionID()},
+        {"SessionID", std::to_string(qs::AnalyticsSubmitter::SessionID())},
         {"FloorNumber", "2"},
         {"CampaignProgress", "D1_T1_F1"},
         {"PlayerDefensePower", ""},
@@ -508,12 +510,13 @@ TEST(EndlessPolicy, TheReportCountsTheBagsAQuitLosesTheItemBags) {
     for (bool quit : {true, false}) {
         SCOPED_TRACE(quit ? "quit" : "death");
         Endless e;
+        qs_analytics_test::AnalyticsSession session(*e.sim);
         e.Bags();
         e.Wave(7);
         e.m->Analytics().EnemiesKilled = 23;
         qs::EndlessPurchaseAnalyticsContainer::Instance().NumberOfPurchasesThisSession = 2;
         qs::EndlessPurchaseAnalyticsContainer::Instance().Queue({"VendingMachine.Open", {}});
-        qs::AnalyticsSubmitter::Submitted().clear();
+        session.record.clear();
         if (quit)
             e.Quit();  // reported at once
         else
@@ -537,8 +540,8 @@ TEST(EndlessPolicy, TheReportCountsTheBagsAQuitLosesTheItemBags) {
         EXPECT_EQ(e.m->Analytics().CombatCountsSent, 1);
         EXPECT_TRUE(qs::ScoreManager::Instance()->collectedBonuses.pickupBonuses.empty());
         // The vending machines' events go once the results screen is asked for.
-        ASSERT_EQ(qs::AnalyticsSubmitter::Submitted().size(), 1u);
-        EXPECT_EQ(qs::AnalyticsSubmitter::Submitted()[0].name, "VendingMachine.Open");
+        ASSERT_EQ(session.Named().size(), 1u);
+        EXPECT_EQ(session.Named()[0].name, "VendingMachine.Open");
     }
 }
 

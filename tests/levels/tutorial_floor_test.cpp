@@ -23,6 +23,7 @@
 #include "goals/tutorial_stage.hpp"
 #include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/levels/boss_floor_fixture.hpp"
 #include "tests/levels/star_panel_clicks.hpp"
 
@@ -136,6 +137,7 @@ TEST(ShippedTutorialFloor, LessonsWaitForTheirChecksTheSecondWaveForAPauseAndThe
     eng::Sim& sim = run.sim();
     eng::World& world = sim.world();
     ASSERT_TRUE(run.BootToTitle());
+    qs_analytics_test::AnalyticsSession session(sim);
     qs::TutorialManager* tutorial = qs::TutorialManager::Instance();
     qs::LevelManager* level = qs::LevelManager::Instance();
     ASSERT_TRUE(tutorial && level);
@@ -199,7 +201,7 @@ TEST(ShippedTutorialFloor, LessonsWaitForTheirChecksTheSecondWaveForAPauseAndThe
     ASSERT_TRUE(profile->HasEquippedWeapon()) << "the owned pistol";
     eng::Object* button = world.find("UI Root(Clone)/Panel_HUD_Widgets/WeaponOverlays/Button_Gun");
     ASSERT_NE(button, nullptr);
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     const TutorialFloorEnemies before = TutorialFloorLook(world);
     ASSERT_NE(before.nearest, nullptr);
     world.send_message(button, "OnClick");
@@ -218,8 +220,9 @@ TEST(ShippedTutorialFloor, LessonsWaitForTheirChecksTheSecondWaveForAPauseAndThe
     ASSERT_TRUE(mode->Active());
     ASSERT_TRUE(sim.step_until([&] { return !mode->Active(); }, 64 * 10));
     sim.step(kTutorialFloorFrame);
+    const std::vector<qs::RecordedAnalyticsEvent> named = session.Named();
     const qs::RecordedAnalyticsEvent* report = nullptr;
-    for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    for (const qs::RecordedAnalyticsEvent& e : named)
         if (e.name == "Tutorial.SmartBomb_Tutorial_Action") report = &e;
     ASSERT_NE(report, nullptr);
     ASSERT_GE(report->attributes.size(), 3u);

@@ -7,6 +7,7 @@
 #include "core/event_distributor.hpp"
 #include "frontend/frontend_notifications.hpp"
 #include "levels/level_manager.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/profile_fixture.hpp"
 
 namespace {
@@ -109,13 +110,13 @@ TEST(ExperienceTest, LevelUpWithoutAQueueStillCounts) {
 
 TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
     ProfileSim ps;
+    qs_analytics_test::AnalyticsSession session(ps.sim());
     qs::CustomisationPlayer& p = ps.profile();
     std::vector<qs::GameplayEventPtr> received;
     qs::EventDistributor::Instance()->RegisterDelegate(
         qs::EventDistributor::OnEventRecieveDel([&](qs::GameplayEventPtr e) { received.push_back(e); }));
     EXPECT_TRUE(qs::LevelManager::Instance()->SetLatestCompletedLevelData(1, 2, 3));
-    AnalyticsSubmitter::SessionID() = "77";
-    AnalyticsSubmitter::Submitted().clear();
+    AnalyticsSubmitter::SessionID() = 77;
 
     p.AddCoinEarned(250);
     EXPECT_EQ(p.GetCurrentCoins(), 250);
@@ -128,8 +129,8 @@ TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
     EXPECT_EQ(*thing, qs::GameplayEvent::PurchasedThing::Cash);
     EXPECT_EQ(received[0]->secondarySuccesses, 250);
 
-    ASSERT_EQ(AnalyticsSubmitter::Submitted().size(), 1u);
-    const RecordedAnalyticsEvent& e = AnalyticsSubmitter::Submitted()[0];
+    ASSERT_EQ(session.Named().size(), 1u);
+    const RecordedAnalyticsEvent e = session.Named()[0];
     EXPECT_EQ(e.name, "currency_given.Cash");
     std::vector<std::string> values;
     for (const auto& [k, v] : e.attributes) values.push_back(v);
@@ -139,7 +140,7 @@ TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
     p.AddGoldEarned(5);
     ps.sim().step();
     EXPECT_EQ(received.size(), 1u);  // gold sends no challenge report
-    EXPECT_EQ(AnalyticsSubmitter::Submitted().back().name, "currency_given.Gold");
+    EXPECT_EQ(session.Named().back().name, "currency_given.Gold");
     EXPECT_EQ(p.GetCurrentGold(), 5);
 
     p.AddCoinEarned(-50);
@@ -154,8 +155,8 @@ TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
 
 TEST(CurrencyTest, BoughtGoldIsSavedAtOnceAndReportedAsAPurchase) {
     ProfileSim ps;
+    qs_analytics_test::AnalyticsSession session(ps.sim());
     qs::CustomisationPlayer& p = ps.profile();
-    AnalyticsSubmitter::Submitted().clear();
     AnalyticsSubmitter::IAPPurchaseID() = 4;
     const int saves = ps.sim().prefs().save_count();
     const std::string before = ps.sim().prefs().get_string("CustomisationState");
@@ -166,7 +167,7 @@ TEST(CurrencyTest, BoughtGoldIsSavedAtOnceAndReportedAsAPurchase) {
     EXPECT_NE(ps.sim().prefs().get_string("CustomisationState"), before);
     EXPECT_EQ(AnalyticsSubmitter::IAPPurchaseID(), 5);
     EXPECT_EQ(AnalyticsSubmitter::ConvertedGoldID(), 5);
-    const auto& sent = AnalyticsSubmitter::Submitted();
+    const std::vector<RecordedAnalyticsEvent> sent = session.Named();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].name, "purchase.Gold_IAP_Any");
     EXPECT_EQ(*attr(sent[0], "ProductID"), "gold_pack_1");
@@ -178,9 +179,10 @@ TEST(CurrencyTest, BoughtGoldIsSavedAtOnceAndReportedAsAPurchase) {
 
     p.AddCoinBought(1000, 0.99f, "cash_pack_1");
     EXPECT_EQ(AnalyticsSubmitter::ConvertedCashID(), 6);
-    EXPECT_EQ(sent[2].name, "purchase.Cash_IAP_Any");
+    ASSERT_EQ(session.Named().size(), 4u);
+    EXPECT_EQ(session.Named()[2].name, "purchase.Cash_IAP_Any");
     p.AddTicketBought(5, 1, "t");
-    EXPECT_EQ(sent.size(), 4u);
+    EXPECT_EQ(session.Named().size(), 4u) << "tickets are not reported as a purchase";
 }
 
 void add_dojo(qs::CustomisationMgr& c, SkillType type, int level, std::string levelId, std::vector<int> displays) {

@@ -11,6 +11,7 @@
 #include "profile/player_save_data.hpp"
 #include "profile/stamina_bridge.hpp"
 #include "profile/utc_now.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
 namespace {
@@ -279,12 +280,13 @@ TEST(ProfilePurchases, TattooPerksGoIntoSlotsOfTheTattoo) {
 
 TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
     EquipSim s;
+    qs_analytics_test::AnalyticsSession session(s.sim());
     CP& p = s.profile();
     ConsumableRow rowF = xp("FOUND_F", 2.0f, 1);
     rowF.modeTags = {"Endless"};
     const Perk found = s.perk(rowF);
     const Perk foundTimed = s.perk(xp("FOUND_T", 2.0f, 0, 20));
-    AnalyticsSubmitter::SessionID() = "S42";
+    AnalyticsSubmitter::SessionID() = 42;
     AnalyticsSubmitter::TotalMissionTimeSec() = 100;
     AnalyticsSubmitter::TotalEndlessModeTimeSec() = 7;
 
@@ -299,13 +301,13 @@ TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
     AnalyticsSubmitter::TotalMissionTimeSec() = 160;
     AnalyticsSubmitter::TotalEndlessModeTimeSec() = 50;
     qs::LevelManager::Instance()->HistoricalContainer()->LastTowerVisitedLevel = qs::CurrentLevelData(1, 2, 3);
-    const size_t before = AnalyticsSubmitter::Submitted().size();
+    const size_t before = session.Named().size();
     ASSERT_TRUE(accept(p, found));
     EXPECT_FALSE(p.HasFoundUpgrade(found.type));
-    ASSERT_EQ(AnalyticsSubmitter::Submitted().size(), before + 1);
-    const qs::RecordedAnalyticsEvent& e = AnalyticsSubmitter::Submitted().back();
+    ASSERT_EQ(session.Named().size(), before + 1);
+    const qs::RecordedAnalyticsEvent e = session.Named().back();
     EXPECT_EQ(e.name, "EndlessModeRedeemMysteryItem");
-    const std::vector<std::pair<std::string, std::string>> attributes = {{"sessionId", "S42"},
+    const std::vector<std::pair<std::string, std::string>> attributes = {{"sessionId", "42"},
                                                                          {"itemId", "FOUND_F"},
                                                                          {"district", "2"},
                                                                          {"tower", "3"},
@@ -322,7 +324,7 @@ TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
     // A purchase refused for a running floor copy of the perk keeps the found one.
     EXPECT_FALSE(accept(p, foundTimed));
     EXPECT_TRUE(p.HasFoundUpgrade(foundTimed.type));
-    EXPECT_EQ(AnalyticsSubmitter::Submitted().size(), before + 1);
+    EXPECT_EQ(session.Named().size(), before + 1);
 }
 
 TEST(ProfilePurchases, DailyGiftsCreditOrApplyAndReportTheOutcome) {

@@ -15,6 +15,7 @@
 #include "shops/frontend_currency_page_marker.hpp"
 #include "shops/frontend_iap_panels.hpp"
 #include "store/iap_purchaser.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/store/store_fixture.hpp"
 
 namespace {
@@ -65,12 +66,13 @@ struct CurrencyScreen {
     // The events named "purchase." + postfix, oldest first.
     std::vector<RecordedAnalyticsEvent> Events(const std::string& postfix) {
         std::vector<RecordedAnalyticsEvent> found;
-        for (const RecordedAnalyticsEvent& e : AnalyticsSubmitter::Submitted())
+        for (const RecordedAnalyticsEvent& e : session.Named())
             if (e.name == "purchase." + postfix) found.push_back(e);
         return found;
     }
 
     StoreSim s;
+    qs_analytics_test::AnalyticsSession session{s.sim()};
     eng::Object* root = nullptr;
 };
 

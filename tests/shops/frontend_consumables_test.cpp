@@ -14,6 +14,7 @@
 #include "messaging/legacy/igm_action.hpp"
 #include "shops/frontend_consumables_mediator.hpp"
 #include "shops/frontend_dojo_widgets.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
 namespace supplies_test {
@@ -76,12 +77,13 @@ public:
     }
     int purchaseEvents() {
         int n = 0;
-        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : session.Named())
             if (e.name.starts_with("game_purchase.")) ++n;
         return n;
     }
 
     equip_test::EquipSim shop;
+    qs_analytics_test::AnalyticsSession session{shop.sim()};
     eng::Object* central = nullptr;
     FrontendConsumablesMediator* mediator = nullptr;
 };
@@ -139,7 +141,7 @@ TEST_F(Supplies, APurchaseChargesDeliversAndUsesUpTheItemsDiscounts) {
     mediator->ApplyDiscount("SUP_HEALTH_S", 0, 0.1f);
     mediator->ApplyDiscount("SUP_HEALTH_S", 0, 0.4f);
     mediator->ApplyDiscount("SUP_SHIELD", 0, 0.5f);
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     mediator->wantsRegenerate = false;
     ASSERT_EQ(mediator->RequestPurchase(true, 0, 0, false), Result::Success);
     EXPECT_EQ(shop.profile().currentCoins, 850);
@@ -157,7 +159,7 @@ TEST_F(Supplies, APurchaseChargesDeliversAndUsesUpTheItemsDiscounts) {
 TEST_F(Supplies, ARefusedDeliveryGivesTheChargeBackAndReportsNothing) {
     shop.profile().currentCoins = 1000;
     shop.profile().currentGold = 10;
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     ASSERT_TRUE(mediator->CanBeBought(3)) << "refused only once charged";
     EXPECT_EQ(mediator->RequestPurchase(true, 3, 0, false), Result::Failure);
     EXPECT_EQ(mediator->RequestPurchase(false, 3, 0, false), Result::Failure);
@@ -213,7 +215,7 @@ TEST_F(Supplies, MessagesDiscountPromptAndGiftByTagOrReference) {
     EXPECT_TRUE(mediator->DoesSuppressIGM());
 
     shop.profile().currentCoins = 0;
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     mediator->GiftItem("HEALTH_25");
     EXPECT_EQ(shop.profile().currentCoins, 0);
     EXPECT_EQ(purchaseEvents(), 0);
@@ -224,16 +226,16 @@ TEST_F(Supplies, MessagesDiscountPromptAndGiftByTagOrReference) {
 namespace supplies_test {
 
 TEST_F(Supplies, OnlyMoreThanTwoSecondsOnAnItemReportItsViewingTime) {
-    auto menuEvents = [] {
+    auto menuEvents = [this] {
         std::vector<std::string> names;
-        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : session.Named())
             if (e.name.starts_with("Menu.")) names.push_back(e.name);
-        qs::AnalyticsSubmitter::Submitted().clear();
+        session.record.clear();
         return names;
     };
     mediator->OnConsumablesMenuActivate();
     EXPECT_TRUE(mediator->wantsRegenerate);
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     mediator->UpdateCenterSelectionItem(0);
     shop.sim().steps(64);
     mediator->UpdateCenterSelectionItem(0);

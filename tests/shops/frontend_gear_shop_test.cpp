@@ -17,6 +17,7 @@
 #include "shops/frontend_weapons_mediator.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_shop_item.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/shops/gear_shop_fixture.hpp"
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(GearShop, BuyingAVestChargesDeliversWearsAndReportsIt) {
     mediator->ApplyDiscount("VEST_KEVLAR", 0, 0);
     mediator->ApplyDiscount("CAP_BANDANA", 0.5f, 0.5f);
     shop.profile().playerXPState->currentXP = 10;
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
 
     ASSERT_TRUE(mediator->RequestPurchase(true, false));
     shop.sim().step();  // events reach their listeners at the end of the frame
@@ -212,7 +213,7 @@ TEST_F(GearShop, RefusedPurchasesChangeNothing) {
         wallet(r.coins, 100);
         show(r.type, r.tag);
         const size_t owned = shop.profile().ownedClothing().size() + shop.profile().ownedAccessories().size();
-        qs::AnalyticsSubmitter::Submitted().clear();
+        session.record.clear();
         EXPECT_FALSE(mediator->RequestPurchase(r.isCoins, r.isStars));
         EXPECT_EQ(shop.profile().GetCurrentCoins(), r.coins);
         EXPECT_EQ(shop.profile().GetCurrentGold(), 100);

@@ -12,6 +12,7 @@
 #include "frontend/frontend_gold_failure_panel.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_gear_widgets.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/shops/gear_shop_fixture.hpp"
 
 namespace {
@@ -165,13 +166,13 @@ TEST_F(GearPage, TimeOnAnItemIsReportedPastTwoSecondsAndEachChangePreviewsAndRef
     mediator->fsm = eng::Ref<eng::fsm::Fsm>(pageMachine);
     open();
     ASSERT_EQ(mediator->GetCurrentGearID(), "VEST_CLOTH");
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     const int refreshes = eventsSent(pageMachine, "TriggerItemDataRefresh");
     for (const auto& [seconds, reported] : {std::pair{2.0, 0u}, std::pair{2.5, 1u}}) {
         SCOPED_TRACE(seconds);
         mediator->currentGearSelectTime = shop.sim().engine().clock().real_time_since_startup() - float(seconds);
         mediator->currentGear = "VEST_KEVLAR";
-        qs::AnalyticsSubmitter::Submitted().clear();
+        session.record.clear();
         mediator->UpdateCenterElement("VEST_PLATE");
         const auto events = eventsStartingWith("Menu.");
         ASSERT_EQ(events.size(), reported);

@@ -13,6 +13,7 @@
 #include "shops/frontend_tattoo.hpp"
 #include "shops/frontend_tattoo_perk_purchase_button.hpp"
 #include "shops/frontend_tattoo_widgets.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/shops/gear_shop_fixture.hpp"
 
 namespace tattoo_perks_test {
@@ -350,7 +351,7 @@ TEST_F(TattooPage, RefusedSlotOrTattooChargesNothing) {
         EXPECT_FALSE(shown(goldPanel));
         EXPECT_FALSE(shown(coinPanel));
     }
-    EXPECT_TRUE(qs::AnalyticsSubmitter::Submitted().empty());
+    EXPECT_TRUE(session.Named().empty());
     EXPECT_TRUE(notifications->Calls().empty());
 }
 
@@ -458,7 +459,7 @@ TEST_F(TattooPage, LeavingWithoutAPurchaseReportsTheShownTattoo) {
     show(GearType::Tattoos, "TATTOO_DRAGON");
     mediator->SetSelectTattooSlot(1);
     wait(1.5);
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     report->call("FireNoBuyAnalyticsEvent");
     const auto reports = eventsStartingWith("tattoo.");
     ASSERT_EQ(reports.size(), 1u);

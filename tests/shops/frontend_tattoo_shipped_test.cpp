@@ -12,6 +12,7 @@
 #include "profile/utc_now.hpp"
 #include "shops/frontend_gear_mediator.hpp"
 #include "shops/frontend_tattoo_widgets.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace {
 
@@ -38,6 +39,7 @@ public:
     }
 
     eng::Sim sim{(register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"})};
+    qs_analytics_test::AnalyticsSession session{sim};
     qs::CustomisationPlayer* profile = nullptr;
 };
 
@@ -90,10 +92,9 @@ TEST_F(ShippedTattooStrip, ATattooNotOwnedTakesNoPerkAndChargesNothing) {
 TEST_F(ShippedTattooStrip, LeavingTheTattooStripWithoutAPurchaseIsReportedOnce) {
     ASSERT_TRUE(profile->AcceptBoughtTattoo("Back", "TATTOO_TIGER", 2, {}));
     profile->currentGold = 100;
-    auto noBuys = [] {
+    auto noBuys = [this] {
         int n = 0;
-        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
-            n += e.name == "tattoo.perk_exit_no_buy";
+        for (const qs::RecordedAnalyticsEvent& e : session.Named()) n += e.name == "tattoo.perk_exit_no_buy";
         return n;
     };
     const int before = noBuys();

@@ -13,6 +13,7 @@
 #include "shops/frontend_purchase_button.hpp"
 #include "shops/frontend_value_pack.hpp"
 #include "shops/value_pack_buyer.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
 namespace {
@@ -91,6 +92,7 @@ public:
     }
 
     equip_test::EquipSim shop;
+    qs_analytics_test::AnalyticsSession session{shop.sim()};
     eng::Object* packs = nullptr;
     qs::ValuePackBuyer* buyer = nullptr;
     qs::FrontendPurchaseButton* button = nullptr;
@@ -191,7 +193,7 @@ TEST_F(PackShop, BuyingGrantsThroughTheBuyerThenReportsThePurchase) {
     FrontendValuePack* pack = item(index);
     shop.profile().currentGold = 120;
     shop.profile().currentCoins = 0;
-    qs::AnalyticsSubmitter::Submitted().clear();
+    session.record.clear();
     press();
     EXPECT_EQ(shop.profile().GetCurrentGold(), 120 - 99 + 20);
     EXPECT_EQ(shop.profile().GetCurrentCoins(), 2000);
@@ -203,7 +205,7 @@ TEST_F(PackShop, BuyingGrantsThroughTheBuyerThenReportsThePurchase) {
     ASSERT_FALSE(bought.empty());
     EXPECT_EQ(bought.back(), qs::GameplayEvent::PurchasedThing::Value_Pack);
 
-    const auto& sent = qs::AnalyticsSubmitter::Submitted();
+    const auto& sent = session.Named();
     auto named = std::find_if(sent.begin(), sent.end(), [](const qs::RecordedAnalyticsEvent& e) {
         return e.name == "game_purchase.Value_Pack_Any";
     });

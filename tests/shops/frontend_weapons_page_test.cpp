@@ -24,6 +24,7 @@
 #include "shops/frontend_weapons_customiser.hpp"
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/shops/weapons_shop_fixture.hpp"
 
 namespace {
@@ -83,7 +84,7 @@ public:
     void wait(double seconds) { shop.sim().steps(int(seconds * 64), 1.0 / 64); }
     std::vector<qs::RecordedAnalyticsEvent> menuEvents() const {
         std::vector<qs::RecordedAnalyticsEvent> found;
-        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : session.Named())
             if (e.name.starts_with("Menu.")) found.push_back(e);
         return found;
     }

@@ -17,6 +17,7 @@
 #include "frontend/frontend_reward_widgets.hpp"
 #include "levels/level_progression_data.hpp"
 #include "shops/frontend_gear_mediator.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
 namespace gear_shop_test {
@@ -64,7 +65,7 @@ public:
         mediator = central->add<FrontendGearMediator>();
         shop.sim().step();
         ASSERT_EQ(FrontendGearMediator::GetFromCustomisationCentral(), mediator);
-        qs::AnalyticsSubmitter::Submitted().clear();
+        session.record.clear();
     }
 
     template <class Edit>
@@ -107,7 +108,7 @@ public:
     }
     std::vector<qs::RecordedAnalyticsEvent> eventsStartingWith(std::string_view prefix) const {
         std::vector<qs::RecordedAnalyticsEvent> found;
-        for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+        for (const qs::RecordedAnalyticsEvent& e : session.Named())
             if (e.name.starts_with(prefix)) found.push_back(e);
         return found;
     }
@@ -141,6 +142,7 @@ public:
                                {"resources/tick.json", kGearShopClip},
                                {"resources/success.json", kGearShopClip},
                                {"resources/cap.json", kGearShopClip}}};
+    qs_analytics_test::AnalyticsSession session{shop.sim()};
     FrontendGearMediator* mediator = nullptr;
     qs::FrontendStarRewardMediator* stars = nullptr;
 };

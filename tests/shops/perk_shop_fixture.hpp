@@ -92,9 +92,10 @@ struct PerkShop {
         return n;
     }
     // "name item count spent" of each purchase event since the last call.
-    std::vector<std::string> TakePurchaseEvents() { return shops_test::TakePurchaseEventLines(); }
+    std::vector<std::string> TakePurchaseEvents() { return shops_test::TakePurchaseEventLines(session); }
 
     equip_test::EquipSim s{{{"resources/ammo_GUN.json", R"({"type": "eng.AudioClip", "fields": {"length": 10}})"}}};
+    qs_analytics_test::AnalyticsSession session{s.sim()};
     qs::CustomisationMapData* map = nullptr;
     eng::fsm::Fsm* coinPanel = nullptr;
     eng::fsm::Fsm* goldPanel = nullptr;

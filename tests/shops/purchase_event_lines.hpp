@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace shops_test {
 
-// The purchase events submitted so far, in order; the submitted list is emptied.
-inline std::vector<std::string> TakePurchaseEventLines() {
+// The purchase events the session's providers got so far, in order; its record is emptied.
+inline std::vector<std::string> TakePurchaseEventLines(qs_analytics_test::AnalyticsSession& session) {
     std::vector<std::string> found;
-    auto& submitted = qs::AnalyticsSubmitter::Submitted();
-    for (const qs::RecordedAnalyticsEvent& e : submitted) {
+    for (const qs::RecordedAnalyticsEvent& e : session.Named()) {
         if (!e.name.starts_with("game_purchase.")) continue;
         std::string line = e.name;
         for (const char* key : {"InventoryItem", "InventoryItemCount", "CurrencySpent"}) {
@@ -23,7 +23,7 @@ inline std::vector<std::string> TakePurchaseEventLines() {
         }
         found.push_back(line);
     }
-    submitted.clear();
+    session.record.clear();
     return found;
 }
 

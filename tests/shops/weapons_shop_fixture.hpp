@@ -133,7 +133,7 @@ public:
     void show(const std::string& tag) { mediator->activeItem.SetWeaponIfDifferent(tag); }
     // The purchase events submitted since the last call, each as its name and the item, count
     // and amount it reports (an attribute a kind event lacks reads "-").
-    std::vector<std::string> takePurchaseEvents() { return shops_test::TakePurchaseEventLines(); }
+    std::vector<std::string> takePurchaseEvents() { return shops_test::TakePurchaseEventLines(session); }
 
     // A type ribbon of the shipped cells, 160 wide, on a looping ribbon (else a grid) inside a
     // draggable panel whose window is centred on the first cell; it starts on the next frame.
@@ -166,6 +166,7 @@ public:
          {"resources/ammo_SHOTGUN.json", kWeaponsShopClip},
          {"resources/equip_SHOTGUN.json", kWeaponsShopClip},
          {"templates/frontend/WeaponsEntry.json", ShippedTemplateWithoutUILayer("frontend/WeaponsEntry.json")}}};
+    qs_analytics_test::AnalyticsSession session{shop.sim()};
     FrontendWeaponsMediator* mediator = nullptr;
 };
 

@@ -153,7 +153,7 @@ TEST(AttributeCurrentValues, ReadTheLevelManagerTheProfileAndTheHub) {
     player->playerXPState->SetXPRaw(60);
     EXPECT_EQ(PlayerLevel::CurrentLevel().TextValue(), "7");
 
-    qs::AnalyticsSubmitter::SessionID() = "7";
+    qs::AnalyticsSubmitter::SessionID() = 7;
     EXPECT_EQ(SessionID::CurrentID().TextValue(), "7");
 }
 

@@ -9,12 +9,13 @@
 #include "engine/testkit/sim.hpp"
 #include "levels/structural_flow_parameters.hpp"
 #include "levels/wave_flow_parameters.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace {
 
 TEST(EndlessAnalyticsSubmitter, SubmitsEachFinishedWaveWithItsNumberAndPassesOverOtherSteps) {
     eng::Sim sim;
-    register_game_types();
+    qs_analytics_test::AnalyticsSession session(sim);
     auto* submitter = sim.world().create_object("Analytics")->add<qs::EndlessAnalyticsSubmitter>();
     qs::FlowToLinearWaveParameters wave;
     qs::FlowBossWaveParameters boss;
@@ -23,7 +24,7 @@ TEST(EndlessAnalyticsSubmitter, SubmitsEachFinishedWaveWithItsNumberAndPassesOve
          {static_cast<qs::FlowParameters*>(&wave), static_cast<qs::FlowParameters*>(&delay),
           static_cast<qs::FlowParameters*>(nullptr), static_cast<qs::FlowParameters*>(&boss)})
         submitter->OnEndlessWaveComplete(finished);
-    const std::vector<qs::RecordedAnalyticsEvent>& events = qs::AnalyticsSubmitter::Submitted();
+    const std::vector<qs::RecordedAnalyticsEvent> events = session.Named();
     ASSERT_EQ(events.size(), 2u);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -38,7 +39,7 @@ TEST(EndlessAnalyticsSubmitter, SubmitsEachFinishedWaveWithItsNumberAndPassesOve
 
 TEST(EndlessAnalyticsSubmitter, ReportsEachReviveAnswerWithTheWaveBeingFought) {
     eng::Sim sim;
-    register_game_types();
+    qs_analytics_test::AnalyticsSession session(sim);
     auto* submitter = sim.world().create_object("Analytics")->add<qs::EndlessAnalyticsSubmitter>();
     qs::FlowToLinearWaveParameters wave;
     submitter->OnEndlessWaveComplete(&wave);
@@ -46,7 +47,7 @@ TEST(EndlessAnalyticsSubmitter, ReportsEachReviveAnswerWithTheWaveBeingFought) {
     submitter->OnReviveResult(true);
     submitter->OnReviveResult(false);
     std::vector<qs::RecordedAnalyticsEvent> deaths;
-    for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted())
+    for (const qs::RecordedAnalyticsEvent& e : session.Named())
         if (e.name == "Endless.Death") deaths.push_back(e);
     ASSERT_EQ(deaths.size(), 2u);
     using Attr = std::pair<std::string, std::string>;

@@ -12,6 +12,7 @@
 #include "analytics/core/analytics_submitter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "frontend/slot_machine_state.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace {
 
@@ -24,17 +25,18 @@ struct FakeSlotScreen : qs::SlotMachineAnalyticsSource {
 
 struct SlotSenderScene {
     eng::Sim sim;
+    qs_analytics_test::AnalyticsSession session{sim};
     FakeSlotScreen screen;
     qs::SlotMachineSaveLoadHandler stats{sim.prefs()};
     qs::SlotMachineAnalyticsSender sender{screen, stats};
 
     SlotSenderScene() {
-        qs::AnalyticsSubmitter::SessionID() = "12";
+        qs::AnalyticsSubmitter::SessionID() = 12;
         stats.LoadDefaultValues();
         stats.attemptsLeft = 4;
         screen.uses = 2;
     }
-    const qs::RecordedAnalyticsEvent& Last() const { return qs::AnalyticsSubmitter::Submitted().back(); }
+    qs::RecordedAnalyticsEvent Last() const { return session.Named().back(); }
 };
 
 TEST(SlotMachineAnalyticsSender, EachEventCarriesItsAttributesInOrder) {
@@ -80,9 +82,9 @@ TEST(SlotMachineAnalyticsSender, EachEventCarriesItsAttributesInOrder) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const size_t before = qs::AnalyticsSubmitter::Submitted().size();
+        const size_t before = s.session.Named().size();
         row.send(s.sender);
-        ASSERT_EQ(qs::AnalyticsSubmitter::Submitted().size(), before + 1);
+        ASSERT_EQ(s.session.Named().size(), before + 1);
         EXPECT_EQ(s.Last().name, row.name);
         EXPECT_EQ(s.Last().attributes, row.attributes);
     }
@@ -93,7 +95,7 @@ TEST(SlotMachineAnalyticsSender, EverySendReadsTheCurrentValues) {
     s.sender.SendOpenAnalyticsEvent();
     s.screen.uses = 0;
     s.stats.attemptsLeft = 9;
-    qs::AnalyticsSubmitter::SessionID() = "13";
+    qs::AnalyticsSubmitter::SessionID() = 13;
     s.sender.SendClosedAnalyticsEvent();
     EXPECT_EQ(s.Last().attributes,
               (Attributes{{"session_id", "13"}, {"slot_consecutive_play", "0"}, {"slot_current_attempts", "9"}}));

@@ -13,6 +13,7 @@
 #include "analytics/core/recording_analytics_provider.hpp"
 #include "engine/core/log.hpp"
 #include "engine/testkit/sim.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace {
 
@@ -215,9 +216,9 @@ TEST(AnalyticsEventRouting, TheRecordingProviderRecordsEveryOperation) {
     EXPECT_DOUBLE_EQ(record[4].localCost, 0.69);
 }
 
-TEST(AnalyticsEventRouting, TheSubmitterKeepsTheNamedEventsOfEachForm) {
+TEST(AnalyticsEventRouting, TheProvidersGetTheNamedEventsOfEachForm) {
     eng::Sim sim;
-    qs::AnalyticsSubmitter::Submitted().clear();
+    qs_analytics_test::AnalyticsSession session(sim);
     for (RouteForm form :
          {RouteForm::Named, RouteForm::UserUpdate, RouteForm::Spend, RouteForm::Earned, RouteForm::None}) {
         const RoutedFormEvent event(form, "form" + std::to_string(int(form)),
@@ -225,7 +226,7 @@ TEST(AnalyticsEventRouting, TheSubmitterKeepsTheNamedEventsOfEachForm) {
         qs::AnalyticsSubmitter::Submit(event);
     }
     std::vector<std::string> names;
-    for (const qs::RecordedAnalyticsEvent& e : qs::AnalyticsSubmitter::Submitted()) {
+    for (const qs::RecordedAnalyticsEvent& e : session.Named()) {
         names.push_back(e.name);
         EXPECT_EQ(e.attributes, (std::vector<std::pair<std::string, std::string>>{{"session_id", "s"}}));
     }

@@ -112,8 +112,7 @@ TEST(AnalyticsHub, APauseAndAQuitStoreTheNextSessionOnceAndThePlayTimeOnce) {
     sim.prefs().set_int("analytics_sessionId", 4);
     sim.prefs().set_float("analytics_totalPlayTime", 100);
     AnalyticsSession session(sim);
-    EXPECT_EQ(AnalyticsSubmitter::SessionID(), "4");
-    EXPECT_EQ(AnalyticsSubmitter::SessionNumber(), 4);
+    EXPECT_EQ(AnalyticsSubmitter::SessionID(), 4);
 
     sim.steps(128);  // 2 s
     sim.pause(true);
@@ -142,7 +141,7 @@ TEST(AnalyticsHub, AResumeMakesNewProvidersThatGetEventsAtOnce) {
 
     sim.pause(true);
     EXPECT_EQ(sim.prefs().get_int("analytics_sessionId"), 6);
-    EXPECT_EQ(AnalyticsSubmitter::SessionID(), "4");
+    EXPECT_EQ(AnalyticsSubmitter::SessionID(), 4);
 }
 
 TEST(AnalyticsHub, NamedEventJsonListsEachAcceptedProvider) {
@@ -186,6 +185,199 @@ TEST(AnalyticsHub, TheSessionEndStoresTheCountersAsTheyStand) {
         EXPECT_EQ(sim.prefs().get_int("analytics_startTutorialActive", -1), 0);
         EXPECT_FLOAT_EQ(sim.prefs().get_float("analytics_ukPriceSpent"), 1.5f);
     }
+}
+
+TEST(AnalyticsHub, TheSessionHandsTheLevelManagerItsStoredLevelsAndTakesThemBackAtTheEnd) {
+    struct Case {
+        bool tutorial;
+        std::string replaysHandedOver;
+    };
+    for (const Case& c : {Case{true, "1, 0, 2, 4"}, Case{false, ""}}) {
+        SCOPED_TRACE(c.tutorial);
+        {
+            eng::Sim sim;
+            register_game_types();
+            sim.prefs().set_int("analytics_lastCompletedDistrict", 1);
+            sim.prefs().set_int("analytics_lastCompletedFloor", 2);
+            sim.prefs().set_int("analytics_latestCompletedDistrict", 1);
+            sim.prefs().set_int("analytics_latestCompletedFloor", 3);
+            sim.prefs().set_string("analytics_floorReplayCount", "1, 0, 2, 4");
+            sim.prefs().set_int("analytics_startTutorialActive", c.tutorial);
+            auto* levels = sim.world().create_object("Levels")->add<qs::LevelManager>();
+            AnalyticsSession session(sim);
+            ASSERT_TRUE(levels->LastCompletedLevel());
+            EXPECT_EQ(levels->LastCompletedLevel()->DistrictIndex, 1);
+            EXPECT_EQ(levels->LastCompletedLevel()->FloorIndex, 2);
+            ASSERT_TRUE(levels->LatestCompletedLevel());
+            EXPECT_EQ(levels->LatestCompletedLevel()->FloorIndex, 3);
+            EXPECT_EQ(levels->GetReplayFloor(), c.replaysHandedOver) << "only in the tutorial phase";
+
+            levels->SetLastCompletedLevelData(1, 0, 1);
+            levels->SetLatestCompletedLevelData(1, 0, 4);
+            sim.quit();
+            EXPECT_EQ(sim.prefs().get_int("analytics_lastCompletedFloor"), 1);
+            EXPECT_EQ(sim.prefs().get_int("analytics_latestCompletedFloor"), 4);
+        }
+    }
+}
+
+TEST(AnalyticsHub, TheTutorialPhaseEndsAfterTenMinutesOfMissionsPastTheFirstTower) {
+    struct Case {
+        float missionSeconds;
+        int tower;
+        int floor;
+        bool stillOn;
+    };
+    for (const Case& c : {Case{600, 0, 2, true}, Case{600, 1, 0, false}, Case{599, 1, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.missionSeconds << " s, tower " << c.tower);
+        eng::Sim sim;
+        register_game_types();
+        auto* levels = sim.world().create_object("Levels")->add<qs::LevelManager>();
+        AnalyticsSession session(sim);
+        ASSERT_TRUE(AnalyticsSubmitter::StartTutorialActive()) << "a fresh store starts in the phase";
+        levels->SetLatestCompletedLevelData(0, c.tower, c.floor);
+        levels->SetReplayFloor("0, 1, 0, 3");
+        sim.prefs().remove("analytics_floorReplayCount");
+        AnalyticsSubmitter::TotalMissionTimeSec() = c.missionSeconds;
+        AnalyticsSubmitter::CheckTutorialComplete();
+        EXPECT_EQ(AnalyticsSubmitter::StartTutorialActive(), c.stillOn);
+        EXPECT_EQ(sim.prefs().has("analytics_floorReplayCount"), !c.stillOn)
+            << "the replay counts are stored as the phase ends";
+    }
+}
+
+TEST(AnalyticsHub, TheSocialGenderIsMaleOrFemaleInAnyCaseAndUnknownOtherwise) {
+    using G = AnalyticsSubmitter::EFacebookGender;
+    eng::Sim sim;
+    const std::vector<std::pair<std::string, G>> cases = {{"MALE", G::Male},     {"female", G::Female},
+                                                          {"Male", G::Male},     {"", G::Unknown},
+                                                          {"other", G::Unknown}, {"males", G::Unknown}};
+    for (const auto& [text, gender] : cases) {
+        AnalyticsSubmitter::FacebookGender() = G::Female;
+        AnalyticsSubmitter::SubmitFacebookGender(text);
+        EXPECT_EQ(AnalyticsSubmitter::FacebookGender(), gender) << '"' << text << '"';
+    }
+}
+
+TEST(AnalyticsHub, RedeemingAPerkForgetsOnlyItsFirstRecord) {
+    eng::Sim sim;
+    AnalyticsSession session(sim);
+    AnalyticsSubmitter::TotalMissionTimeSec() = 10.5f;
+    AnalyticsSubmitter::SubmitPerkCollected("perk_a");
+    AnalyticsSubmitter::TotalMissionTimeSec() = 20;
+    AnalyticsSubmitter::SubmitPerkCollected("perk_a");
+    AnalyticsSubmitter::SubmitPerkRedeemed("perk_a");
+    AnalyticsSubmitter::SubmitPerkRedeemed("perk_none");
+    ASSERT_EQ(AnalyticsSubmitter::PerksCollected().size(), 1u);
+    EXPECT_EQ(AnalyticsSubmitter::PerksCollected()[0].missionTime, 20);
+}
+
+TEST(AnalyticsHub, TheEntryPointsWithoutEffectChangeNothingStored) {
+    eng::Sim sim;
+    AnalyticsSession session(sim);
+    auto counters = [] {
+        return std::vector<float>{AnalyticsSubmitter::TotalMissionTimeSec(),
+                                  AnalyticsSubmitter::TotalEndlessModeTimeSec(),
+                                  float(AnalyticsSubmitter::NumTutorialLevelsStarted()),
+                                  float(AnalyticsSubmitter::PurchaseID()),
+                                  AnalyticsSubmitter::UKPriceSpent(),
+                                  float(AnalyticsSubmitter::ConvertedPlayer()),
+                                  float(AnalyticsSubmitter::PerksCollected().size())};
+    };
+    const std::vector<float> before = counters();
+    AnalyticsSubmitter::SubmitPlaytimeStart();
+    AnalyticsSubmitter::SubmitEndlessModeStart();
+    AnalyticsSubmitter::SubmitStartedLevel(0, 1, 2);
+    AnalyticsSubmitter::SubmitWaveStarted();
+    AnalyticsSubmitter::SubmitWaveCompleted();
+    AnalyticsSubmitter::SubmitCharacterLevelledUp(3);
+    AnalyticsSubmitter::SubmitLevelCompleted();
+    AnalyticsSubmitter::SubmitGoldEarned(5);
+    AnalyticsSubmitter::OnBoughtCashOrGoldForFirstTime();
+    EXPECT_EQ(counters(), before);
+    sim.quit();
+    EXPECT_EQ(sim.prefs().get_float("analytics_totalMissionTime"), 0.0f);
+    EXPECT_EQ(sim.prefs().get_int("analytics_hasBoughtCashOrGold"), 0);
+    EXPECT_TRUE(session.Named().empty());
+}
+
+namespace {
+std::vector<std::string> PauseIds(const qs::RecordedAnalyticsEvent& e) {
+    std::vector<std::string> ids;
+    for (const auto& [id, text] : e.attributes) ids.push_back(id);
+    return ids;
+}
+std::string PauseText(const qs::RecordedAnalyticsEvent& e, const std::string& id) {
+    for (const auto& [key, text] : e.attributes)
+        if (key == id) return text;
+    return "<none>";
+}
+}  // namespace
+
+TEST(AnalyticsHub, APauseClosedInTheTutorialPhaseReportsItsStatistics) {
+    using Kind = qs::FrontendSendAnalyticsEvent::PauseEventType;
+    eng::Sim sim;
+    register_game_types();
+    sim.prefs().set_int("analytics_sessionId", 4);
+    sim.world().create_object("Levels")->add<qs::LevelManager>();
+    AnalyticsSession session(sim);
+    AnalyticsSubmitter::ResetPauseCounters();
+
+    AnalyticsSubmitter::TriggerPauseEvent(Kind::ObjInfo1, false);
+    AnalyticsSubmitter::TriggerPauseEvent(Kind::StartPause, false);
+    AnalyticsSubmitter::TriggerPauseEvent(Kind::ObjInfo2, false);
+    AnalyticsSubmitter::TriggerPauseEvent(Kind::ObjInfo2, false);
+    EXPECT_EQ(AnalyticsSubmitter::PauseCount(), 1);
+    EXPECT_EQ(AnalyticsSubmitter::InfoCount(1), 0) << "a pause starts its clicks afresh";
+    EXPECT_EQ(AnalyticsSubmitter::InfoCount(2), 2);
+    EXPECT_TRUE(session.Named().empty());
+    sim.steps(160);  // 2.5 s
+    AnalyticsSubmitter::TriggerPauseEvent(Kind::Resume, false);
+    ASSERT_EQ(session.Named().size(), 1u);
+    const qs::RecordedAnalyticsEvent exit = session.Named()[0];
+    EXPECT_EQ(exit.name, "Tutorial.Pause_Menu_Exit");
+    EXPECT_EQ(PauseIds(exit), (std::vector<std::string>{"session_id", "floor_id", "time_viewed", "exit_option",
+                                                        "info_clicks_1", "info_clicks_2", "info_clicks_3",
+                                                        "cumulative_game_time", "cumulative_mission_time",
+                                                        "cumulative_endlessmode_time", "level_time", "pause_count"}));
+    EXPECT_EQ(PauseText(exit, "session_id"), "4");
+    EXPECT_EQ(PauseText(exit, "time_viewed"), "2.5");
+    EXPECT_EQ(PauseText(exit, "exit_option"), "Resume");
+    EXPECT_EQ(PauseText(exit, "info_clicks_1") + PauseText(exit, "info_clicks_2") + PauseText(exit, "info_clicks_3"),
+              "020");
+    EXPECT_EQ(PauseText(exit, "pause_count"), "1");
+
+    // The objectives panel's pause is not counted and reports without the menu's own values.
+    AnalyticsSubmitter::TriggerPauseEvent(Kind::StartPause, true);
+    AnalyticsSubmitter::TriggerPauseEvent(Kind::ObjInfo3, true);
+    AnalyticsSubmitter::TriggerPauseEvent(Kind::Resume, true);
+    EXPECT_EQ(AnalyticsSubmitter::PauseCount(), 1);
+    ASSERT_EQ(session.Named().size(), 2u);
+    const qs::RecordedAnalyticsEvent info = session.Named()[1];
+    EXPECT_EQ(info.name, "Tutorial.IntroObj_Info");
+    EXPECT_EQ(PauseIds(info), (std::vector<std::string>{"session_id", "floor_id", "time_viewed", "info_clicks_1",
+                                                        "info_clicks_2", "info_clicks_3", "cumulative_game_time",
+                                                        "cumulative_mission_time", "cumulative_endlessmode_time"}));
+    EXPECT_EQ(PauseText(info, "info_clicks_3"), "1");
+
+    AnalyticsSubmitter::StartTutorialActive() = false;
+    AnalyticsSubmitter::TriggerPauseEvent(Kind::StartPause, false);
+    AnalyticsSubmitter::TriggerPauseEvent(Kind::Quit, false);
+    EXPECT_EQ(session.Named().size(), 2u) << "outside the tutorial phase nothing is reported";
+    EXPECT_EQ(AnalyticsSubmitter::PauseCount(), 2);
+}
+
+TEST(AnalyticsHub, ClosingAPauseEndsTheTutorialPhaseWhenItIsDue) {
+    eng::Sim sim;
+    register_game_types();
+    auto* levels = sim.world().create_object("Levels")->add<qs::LevelManager>();
+    AnalyticsSession session(sim);
+    levels->SetLatestCompletedLevelData(0, 1, 0);
+    AnalyticsSubmitter::TotalMissionTimeSec() = 600;
+    AnalyticsSubmitter::TriggerPauseEvent(qs::FrontendSendAnalyticsEvent::PauseEventType::StartPause, false);
+    AnalyticsSubmitter::TriggerPauseEvent(qs::FrontendSendAnalyticsEvent::PauseEventType::Restart, false);
+    ASSERT_EQ(session.Named().size(), 1u) << "the closing pause is still reported";
+    EXPECT_FALSE(AnalyticsSubmitter::StartTutorialActive());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace qs {
 namespace {
 
-using Gender = FacebookGender::EFacebookGender;
+using Gender = AnalyticsAttributes::FacebookGender::EFacebookGender;
 
 const eng::Culture& StorageTestCulture(const char* name) {
     static const eng::Culture enGB = *eng::Culture::get("en-GB");

@@ -10,6 +10,7 @@
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/menu_item_event.hpp"
 #include "engine/testkit/sim.hpp"
+#include "tests/analytics/analytics_session.hpp"
 
 namespace {
 
@@ -22,9 +23,9 @@ std::string PurchaseAttribute(const qs::RecordedAnalyticsEvent& e, const std::st
     return "(none)";
 }
 
-std::vector<std::string> SubmittedNames() {
+std::vector<std::string> SubmittedNames(const qs_analytics_test::AnalyticsSession& session) {
     std::vector<std::string> names;
-    for (const qs::RecordedAnalyticsEvent& e : AnalyticsSubmitter::Submitted()) names.push_back(e.name);
+    for (const qs::RecordedAnalyticsEvent& e : session.Named()) names.push_back(e.name);
     return names;
 }
 
@@ -73,22 +74,24 @@ TEST(WeaponShopPurchaseReports, EachKindSendsItsEventsInOrderUnderOnePurchaseNum
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         eng::Sim sim;
+        qs_analytics_test::AnalyticsSession session(sim);
         c.submit();
-        EXPECT_EQ(SubmittedNames(), c.names);
-        ASSERT_FALSE(AnalyticsSubmitter::Submitted().empty());
-        const qs::RecordedAnalyticsEvent& first = AnalyticsSubmitter::Submitted().front();
+        EXPECT_EQ(SubmittedNames(session), c.names);
+        const std::vector<qs::RecordedAnalyticsEvent> named = session.Named();
+        ASSERT_FALSE(named.empty());
+        const qs::RecordedAnalyticsEvent& first = named.front();
         EXPECT_EQ(PurchaseAttribute(first, "InventoryItem"), c.itemOfFirst);
         EXPECT_EQ(PurchaseAttribute(first, "InventoryItemCount"), c.countOfFirst);
-        for (const qs::RecordedAnalyticsEvent& e : AnalyticsSubmitter::Submitted())
-            EXPECT_EQ(PurchaseAttribute(e, "PurchaseId"), "1") << e.name;
+        for (const qs::RecordedAnalyticsEvent& e : named) EXPECT_EQ(PurchaseAttribute(e, "PurchaseId"), "1") << e.name;
     }
 }
 
 TEST(WeaponShopPurchaseReports, KindsOtherShopsReportStaySilentForNow) {
     eng::Sim sim;
+    qs_analytics_test::AnalyticsSession session(sim);
     AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType::Upgrade_Attack_Any, "dojo_kick", 1, true, 10,
                                           qs::OriginType::Shop, false);
-    EXPECT_TRUE(AnalyticsSubmitter::Submitted().empty());
+    EXPECT_TRUE(session.Named().empty());
     EXPECT_EQ(AnalyticsSubmitter::PurchaseID(), 0);
 }
 
