@@ -72,6 +72,7 @@ TEST(SwrveStartUp, TheFirstReadStartsTheServiceOnceOnAPersistentObject) {
     eng::Sim sim(WithEmptyScene(3));
     ASSERT_TRUE(sim.load_scene_now("Empty"));
     const eng::FakeAnalyticsSdk& sdk = sim.fakes().analytics;
+    sim.clear_log();
 
     qs::AbTestContainer* first = SwrveAnalyticsProvider::AbTestContainer();
     EXPECT_EQ(SwrveAnalyticsProvider::AbTestContainer(), first);
@@ -97,8 +98,8 @@ TEST(SwrveStartUp, TheFirstReadStartsTheServiceOnceOnAPersistentObject) {
     const Record start = OfKind(sdk, "start").front();
     EXPECT_EQ(start.name, std::to_string(gameId));
     EXPECT_EQ(Attribute(start, "api_key"), key);
-    ASSERT_FALSE(key.empty());
-    for (const eng::LogRecord& line : sim.log()) EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
+    // Nothing of the start-up is logged, so neither the key nor the settings are.
+    EXPECT_TRUE(sim.log().empty()) << sim.log().front().text;
 
     // The component survives a scene load, and the service is not started again.
     qs::SwrveComponent* component = SwrveAnalyticsProvider::SwrveComponent();
