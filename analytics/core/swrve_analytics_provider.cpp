@@ -17,6 +17,7 @@
 #include "core/locale_manager.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
@@ -38,14 +39,16 @@ void StartUp(ProviderState& s) {
     s.started = true;
     eng::Engine& engine = eng::Engine::current();
     qs::SwrveComponent* component = nullptr;
-    {
+    // A unit that never registered the analytics types (a core test) has no service to start.
+    if (eng::type_of<qs::SwrveComponent>()) {
         eng::World& world = engine.world();
         eng::Object* object = world.find(kObjectName, true);
         if (!object) object = world.create_object(kObjectName);
         world.mark_persistent(object);
-        component = object->add<qs::SwrveComponent>();
+        component = object->get_or_add<qs::SwrveComponent>();
+    }
+    if (component) {
         s.component = component->ref();
-
         int gameId = 0;
         std::string apiKey;
         BuildPublisherSettings::GetSwrveKey(gameId, apiKey);
