@@ -3,6 +3,7 @@
 #include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/collectors/endless_analytics_submitter.hpp"
 #include "analytics/core/analytics_submitter.hpp"
+#include "analytics/core/swrve_component.hpp"
 #include "analytics/events/tattoo_perk_events.hpp"
 #include "engine/types/types.hpp"
 
@@ -49,6 +50,7 @@ void register_analytics_types() {
         "analytics.RecommendationItemType.RecommendationType",
         {{"Weapon", 0}, {"Attachment", 1}, {"AttackDojoItem", 2}, {"DefenseDojoItem", 3}, {"Vest", 4}});
     eng::register_type<AnalyticsSubmitter>("analytics.AnalyticsSubmitter");
+    eng::register_type<SwrveComponent>("analytics.SwrveComponent");
 }
 
 }  // namespace qs

@@ -186,15 +186,13 @@ public:
                           AnalyticsAttributes::NumKicksExecuted::KickDirection direction, int32_t damage) {
         levelAnalytics_.OnPlayerAttacked(kind, direction, damage);
     }
-    void OnPlayerEvaded() { ++levelAnalytics_.PlayerEvades; }
-    void OnPlayerJumped() { ++levelAnalytics_.PlayerJumps; }
-    void OnPlayerCrouched() { ++levelAnalytics_.PlayerCrouches; }
+    void OnPlayerEvaded() { levelAnalytics_.OnPlayerEvaded(); }
+    void OnPlayerJumped() { levelAnalytics_.OnPlayerJumped(); }
+    void OnPlayerCrouched() { levelAnalytics_.OnPlayerCrouched(); }
     void OnPlayerUsedSmartBomb() { levelAnalytics_.OnPlayerUsedSmartBomb(); }
     // A hit chain of that length just ended.
-    void OnHitCountReset(int lastHitCount) {
-        if (lastHitCount > levelAnalytics_.HighestCombo) levelAnalytics_.HighestCombo = lastHitCount;
-    }
-    void OnEnemyMissed() { ++levelAnalytics_.EnemyMisses; }
+    void OnHitCountReset(int lastHitCount) { levelAnalytics_.OnHitReset(lastHitCount); }
+    void OnEnemyMissed() { levelAnalytics_.OnEnemyMissed(); }
 
     // The player's strikes and the enemies' strikes on the player.
     void OnPlayerHitEnemy(AnalyticsAttributes::FirstContactType::ActionType kind,
@@ -202,7 +200,8 @@ public:
         levelAnalytics_.OnPlayerHitEnemy(kind, direction);
     }
     void OnEnemyContacted(const std::shared_ptr<CombatContact>& contact);
-    // Counts the hit; unless the vest negated it, the level no longer counts as a perfect run.
+    // Counts the hit by its attacker and its damage; unless the vest negated it, the level no
+    // longer counts as a perfect run.
     void OnPlayerHitByEnemy(const std::shared_ptr<CombatContact>& contact, bool vestNegated);
     // A combo the player performed.
     void OnPlayerPerformCombo(int comboId) { levelAnalytics_.OnPlayerPerformCombo(comboId); }

@@ -5,14 +5,13 @@ namespace qs {
 
 void LevelManager::OnEnemyContacted(const std::shared_ptr<CombatContact>& contact) {
     if (!contact) return;
-    const CombatAttack* attack = contact->Attack();
-    levelAnalytics_.OnEnemyContacted(contact->CausedDeath, attack && attack->WasGun);
+    levelAnalytics_.OnEnemyContacted(*contact);
 }
 
-// The tables by enemy type, and the damage of each hit, come with the enemy's analytics type.
 void LevelManager::OnPlayerHitByEnemy(const std::shared_ptr<CombatContact>& contact, bool vestNegated) {
     if (!contact) return;
-    ++levelAnalytics_.PlayerHitByEnemy;
+    levelAnalytics_.OnPlayerHitByEnemy(contact->Attacker.get());
+    levelAnalytics_.OnPlayerHitByEnemyActualDamage(*contact, vestNegated);
     if (!vestNegated) wasPlayerHitThisLevel_ = true;
 }
 

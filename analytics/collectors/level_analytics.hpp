@@ -1,12 +1,15 @@
 #pragma once
-// What happens in one level, counted for the analytics: here the attacks the player made and the
-// damage they carried. The level manager owns one collector for the whole process and forwards
-// the combat notifications it receives.
+// What happens in one level, counted for the analytics: the attacks the player made and landed,
+// the hits taken by enemy type, combos, evades, kills, and the first contact. The level manager
+// owns one collector for the whole process and forwards the combat notifications it receives.
+// Counting runs on every strike and combo: it never allocates.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "analytics/attributes/enemy_type_hit.hpp"
 #include "analytics/attributes/first_contact_type.hpp"
 #include "analytics/attributes/num_kicks_executed.hpp"
 #include "frontend/frontend_report_card.hpp"
@@ -15,12 +18,21 @@ namespace qs {
 
 class HistoricalLevelDataContainer;
 class CurrentLevelDataContainer;
+class CombatContact;
+}  // namespace qs
+namespace eng {
+class Object;
+}
+namespace qs {
 
 class LevelAnalytics {
 public:
     using ActionType = AnalyticsAttributes::FirstContactType::ActionType;
     using KickDirection = AnalyticsAttributes::NumKicksExecuted::KickDirection;
+    using EnemyType = AnalyticsAttributes::EnemyTypeHit::EnemyType;
     using KickTable = std::array<int32_t, AnalyticsAttributes::NumKicksExecuted::kDirectionCount>;
+    using EnemyTable = std::array<int32_t, AnalyticsAttributes::EnemyTypeHit::kTypeCount>;
+    static constexpr int kComboCount = 58;
 
     int32_t PlayerPunchesMade = 0;
     KickTable PlayerKicksMade{};
@@ -36,7 +48,18 @@ public:
     int32_t PlayerCrouches = 0;
     int32_t PlayerSmartBombs = 0;
     int32_t HighestCombo = 0;  // the longest hit chain of the level
-    void OnPlayerUsedSmartBomb() { ++PlayerSmartBombs; }
+    // The player has landed a first hit, or used a smart bomb, in this level.
+    bool FirstContactMade = false;
+    void OnPlayerEvaded() { ++PlayerEvades; }
+    void OnPlayerJumped() { ++PlayerJumps; }
+    void OnPlayerCrouched() { ++PlayerCrouches; }
+    void OnEnemyMissed() { ++EnemyMisses; }
+    // A hit chain of that length just ended.
+    void OnHitReset(int32_t lastHitCount) {
+        if (lastHitCount > HighestCombo) HighestCombo = lastHitCount;
+    }
+    // A smart bomb's use, which is a first contact when nothing came before it.
+    void OnPlayerUsedSmartBomb();
 
     // One attack the player made: a kick counts at its direction and at All.
     void OnPlayerAttacked(ActionType kind, KickDirection direction, int32_t damage);
@@ -52,19 +75,47 @@ public:
     int32_t EnemiesKilledByGun = 0;
     int32_t EnemiesKilled = 0;
 
-    // One hit the player landed: a kick counts at its direction and at All.
+    // One hit the player landed: the level's first sends the first-contact report; a kick counts
+    // at its direction and at All.
     void OnPlayerHitEnemy(ActionType kind, KickDirection direction);
     // One contact of the player's strikes: a kill counts, and a gun kill again by itself.
-    void OnEnemyContacted(bool causedDeath, bool wasGun);
+    void OnEnemyContacted(const CombatContact& contact);
     int32_t PlayerKicksHitTotal() const { return PlayerKicksHit[std::size_t(KickDirection::All)]; }
 
-    // The ids of the combos the player performed, in order, and how many.
-    std::vector<int32_t> CombosPerformed;
+    // Combos performed, and completions per combo id; an id outside the table counts only in
+    // the total.
     int32_t PlayerCombosComplete = 0;
+    std::array<int32_t, kComboCount> PlayerCombos{};
     void OnPlayerPerformCombo(int32_t comboId) {
         ++PlayerCombosComplete;
-        CombosPerformed.push_back(comboId);
+        if (comboId >= 0 && comboId < kComboCount) ++PlayerCombos[std::size_t(comboId)];
     }
+    // The combo counts in id order, joined with ", ".
+    std::string GetComboList() const;
+
+    // Hits the player took: counted by the attacker's enemy type (its thrower's for a
+    // projectile), with their damage whole and the part the vest did not absorb.
+    EnemyTable EnemyMeleeDamage{};
+    EnemyTable EnemyRangedDamage{};
+    EnemyTable EnemyMeleeTotalDamage{};
+    EnemyTable EnemyRangedTotalDamage{};
+    EnemyTable EnemyMeleeActualDamage{};
+    EnemyTable EnemyRangedActualDamage{};
+    // The type and first attack tag of the last enemy attack that hit the player; a new level
+    // keeps them.
+    EnemyType lastAttacker = EnemyType::BrokenWheel;
+    std::string lastAttackTag;
+    // An attacker without an enemy type, or with one outside the tables, counts here only.
+    void OnPlayerHitByEnemy(const eng::Object* attacker);
+    // Right after OnPlayerHitByEnemy for the same contact.
+    void OnPlayerHitByEnemyActualDamage(const CombatContact& contact, bool vestNegated);
+
+    // Filled just before the combat report.
+    int32_t VestChargesRemaining = 0;
+    int32_t TotalVestCharges = 0;
+
+    // The texts concatenated in order, with no separator.
+    static std::string BuildAnalyticsAttackStringFromList(const std::vector<std::string>& texts);
 
     // The floor's end: completed (first completion or not), or failed (time ran out or died).
     // While the opening tutorial is measured each counts one more play of the floor being
@@ -79,7 +130,8 @@ public:
     bool LastFirstCompletion = false;
     bool LastFailedByTimeOut = false;
 
-    // A floor or endless run starts: every counter of the level back to 0.
+    // A floor or endless run starts: every counter and table of the level back to 0 and the
+    // first contact to come again; the last attacker and its tag stay.
     void ResetTierOneLevelAnalytics();
     int32_t TierOneResets = 0;
     // The combat counts of the level, sent as one group. Recorded.
@@ -101,6 +153,11 @@ public:
 
 private:
     static std::size_t Slot(KickDirection d);
+    void ReportFirstContact(ActionType kind, KickDirection direction);
+    // Whether the type indexes the enemy tables; a type outside them is warned about once.
+    bool InTables(EnemyType type);
+
+    std::vector<int> warnedTypes_;
 };
 
 }  // namespace qs

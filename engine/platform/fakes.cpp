@@ -337,22 +337,56 @@ void FakeSocialSdk::pump() { drain(answers_); }
 
 // ---- analytics
 
+void FakeAnalyticsSdk::configure(const AnalyticsSdkSettings& settings) {
+    settings_ = settings;
+    records_.push_back({"configure", {}, {}});
+}
+
 void FakeAnalyticsSdk::start(const std::string& game_id, const std::string& api_key) {
     records_.push_back({"start", game_id, {{"api_key", api_key}}});
 }
 
-void FakeAnalyticsSdk::event(const std::string& name,
-                             const std::vector<std::pair<std::string, std::string>>& attributes) {
+void FakeAnalyticsSdk::event(const std::string& name, const AnalyticsAttributePairs& attributes) {
     records_.push_back({"event", name, attributes});
 }
 
-void FakeAnalyticsSdk::user_update(const std::vector<std::pair<std::string, std::string>>& attributes) {
+void FakeAnalyticsSdk::user_update(const AnalyticsAttributePairs& attributes) {
     records_.push_back({"user", {}, attributes});
+}
+
+void FakeAnalyticsSdk::purchase(const std::string& item, const std::string& currency, int cost, int quantity) {
+    records_.push_back(
+        {"purchase",
+         item,
+         {{"currency", currency}, {"cost", std::to_string(cost)}, {"quantity", std::to_string(quantity)}}});
+}
+
+void FakeAnalyticsSdk::buy_in(const std::string& reward_currency, int reward_amount, double local_cost,
+                              const std::string& local_currency, const std::string& payment_provider) {
+    records_.push_back({"buy_in",
+                        reward_currency,
+                        {{"reward_amount", std::to_string(reward_amount)},
+                         {"local_cost", std::to_string(local_cost)},
+                         {"local_currency", local_currency},
+                         {"payment_provider", payment_provider}}});
+}
+
+void FakeAnalyticsSdk::currency_given(const std::string& currency, int amount) {
+    records_.push_back({"currency_given", currency, {{"amount", std::to_string(amount)}}});
+}
+
+void FakeAnalyticsSdk::deliver_resources(const AnalyticsResources& resources) {
+    // A copy: the callback may replace itself.
+    if (std::function<void(const AnalyticsResources&)> callback = resources_) callback(resources);
 }
 
 size_t FakeAnalyticsSdk::count(std::string_view event_name) const {
     return size_t(std::count_if(records_.begin(), records_.end(),
                                 [&](const Record& r) { return r.kind == "event" && r.name == event_name; }));
+}
+
+size_t FakeAnalyticsSdk::count_kind(std::string_view kind) const {
+    return size_t(std::count_if(records_.begin(), records_.end(), [&](const Record& r) { return r.kind == kind; }));
 }
 
 // ---- review, composer, gestures

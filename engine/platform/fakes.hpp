@@ -305,32 +305,78 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// The analytics and in-app messaging service. Events queue inside the SDK, which sends them on
+// its own; tuning resources (resource id -> attribute -> value text) arrive through the callback.
+struct AnalyticsSdkSettings {
+    bool auto_send_events = true;
+    float auto_send_interval_seconds = 20;
+    bool auto_session = true;
+    float new_session_after_seconds = 300;  // away this long, the next return is a new session
+    int max_buffer_chars = 100000;
+    std::string app_version;
+    std::string app_store;
+    std::string language;
+    bool flush_on_quit = true;
+};
+
+using AnalyticsResources = std::map<std::string, std::map<std::string, std::string>>;
+using AnalyticsAttributePairs = std::vector<std::pair<std::string, std::string>>;
+
 class AnalyticsSdk {
 public:
     virtual ~AnalyticsSdk() = default;
+    virtual void configure(const AnalyticsSdkSettings& settings) = 0;
     virtual void start(const std::string& game_id, const std::string& api_key) = 0;
-    virtual void event(const std::string& name, const std::vector<std::pair<std::string, std::string>>& attributes) = 0;
-    virtual void user_update(const std::vector<std::pair<std::string, std::string>>& attributes) = 0;
+    virtual void event(const std::string& name, const AnalyticsAttributePairs& attributes) = 0;
+    virtual void user_update(const AnalyticsAttributePairs& attributes) = 0;
+    virtual void purchase(const std::string& item, const std::string& currency, int cost, int quantity) = 0;
+    virtual void buy_in(const std::string& reward_currency, int reward_amount, double local_cost,
+                        const std::string& local_currency, const std::string& payment_provider) = 0;
+    virtual void currency_given(const std::string& currency, int amount) = 0;
     virtual void flush() = 0;
+    // Replaces the earlier callback; an empty one stops the delivery.
+    virtual void on_resources(std::function<void(const AnalyticsResources&)> callback) = 0;
 };
 
 class FakeAnalyticsSdk : public AnalyticsSdk {
 public:
     struct Record {
-        std::string kind;  // "start", "event", "user", "flush"
+        // "configure", "start", "event", "user", "purchase", "buy_in", "currency_given", "flush"
+        std::string kind;
+        // The event's name, the started game id, the purchased item or the given currency.
         std::string name;
-        std::vector<std::pair<std::string, std::string>> attributes;
+        // The event's or update's attributes; for the others their arguments by name.
+        AnalyticsAttributePairs attributes;
     };
+    void configure(const AnalyticsSdkSettings& settings) override;
     void start(const std::string& game_id, const std::string& api_key) override;
-    void event(const std::string& name, const std::vector<std::pair<std::string, std::string>>& attributes) override;
-    void user_update(const std::vector<std::pair<std::string, std::string>>& attributes) override;
+    void event(const std::string& name, const AnalyticsAttributePairs& attributes) override;
+    void user_update(const AnalyticsAttributePairs& attributes) override;
+    void purchase(const std::string& item, const std::string& currency, int cost, int quantity) override;
+    void buy_in(const std::string& reward_currency, int reward_amount, double local_cost,
+                const std::string& local_currency, const std::string& payment_provider) override;
+    void currency_given(const std::string& currency, int amount) override;
     void flush() override { records_.push_back({"flush", {}, {}}); }
+    void on_resources(std::function<void(const AnalyticsResources&)> callback) override {
+        resources_ = std::move(callback);
+    }
+
+    // Hands the table to the callback, as the service does when tuning arrives; nothing
+    // without one.
+    void deliver_resources(const AnalyticsResources& resources);
 
     const std::vector<Record>& records() const { return records_; }
+    // The named events of that name.
     size_t count(std::string_view event_name) const;
+    // The records of that kind.
+    size_t count_kind(std::string_view kind) const;
+    // The settings of the last configure.
+    const std::optional<AnalyticsSdkSettings>& settings() const { return settings_; }
 
 private:
     std::vector<Record> records_;
+    std::optional<AnalyticsSdkSettings> settings_;
+    std::function<void(const AnalyticsResources&)> resources_;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -371,7 +371,10 @@ TEST_F(Recognition, RewardsFollowTheDefinition) {
 
     EXPECT_FLOAT_EQ(score->CurrentScore(), 600);
     EXPECT_EQ(scored_ids(), (std::vector<int>{1, 2, 1, 3, 4}));
-    EXPECT_EQ(analytics.CombosPerformed, (std::vector<int32_t>{1, 2, 1, 3}));
+    EXPECT_EQ(analytics.PlayerCombosComplete, 4);
+    EXPECT_EQ(analytics.PlayerCombos[1], 2);
+    EXPECT_EQ(analytics.PlayerCombos[2], 1);
+    EXPECT_EQ(analytics.PlayerCombos[3], 1);
     ASSERT_EQ(notifier->displayCombos.size(), 4u);  // not the hidden one
     // Four announcements in three slots: the fourth took the first slot again.
     EXPECT_EQ(slot_text(*notifier, 0), "C_3 50");
