@@ -232,6 +232,7 @@ void LevelAnalytics::ResetTierOneLevelAnalytics() {
     FirstContactMade = false;
     VestChargesRemaining = 0;
     TotalVestCharges = 0;
+    AnalyticsSubmitter::ResetPauseCounters();
     ++TierOneResets;
 }
 

@@ -9,6 +9,7 @@
 
 #include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/collectors/level_analytics.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "combat/attack_parameters.hpp"
 #include "combat/attack_tag.hpp"
@@ -260,6 +261,7 @@ TEST(LevelAnalyticsReset, ALevelStartClearsEveryCounterButTheLastAttacker) {
     level.Hit(level.EnemyOf(Enemy::Voodoo), 6, false, tag);
     level.Hit(level.ProjectileOf(Enemy::FatBoss), 6);
     a.EnemiesKilled = a.EnemiesKilledByGun = a.VestChargesRemaining = a.TotalVestCharges = 1;
+    qs::AnalyticsSubmitter::PauseCount() = 2;
 
     a.ResetTierOneLevelAnalytics();
     const int32_t scalars[] = {
@@ -276,6 +278,7 @@ TEST(LevelAnalyticsReset, ALevelStartClearsEveryCounterButTheLastAttacker) {
         for (int32_t v : *t) EXPECT_EQ(v, 0);
     for (int32_t v : a.PlayerCombos) EXPECT_EQ(v, 0);
     EXPECT_FALSE(a.FirstContactMade);
+    EXPECT_EQ(qs::AnalyticsSubmitter::PauseCount(), 0);
     EXPECT_EQ(a.lastAttacker, Enemy::FatBoss);
     EXPECT_EQ(a.lastAttackTag, "Stab");
     EXPECT_EQ(a.GetComboList().size(), 58u * 3 - 2);
