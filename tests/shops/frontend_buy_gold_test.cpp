@@ -121,6 +121,21 @@ TEST(FrontendBuyGold, ATapReportsItselfAndARefusalShowsTheNetworkPanel) {
     EXPECT_FALSE(c.s.billing().calls().back().starts_with("purchase"));
 }
 
+TEST(FrontendBuyGold, APackWithoutAPriceReportsMinusOne) {
+    CurrencyScreen c;
+    c.Open(c.root);
+    auto* button = c.Pack(c.root, "Pack_Gold100")->get<qs::FrontendBuyGold>();
+    qs::IAPItem* item = button->itemToPurchase.get();
+    ASSERT_NE(item, nullptr);
+    item->PriceTier = 0;
+    item->Prices.clear();
+    button->OnClick();
+    const auto started = c.Events("IAP_Initialisation");
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_GE(started[0].attributes.size(), 3u);
+    EXPECT_EQ(started[0].attributes[2], (std::pair<std::string, std::string>{"local_cost", "-1"}));
+}
+
 TEST(FrontendBuyGold, AnswersStopTheLoopAndShowTheirPanelsWhileTheStoreCreditsOnce) {
     CurrencyScreen c;
     eng::Object* second = c.Instantiate();  // two live buttons of each pack

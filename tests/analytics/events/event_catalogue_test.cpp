@@ -14,6 +14,7 @@
 #include "analytics/events/floor_events.hpp"
 #include "analytics/events/iap_analytics_event.hpp"
 #include "analytics/events/tattoo_perk_events.hpp"
+#include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 
 namespace {
@@ -54,7 +55,8 @@ const std::string kFloorTail =
     "perks_active,items_used,enemies_killed,";
 
 TEST(EventCatalogue, EachClassHasItsNameAttributeOrderFormAndTier) {
-    eng::Sim sim;  // texts are written in the device's culture
+    register_game_types();  // the enemy types' names make the damage ids
+    eng::Sim sim;           // texts are written in the device's culture
     const std::string tierOneIds = "session_id,floor_number," + kFloorTail +
                                    "score_achieved,cumulative_game_time,cumulative_mission_time,"
                                    "cumulative_endlessmode_time";
