@@ -9,13 +9,9 @@ class EndlessModeRedeemMysteryItemEvent;
 class AnalyticsSubmitter;
 
 // analytics/events/currency_events.hpp
-struct CampaignProgress;
-struct TimeOfDay;
-struct CurrencyReportState;
-struct EarnedCashAnalyticsEvent;
-struct EarnedGoldAnalyticsEvent;
-struct PurchasedAnyAnalyticsEvent;
-struct PurchasedCurrencyAnalyticsEvent;
+class EarnedCashAnalyticsEvent;
+class EarnedGoldAnalyticsEvent;
+class PurchasedAnyAnalyticsEvent;
 struct IntroMovieAnalyticsEvent;
 
 // analytics/collectors/endless_purchase_analytics_container.hpp

@@ -51,6 +51,21 @@ void register_analytics_types() {
         {{"Weapon", 0}, {"Attachment", 1}, {"AttackDojoItem", 2}, {"DefenseDojoItem", 3}, {"Vest", 4}});
     eng::register_type<AnalyticsSubmitter>("analytics.AnalyticsSubmitter");
     eng::register_type<SwrveComponent>("analytics.SwrveComponent");
+    // The purchase kinds' names are part of the purchase events' names.
+    eng::register_enum<AnalyticsSubmitter::PurchaseStatType>("analytics.AnalyticsSubmitter.PurchaseStatType",
+                                                             {{"Vest_Any", 0},
+                                                              {"Gun_Any", 1},
+                                                              {"Gun_Attachment_Any", 2},
+                                                              {"Gun_Ammo_Any", 3},
+                                                              {"Gun_Pattern_Any", 4},
+                                                              {"Tattoo_Any", 5},
+                                                              {"Accessory_Any", 6},
+                                                              {"Supply_Any", 7},
+                                                              {"Supply_Revive", 8},
+                                                              {"Perk_Any", 9},
+                                                              {"Upgrade_Defense_Any", 10},
+                                                              {"Upgrade_Attack_Any", 11},
+                                                              {"Value_Pack_Any", 12}});
 }
 
 }  // namespace qs

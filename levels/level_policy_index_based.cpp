@@ -55,28 +55,6 @@ void RecordCampaignFloorLeft(HistoricalLevelDataContainer& history, CurrentLevel
     current.SetLastVisitedFloorForTower(d, t, f);
 }
 
-TattooPerksUsedAnalyticsEvent::Values CampaignTattooPerks(CustomisationPlayer* profile) {
-    TattooPerksUsedAnalyticsEvent::Values event;
-    event.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
-    event.gameMode = TattooPerksUsedAnalyticsEvent::GameMode::Tower;
-    event.tattooIds = AnalyticsSubmitter::EquippedTattooSwrveIDs();
-    if (!profile) return event;
-    event.slotsRemaining = profile->GetRemainingSlotsOnEquippedTattoo();
-    const eng::DateTime now = UtcNow();
-    for (int i = 0; i < int(event.slots.size()); ++i) {
-        const std::shared_ptr<CustomisationPlayer::TimeBasedUpgrade> perk =
-            profile->GetUpgradeOnEquippedTattooAtIndex(i);
-        if (!perk || !perk->upgrade) continue;
-        TattooPerksUsedAnalyticsEvent::Slot& slot = event.slots[size_t(i)];
-        slot.perkId = perk->upgrade->uniqueID;
-        slot.secondsLeft = std::max<int64_t>(0, int64_t(perk->expireTime.seconds_since(now)));
-        using Mode = CustomisationPlayer::UpgradeBase::Mode;
-        const Mode mode = perk->upgrade->ModeAvailable;
-        slot.appliesToMode = mode == Mode::Both || mode == Mode::Tower;
-    }
-    return event;
-}
-
 }  // namespace
 
 void LevelPolicy_IndexBased::InitLevel(HistoricalLevelDataContainer& history, CurrentLevelDataContainer& current,
@@ -91,18 +69,12 @@ void LevelPolicy_IndexBased::InitLevel(HistoricalLevelDataContainer& history, Cu
     AnalyticsSubmitter::SubmitPlaytimeStart();
     ++AnalyticsSubmitter::NumTutorialLevelsStarted();
 
-    CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
-    FloorEnteredAnalyticsEvent::Values entered;
-    entered.postfix = FloorPostfix(d + 1, t + 1);
-    entered.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
-    entered.floorNumber = f + 1;
-    const CurrentLevelData& progress = history.LatestCompletedLevel;
-    entered.progress = {progress.DistrictIndex + 1, progress.TowerIndex + 1, progress.FloorIndex + 1};
-    entered.defensePowerId = AnalyticsSubmitter::DefensePowerSwrveID();
-    entered.attackPowerId = AnalyticsSubmitter::AttackPowerSwrveID();
-    entered.playerLevel = profile ? profile->GetCurrentLevel() : 1;
-    AnalyticsSubmitter::Submit(FloorEnteredAnalyticsEvent(entered));
-    AnalyticsSubmitter::Submit(TattooPerksUsedAnalyticsEvent(CampaignTattooPerks(profile)));
+    namespace AA = AnalyticsAttributes;
+    AnalyticsSubmitter::Submit(FloorEnteredAnalyticsEvent(
+        AnalyticsEventNames::FloorPostfix(d + 1, t + 1).TextValue(), AA::SessionID::CurrentID(), AA::FloorNumber(f + 1),
+        AA::CampaignProgress::CurrentProgress(), AA::PlayerDefensePower(AnalyticsSubmitter::DefensePowerSwrveID()),
+        AA::PlayerAttackPower(AnalyticsSubmitter::AttackPowerSwrveID()), AA::PlayerLevel::CurrentLevel()));
+    AnalyticsSubmitter::Submit(TattooPerksUsedAnalyticsEvent::ForEquippedTattoo(AA::GameMode::Mode::Tower));
 }
 
 void LevelPolicy_IndexBased::LevelFailed(HistoricalLevelDataContainer& history, CurrentLevelDataContainer& current,

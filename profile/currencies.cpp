@@ -1,5 +1,7 @@
 // The profile's currencies, experience, dojo skills and the flags other subsystems set.
+#include <charconv>
 #include <memory>
+#include <string>
 
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/currency_events.hpp"
@@ -27,44 +29,24 @@ void CustomisationPlayer::AddGold(int gold) {
 
 namespace {
 
-// The two purchase reports shared by bought gold and bought coins.
-void ReportPurchase(bool gold, int amount, float localCost, std::string_view productId, const CurrencyReportState& at,
-                    int balance) {
+namespace AA = AnalyticsAttributes;
+
+// The store hands the price paid as a float; widened as it stands, 4.99 would report as
+// 4.98999977111816. Its shortest decimal text is the price the player saw.
+double PricePaid(float localCost) {
+    const std::string text = eng::round_trip(localCost);
+    double widened = double(localCost);
+    std::from_chars(text.data(), text.data() + text.size(), widened);
+    return widened;
+}
+
+// The hub counts the real-money purchase and remembers it as the latest conversion of that
+// currency; the number is what both reports carry.
+int CountRealMoneyPurchase(int& convertedId) {
     int& purchases = AnalyticsSubmitter::IAPPurchaseID();
     purchases = SaturatingAdd(purchases, 1);
-    int& converted = gold ? AnalyticsSubmitter::ConvertedGoldID() : AnalyticsSubmitter::ConvertedCashID();
-    converted = purchases;
-
-    PurchasedAnyAnalyticsEvent::Values any;
-    any.name = gold ? "purchase.Gold_IAP_Any" : "purchase.Cash_IAP_Any";
-    any.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
-    any.productId = std::string(productId);
-    any.playerLevel = at.level;
-    any.progress = at.progress;
-    any.timeOfDay = at.timeOfDay;
-    any.cumulativeGameSec = int64_t(AnalyticsSubmitter::TotalPlayTimeSec());
-    any.cumulativeMissionSec = int64_t(AnalyticsSubmitter::TotalMissionTimeSec());
-    any.cumulativeEndlessSec = int64_t(AnalyticsSubmitter::TotalEndlessModeTimeSec());
-    any.purchaseId = purchases;
-    any.convertedId = converted;
-    any.balance = balance;
-    AnalyticsSubmitter::Submit(PurchasedAnyAnalyticsEvent(any));
-
-    PurchasedCurrencyAnalyticsEvent::Values bought;
-    bought.name = "purchase." + std::string(productId);
-    bought.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
-    bought.amount = amount;
-    bought.playerLevel = at.level;
-    bought.progress = at.progress;
-    bought.timeOfDay = at.timeOfDay;
-    bought.localCost = localCost;
-    bought.cumulativeGameSec = any.cumulativeGameSec;
-    bought.cumulativeMissionSec = any.cumulativeMissionSec;
-    bought.cumulativeEndlessSec = any.cumulativeEndlessSec;
-    bought.purchaseId = purchases;
-    bought.provider = "Google";
-    bought.localCurrency = LocaleManager::CurrentRegion().currency_symbol();
-    AnalyticsSubmitter::Submit(PurchasedCurrencyAnalyticsEvent(bought));
+    convertedId = purchases;
+    return purchases;
 }
 
 }  // namespace
@@ -73,14 +55,41 @@ void CustomisationPlayer::AddGoldBought(int gold, float localCost, std::string_v
     currentGold = SaturatingAdd(currentGold, gold);
     isSaveDirty = true;
     Save();
-    ReportPurchase(true, gold, localCost, goldID, CurrencyReportContext(), currentGold);
+    const int purchase = CountRealMoneyPurchase(AnalyticsSubmitter::ConvertedGoldID());
+    // One moment for both reports.
+    const AA::TimeOfDay now = AA::TimeOfDay::CurrentLocalTime();
+    AnalyticsSubmitter::Submit(PurchasedGoldAnyAnalyticsEvent(
+        AA::SessionID::CurrentID(), AA::GoldPurchasedID(std::string(goldID)), AA::PlayerLevel::CurrentLevel(),
+        AA::CampaignProgress::CurrentProgress(), now, AA::CumulativeGameTime::CurrentCumulativeTime(),
+        AA::CumulativeMissionTime::CurrentCumulativeTime(), AA::CumulativeEndlessModeTime::CurrentCumulativeTime(),
+        AA::IAPPurchaseID(purchase), AA::ConvertedGUID(AnalyticsSubmitter::ConvertedGoldID()),
+        AA::TotalCurrentCurrency(currentGold)));
+    AnalyticsSubmitter::Submit(PurchasedGoldAnalyticsEvent(
+        goldID, AA::SessionID::CurrentID(), AA::GoldPurchased(gold), AA::PlayerLevel::CurrentLevel(),
+        AA::CampaignProgress::CurrentProgress(), now, AA::CumulativeGameTime::CurrentCumulativeTime(),
+        AA::CumulativeMissionTime::CurrentCumulativeTime(), AA::CumulativeEndlessModeTime::CurrentCumulativeTime(),
+        AA::IAPPurchaseID(purchase), AA::PaymentProvider("Google"),
+        AA::LocalCurrency(AA::RealWorldCurrencyUsed::LocalCurrency().Value()), AA::LocalCost(PricePaid(localCost))));
 }
 
 void CustomisationPlayer::AddCoinBought(int coin, float localCost, std::string_view coinID) {
     currentCoins = SaturatingAdd(currentCoins, coin);
     isSaveDirty = true;
     Save();
-    ReportPurchase(false, coin, localCost, coinID, CurrencyReportContext(), currentCoins);
+    const int purchase = CountRealMoneyPurchase(AnalyticsSubmitter::ConvertedCashID());
+    const AA::TimeOfDay now = AA::TimeOfDay::CurrentLocalTime();
+    AnalyticsSubmitter::Submit(PurchasedCashAnyAnalyticsEvent(
+        AA::SessionID::CurrentID(), AA::CashPurchasedID(std::string(coinID)), AA::PlayerLevel::CurrentLevel(),
+        AA::CampaignProgress::CurrentProgress(), now, AA::CumulativeGameTime::CurrentCumulativeTime(),
+        AA::CumulativeMissionTime::CurrentCumulativeTime(), AA::CumulativeEndlessModeTime::CurrentCumulativeTime(),
+        AA::IAPPurchaseID(purchase), AA::ConvertedGUID(AnalyticsSubmitter::ConvertedCashID()),
+        AA::TotalCurrentCurrency(currentCoins)));
+    AnalyticsSubmitter::Submit(PurchasedCashAnalyticsEvent(
+        coinID, AA::SessionID::CurrentID(), AA::CashPurchased(coin), AA::PlayerLevel::CurrentLevel(),
+        AA::CampaignProgress::CurrentProgress(), now, AA::CumulativeGameTime::CurrentCumulativeTime(),
+        AA::CumulativeMissionTime::CurrentCumulativeTime(), AA::CumulativeEndlessModeTime::CurrentCumulativeTime(),
+        AA::IAPPurchaseID(purchase), AA::PaymentProvider("Google"),
+        AA::LocalCurrency(AA::RealWorldCurrencyUsed::LocalCurrency().Value()), AA::LocalCost(PricePaid(localCost))));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -615,8 +615,6 @@ public:
     static void describe(eng::TypeBuilder<CustomisationPlayer>& b);
 
 private:
-    // Level, campaign progress and time of day as the currency reports give them.
-    CurrencyReportState CurrencyReportContext();
     void NotifyChallengeMode(int coinEarned);
 
     void SceneLoaded();

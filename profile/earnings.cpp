@@ -8,24 +8,11 @@
 #include "core/event_distributor.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
-#include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {
 
 using profile::SaturatingAdd;
-
-CurrencyReportState CustomisationPlayer::CurrencyReportContext() {
-    CurrencyReportState state;
-    state.level = GetCurrentLevel();
-    if (LevelManager* manager = LevelManager::InstanceIfExists())
-        if (auto done = manager->LatestCompletedLevel())
-            state.progress = CampaignProgress{SaturatingAdd(done->DistrictIndex, 1), SaturatingAdd(done->TowerIndex, 1),
-                                              SaturatingAdd(done->FloorIndex, 1)};
-    const eng::DateTime local = world().engine().wall().local_now();
-    state.timeOfDay = TimeOfDay{local.hour(), local.minute()};
-    return state;
-}
 
 void CustomisationPlayer::NotifyChallengeMode(int coinEarned) {
     EventDistributor* bus = EventDistributor::Instance();
@@ -38,17 +25,21 @@ void CustomisationPlayer::AddCoinEarned(int coin) {
     NotifyChallengeMode(coin);
     currentCoins = SaturatingAdd(currentCoins, coin);
     isSaveDirty = true;
-    const CurrencyReportState at = CurrencyReportContext();
-    AnalyticsSubmitter::Submit(EarnedCashAnalyticsEvent(std::to_string(AnalyticsSubmitter::SessionID()), coin, at.level,
-                                                        at.progress, at.timeOfDay, currentCoins));
+    namespace AA = AnalyticsAttributes;
+    AnalyticsSubmitter::Submit(
+        EarnedCashAnalyticsEvent(AA::SessionID::CurrentID(), AA::CashEarned(coin), AA::PlayerLevel::CurrentLevel(),
+                                 AA::CampaignProgress::CurrentProgress(), AA::TimeOfDay::CurrentLocalTime(),
+                                 AA::TotalCurrentCurrency(currentCoins)));
 }
 
 void CustomisationPlayer::AddGoldEarned(int gold) {
     currentGold = SaturatingAdd(currentGold, gold);
     isSaveDirty = true;
-    const CurrencyReportState at = CurrencyReportContext();
-    AnalyticsSubmitter::Submit(EarnedGoldAnalyticsEvent(std::to_string(AnalyticsSubmitter::SessionID()), gold, at.level,
-                                                        at.progress, at.timeOfDay, currentGold));
+    namespace AA = AnalyticsAttributes;
+    AnalyticsSubmitter::Submit(
+        EarnedGoldAnalyticsEvent(AA::SessionID::CurrentID(), AA::GoldEarned(gold), AA::PlayerLevel::CurrentLevel(),
+                                 AA::CampaignProgress::CurrentProgress(), AA::TimeOfDay::CurrentLocalTime(),
+                                 AA::TotalCurrentCurrency(currentGold)));
 }
 
 }  // namespace qs

@@ -96,31 +96,40 @@ void FrontendBuyGold::SetLabels(eng::Object& at, std::string_view currency) {
 
 void FrontendBuyGold::OnFriendlyAmountChanged(std::string_view) { SetTextOfChildLabels(); }
 
-void FrontendBuyGold::SubmitPurchaseEvent(std::string_view postfix) {
-    IAPItem& item = *itemToPurchase.get();
-    IAPAnalyticsEvent::Values e = IAPAnalyticsEvent::Current(std::string(postfix));
-    e.localCurrency = LocaleManager::CurrentRegion().currency_symbol();
+namespace {
+double BuyGoldLocalCost(IAPItem& item) {
     Decimal price;
-    e.localCost = item.TryGetPrice(price) ? price.to_double() : -1.0;
-    if (CustomisationPlayer* profile = player.get()) e.playerLevel = profile->GetCurrentLevel();
-    if (LevelManager* levels = LevelManager::InstanceIfExists())
-        if (std::optional<CurrentLevelData> latest = levels->LatestCompletedLevel())
-            e.progress = {latest->DistrictIndex + 1, latest->TowerIndex + 1, latest->FloorIndex + 1};
-    const eng::DateTime now = eng::Engine::current().wall().local_now();
-    e.timeOfDay = {now.hour(), now.minute()};
-    AnalyticsSubmitter::Submit(IAPAnalyticsEvent(e));
+    return item.TryGetPrice(price) ? price.to_double() : -1.0;
+}
+
+void SubmitIAPEvent(std::string_view postfix, double localCost, const AnalyticsAttributes::TimeOfDay& timeOfDay) {
+    namespace AA = AnalyticsAttributes;
+    AnalyticsSubmitter::Submit(IAPAnalyticsEvent(
+        postfix, AA::SessionID::CurrentID(), AA::LocalCurrency(AA::RealWorldCurrencyUsed::LocalCurrency().Value()),
+        AA::LocalCost(localCost), AA::PlayerLevel::CurrentLevel(), AA::CampaignProgress::CurrentProgress(), timeOfDay,
+        AA::CumulativeGameTime::CurrentCumulativeTime(), AA::CumulativeMissionTime::CurrentCumulativeTime(),
+        AA::CumulativeEndlessModeTime::CurrentCumulativeTime()));
+}
+}  // namespace
+
+void FrontendBuyGold::SubmitPurchaseEvent(std::string_view postfix) {
+    SubmitIAPEvent(postfix, BuyGoldLocalCost(*itemToPurchase.get()),
+                   AnalyticsAttributes::TimeOfDay::CurrentLocalTime());
 }
 
 void FrontendBuyGold::OnClick() {
     IAPItem* item = itemToPurchase.get();
     if (!item) return;
-    SubmitPurchaseEvent("IAP_Initialisation");
+    // A request the store refuses at once is reported as given up at the moment it was begun.
+    const double localCost = BuyGoldLocalCost(*item);
+    const AnalyticsAttributes::TimeOfDay begun = AnalyticsAttributes::TimeOfDay::CurrentLocalTime();
+    SubmitIAPEvent("IAP_Initialisation", localCost, begun);
     IAPPurchaser* purchaser = IAPPurchaser::Instance();
     if (purchaser && purchaser->StartPurchaseRequest(*item)) {
         StartPlayingPurchasingSound();
         return;
     }
-    SubmitPurchaseEvent("IAP_Cancelled");
+    SubmitIAPEvent("IAP_Cancelled", localCost, begun);
     FrontendIAPNetworkAuthorisationFailurePanel_Android::Display();
 }
 

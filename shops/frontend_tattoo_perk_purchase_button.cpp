@@ -52,16 +52,15 @@ void TattooPerkPurchaseButton::CollectAnalytics() {
     CustomisationMgr* catalogue = CustomisationMgr::GetFromCustomisationCentral();
     std::shared_ptr<catalogue::GearItem> tattoo;
     if (!catalogue || !catalogue->FindGearItem(GearType::Tattoos, tattooID, tattoo)) return;
-    PurchasedTattooPerkAnalyticsEvent::Values event;
-    event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
-    if (const ConsumableType* perk = GetItem()) event.TattooPerkPurchased = perk->swrveID;
-    event.TattooBoughtPerkFor = tattoo->swrveID;
-    event.TattooSlotFilled = slotIndex + 1;
-    if (CustomisationPlayer* profile = player.get())
-        event.TattooPerkSlotsRemaining = profile->GetRemainingSlotsOnTattoo(tattooID);
-    if (FrontendGearMediator* gear = FrontendGearMediator::GetFromCustomisationCentral())
-        event.TimeSpentInMenu = UtcNow().seconds_since(gear->timeEnteredTattoos);
-    AnalyticsSubmitter::Submit(PurchasedTattooPerkAnalyticsEvent(event));
+    namespace AA = AnalyticsAttributes;
+    const ConsumableType* perk = GetItem();
+    CustomisationPlayer* profile = player.get();
+    const FrontendGearMediator* gear = FrontendGearMediator::GetFromCustomisationCentral();
+    AnalyticsSubmitter::Submit(PurchasedTattooPerkAnalyticsEvent(
+        AA::SessionID::CurrentID(), AA::TattooPerkPurchased(perk ? perk->swrveID : std::string()),
+        AA::TattooBoughtPerkFor(tattoo->swrveID), AA::TattooSlotFilled(slotIndex + 1),
+        AA::TattooPerkSlotsRemaining(profile ? profile->GetRemainingSlotsOnTattoo(tattooID) : 0),
+        AA::TimeSpentInMenu(TimeSpanFromSeconds(gear ? UtcNow().seconds_since(gear->timeEnteredTattoos) : 0.0))));
 }
 
 void TattooPerkPurchaseButton::ScheduleReminder() {

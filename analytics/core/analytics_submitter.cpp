@@ -150,22 +150,6 @@ std::string& AnalyticsSubmitter::AttackPowerSwrveID() { return state().attackPow
 std::string& AnalyticsSubmitter::DefensePowerSwrveID() { return state().defensePowerId; }
 std::string& AnalyticsSubmitter::EquippedGunSwrveID() { return state().equippedGunId; }
 
-void AnalyticsSubmitter::AddPerkID(std::string_view id) {
-    if (!id.empty()) state().perkIds.emplace_back(id);
-}
-
-void AnalyticsSubmitter::UpdatePerkSwrveIDs() {
-    const CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
-    const CustomisationMapData* map = CustomisationMapData::GetPersistentInstance();
-    if (!profile || !map) return;
-    ClearPerkIDs();
-    for (const auto& group : map->GetAllOneShotPerks()) {
-        if (!group) continue;
-        for (const auto& perk : group->consumables)
-            if (perk && profile->IsUpgradeEquipped(group->effect, perk.get(), false)) AddPerkID(perk->swrveID);
-    }
-}
-
 void AnalyticsSubmitter::TriggerPauseEvent(FrontendSendAnalyticsEvent::PauseEventType type, bool objectives) {
     using Kind = FrontendSendAnalyticsEvent::PauseEventType;
     namespace A = AnalyticsAttributes;
@@ -205,19 +189,6 @@ int AnalyticsSubmitter::InfoCount(int index) {
     return index >= 1 && index <= 3 ? state().infoCount[size_t(index - 1)] : 0;
 }
 
-namespace {
-struct SwrveIDRefreshes {
-    int dojo = 0;
-    int items = 0;
-};
-SwrveIDRefreshes& swrve_id_refreshes() { return eng::engine_local<SwrveIDRefreshes>(); }
-}  // namespace
-
-void AnalyticsSubmitter::UpdateDojoSwrveIDs() { ++swrve_id_refreshes().dojo; }
-void AnalyticsSubmitter::UpdateItemSwrveIDs() { ++swrve_id_refreshes().items; }
-int& AnalyticsSubmitter::DojoSwrveIDUpdates() { return swrve_id_refreshes().dojo; }
-int& AnalyticsSubmitter::ItemSwrveIDUpdates() { return swrve_id_refreshes().items; }
-
 void AnalyticsSubmitter::ResetEverything() {
     SessionID() = 0;
     PurchaseID() = 0;
@@ -233,6 +204,7 @@ void AnalyticsSubmitter::ResetEverything() {
     EndlessNotificationPressed() = 0;
     EndlessDistrictPressed() = 0;
     EquippedPerkSwrveIDs().clear();
+    ClearItemIDs();
     EquippedTattooSwrveIDs().clear();
     AttackPowerSwrveID().clear();
     DefensePowerSwrveID().clear();

@@ -56,6 +56,8 @@ private:
 
 class AnalyticsSubmitter : public eng::Behaviour {
 public:
+    // The kinds of in-game purchase; their names are part of the purchase events' names.
+    using PurchaseStatType = qs::PurchaseStatType;
     // The session number as read at the first session start of the process.
     static int& SessionID();
     static std::vector<qs::PerkPurchaseTime>& PerksCollected();
@@ -98,35 +100,39 @@ public:
     // Campaign floors started; the campaign policy counts each floor start.
     static int& NumTutorialLevelsStarted();
 
-    // The analytics ids of what the player has equipped.
-    static std::vector<std::string>& EquippedPerkSwrveIDs();
+    // The analytics ids of what the player has equipped: everything worn, wielded and
+    // permanently equipped; tattoos; vests (as "3x" and the id); the one-shot perks; the gun (its
+    // upgrade level's, when it has one); the dojo's attack and defence items.
+    static std::vector<std::string>& EquippedItemSwrveIDs();
     static std::vector<std::string>& EquippedTattooSwrveIDs();
+    static std::vector<std::string>& EquippedClothingSwrveIDs();
+    static std::vector<std::string>& EquippedPerkSwrveIDs();
+    static std::string& EquippedGunSwrveID();
     static std::string& AttackPowerSwrveID();
     static std::string& DefensePowerSwrveID();
-    // The equipped gun's analytics id (its upgrade level's, when it has one).
-    static std::string& EquippedGunSwrveID();
+    // Empties the item, tattoo and clothing lists and the gun id.
+    static void ClearItemIDs();
     static void ClearPerkIDs() { EquippedPerkSwrveIDs().clear(); }
-    // An empty id is not added.
+    // An empty id is never added.
+    static void AddItemID(std::string_view id);
+    static void SetGunID(std::string_view id) { EquippedGunSwrveID() = std::string(id); }
+    static void AddTattooID(std::string_view id);
+    static void AddClothingID(std::string_view id);
     static void AddPerkID(std::string_view id);
-    // The one-shot perks of the map data that the profile has equipped; nothing without the
-    // profile or the map data.
-    static void UpdatePerkSwrveIDs();
-    // The dojo items' and the equipped items' ids. Least form: each call is counted, the ids
-    // waiting for the dojo and the item analytics.
-    static void UpdateDojoSwrveIDs();
+    // Rebuild the ids from the profile and the catalogue (perks: the map data) before a level
+    // loads. Each does nothing without an active session or without what it reads.
     static void UpdateItemSwrveIDs();
-    static int& DojoSwrveIDUpdates();
-    static int& ItemSwrveIDUpdates();
+    static void UpdatePerkSwrveIDs();
+    static void UpdateDojoSwrveIDs();
     // Set while the opening tutorial is being measured.
     static bool& StartTutorialActive();
     // Clears StartTutorialActive once 600 s of missions are played and the latest completed
     // level lies beyond the first tower of the first district.
     static void CheckTutorialComplete();
 
-    // In-game purchases: their running number, and the report of one. Least form: a revive,
-    // ammunition, a weapon level and a value pack send their item events (a weapon also its
-    // kind's), and those and a pattern or attachment the any-purchase event; other kinds send
-    // nothing.
+    // In-game purchases: their running number, and the report of one by kind: the item's event,
+    // the kind's event, "game_purchase.Item_Any", and for a player who has paid real money the
+    // converted purchase's event.
     static int& PurchaseID();
     static void SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                   bool isCoins, int currencySpent, OriginType originType, bool isPerk);
@@ -156,6 +162,7 @@ public:
     // purchase of an install (a flag in the preferences) marks the player converted from the
     // in-game purchase counter on.
     static void SubmitGoldBought(float ukPrice);
+    static void SubmitCashBought(float ukPrice);
     static float& UKPriceSpent();
     static bool& ConvertedPlayer();
     static int& ConvertedPurchaseOffset();

@@ -1,8 +1,11 @@
+// The hub's report of an in-game purchase, and the bookkeeping of players who have paid real
+// money.
 #include <string>
 
-#include "analytics/attributes/floor_id.hpp"
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/currency_events.hpp"
+#include "catalogue/customisation_map_data.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
@@ -10,28 +13,78 @@
 namespace qs {
 
 namespace {
-struct InGamePurchaseCount {
+struct PurchaseState {
     int purchaseId = 0;
+    float ukPriceSpent = 0;
+    bool convertedPlayer = false;
+    int convertedPurchaseOffset = -1;
+};
+PurchaseState& purchaseState() { return eng::engine_local<PurchaseState>(); }
+
+// The floor last completed, as the purchase events name it: "D00_T00_F00" while there is none.
+AA::FloorId LastCompletedFloor() {
+    CurrentLevelData last(-1, -1, -1);
+    if (const LevelManager* levels = LevelManager::InstanceIfExists())
+        if (const std::optional<CurrentLevelData> record = levels->LastCompletedLevel()) last = *record;
+    return AA::FloorId(last.DistrictIndex + 1, last.TowerIndex + 1, last.FloorIndex + 1, last.IsEndless);
+}
+
+// What the events of one purchase share, read once when it is reported.
+struct PurchaseReport {
+    std::string item;
+    int count = 0;
+    int spent = 0;
+    AA::CurrencyUsed currency{AA::CurrencyUsed::CurrencyType::Gold};
+    AA::PurchaseOriginType origin{OriginType::Shop};
+    AA::PurchaseId purchaseId{0};
+    AA::CampaignProgress progress = AA::CampaignProgress::CurrentProgress();
+    AA::FloorId floor = LastCompletedFloor();
 };
 
-// Where the player stands in the campaign and the floor last completed, as the purchase events
-// carry them (indices counted from 1).
-struct PurchasePlace {
-    CampaignProgress progress;
-    std::string floorId = *AnalyticsAttributes::FloorId(1, 1, 1, false).TextValue();
-};
+PurchaseReport ReadReport(std::string_view item, int count, bool isCoins, int spent, OriginType origin) {
+    PurchaseReport report;
+    report.item = std::string(item);
+    report.count = count;
+    report.spent = spent;
+    report.currency =
+        AA::CurrencyUsed(isCoins ? AA::CurrencyUsed::CurrencyType::Cash : AA::CurrencyUsed::CurrencyType::Gold);
+    report.origin = AA::PurchaseOriginType(origin);
+    report.purchaseId = AA::PurchaseId(AnalyticsSubmitter::PurchaseID());
+    return report;
+}
 
-PurchasePlace ReadPurchasePlace() {
-    PurchasePlace place;
-    LevelManager* levels = LevelManager::InstanceIfExists();
-    if (!levels) return place;
-    if (std::optional<CurrentLevelData> latest = levels->LatestCompletedLevel())
-        place.progress = {latest->DistrictIndex + 1, latest->TowerIndex + 1, latest->FloorIndex + 1};
-    if (std::optional<CurrentLevelData> last = levels->LastCompletedLevel())
-        place.floorId = *AnalyticsAttributes::FloorId(last->DistrictIndex + 1, last->TowerIndex + 1,
-                                                      last->FloorIndex + 1, last->IsEndless)
-                             .TextValue();
-    return place;
+void SubmitItemEvent(const PurchaseReport& r, std::string_view postfix) {
+    AnalyticsSubmitter::Submit(PurchasedItemAnalyticsEvent(
+        postfix, AA::SessionID::CurrentID(), r.purchaseId, AA::PlayerLevel::CurrentLevel(), r.progress, r.floor,
+        r.origin, AA::InventoryItem(r.item), AA::InventoryItemCount(r.count), r.currency, AA::CurrencySpent(r.spent)));
+}
+
+void SubmitKindEvent(const PurchaseReport& r, PurchaseStatType statType) {
+    AnalyticsSubmitter::Submit(PurchasedAnyItemAnalyticsEvent(
+        PurchaseStatTypeName(statType), AA::SessionID::CurrentID(), AA::InventoryItem(r.item),
+        AA::PlayerLevel::CurrentLevel(), r.progress, r.floor, r.origin, r.purchaseId));
+}
+
+// "Upgrade_Attack_L3": the skill bought and the level the profile gives it now.
+std::string DojoPostfix(PurchaseStatType statType) {
+    using SkillType = CustomisationPlayer::SkillType;
+    const bool attack = statType == PurchaseStatType::Upgrade_Attack_Any;
+    int level = 1, part = 0;
+    if (CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance())
+        profile->GetCurrentSkill(level, part, attack ? SkillType::Attack : SkillType::Defense);
+    return std::string(attack ? "Upgrade_Attack_L" : "Upgrade_Defense_L") + std::to_string(level);
+}
+
+// One unit of the equipped weapon's ammunition stands for the perk shop's generic "PRK_AMMO";
+// without a profile, map data or such an item the generic id stays.
+std::string ResolvedItem(std::string_view item, bool isPerk) {
+    if (item != "PRK_AMMO" || isPerk) return std::string(item);
+    CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
+    const CustomisationMapData* map = CustomisationMapData::GetPersistentInstance();
+    if (!profile || !map) return std::string(item);
+    std::optional<std::string> ammo =
+        map->GetSingleAmmoSwrveID(profile->GetEquippedWeaponTag(), profile->GetEquippedWeaponLevel());
+    return ammo && !ammo->empty() ? *ammo : std::string(item);
 }
 }  // namespace
 
@@ -54,104 +107,74 @@ std::string_view OriginTypeName(OriginType origin) {
     return {};
 }
 
-int& AnalyticsSubmitter::PurchaseID() { return eng::engine_local<InGamePurchaseCount>().purchaseId; }
-
-namespace {
-// The fields every purchase event of one purchase shares.
-struct PurchaseReport {
-    int purchaseId = 0;
-    int playerLevel = 1;
-    std::string currency;
-    PurchasePlace place;
-    std::string origin;
-};
-
-// "game_purchase." + postfix: what was bought, how many and for how much.
-void SubmitPurchasedItemEvent(const PurchaseReport& r, std::string_view postfix, std::string_view item, int count,
-                              int spent) {
-    AnalyticsSubmitter::Submit(RecordedAnalyticsEvent{"game_purchase." + std::string(postfix),
-                                                      {{"SessionID", std::to_string(AnalyticsSubmitter::SessionID())},
-                                                       {"PurchaseId", std::to_string(r.purchaseId)},
-                                                       {"PlayerLevel", std::to_string(r.playerLevel)},
-                                                       {"CampaignProgress", r.place.progress.Text()},
-                                                       {"FloorId", r.place.floorId},
-                                                       {"PurchaseOriginType", r.origin},
-                                                       {"InventoryItem", std::string(item)},
-                                                       {"InventoryItemCount", std::to_string(count)},
-                                                       {"CurrencyUsed", r.currency},
-                                                       {"CurrencySpent", std::to_string(spent)}}});
-}
-
-// "game_purchase." + the kind's name.
-void SubmitPurchasedKindEvent(const PurchaseReport& r, PurchaseStatType statType, std::string_view item) {
-    AnalyticsSubmitter::Submit(RecordedAnalyticsEvent{"game_purchase." + std::string(PurchaseStatTypeName(statType)),
-                                                      {{"SessionID", std::to_string(AnalyticsSubmitter::SessionID())},
-                                                       {"InventoryItem", std::string(item)},
-                                                       {"PlayerLevel", std::to_string(r.playerLevel)},
-                                                       {"CampaignProgress", r.place.progress.Text()},
-                                                       {"FloorId", r.place.floorId},
-                                                       {"PurchaseOriginType", r.origin},
-                                                       {"PurchaseId", std::to_string(r.purchaseId)}}});
-}
-
-PurchaseReport ReadPurchaseReport(int purchaseId, bool isCoins, OriginType originType) {
-    CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
-    return {purchaseId, profile ? profile->GetCurrentLevel() : 1, isCoins ? "Cash" : "Gold", ReadPurchasePlace(),
-            std::string(OriginTypeName(originType))};
-}
-}  // namespace
+int& AnalyticsSubmitter::PurchaseID() { return purchaseState().purchaseId; }
+float& AnalyticsSubmitter::UKPriceSpent() { return purchaseState().ukPriceSpent; }
+bool& AnalyticsSubmitter::ConvertedPlayer() { return purchaseState().convertedPlayer; }
+int& AnalyticsSubmitter::ConvertedPurchaseOffset() { return purchaseState().convertedPurchaseOffset; }
 
 void AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType statType, std::string_view itemSwrveId, int inventoryCount,
                                            bool isCoins, int currencySpent, OriginType originType, bool isPerk) {
-    // Least form: the kinds the weapons shop, the value packs, the perks and the revive offer buy;
-    // the others send nothing yet.
-    switch (statType) {
-        case PurchaseStatType::Gun_Any:
-        case PurchaseStatType::Gun_Ammo_Any:
-        case PurchaseStatType::Gun_Attachment_Any:
-        case PurchaseStatType::Gun_Pattern_Any:
-        case PurchaseStatType::Supply_Revive:
-        case PurchaseStatType::Value_Pack_Any:
-        case PurchaseStatType::Perk_Any: break;
-        // The gear shop's kinds, reported as a weapon is.
-        case PurchaseStatType::Vest_Any:
-        case PurchaseStatType::Tattoo_Any:
-        case PurchaseStatType::Accessory_Any: break;
-        default: return;
-    }
-    const int purchaseId = ++PurchaseID();
+    ++PurchaseID();
     CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
     const int balance = !profile ? 0 : isCoins ? profile->GetCurrentCoins() : profile->GetCurrentGold();
-    const PurchaseReport report = ReadPurchaseReport(purchaseId, isCoins, originType);
-    const std::string item(itemSwrveId);
+    const PurchaseReport report =
+        ReadReport(ResolvedItem(itemSwrveId, isPerk), inventoryCount, isCoins, currencySpent, originType);
 
-    const bool isGear = statType == PurchaseStatType::Vest_Any || statType == PurchaseStatType::Tattoo_Any ||
-                        statType == PurchaseStatType::Accessory_Any;
-    if (statType == PurchaseStatType::Gun_Any || isGear) {
-        SubmitPurchasedItemEvent(report, item, item, inventoryCount, currencySpent);
-        SubmitPurchasedKindEvent(report, statType, item);
-    } else if (statType == PurchaseStatType::Gun_Ammo_Any || statType == PurchaseStatType::Supply_Revive ||
-               statType == PurchaseStatType::Value_Pack_Any || statType == PurchaseStatType::Perk_Any) {
-        // These item events are named after their kind, not their item.
-        SubmitPurchasedItemEvent(report, PurchaseStatTypeName(statType), item, inventoryCount, currencySpent);
+    switch (statType) {
+        case PurchaseStatType::Vest_Any:
+        case PurchaseStatType::Gun_Any:
+        case PurchaseStatType::Tattoo_Any:
+        case PurchaseStatType::Accessory_Any:
+        case PurchaseStatType::Supply_Any:
+            SubmitItemEvent(report, report.item);
+            SubmitKindEvent(report, statType);
+            break;
+        case PurchaseStatType::Gun_Attachment_Any:
+        case PurchaseStatType::Gun_Pattern_Any: break;  // the gun-upgrade report sends their own
+        case PurchaseStatType::Upgrade_Defense_Any:
+        case PurchaseStatType::Upgrade_Attack_Any:
+            SubmitItemEvent(report, DojoPostfix(statType));
+            SubmitKindEvent(report, statType);
+            break;
+        default: SubmitItemEvent(report, PurchaseStatTypeName(statType)); break;
     }
-    Submit(RecordedAnalyticsEvent{"game_purchase.Item_Any",
-                                  {{"SessionID", std::to_string(SessionID())},
-                                   {"InventoryItem", item},
-                                   {"CurrencyUsed", report.currency},
-                                   {"CampaignProgress", report.place.progress.Text()},
-                                   {"FloorId", report.place.floorId},
-                                   {"PurchaseId", std::to_string(purchaseId)},
-                                   {"CurrencyBalance", std::to_string(balance)}}});
+
+    Submit(PurchasedAnyAnalyticsEvent(AA::SessionID::CurrentID(), AA::InventoryItem(report.item), report.currency,
+                                      report.progress, report.floor, report.purchaseId,
+                                      AA::TotalCurrentCurrency(balance)));
+
+    if (!ConvertedPlayer()) return;
+    if (ConvertedPurchaseOffset() < 0) ConvertedPurchaseOffset() = PurchaseID() - 1;
+    Submit(ConvertedPurchaseAnalyticsEvent(
+        AA::SessionID::CurrentID(), AA::InventoryItem(report.item), report.currency,
+        AA::ConvertedPurchaseId(PurchaseID() - ConvertedPurchaseOffset()),
+        AA::ConvertedGUID(isCoins ? ConvertedCashID() : ConvertedGoldID()), AA::TotalCurrentCurrency(balance),
+        AA::TimeOfDay::CurrentLocalTime(), AA::CumulativeGameTime::CurrentCumulativeTime(),
+        AA::CumulativeMissionTime::CurrentCumulativeTime(), AA::CumulativeEndlessModeTime::CurrentCumulativeTime()));
 }
 
 void AnalyticsSubmitter::SubmitGunUpgradePurchase(std::string_view gunSwrveID, PurchaseStatType statType,
                                                   std::string_view itemSwrveId, int inventoryCount, bool isCoins,
                                                   int currencySpent, OriginType originType) {
     SubmitAnyPurchase(statType, itemSwrveId, inventoryCount, isCoins, currencySpent, originType, false);
-    const PurchaseReport report = ReadPurchaseReport(PurchaseID(), isCoins, originType);
-    SubmitPurchasedItemEvent(report, std::string(gunSwrveID) + "_Upgrade", itemSwrveId, inventoryCount, currencySpent);
-    SubmitPurchasedKindEvent(report, statType, itemSwrveId);
+    const PurchaseReport report = ReadReport(itemSwrveId, inventoryCount, isCoins, currencySpent, originType);
+    SubmitItemEvent(report, std::string(gunSwrveID) + "_Upgrade");
+    SubmitKindEvent(report, statType);
 }
+
+void AnalyticsSubmitter::SubmitGoldBought(float ukPrice) {
+    UKPriceSpent() += ukPrice;
+    // The flag lives with the hub's other stored counters, where the session start reads it back.
+    IPersistentStorageProxy* store = AnalyticsSubmitterExists() ? Instance()->PersistentStorage() : nullptr;
+    if (store && !store->HasBoughtCashOrGold()) {
+        store->HasBoughtCashOrGold(true);
+        ConvertedPlayer() = true;
+        ConvertedPurchaseOffset() = PurchaseID();
+    } else if (ConvertedPurchaseOffset() < 0) {
+        ConvertedPurchaseOffset() = PurchaseID();
+    }
+}
+
+void AnalyticsSubmitter::SubmitCashBought(float ukPrice) { SubmitGoldBought(ukPrice); }
 
 }  // namespace qs

@@ -2,60 +2,104 @@
 
 #include <fmt/format.h>
 
+#include "analytics/events/event_attribute_array.hpp"
 #include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
-std::string CampaignProgress::Text() const { return fmt::format("D{}_T{}_F{}", district, tower, floor); }
-std::string TimeOfDay::Text() const { return fmt::format("{:02}:{:02}", hour, minute); }
+namespace {
+std::string_view CurrencyName(AA::CurrencyUsed::CurrencyType type) {
+    return type == AA::CurrencyUsed::CurrencyType::Cash ? "Cash" : "Gold";
+}
+}  // namespace
 
-EarnedCurrencyAnalyticsEvent::EarnedCurrencyAnalyticsEvent(std::string_view currencyName, std::string session,
-                                                           int earned, int level, CampaignProgress where,
-                                                           TimeOfDay when, int newBalance)
-    : AnalyticsEvent("currency_given." + std::string(currencyName),
-                     EventTexts({{"SessionID", std::move(session)},
-                                 {std::string(currencyName) + "Earned", std::to_string(earned)},
-                                 {"PlayerLevel", std::to_string(level)},
-                                 {"CampaignProgress", where.Text()},
-                                 {"TimeOfDay", when.Text()},
-                                 {std::string(currencyName) + "Balance", std::to_string(newBalance)}})),
-      currency(currencyName),
-      amount(earned) {}
+EarnedCashAnalyticsEvent::EarnedCashAnalyticsEvent(AA::SessionID session, AA::CashEarned cashEarned,
+                                                   AA::PlayerLevel level, AA::CampaignProgress progress,
+                                                   AA::TimeOfDay timeOfDay, AA::TotalCurrentCurrency total)
+    : AnalyticsEvent("currency_given.Cash", AttributeArray(session, cashEarned, level, progress, timeOfDay, total)),
+      cashEarned_(cashEarned.Value()) {}
 
-EarnedCashAnalyticsEvent::EarnedCashAnalyticsEvent(std::string session, int cashEarned, int level,
-                                                   CampaignProgress where, TimeOfDay when, int newBalance)
-    : EarnedCurrencyAnalyticsEvent("Cash", std::move(session), cashEarned, level, where, when, newBalance) {}
+EarnedGoldAnalyticsEvent::EarnedGoldAnalyticsEvent(AA::SessionID session, AA::GoldEarned goldEarned,
+                                                   AA::PlayerLevel level, AA::CampaignProgress progress,
+                                                   AA::TimeOfDay timeOfDay, AA::TotalCurrentCurrency total)
+    : AnalyticsEvent("currency_given.Gold", AttributeArray(session, goldEarned, level, progress, timeOfDay, total)),
+      goldEarned_(goldEarned.Value()) {}
 
-EarnedGoldAnalyticsEvent::EarnedGoldAnalyticsEvent(std::string session, int goldEarned, int level,
-                                                   CampaignProgress where, TimeOfDay when, int newBalance)
-    : EarnedCurrencyAnalyticsEvent("Gold", std::move(session), goldEarned, level, where, when, newBalance) {}
+PurchasedCashAnyAnalyticsEvent::PurchasedCashAnyAnalyticsEvent(
+    AA::SessionID session, AA::CashPurchasedID packId, AA::PlayerLevel level, AA::CampaignProgress progress,
+    AA::TimeOfDay timeOfDay, AA::CumulativeGameTime gameTime, AA::CumulativeMissionTime missionTime,
+    AA::CumulativeEndlessModeTime endlessTime, AA::IAPPurchaseID iapPurchaseId, AA::ConvertedGUID convertedId,
+    AA::TotalCurrentCurrency total)
+    : AnalyticsEvent("purchase.Cash_IAP_Any",
+                     AttributeArray(session, std::move(packId), level, progress, timeOfDay, gameTime, missionTime,
+                                    endlessTime, iapPurchaseId, convertedId, total)) {}
 
-PurchasedAnyAnalyticsEvent::PurchasedAnyAnalyticsEvent(const Values& v)
-    : AnalyticsEvent(v.name, EventTexts({{"SessionID", v.sessionId},
-                                         {"ProductID", v.productId},
-                                         {"PlayerLevel", std::to_string(v.playerLevel)},
-                                         {"CampaignProgress", v.progress.Text()},
-                                         {"TimeOfDay", v.timeOfDay.Text()},
-                                         {"CumulativeGameTime", std::to_string(v.cumulativeGameSec)},
-                                         {"CumulativeMissionTime", std::to_string(v.cumulativeMissionSec)},
-                                         {"CumulativeEndlessModeTime", std::to_string(v.cumulativeEndlessSec)},
-                                         {"IAPPurchaseID", std::to_string(v.purchaseId)},
-                                         {"ConvertedID", std::to_string(v.convertedId)},
-                                         {"Balance", std::to_string(v.balance)}})) {}
+PurchasedGoldAnyAnalyticsEvent::PurchasedGoldAnyAnalyticsEvent(
+    AA::SessionID session, AA::GoldPurchasedID packId, AA::PlayerLevel level, AA::CampaignProgress progress,
+    AA::TimeOfDay timeOfDay, AA::CumulativeGameTime gameTime, AA::CumulativeMissionTime missionTime,
+    AA::CumulativeEndlessModeTime endlessTime, AA::IAPPurchaseID iapPurchaseId, AA::ConvertedGUID convertedId,
+    AA::TotalCurrentCurrency total)
+    : AnalyticsEvent("purchase.Gold_IAP_Any",
+                     AttributeArray(session, std::move(packId), level, progress, timeOfDay, gameTime, missionTime,
+                                    endlessTime, iapPurchaseId, convertedId, total)) {}
 
-PurchasedCurrencyAnalyticsEvent::PurchasedCurrencyAnalyticsEvent(const Values& v)
-    : AnalyticsEvent(v.name, EventTexts({{"SessionID", v.sessionId},
-                                         {"Amount", std::to_string(v.amount)},
-                                         {"PlayerLevel", std::to_string(v.playerLevel)},
-                                         {"CampaignProgress", v.progress.Text()},
-                                         {"TimeOfDay", v.timeOfDay.Text()},
-                                         {"LocalCost", fmt::format("{}", v.localCost)},
-                                         {"CumulativeGameTime", std::to_string(v.cumulativeGameSec)},
-                                         {"CumulativeMissionTime", std::to_string(v.cumulativeMissionSec)},
-                                         {"CumulativeEndlessModeTime", std::to_string(v.cumulativeEndlessSec)},
-                                         {"IAPPurchaseID", std::to_string(v.purchaseId)},
-                                         {"PaymentProvider", v.provider},
-                                         {"LocalCurrency", v.localCurrency}})) {}
+PurchasedCashAnalyticsEvent::PurchasedCashAnalyticsEvent(
+    std::string_view eventNamePostfix, AA::SessionID session, AA::CashPurchased bought, AA::PlayerLevel level,
+    AA::CampaignProgress progress, AA::TimeOfDay timeOfDay, AA::CumulativeGameTime gameTime,
+    AA::CumulativeMissionTime missionTime, AA::CumulativeEndlessModeTime endlessTime, AA::IAPPurchaseID iapPurchaseId,
+    AA::PaymentProvider paymentProvider, AA::LocalCurrency localCurrency, AA::LocalCost localCost)
+    : AnalyticsEvent("purchase." + std::string(eventNamePostfix),
+                     AttributeArray(session, bought, level, progress, timeOfDay, gameTime, missionTime, endlessTime,
+                                    iapPurchaseId, std::move(paymentProvider), std::move(localCurrency), localCost)) {}
+
+PurchasedGoldAnalyticsEvent::PurchasedGoldAnalyticsEvent(
+    std::string_view eventNamePostfix, AA::SessionID session, AA::GoldPurchased bought, AA::PlayerLevel level,
+    AA::CampaignProgress progress, AA::TimeOfDay timeOfDay, AA::CumulativeGameTime gameTime,
+    AA::CumulativeMissionTime missionTime, AA::CumulativeEndlessModeTime endlessTime, AA::IAPPurchaseID iapPurchaseId,
+    AA::PaymentProvider paymentProvider, AA::LocalCurrency localCurrency, AA::LocalCost localCost)
+    : AnalyticsEvent("purchase." + std::string(eventNamePostfix),
+                     AttributeArray(session, bought, level, progress, timeOfDay, gameTime, missionTime, endlessTime,
+                                    iapPurchaseId, std::move(paymentProvider), std::move(localCurrency), localCost)) {}
+
+PurchasedItemAnalyticsEvent::PurchasedItemAnalyticsEvent(std::string_view eventNamePostfix, AA::SessionID session,
+                                                         AA::PurchaseId purchaseId, AA::PlayerLevel level,
+                                                         AA::CampaignProgress progress, AA::FloorId floor,
+                                                         AA::PurchaseOriginType origin, AA::InventoryItem item,
+                                                         AA::InventoryItemCount count, AA::CurrencyUsed currency,
+                                                         AA::CurrencySpent spent)
+    : AnalyticsEvent("game_purchase." + std::string(eventNamePostfix),
+                     AttributeArray(session, purchaseId, level, progress, floor, origin, item, count, currency, spent)),
+      inventoryItem_(item.Value().value_or("")),
+      inventoryItemCount_(count.Value()),
+      currencyUsed_(currency.Value()),
+      currencySpent_(spent.Value()) {}
+
+void PurchasedItemAnalyticsEvent::Submit(IAnalyticsSolutionProvider& provider) const {
+    SubmitSpend(provider, inventoryItem_, CurrencyName(currencyUsed_), currencySpent_, inventoryItemCount_);
+}
+
+PurchasedAnyItemAnalyticsEvent::PurchasedAnyItemAnalyticsEvent(std::string_view eventNamePostfix, AA::SessionID session,
+                                                               AA::InventoryItem item, AA::PlayerLevel level,
+                                                               AA::CampaignProgress progress, AA::FloorId floor,
+                                                               AA::PurchaseOriginType origin, AA::PurchaseId purchaseId)
+    : AnalyticsEvent("game_purchase." + std::string(eventNamePostfix),
+                     AttributeArray(session, std::move(item), level, progress, floor, origin, purchaseId)) {}
+
+PurchasedAnyAnalyticsEvent::PurchasedAnyAnalyticsEvent(AA::SessionID session, AA::InventoryItem item,
+                                                       AA::CurrencyUsed currency, AA::CampaignProgress progress,
+                                                       AA::FloorId floor, AA::PurchaseId purchaseId,
+                                                       AA::TotalCurrentCurrency total)
+    : AnalyticsEvent(std::string(EventName),
+                     AttributeArray(session, std::move(item), currency, progress, floor, purchaseId, total)) {}
+
+ConvertedPurchaseAnalyticsEvent::ConvertedPurchaseAnalyticsEvent(
+    AA::SessionID session, AA::InventoryItem item, AA::CurrencyUsed currency,
+    AA::ConvertedPurchaseId convertedPurchaseId, AA::ConvertedGUID convertedId, AA::TotalCurrentCurrency total,
+    AA::TimeOfDay timeOfDay, AA::CumulativeGameTime gameTime, AA::CumulativeMissionTime missionTime,
+    AA::CumulativeEndlessModeTime endlessTime)
+    : AnalyticsEvent(std::string(EventName),
+                     AttributeArray(session, std::move(item), currency, convertedPurchaseId, convertedId, total,
+                                    timeOfDay, gameTime, missionTime, endlessTime)) {}
 
 IntroMovieAnalyticsEvent::IntroMovieAnalyticsEvent(std::string session, double timeViewedSec)
     : AnalyticsEvent(std::string(EventName), EventTexts({{"SessionID", std::move(session)},

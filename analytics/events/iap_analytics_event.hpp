@@ -1,28 +1,18 @@
 #pragma once
 // "purchase." + a postfix ("IAP_Initialisation", "IAP_Cancelled"): a real-money purchase begun
 // or given up, with where the player stood and when.
-#include <string>
+#include <string_view>
 
 #include "analytics/events/currency_events.hpp"
-#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
-struct IAPAnalyticsEvent : AnalyticsEvent {
-    struct Values {
-        std::string postfix;
-        std::string sessionId;
-        std::string localCurrency;  // the device region's currency symbol
-        double localCost = -1;      // -1 when no price is known
-        int playerLevel = 1;
-        CampaignProgress progress;
-        TimeOfDay timeOfDay;
-        // Cumulative game, mission and endless-mode times, as their attribute texts.
-        std::string cumulativeGameTime, cumulativeMissionTime, cumulativeEndlessModeTime;
-    };
-    // The session and the three cumulative times as they are now; the rest left to the caller.
-    static Values Current(std::string postfix);
-    explicit IAPAnalyticsEvent(const Values& values);
+class IAPAnalyticsEvent : public AnalyticsEvent {
+public:
+    IAPAnalyticsEvent(std::string_view eventNamePostfix, AA::SessionID session, AA::LocalCurrency localCurrency,
+                      AA::LocalCost localCost, AA::PlayerLevel level, AA::CampaignProgress progress,
+                      AA::TimeOfDay timeOfDay, AA::CumulativeGameTime gameTime, AA::CumulativeMissionTime missionTime,
+                      AA::CumulativeEndlessModeTime endlessTime);
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 

@@ -13,7 +13,7 @@ MenuItemAnalyticsEvent::MenuItemAnalyticsEvent(const Values& v)
                      EventTexts({{"SessionID", v.SessionID},
                                  {"TimeSpentInMenu", AnalyticsTenthsText(v.TimeSpentInMenu)},
                                  {"PlayerLevel", std::to_string(v.PlayerLevel)},
-                                 {"CampaignProgress", v.progress.Text()}})) {}
+                                 {"CampaignProgress", *v.progress.TextValue()}})) {}
 
 void MenuItemAnalyticsEvent::SubmitTimeOnItem(std::string_view postfix, double seconds, CustomisationPlayer* player) {
     MenuItemAnalyticsEvent::Values event;

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/currency_events.hpp"
 #include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
@@ -18,7 +18,7 @@ struct MenuItemAnalyticsEvent : AnalyticsEvent {
         std::string SessionID;
         double TimeSpentInMenu = 0;  // real seconds on the item
         int PlayerLevel = 1;
-        CampaignProgress progress;  // district, tower and floor counted from 1
+        AnalyticsAttributes::CampaignProgress progress{1, 1, 1};  // district, tower and floor counted from 1
     };
     explicit MenuItemAnalyticsEvent(const Values& values);
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }

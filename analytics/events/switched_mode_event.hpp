@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/currency_events.hpp"
 #include "analytics/events/event_text_attribute.hpp"
 #include "levels/level_types.hpp"
 
@@ -17,7 +17,7 @@ public:
     struct Values {
         std::string sessionId;
         int playerLevel = 1;
-        CampaignProgress progress;
+        AnalyticsAttributes::CampaignProgress progress{1, 1, 1};
         bool noCharacterLoaded = false;
         Mode mode = Mode::Story;
     };
@@ -25,7 +25,7 @@ public:
         : AnalyticsEvent(std::string(EventName),
                          EventTexts({{"SessionID", v.sessionId},
                                      {"PlayerLevel", std::to_string(v.playerLevel)},
-                                     {"CampaignProgress", v.progress.Text()},
+                                     {"CampaignProgress", *v.progress.TextValue()},
                                      {"NoCharacterLoaded", v.noCharacterLoaded ? "True" : "False"},
                                      // Every mode but the story is reported as the challenge mode.
                                      {"NewStyleGameMode", v.mode == Mode::Story ? "Story" : "Challenge"}})) {}

@@ -1,6 +1,6 @@
 #include "analytics/events/tattoo_perk_events.hpp"
 
-#include "analytics/events/tutorial_action_events.hpp"
+#include "analytics/events/event_attribute_array.hpp"
 #include "engine/types/types.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/utc_now.hpp"
@@ -8,32 +8,28 @@
 
 namespace qs {
 
-PurchasedTattooPerkAnalyticsEvent::PurchasedTattooPerkAnalyticsEvent(const Values& v)
-    : AnalyticsEvent(std::string(EventName),
-                     EventTexts({{"SessionID", v.SessionID},
-                                 {"TattooPerkPurchased", v.TattooPerkPurchased},
-                                 {"TattooBoughtPerkFor", v.TattooBoughtPerkFor},
-                                 {"TattooSlotFilled", std::to_string(v.TattooSlotFilled)},
-                                 {"TattooPerkSlotsRemaining", std::to_string(v.TattooPerkSlotsRemaining)},
-                                 {"TimeSpentInMenu", AnalyticsTenthsText(v.TimeSpentInMenu)}})) {}
+namespace AA = AnalyticsAttributes;
 
-TattooPerksNoBuyAnalyticsEvent::TattooPerksNoBuyAnalyticsEvent(const Values& v)
+PurchasedTattooPerkAnalyticsEvent::PurchasedTattooPerkAnalyticsEvent(
+    AA::SessionID session, AA::TattooPerkPurchased perk, AA::TattooBoughtPerkFor tattoo, AA::TattooSlotFilled slot,
+    AA::TattooPerkSlotsRemaining slotsRemaining, AA::TimeSpentInMenu timeInMenu)
     : AnalyticsEvent(std::string(EventName),
-                     EventTexts({{"SessionID", v.SessionID},
-                                 {"TattooBoughtPerkFor", v.TattooBoughtPerkFor},
-                                 {"TattooPerkSlotsRemaining", std::to_string(v.TattooPerkSlotsRemaining)},
-                                 {"TimeSpentInMenu", AnalyticsTenthsText(v.TimeSpentInMenu)}})) {}
+                     AttributeArray(session, std::move(perk), std::move(tattoo), slot, slotsRemaining, timeInMenu)) {}
+
+TattooPerksNoBuyAnalyticsEvent::TattooPerksNoBuyAnalyticsEvent(AA::SessionID session, AA::TattooBoughtPerkFor tattoo,
+                                                               AA::TattooPerkSlotsRemaining slotsRemaining,
+                                                               AA::TimeSpentInMenu timeInMenu)
+    : AnalyticsEvent(std::string(EventName), AttributeArray(session, std::move(tattoo), slotsRemaining, timeInMenu)) {}
 
 void TattooPerkAnalyticsContainer::FireNoBuyAnalyticsEvent() {
     FrontendGearMediator* gear = FrontendGearMediator::GetFromCustomisationCentral();
     if (!gear) return;
-    TattooPerksNoBuyAnalyticsEvent::Values event;
-    event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
-    event.TattooBoughtPerkFor = gear->GetCurrentGearID();
-    if (CustomisationPlayer* player = gear->GetPlayer())
-        event.TattooPerkSlotsRemaining = player->GetRemainingSlotsOnTattoo(event.TattooBoughtPerkFor);
-    event.TimeSpentInMenu = UtcNow().seconds_since(gear->timeEnteredTattoos);
-    AnalyticsSubmitter::Submit(TattooPerksNoBuyAnalyticsEvent(event));
+    const std::string tattoo = gear->GetCurrentGearID();
+    CustomisationPlayer* player = gear->GetPlayer();
+    AnalyticsSubmitter::Submit(TattooPerksNoBuyAnalyticsEvent(
+        AA::SessionID::CurrentID(), AA::TattooBoughtPerkFor(tattoo),
+        AA::TattooPerkSlotsRemaining(player ? player->GetRemainingSlotsOnTattoo(tattoo) : 0),
+        AA::TimeSpentInMenu(TimeSpanFromSeconds(UtcNow().seconds_since(gear->timeEnteredTattoos)))));
 }
 
 void TattooPerkAnalyticsContainer::describe(eng::TypeBuilder<TattooPerkAnalyticsContainer>& b) {

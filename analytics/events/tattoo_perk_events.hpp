@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/event_text_attribute.hpp"
 #include "engine/world/world.hpp"
 
 namespace eng {
@@ -14,29 +14,27 @@ class TypeBuilder;
 
 namespace qs {
 
-struct PurchasedTattooPerkAnalyticsEvent : AnalyticsEvent {
+class PurchasedTattooPerkAnalyticsEvent : public AnalyticsEvent {
+public:
     static constexpr std::string_view EventName = "tattoo.perk_purchase";
-    struct Values {
-        std::string SessionID;
-        std::string TattooPerkPurchased;  // the perk's analytics id
-        std::string TattooBoughtPerkFor;  // the tattoo's analytics id
-        int TattooSlotFilled = 0;         // counted from 1
-        int TattooPerkSlotsRemaining = 0;
-        double TimeSpentInMenu = 0;  // seconds since the tattoo page was entered
-    };
-    explicit PurchasedTattooPerkAnalyticsEvent(const Values& values);
+    // The tattoo is named by its catalogue analytics id here.
+    PurchasedTattooPerkAnalyticsEvent(AnalyticsAttributes::SessionID session,
+                                      AnalyticsAttributes::TattooPerkPurchased perk,
+                                      AnalyticsAttributes::TattooBoughtPerkFor tattoo,
+                                      AnalyticsAttributes::TattooSlotFilled slot,
+                                      AnalyticsAttributes::TattooPerkSlotsRemaining slotsRemaining,
+                                      AnalyticsAttributes::TimeSpentInMenu timeInMenu);
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
-struct TattooPerksNoBuyAnalyticsEvent : AnalyticsEvent {
+class TattooPerksNoBuyAnalyticsEvent : public AnalyticsEvent {
+public:
     static constexpr std::string_view EventName = "tattoo.perk_exit_no_buy";
-    struct Values {
-        std::string SessionID;
-        std::string TattooBoughtPerkFor;  // the shown tattoo's unique tag
-        int TattooPerkSlotsRemaining = 0;
-        double TimeSpentInMenu = 0;
-    };
-    explicit TattooPerksNoBuyAnalyticsEvent(const Values& values);
+    // The tattoo is named by its unique tag here, as the page shows it.
+    TattooPerksNoBuyAnalyticsEvent(AnalyticsAttributes::SessionID session,
+                                   AnalyticsAttributes::TattooBoughtPerkFor tattoo,
+                                   AnalyticsAttributes::TattooPerkSlotsRemaining slotsRemaining,
+                                   AnalyticsAttributes::TimeSpentInMenu timeInMenu);
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/prefs.hpp"
 #include "tests/app/analytics_log.hpp"
 #include "tests/app/app_runner.hpp"
+#include "tests/app/data_seed.hpp"
 
 namespace {
 
@@ -75,6 +77,83 @@ TEST(AnalyticsLogRun, TheReaderTakesTheLinesTheProviderWrites) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(qs_app_test::ParseAnalyticsLogLine(bad));
     }
+}
+
+// A shipped script run as run_script runs it, with the analytics log on; its log's lines.
+std::vector<qs_app_test::AnalyticsLogLine> LoggedRun(const fs::path& data, const std::string& script) {
+    const qs_app_test::RunResult r = qs_app_test::run_shell(
+        std::string(QS_QUELLSTAR_BIN) + " --data '" + data.string() +
+        "' --fixed-step 0.015625 --seed 1 --strict --analytics-log --resources '" + QS_SOURCE_DIR +
+        "/tests/app/resources' --script '" + QS_SOURCE_DIR + "/tests/app/scripts/" + script + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    const std::vector<fs::path> files = qs_app_test::AnalyticsLogFiles(data);
+    EXPECT_EQ(files.size(), 1u);
+    if (files.size() != 1) return {};
+    std::string error;
+    auto lines = qs_app_test::ReadAnalyticsLog(files[0], &error);
+    EXPECT_TRUE(lines) << error;
+    return lines ? *lines : std::vector<qs_app_test::AnalyticsLogLine>{};
+}
+
+std::vector<std::string> LoggedNames(const std::vector<qs_app_test::AnalyticsLogLine>& lines,
+                                     const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& line : lines)
+        if (line.name.starts_with(prefix)) names.push_back(line.name);
+    return names;
+}
+
+TEST(AnalyticsLogRun, TheFirstFloorLogsItsStartAndTheTattooPerks) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-analytics-floor");
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(dir / "data", 6));
+    const std::vector<qs_app_test::AnalyticsLogLine> lines = LoggedRun(dir / "data", "first_floor.qs");
+    fs::remove_all(dir);
+    const auto entered = std::find_if(lines.begin(), lines.end(), [](const qs_app_test::AnalyticsLogLine& l) {
+        return l.name == "Floor.Entered_D01_T01";
+    });
+    ASSERT_NE(entered, lines.end());
+    EXPECT_EQ(entered->Attribute("floor_number"), "1");
+    ASSERT_NE(entered + 1, lines.end());
+    EXPECT_EQ((entered + 1)->name, "tattoo.perks_used");
+    EXPECT_EQ((entered + 1)->Attribute("game_mode"), "Tower");
+}
+
+TEST(AnalyticsLogRun, TheFirstFloorsRewardLogsTheCashGivenWithProgressAndTimeOfDay) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-analytics-cash");
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(dir / "data", 6));
+    const std::vector<qs_app_test::AnalyticsLogLine> lines = LoggedRun(dir / "data", "first_floor.qs");
+    fs::remove_all(dir);
+    const auto cash = std::find_if(lines.begin(), lines.end(), [](const qs_app_test::AnalyticsLogLine& l) {
+        return l.name == "currency_given.Cash";
+    });
+    ASSERT_NE(cash, lines.end());
+    EXPECT_EQ(cash->Attribute("campaign_progress"), "D01_T01_F01");
+    const std::string time = cash->Attribute("time_of_day").value_or("");
+    const size_t dot = time.find('.');
+    ASSERT_NE(dot, std::string::npos) << time;
+    EXPECT_TRUE(time.substr(dot) == ".00" || time.substr(dot) == ".30") << time;
+    EXPECT_FALSE(time.substr(0, dot).empty()) << time;
+}
+
+TEST(AnalyticsLogRun, TheDojoAndSuppliesPurchasesLogTheirEventsInOrder) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-analytics-purchases");
+    {
+        qs_app_test::DataSeed seed;
+        seed.CompleteOpeningFloors();
+        seed.SetMoney(2000, 0);
+        seed.FillStamina();
+        seed.MarkProfilePastOpening();
+        ASSERT_TRUE(seed.WriteTo(dir / "data"));
+    }
+    const std::vector<qs_app_test::AnalyticsLogLine> lines = LoggedRun(dir / "data", "dojo_supplies.qs");
+    fs::remove_all(dir);
+    const std::vector<std::string> names = LoggedNames(lines, "game_purchase.");
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_TRUE(names[0].starts_with("game_purchase.Upgrade_Attack_L")) << names[0];
+    EXPECT_EQ(
+        std::vector<std::string>(names.begin() + 1, names.end()),
+        (std::vector<std::string>{"game_purchase.Upgrade_Attack_Any", "game_purchase.Item_Any",
+                                  "game_purchase.SUP_HEALTH_S", "game_purchase.Supply_Any", "game_purchase.Item_Any"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // restart buttons, the scene-loading buttons and the ways back to the character screen.
 #include <gtest/gtest.h>
 
+#include "tests/analytics/analytics_session.hpp"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,14 @@
 #include "tests/levels/progress_fixture.hpp"
 
 namespace {
+
+// Set before a press; the refreshes just before a level loads replace them.
+void MarkAnalyticsIdsStale() {
+    qs::AnalyticsSubmitter::AttackPowerSwrveID() = "stale";
+    qs::AnalyticsSubmitter::EquippedItemSwrveIDs() = {"stale"};
+}
+bool DojoIdsRefreshed() { return qs::AnalyticsSubmitter::AttackPowerSwrveID() != "stale"; }
+bool ItemIdsRefreshed() { return qs::AnalyticsSubmitter::EquippedItemSwrveIDs() != std::vector<std::string>{"stale"}; }
 
 using qs::AnalyticsSubmitter;
 using qs::FrontendMenuBridge;
@@ -120,17 +130,17 @@ TEST(FrontendLoadLevel, OnlyAFloorTheManagerCanLoadIsStarted) {
         button->onSuccess.emplace_back();
         button->onSuccess.back().delay.time = 5;
         road.profile->SetLevelHealthLock();
+        qs_analytics_test::AnalyticsSession analytics(*road.sim);
         AnalyticsSubmitter::EquippedPerkSwrveIDs() = {"stale"};
-        const int dojo = AnalyticsSubmitter::DojoSwrveIDUpdates();
-        const int items = AnalyticsSubmitter::ItemSwrveIDUpdates();
+        MarkAnalyticsIdsStale();
 
         button->OnClick();
         EXPECT_EQ(button->transiting, row.opens);
         EXPECT_EQ(button->onSuccess[0].delay.IsSet(), row.opens);
         EXPECT_EQ(road.profile->IsLevelHealthLocked(), !row.opens);
         EXPECT_EQ(AnalyticsSubmitter::EquippedPerkSwrveIDs().empty(), row.opens) << "perk ids refreshed";
-        EXPECT_EQ(AnalyticsSubmitter::DojoSwrveIDUpdates(), dojo + int(row.opens));
-        EXPECT_EQ(AnalyticsSubmitter::ItemSwrveIDUpdates(), items + int(row.opens));
+        EXPECT_EQ(DojoIdsRefreshed(), row.opens);
+        EXPECT_EQ(ItemIdsRefreshed(), row.opens);
         EXPECT_FALSE(challenges->ChallengeModeRequested);
         road.sim->steps(40);
         EXPECT_EQ(road.Loads("LoadingMap"), int(row.opens));
@@ -273,8 +283,8 @@ TEST(FrontendLoadLevelOnClick, LoadsAdditivelyOrInPlaceAfterItsDelay) {
         button->loadAdditively = row.additive;
         button->UnpauseGame = row.unpause;
         button->delay.time = 0.1f;
-        const int dojo = AnalyticsSubmitter::DojoSwrveIDUpdates();
-        const int items = AnalyticsSubmitter::ItemSwrveIDUpdates();
+        qs_analytics_test::AnalyticsSession analytics(*road.sim);
+        MarkAnalyticsIdsStale();
         road.profile->isCharacterModelDirty = true;  // the gear regenerates
         button->OnClick();
         road.sim->steps(3);
@@ -285,9 +295,9 @@ TEST(FrontendLoadLevelOnClick, LoadsAdditivelyOrInPlaceAfterItsDelay) {
         if (named) {
             EXPECT_EQ(road.loads.back().second, row.additive ? eng::LoadMode::Additive : eng::LoadMode::Single);
         }
-        const int refreshed = named && !row.additive ? 1 : 0;
-        EXPECT_EQ(AnalyticsSubmitter::DojoSwrveIDUpdates(), dojo + refreshed);
-        EXPECT_EQ(AnalyticsSubmitter::ItemSwrveIDUpdates(), items + refreshed);
+        const bool refreshed = named && !row.additive;
+        EXPECT_EQ(DojoIdsRefreshed(), refreshed);
+        EXPECT_EQ(ItemIdsRefreshed(), refreshed);
         EXPECT_EQ(road.levels->PauseTimeinLevel(), !(named && row.unpause));
         EXPECT_EQ(road.profile->isCharacterModelDirty, !named);
         EXPECT_FALSE(button->delay.IsSet());

@@ -246,14 +246,15 @@ TEST_F(ReviveOffer, YesWithEnoughGoldRevivesOnceAndReportsThePurchase) {
     EXPECT_EQ(purchases[1].name, "game_purchase.Item_Any");
     using Attr = std::pair<std::string, std::string>;
     for (const Attr& a :
-         {Attr{"InventoryItem", "revive_1"}, Attr{"InventoryItemCount", "1"}, Attr{"CurrencyUsed", "Gold"},
-          Attr{"CurrencySpent", "5"}, Attr{"PurchaseOriginType", "IGM"}}) {
+         {Attr{"inventory_item", "revive_1"}, Attr{"inventory_item_count", "1"}, Attr{"currency_type_used", "Gold"},
+          Attr{"currency_spent", "5"}, Attr{"purchase_origin_type", "IGM"}}) {
         SCOPED_TRACE(a.first);
         EXPECT_NE(std::find(purchases[0].attributes.begin(), purchases[0].attributes.end(), a),
                   purchases[0].attributes.end());
     }
-    EXPECT_NE(std::find(purchases[1].attributes.begin(), purchases[1].attributes.end(), Attr{"CurrencyBalance", "7"}),
-              purchases[1].attributes.end());
+    EXPECT_NE(
+        std::find(purchases[1].attributes.begin(), purchases[1].attributes.end(), Attr{"total_current_currency", "7"}),
+        purchases[1].attributes.end());
 }
 
 TEST_F(ReviveOffer, YesWithoutEnoughGoldHoldsTheOfferUntilItIsShownAgain) {

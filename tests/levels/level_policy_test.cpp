@@ -92,13 +92,15 @@ struct Campaign {
 
 TEST(CampaignPolicy, InitLevelStartsTheTunedTimerAndReportsTheFloorsStart) {
     Campaign c;
-    qs_analytics_test::AnalyticsSession session(*c.sim);
+    qs_analytics_test::AnalyticsSession analytics(*c.sim);
     qs::SwrveAnalyticsProvider::AbTestContainer()->GetABTestDifferences({{"D01_T01_F02", {{"timeToComplete", "150"}}}},
                                                                         {}, "");
     c.Play(0, 0, 1);  // authored 60 s; tuned 150 s
     c.m->HistoricalContainer()->SetLatestCompletedLevel(0, 0, 0);
     c.m->Analytics().PlayerEvades = 4;
-    session.record.clear();
+    qs::AnalyticsSubmitter::DefensePowerSwrveID() = "DEF_1";
+    qs::AnalyticsSubmitter::AttackPowerSwrveID() = "ATK_2";
+    analytics.record.clear();
     const int started = qs::AnalyticsSubmitter::NumTutorialLevelsStarted();
 
     qs::EnemyIntroManager* intros = qs::EnemyIntroManager::Instance();  // the floor's, when it has one
@@ -112,20 +114,20 @@ TEST(CampaignPolicy, InitLevelStartsTheTunedTimerAndReportsTheFloorsStart) {
     const qs::EnemyIntroManager::IntroRequest intro{0, 0, 1, false};
     EXPECT_EQ(intros->lastIntroRequest, intro);
 
-    const std::vector<qs::RecordedAnalyticsEvent> events = session.Named();
+    const std::vector<qs::RecordedAnalyticsEvent> events = analytics.Named();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "Floor.Entered_D01_T01");
     const std::vector<std::pair<std::string, std::string>> entered = {
-        {"SessionID", std::to_string(qs::AnalyticsSubmitter::SessionID())},
-        {"FloorNumber", "2"},
-        {"CampaignProgress", "D1_T1_F1"},
-        {"PlayerDefensePower", ""},
-        {"PlayerAttackPower", ""},
-        {"PlayerLevel", std::to_string(qs::CustomisationPlayer::GetPersistentInstance()->GetCurrentLevel())}};
+        {"session_id", *qs::AnalyticsAttributes::SessionID::CurrentID().TextValue()},
+        {"floor_number", "2"},
+        {"campaign_progress", "D01_T01_F01"},
+        {"defense_power", "DEF_1"},
+        {"attack_power", "ATK_2"},
+        {"player_level", std::to_string(qs::CustomisationPlayer::GetPersistentInstance()->GetCurrentLevel())}};
     EXPECT_EQ(events[0].attributes, entered);
     EXPECT_EQ(events[1].name, "tattoo.perks_used");
     ASSERT_GE(events[1].attributes.size(), 2u);
-    EXPECT_EQ(events[1].attributes[1], (std::pair<std::string, std::string>{"GameMode", "Tower"}));
+    EXPECT_EQ(events[1].attributes[1], (std::pair<std::string, std::string>{"game_mode", "Tower"}));
 
     // A revive gives the campaign floor more time; the endless run has none to give.
     c.policy.ApplyRevive(c.timer, 10);
@@ -135,6 +137,22 @@ TEST(CampaignPolicy, InitLevelStartsTheTunedTimerAndReportsTheFloorsStart) {
     EXPECT_EQ(c.timer.TimeRemaining(), 160);
     EXPECT_EQ(c.policy.GetMainMenuName(), "MainMenu");
     EXPECT_EQ(endless.GetMainMenuName(), "ArcadeMode");
+}
+
+TEST(CampaignPolicy, OnAFreshStoreTheFirstFloorReportsNoProgressYet) {
+    Campaign c;
+    qs_analytics_test::AnalyticsSession analytics(*c.sim);
+    c.Play(0, 0, 0);
+    analytics.record.clear();
+    c.timer.Init();
+    c.policy.InitLevel(*c.m->HistoricalContainer(), *c.m->CurrentContainer(), c.m->Analytics(), c.timer);
+    const std::vector<qs::RecordedAnalyticsEvent> events = analytics.Named();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, "Floor.Entered_D01_T01");
+    ASSERT_EQ(events[0].attributes.size(), 6u);
+    EXPECT_EQ(events[0].attributes[1], (std::pair<std::string, std::string>{"floor_number", "1"}));
+    EXPECT_EQ(events[0].attributes[2], (std::pair<std::string, std::string>{"campaign_progress", "D00_T00_F00"}));
+    EXPECT_EQ(events[1].name, "tattoo.perks_used");
 }
 
 TEST(CampaignPolicy, TheReportRecordsTheFloorAndHandsTheCardOn) {

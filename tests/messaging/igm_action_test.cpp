@@ -5,6 +5,7 @@
 #include "analytics/core/analytics_submitter.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 #include "shops/frontend_dojo_widgets.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/messaging/igm_fixture.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
@@ -98,17 +99,25 @@ TEST(IGMActionAnswers, ADojoDiscountIsNeverShownWhileTheDojoIsThere) {
     EXPECT_FALSE(discount->IsValidToTrigger());
 }
 
-TEST(IGMActionAnswers, StartGameRefreshesTheItemAndDojoIdsForOkAndYesOnly) {
-    MessagingSim m("[]");
+TEST(IGMActionAnswers, StartGameRefreshesTheDojoIdsForOkAndYesOnly) {
+    // The refresh reads the profile in a session; a stale id shows whether it ran.
+    equip_test::EquipSim shop;
+    qs_analytics_test::AnalyticsSession analytics(shop.sim());
     auto start = Make("START_GAME");
-    for (Response answer : {Response::BR_Acknowledge, Response::BR_Affirmative, Response::BR_Negative}) {
-        const int items = qs::AnalyticsSubmitter::ItemSwrveIDUpdates();
-        const int dojo = qs::AnalyticsSubmitter::DojoSwrveIDUpdates();
-        m.manager->actionAwaitingResponse = start.get();
-        m.manager->DealWithResponse(answer);
-        const int step = answer == Response::BR_Negative ? 0 : 1;
-        EXPECT_EQ(qs::AnalyticsSubmitter::ItemSwrveIDUpdates(), items + step);
-        EXPECT_EQ(qs::AnalyticsSubmitter::DojoSwrveIDUpdates(), dojo + step);
+    ASSERT_NE(start, nullptr);
+    struct Case {
+        const char* answer;
+        void (IGMAction::*respond)();
+        bool refreshes;
+    };
+    const Case cases[] = {{"OK", &IGMAction::CompleteActionOKResponse, true},
+                          {"Yes", &IGMAction::CompleteActionYesResponse, true},
+                          {"No", &IGMAction::CompleteActionNoResponse, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        qs::AnalyticsSubmitter::AttackPowerSwrveID() = "stale";
+        ((*start).*c.respond)();
+        EXPECT_EQ(qs::AnalyticsSubmitter::AttackPowerSwrveID() != "stale", c.refreshes);
     }
 }
 
@@ -138,10 +147,11 @@ TEST(IGMActionCustomUI, TheConditionerDecidesBetweenThePressAndItsFallback) {
     EXPECT_EQ(guardedPresses->presses, 1);
 
     shop.profile().dojoSkills->attackPart = 1;
-    const int dojoIds = qs::AnalyticsSubmitter::DojoSwrveIDUpdates();
+    qs_analytics_test::AnalyticsSession analytics(shop.sim());
+    qs::AnalyticsSubmitter::AttackPowerSwrveID() = "stale";
     custom->CompleteActionYesResponse();
     EXPECT_EQ(guardedPresses->presses, 1);
-    EXPECT_EQ(qs::AnalyticsSubmitter::DojoSwrveIDUpdates(), dojoIds + 1) << "the fallback ran";
+    EXPECT_NE(qs::AnalyticsSubmitter::AttackPowerSwrveID(), "stale") << "the fallback refreshed the dojo ids";
     custom->CompleteActionNoResponse();
     EXPECT_EQ(guardedPresses->presses, 1);
 

@@ -110,13 +110,13 @@ TEST(ExperienceTest, LevelUpWithoutAQueueStillCounts) {
 
 TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
     ProfileSim ps;
-    qs_analytics_test::AnalyticsSession session(ps.sim());
+    qs_analytics_test::AnalyticsSession analytics(ps.sim());
     qs::CustomisationPlayer& p = ps.profile();
     std::vector<qs::GameplayEventPtr> received;
     qs::EventDistributor::Instance()->RegisterDelegate(
         qs::EventDistributor::OnEventRecieveDel([&](qs::GameplayEventPtr e) { received.push_back(e); }));
     EXPECT_TRUE(qs::LevelManager::Instance()->SetLatestCompletedLevelData(1, 2, 3));
-    AnalyticsSubmitter::SessionID() = 77;
+    analytics.record.clear();
 
     p.AddCoinEarned(250);
     EXPECT_EQ(p.GetCurrentCoins(), 250);
@@ -129,18 +129,27 @@ TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
     EXPECT_EQ(*thing, qs::GameplayEvent::PurchasedThing::Cash);
     EXPECT_EQ(received[0]->secondarySuccesses, 250);
 
-    ASSERT_EQ(session.Named().size(), 1u);
-    const RecordedAnalyticsEvent e = session.Named()[0];
+    // The provider hears the earning first, then the event with the balance after it.
+    ASSERT_EQ(analytics.record.size(), 2u);
+    EXPECT_EQ(analytics.record[0].operation, qs::AnalyticsProviderOperation::SubmitCurrencyEarned);
+    EXPECT_EQ(analytics.record[0].currency, "Cash");
+    EXPECT_EQ(analytics.record[0].amount, 250);
+    const RecordedAnalyticsEvent& e = analytics.record[1].event;
     EXPECT_EQ(e.name, "currency_given.Cash");
-    std::vector<std::string> values;
-    for (const auto& [k, v] : e.attributes) values.push_back(v);
-    // Session, amount, level, latest completed district/tower/floor + 1, local time, balance.
-    EXPECT_EQ(values, (std::vector<std::string>{"77", "250", "1", "D2_T3_F4", "12:00", "250"}));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"session_id", *qs::AnalyticsAttributes::SessionID::CurrentID().TextValue()},
+        {"cash_earned", "250"},
+        {"player_level", "1"},
+        {"campaign_progress", "D02_T03_F04"},  // the latest completed floor, counted from 1
+        {"time_of_day", "12.00"},
+        {"total_current_currency", "250"}};
+    EXPECT_EQ(e.attributes, expected);
 
     p.AddGoldEarned(5);
     ps.sim().step();
     EXPECT_EQ(received.size(), 1u);  // gold sends no challenge report
-    EXPECT_EQ(session.Named().back().name, "currency_given.Gold");
+    EXPECT_EQ(analytics.Named().back().name, "currency_given.Gold");
+    EXPECT_EQ(*attr(analytics.Named().back(), "total_current_currency"), "5");
     EXPECT_EQ(p.GetCurrentGold(), 5);
 
     p.AddCoinEarned(-50);
@@ -153,36 +162,56 @@ TEST(CurrencyTest, EarnedCoinsReportToChallengesAndAnalytics) {
     EXPECT_EQ(p.GetCurrentGold(), INT_MIN);
 }
 
+TEST(CurrencyTest, WithNoFloorCompletedTheEarningReportsTheUnsetProgress) {
+    ProfileSim ps;
+    qs_analytics_test::AnalyticsSession analytics(ps.sim());
+    ps.profile().AddCoinEarned(20);
+    ASSERT_EQ(analytics.Named().size(), 1u);
+    EXPECT_EQ(*attr(analytics.Named()[0], "campaign_progress"), "D00_T00_F00");
+    EXPECT_EQ(*attr(analytics.Named()[0], "total_current_currency"), "20");
+}
+
 TEST(CurrencyTest, BoughtGoldIsSavedAtOnceAndReportedAsAPurchase) {
     ProfileSim ps;
-    qs_analytics_test::AnalyticsSession session(ps.sim());
+    qs_analytics_test::AnalyticsSession analytics(ps.sim());
     qs::CustomisationPlayer& p = ps.profile();
     AnalyticsSubmitter::IAPPurchaseID() = 4;
     const int saves = ps.sim().prefs().save_count();
     const std::string before = ps.sim().prefs().get_string("CustomisationState");
 
-    p.AddGoldBought(100, 4.99f, "gold_pack_1");
-    EXPECT_EQ(p.GetCurrentGold(), 100);
+    p.AddGoldBought(50, 4.99f, "GOLD_50");
+    EXPECT_EQ(p.GetCurrentGold(), 50);
     EXPECT_GT(ps.sim().prefs().save_count(), saves);
     EXPECT_NE(ps.sim().prefs().get_string("CustomisationState"), before);
     EXPECT_EQ(AnalyticsSubmitter::IAPPurchaseID(), 5);
     EXPECT_EQ(AnalyticsSubmitter::ConvertedGoldID(), 5);
-    const std::vector<RecordedAnalyticsEvent> sent = session.Named();
+    const std::vector<RecordedAnalyticsEvent> sent = analytics.Named();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].name, "purchase.Gold_IAP_Any");
-    EXPECT_EQ(*attr(sent[0], "ProductID"), "gold_pack_1");
-    EXPECT_EQ(*attr(sent[0], "Balance"), "100");
-    EXPECT_EQ(sent[1].name, "purchase.gold_pack_1");
-    EXPECT_EQ(*attr(sent[1], "PaymentProvider"), "Google");
-    EXPECT_EQ(*attr(sent[1], "LocalCurrency"), "£");
-    EXPECT_EQ(*attr(sent[1], "Amount"), "100");
+    EXPECT_EQ(*attr(sent[0], "gold_purchased_id"), "GOLD_50");
+    EXPECT_EQ(*attr(sent[0], "iap_purchase_id"), "5");
+    EXPECT_EQ(*attr(sent[0], "converted_guid"), "5");
+    EXPECT_EQ(*attr(sent[0], "total_current_currency"), "50");
+    EXPECT_EQ(sent[1].name, "purchase.GOLD_50");
+    EXPECT_EQ(*attr(sent[1], "gold_purchased"), "50");
+    EXPECT_EQ(*attr(sent[1], "iap_purchase_id"), "5");
+    EXPECT_EQ(*attr(sent[1], "payment_provider"), "Google");
+    EXPECT_EQ(*attr(sent[1], "local_currency"), "£");
+    // The store's float price is reported as the price paid, not its binary neighbour.
+    EXPECT_EQ(*attr(sent[1], "local_cost"), "4.99");
+    EXPECT_EQ(*attr(sent[0], "time_of_day"), *attr(sent[1], "time_of_day"));
 
-    p.AddCoinBought(1000, 0.99f, "cash_pack_1");
+    p.AddCoinBought(1000, 0.99f, "CASH_1000");
     EXPECT_EQ(AnalyticsSubmitter::ConvertedCashID(), 6);
-    ASSERT_EQ(session.Named().size(), 4u);
-    EXPECT_EQ(session.Named()[2].name, "purchase.Cash_IAP_Any");
+    ASSERT_EQ(analytics.Named().size(), 4u);
+    EXPECT_EQ(analytics.Named()[2].name, "purchase.Cash_IAP_Any");
+    EXPECT_EQ(*attr(analytics.Named()[2], "cash_purchased_id"), "CASH_1000");
+    EXPECT_EQ(*attr(analytics.Named()[2], "converted_guid"), "6");
+    EXPECT_EQ(analytics.Named()[3].name, "purchase.CASH_1000");
+    EXPECT_EQ(*attr(analytics.Named()[3], "cash_purchased"), "1000");
+    EXPECT_EQ(*attr(analytics.Named()[3], "local_cost"), "0.99");
     p.AddTicketBought(5, 1, "t");
-    EXPECT_EQ(session.Named().size(), 4u) << "tickets are not reported as a purchase";
+    EXPECT_EQ(analytics.Named().size(), 4u);
 }
 
 void add_dojo(qs::CustomisationMgr& c, SkillType type, int level, std::string levelId, std::vector<int> displays) {

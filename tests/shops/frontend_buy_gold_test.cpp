@@ -107,19 +107,35 @@ TEST(FrontendBuyGold, ATapReportsItselfAndARefusalShowsTheNetworkPanel) {
     const auto cancelled = c.Events("IAP_Cancelled");
     ASSERT_EQ(started.size(), 1u);
     ASSERT_EQ(cancelled.size(), 1u);
-    const std::vector<std::string> keys = {"SessionID",          "LocalCurrency",         "LocalCost",
-                                           "PlayerLevel",        "CampaignProgress",      "TimeOfDay",
-                                           "CumulativeGameTime", "CumulativeMissionTime", "CumulativeEndlessModeTime"};
+    const std::vector<std::string> keys = {
+        "session_id",           "local_currency",          "local_cost",
+        "player_level",         "campaign_progress",       "time_of_day",
+        "cumulative_game_time", "cumulative_mission_time", "cumulative_endlessmode_time"};
     ASSERT_EQ(started[0].attributes.size(), keys.size());
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(started[0].attributes[i].first, keys[i]);
     EXPECT_EQ(started[0].attributes[1].second, "£");
     EXPECT_EQ(started[0].attributes[2].second, "0.69");
     EXPECT_EQ(started[0].attributes[3].second, "1");
-    EXPECT_EQ(started[0].attributes[4].second, "D1_T2_F3");
-    EXPECT_EQ(started[0].attributes[5].second, "12:00");
+    EXPECT_EQ(started[0].attributes[4].second, "D01_T02_F03");
+    EXPECT_EQ(started[0].attributes[5].second, "12.00");
     EXPECT_EQ(cancelled[0].attributes, started[0].attributes);
     EXPECT_TRUE(c.Shown<qs::FrontendIAPNetworkAuthorisationFailurePanel_Android>());
     EXPECT_FALSE(c.s.billing().calls().back().starts_with("purchase"));
+}
+
+TEST(FrontendBuyGold, APackWithoutAPriceReportsMinusOne) {
+    CurrencyScreen c;
+    c.Open(c.root);
+    auto* button = c.Pack(c.root, "Pack_Gold100")->get<qs::FrontendBuyGold>();
+    qs::IAPItem* item = button->itemToPurchase.get();
+    ASSERT_NE(item, nullptr);
+    item->PriceTier = 0;
+    item->Prices.clear();
+    button->OnClick();
+    const auto started = c.Events("IAP_Initialisation");
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_GE(started[0].attributes.size(), 3u);
+    EXPECT_EQ(started[0].attributes[2], (std::pair<std::string, std::string>{"local_cost", "-1"}));
 }
 
 TEST(FrontendBuyGold, AnswersStopTheLoopAndShowTheirPanelsWhileTheStoreCreditsOnce) {

@@ -2,6 +2,8 @@
 // supplies shop, which sells the shipped supplies.
 #include <gtest/gtest.h>
 
+#include "tests/analytics/analytics_session.hpp"
+
 #include <string>
 
 #include "analytics/core/analytics_submitter.hpp"
@@ -216,9 +218,10 @@ TEST(ShippedDojo, TheTutorialPressFallingThroughLoadsTheLatestLevel) {
     ASSERT_NE(button, nullptr);
     auto* tutorial = button->get<qs::FrontendDojoPurchaseTutorialTrigger>();
     ASSERT_NE(tutorial, nullptr);
-    const int dojoIds = qs::AnalyticsSubmitter::DojoSwrveIDUpdates();
+    qs_analytics_test::AnalyticsSession analytics(sim);
+    qs::AnalyticsSubmitter::AttackPowerSwrveID() = "stale";
     tutorial->OnFailureFallback();
-    EXPECT_EQ(qs::AnalyticsSubmitter::DojoSwrveIDUpdates(), dojoIds + 1);
+    EXPECT_NE(qs::AnalyticsSubmitter::AttackPowerSwrveID(), "stale") << "the dojo ids are rebuilt";
     EXPECT_TRUE(sim.step_until([&] { return sim.engine().active_scene() != "MainMenu"; }, 10))
         << "the menu gave way to the latest level";
 }

@@ -2,6 +2,8 @@
 // defence only when a test adds it, and its page widgets built in code.
 #include <gtest/gtest.h>
 
+#include "tests/analytics/analytics_session.hpp"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -283,11 +285,13 @@ TEST_F(Dojo, TheTutorialPressTopsUpTheCoinsOnlyBeforeAnyAttackTraining) {
     shop.sim().steps(2);
     EXPECT_EQ(shop.profile().currentCoins, 40) << "no top-up and 800 not affordable";
 
-    const int dojoIds = qs::AnalyticsSubmitter::DojoSwrveIDUpdates();
-    const int itemIds = qs::AnalyticsSubmitter::ItemSwrveIDUpdates();
+    qs_analytics_test::AnalyticsSession analytics(shop.sim());
+    qs::AnalyticsSubmitter::AttackPowerSwrveID() = "stale";
+    qs::AnalyticsSubmitter::EquippedItemSwrveIDs() = {"stale"};
     tutorial->OnFailureFallback();
-    EXPECT_EQ(qs::AnalyticsSubmitter::DojoSwrveIDUpdates(), dojoIds + 1);
-    EXPECT_EQ(qs::AnalyticsSubmitter::ItemSwrveIDUpdates(), itemIds + 1);
+    // The ids are rebuilt for the level the fallback loads.
+    EXPECT_NE(qs::AnalyticsSubmitter::AttackPowerSwrveID(), "stale");
+    EXPECT_NE(qs::AnalyticsSubmitter::EquippedItemSwrveIDs(), std::vector<std::string>{"stale"});
 }
 
 }  // namespace dojo_test

@@ -144,8 +144,8 @@ TEST_F(GearShop, BuyingAVestChargesDeliversWearsAndReportsIt) {
     ASSERT_EQ(kind.size(), 1u);
     const auto item = eventsStartingWith("game_purchase.vest_kevlar");
     ASSERT_EQ(item.size(), 1u);
-    EXPECT_EQ(attribute(item[0], "CurrencySpent"), "3000");
-    EXPECT_EQ(attribute(item[0], "CurrencyUsed"), "Cash");
+    EXPECT_EQ(attribute(item[0], "currency_spent"), "3000");
+    EXPECT_EQ(attribute(item[0], "currency_type_used"), "Cash");
     EXPECT_EQ(eventsStartingWith("game_purchase.Item_Any").size(), 1u);
     EXPECT_TRUE(qs::OpenGraphShopItem::Published().empty()) << "logged out";
 

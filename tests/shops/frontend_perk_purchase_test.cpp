@@ -164,10 +164,10 @@ TEST(FrontendPerkPurchase, AmmunitionAddsOneUnitAndPlaysTheGunsSoundAfterTheDela
         ASSERT_TRUE(p.button->DoPurchase());
         EXPECT_EQ(p.s.profile().GetEquippedWeaponAmmo(), 3);
         EXPECT_EQ(p.s.profile().currentCoins, 50);
-        EXPECT_EQ(p.TakePurchaseEvents(),
-                  (std::vector<std::string>{
-                      std::string("game_purchase.Perk_Any ") + (oneShot ? "PRK_AMMO" : "PRK_AMMO_ROW") + " 1 50",
-                      std::string("game_purchase.Item_Any ") + (oneShot ? "PRK_AMMO" : "PRK_AMMO_ROW") + " - -"}));
+        // The generic round is reported as one unit of the equipped gun's ammunition.
+        const std::string item = oneShot ? "ammo_unit_gun" : "PRK_AMMO_ROW";
+        EXPECT_EQ(p.TakePurchaseEvents(), (std::vector<std::string>{"game_purchase.Perk_Any " + item + " 1 50",
+                                                                    "game_purchase.Item_Any " + item + " - -"}));
         p.s.sim().steps(16);
         EXPECT_EQ(p.PlayedClips(), 0);
         p.s.sim().steps(24);

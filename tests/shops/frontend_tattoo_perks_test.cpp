@@ -376,11 +376,11 @@ TEST_F(TattooPage, BoughtPerkFillsTheSlotReportsItAndMovesTheReminder) {
     const auto reports = eventsStartingWith("tattoo.");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].name, "tattoo.perk_purchase");
-    EXPECT_EQ(attribute(reports[0], "TattooPerkPurchased"), "PERK_ATTACK");
-    EXPECT_EQ(attribute(reports[0], "TattooBoughtPerkFor"), "tattoo_dragon");
-    EXPECT_EQ(attribute(reports[0], "TattooSlotFilled"), "1");
-    EXPECT_EQ(attribute(reports[0], "TattooPerkSlotsRemaining"), "1");
-    EXPECT_EQ(attribute(reports[0], "TimeSpentInMenu"), "2.5");
+    EXPECT_EQ(attribute(reports[0], "tattoo_perk_purchased"), "PERK_ATTACK");
+    EXPECT_EQ(attribute(reports[0], "tattoo_bought_perk_for"), "tattoo_dragon");
+    EXPECT_EQ(attribute(reports[0], "tattoo_slot_filled"), "1");
+    EXPECT_EQ(attribute(reports[0], "tattoo_perk_slots_remaining"), "1");
+    EXPECT_EQ(attribute(reports[0], "time_spent_in_menu"), "2.5");
 
     const auto& calls = notifications->Calls();
     ASSERT_EQ(calls.size(), 2u);
@@ -464,9 +464,9 @@ TEST_F(TattooPage, LeavingWithoutAPurchaseReportsTheShownTattoo) {
     const auto reports = eventsStartingWith("tattoo.");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].name, "tattoo.perk_exit_no_buy");
-    EXPECT_EQ(attribute(reports[0], "TattooBoughtPerkFor"), "TATTOO_DRAGON");
-    EXPECT_EQ(attribute(reports[0], "TattooPerkSlotsRemaining"), "1");
-    EXPECT_EQ(attribute(reports[0], "TimeSpentInMenu"), "1.5");
+    EXPECT_EQ(attribute(reports[0], "tattoo_bought_perk_for"), "TATTOO_DRAGON");
+    EXPECT_EQ(attribute(reports[0], "tattoo_perk_slots_remaining"), "1");
+    EXPECT_EQ(attribute(reports[0], "time_spent_in_menu"), "1.5");
 }
 
 }  // namespace tattoo_perks_test

@@ -215,11 +215,11 @@ TEST_F(PackShop, BuyingGrantsThroughTheBuyerThenReportsThePurchase) {
             if (k == key) return v;
         return std::string("(none)");
     };
-    EXPECT_EQ(attr("InventoryItem"), "pack_starter");
-    EXPECT_EQ(attr("InventoryItemCount"), "1");
-    EXPECT_EQ(attr("CurrencyUsed"), "Gold");
-    EXPECT_EQ(attr("CurrencySpent"), "99");
-    EXPECT_EQ(attr("PurchaseOriginType"), "Shop");
+    EXPECT_EQ(attr("inventory_item"), "pack_starter");
+    EXPECT_EQ(attr("inventory_item_count"), "1");
+    EXPECT_EQ(attr("currency_type_used"), "Gold");
+    EXPECT_EQ(attr("currency_spent"), "99");
+    EXPECT_EQ(attr("purchase_origin_type"), "Shop");
     EXPECT_TRUE(std::any_of(sent.begin(), sent.end(),
                             [](const qs::RecordedAnalyticsEvent& e) { return e.name == "game_purchase.Item_Any"; }));
 }

@@ -263,7 +263,7 @@ TEST_F(WeaponsPage, TimeOnAnItemIsReportedOnlyPastTwoSeconds) {
     EXPECT_EQ(moved.name, "Menu.wpn_SHOTGUN_2");
     ASSERT_EQ(moved.attributes.size(), 4u);
     EXPECT_EQ(moved.attributes[1], (std::pair<std::string, std::string>{"TimeSpentInMenu", "2.5"}));
-    EXPECT_EQ(moved.attributes[3], (std::pair<std::string, std::string>{"CampaignProgress", "D1_T1_F1"}));
+    EXPECT_EQ(moved.attributes[3], (std::pair<std::string, std::string>{"CampaignProgress", "D01_T01_F01"}));
 
     mediator->UpdateCenterSelectionItem(0);
     wait(2.5);

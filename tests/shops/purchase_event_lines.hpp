@@ -15,7 +15,7 @@ inline std::vector<std::string> TakePurchaseEventLines(qs_analytics_test::Analyt
     for (const qs::RecordedAnalyticsEvent& e : session.Named()) {
         if (!e.name.starts_with("game_purchase.")) continue;
         std::string line = e.name;
-        for (const char* key : {"InventoryItem", "InventoryItemCount", "CurrencySpent"}) {
+        for (const char* key : {"inventory_item", "inventory_item_count", "currency_spent"}) {
             std::string value = "-";
             for (const auto& [k, v] : e.attributes)
                 if (k == key) value = v;

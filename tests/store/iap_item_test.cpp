@@ -169,7 +169,8 @@ TEST(IAPItemDescription, ABrokenTicketFormatShowsTheCountWithOneWarning) {
 
 TEST(PurchaseResolver, GoldAndCoinPacksAreCreditedSavedAndReported) {
     StoreSim s;
-    qs_analytics_test::AnalyticsSession session(s.sim());
+    // The hub keeps the bought-currency flag in its store.
+    qs_analytics_test::AnalyticsSession analytics(s.sim());
     qs::CustomisationPlayer& p = s.profile();
     const int gold = p.GetCurrentGold(), coins = p.GetCurrentCoins();
     const int saves = s.sim().prefs().save_count();
@@ -179,7 +180,8 @@ TEST(PurchaseResolver, GoldAndCoinPacksAreCreditedSavedAndReported) {
     EXPECT_GT(s.sim().prefs().save_count(), saves) << "saved at once";
     EXPECT_FLOAT_EQ(qs::AnalyticsSubmitter::UKPriceSpent(), 0.69f);
     EXPECT_TRUE(qs::AnalyticsSubmitter::ConvertedPlayer());
-    const std::vector<qs::RecordedAnalyticsEvent> events = session.Named();
+    EXPECT_TRUE(analytics.hub->PersistentStorage()->HasBoughtCashOrGold());
+    const auto events = analytics.Named();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().name, "purchase.A_qs_gold_100");
 
