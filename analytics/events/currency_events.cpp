@@ -57,8 +57,4 @@ PurchasedCurrencyAnalyticsEvent::PurchasedCurrencyAnalyticsEvent(const Values& v
                                          {"PaymentProvider", v.provider},
                                          {"LocalCurrency", v.localCurrency}})) {}
 
-IntroMovieAnalyticsEvent::IntroMovieAnalyticsEvent(std::string session, double timeViewedSec)
-    : AnalyticsEvent(std::string(EventName), EventTexts({{"SessionID", std::move(session)},
-                                                         {"TimeViewed", fmt::format("{}", timeViewedSec)}})) {}
-
 }  // namespace qs

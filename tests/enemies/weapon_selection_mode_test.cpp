@@ -322,7 +322,7 @@ TEST(WeaponMode, TheTutorialHearsOfEachUseByEnemyType) {
     qs::EnemyController* gone = m.Enemy(-1);
     m.Settle();
     grunt->object().get<qs::CombatHealth>()->SetCurrentHealth(10);
-    qs::AnalyticsSubmitter::SessionID() = "S-7";
+    qs::AnalyticsSubmitter::SessionID() = "7";
     qs::AnalyticsSubmitter::EquippedGunSwrveID() = "GUN_PISTOL_1";
     auto usageEvents = [] {
         std::vector<qs::RecordedAnalyticsEvent> found;
@@ -355,7 +355,7 @@ TEST(WeaponMode, TheTutorialHearsOfEachUseByEnemyType) {
     const auto events = usageEvents();
     ASSERT_EQ(events.size(), 1u);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"session_id", "S-7"},    {"inventory_item", "GUN_PISTOL_1"},
+        {"session_id", "7"},      {"inventory_item", "GUN_PISTOL_1"},
         {"BrokenWheel_hit", "1"}, {"BrokenWheel_killed", "1"},
         {"ToxicYouth_hit", "0"},  {"ToxicYouth_killed", "0"},
         {"Ghoul_hit", "0"},       {"Ghoul_killed", "0"},

@@ -145,14 +145,14 @@ TEST(SmartBombTutorial, TheUseIsReportedWithTheGesturesCountedThenExpiredEndsThe
     for (bool phase : {false, true}) {
         SCOPED_TRACE(phase ? "in the tutorial phase" : "after it");
         qs::AnalyticsSubmitter::Submitted().clear();
-        qs::AnalyticsSubmitter::SessionID() = "s9";
+        qs::AnalyticsSubmitter::SessionID() = "9";
         qs::AnalyticsSubmitter::StartTutorialActive() = phase;
         LessonMode::OnWeaponModeExpire().raise(4, 5, 1, 2, 3.25f, LessonMode::WeaponModeExpireState::RanOutOfTags);
         ASSERT_EQ(qs::AnalyticsSubmitter::Submitted().size(), 1u);
         const qs::RecordedAnalyticsEvent& sent = qs::AnalyticsSubmitter::Submitted()[0];
         EXPECT_EQ(sent.name, "Tutorial.SmartBomb_Tutorial_Action");
         const std::vector<std::pair<std::string, std::string>> expected = {
-            {"session_id", "s9"},
+            {"session_id", "9"},
             {"time_taken", "3.2"},
             {"floor_id", *qs::AnalyticsAttributes::FloorId(0, 0, 0, false).TextValue()},
             {"bad_taps", "3"},
@@ -160,7 +160,7 @@ TEST(SmartBombTutorial, TheUseIsReportedWithTheGesturesCountedThenExpiredEndsThe
             {"targeted_enemies", "4"},
             {"tags_used", "5"},
             {"enemies_killed", "1"},
-            {"expire_state", "2"}};
+            {"expire_state", "RanOutOfTags"}};
         EXPECT_EQ(sent.attributes, expected);
     }
     qs::AnalyticsSubmitter::StartTutorialActive() = false;

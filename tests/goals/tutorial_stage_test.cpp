@@ -476,7 +476,7 @@ TEST(TutorialStageAnalytics, EachFinishedStepReportsItsKind) {
             stage->BadSwipesSum = 4;
             qs::AnalyticsSubmitter::StartTutorialActive() = phase;
             qs::AnalyticsSubmitter::Submitted().clear();
-            qs::AnalyticsSubmitter::SessionID() = "s7";
+            qs::AnalyticsSubmitter::SessionID() = "7";
             t.Send(row.step.type, row.gesture);
             ASSERT_EQ(stage->State, Phase::Done);
             const auto& submitted = qs::AnalyticsSubmitter::Submitted();
@@ -486,7 +486,7 @@ TEST(TutorialStageAnalytics, EachFinishedStepReportsItsKind) {
                 Attrs ids;
                 for (const auto& [id, value] : submitted[i].attributes) ids.push_back(id);
                 EXPECT_EQ(ids, row.sent[i].second);
-                EXPECT_EQ(submitted[i].attributes[0].second, "s7");
+                EXPECT_EQ(submitted[i].attributes[0].second, "7");
                 EXPECT_EQ(submitted[i].attributes[1].second, "0.1") << "time taken in tenths";
                 EXPECT_EQ(submitted[i].attributes[2].second, "3");
                 EXPECT_EQ(submitted[i].attributes.back().second, "False");

@@ -337,7 +337,7 @@ TEST_F(ShippedScoreScreen, CloseSkipsFirstThenClosesAndTheSkipButtonIsIdleOnceTh
 
 TEST_F(ShippedScoreScreen, InTheTutorialClosingReportsWhetherItWasSkippedAndHowLongItShowed) {
     qs::AnalyticsSubmitter::StartTutorialActive() = true;
-    qs::AnalyticsSubmitter::SessionID() = "session-1";
+    qs::AnalyticsSubmitter::SessionID() = "1";
     Fire(1);
     sim.step();
     Click(root, "Panel_ScoreScreen/Button_Skip");
@@ -349,7 +349,7 @@ TEST_F(ShippedScoreScreen, InTheTutorialClosingReportsWhetherItWasSkippedAndHowL
     ASSERT_EQ(submitted.size(), 1u);
     EXPECT_EQ(submitted[0].name, "Tutorial.Skip_Score_Screen");
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"SessionID", "session-1"}, {"WasSkipped", "True"}, {"TimeViewed", "1"}};
+        {"session_id", "1"}, {"skipped", "True"}, {"time_viewed", "1.016"}};  // 65 frames, in whole milliseconds
     EXPECT_EQ(submitted[0].attributes, expected);
 }
 
