@@ -21,7 +21,9 @@ T Entry(const std::vector<T>& list, int index) {
 }
 
 void Pressed(AnalyticsAttributes::RecommendationItemType::RecommendationType type, const std::string& id) {
-    AnalyticsSubmitter::Submit(RecommendationItemAnalyticsEvent(AnalyticsSubmitter::SessionID(), type, id));
+    AnalyticsSubmitter::Submit(RecommendationItemAnalyticsEvent(AnalyticsAttributes::SessionID::CurrentID(),
+                                                                AnalyticsAttributes::RecommendationItemType(type),
+                                                                AnalyticsAttributes::RecommendationItem(id)));
 }
 
 }  // namespace
