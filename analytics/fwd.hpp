@@ -6,7 +6,6 @@ namespace qs {
 
 // analytics/core/analytics_submitter.hpp
 struct CollectedPerk;
-class EndlessModeRedeemMysteryItemEvent;
 class AnalyticsSubmitter;
 
 // analytics/events/currency_events.hpp
@@ -17,13 +16,15 @@ struct EarnedCashAnalyticsEvent;
 struct EarnedGoldAnalyticsEvent;
 struct PurchasedAnyAnalyticsEvent;
 struct PurchasedCurrencyAnalyticsEvent;
-struct IntroMovieAnalyticsEvent;
 
 // analytics/collectors/endless_purchase_analytics_container.hpp
 class EndlessPurchaseAnalyticsContainer;
 
 // analytics/collectors/level_analytics.hpp
 class LevelAnalytics;
+
+// analytics/events/endless_events.hpp
+class EndlessModeRedeemMysteryItemEvent;
 
 // analytics/events/recommendation_item_event.hpp
 class RecommendationItemAnalyticsEvent;

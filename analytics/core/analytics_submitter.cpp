@@ -40,19 +40,6 @@ struct State {
 State& state() { return eng::engine_local<State>(); }
 }  // namespace
 
-EndlessModeRedeemMysteryItemEvent::EndlessModeRedeemMysteryItemEvent(const Values& v)
-    : AnalyticsEvent(std::string(EventName),
-                     EventTexts({{"sessionId", v.sessionId},
-                                 {"itemId", v.itemId},
-                                 {"district", std::to_string(v.districtIndex)},
-                                 {"tower", std::to_string(v.towerIndex)},
-                                 {"floor", std::to_string(v.floorIndex)},
-                                 {"isEndless", v.isEndless ? "true" : "false"},
-                                 {"collectedMissionTime", std::to_string(v.collectedMissionTime.count())},
-                                 {"collectedEndlessTime", std::to_string(v.collectedEndlessTime.count())},
-                                 {"redeemedMissionTime", std::to_string(v.redeemedMissionTime.count())},
-                                 {"redeemedEndlessTime", std::to_string(v.redeemedEndlessTime.count())}})) {}
-
 std::string& AnalyticsSubmitter::SessionID() { return state().session; }
 std::vector<CollectedPerk>& AnalyticsSubmitter::PerksCollected() { return state().collected; }
 int64_t& AnalyticsSubmitter::TotalMissionTimeSec() { return state().missionSec; }

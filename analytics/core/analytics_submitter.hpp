@@ -30,25 +30,6 @@ struct CollectedPerk {
     std::chrono::seconds endlessModeTime{0};
 };
 
-class EndlessModeRedeemMysteryItemEvent : public AnalyticsEvent {
-public:
-    static constexpr std::string_view EventName = "EndlessModeRedeemMysteryItem";
-    struct Values {
-        std::string sessionId;
-        std::string itemId;
-        int districtIndex = 0;  // the where-used values count from 1
-        int towerIndex = 0;
-        int floorIndex = 0;
-        bool isEndless = false;
-        std::chrono::seconds collectedMissionTime{0};
-        std::chrono::seconds collectedEndlessTime{0};
-        std::chrono::seconds redeemedMissionTime{0};
-        std::chrono::seconds redeemedEndlessTime{0};
-    };
-    explicit EndlessModeRedeemMysteryItemEvent(const Values& values);
-    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
-};
-
 // A call of AnalyticsSubmitter::TriggerPauseEvent, as made.
 struct PauseEventCall {
     FrontendSendAnalyticsEvent::PauseEventType type = FrontendSendAnalyticsEvent::PauseEventType::StartPause;

@@ -6,6 +6,7 @@
 
 #include "analytics/attributes/attribute_text.hpp"
 #include "analytics/attributes/time_span.hpp"
+#include "analytics/events/event_attributes.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
 
@@ -34,16 +35,6 @@ float EndlessDiscoveryFloorSeconds(bool endless) {
     return latestEndless == endless ? levels->LevelTime().ElapsedFloatTime() : 0.0f;
 }
 
-AnalyticsAttributeList EndlessDiscoveryWithTimes() {
-    return EventTexts(
-        {{"session_id", AnalyticsSubmitter::SessionID()},
-         {std::string(CumulativeGameTime::Id),
-          AnalyticsWholeSecondsText(double(CumulativeGameTime::CurrentCumulativeTime().count()) / 1000.0)},
-         {std::string(CumulativeMissionTime::Id),
-          AnalyticsWholeSecondsText(double(CumulativeMissionTime::CurrentCumulativeTime().count()) / 1000.0)},
-         {std::string(CumulativeEndlessModeTime::Id),
-          AnalyticsWholeSecondsText(double(CumulativeEndlessModeTime::CurrentCumulativeTime().count()) / 1000.0)}});
-}
 }  // namespace
 
 float& AnalyticsSubmitter::TotalPlayTimeSec() { return endlessDiscoveryState().totalPlayTimeSec; }
@@ -70,16 +61,32 @@ std::string AnalyticsWholeSecondsText(double seconds) {
     return AttributeText::WholeSeconds(TimeSpanFromSeconds(seconds));
 }
 
+namespace Attr = AnalyticsAttributes;
+
+EndlessModeNotificationPressedAnalyticsEvent::EndlessModeNotificationPressedAnalyticsEvent(
+    Attr::SessionID session, Attr::CumulativeGameTime gameTime, Attr::CumulativeMissionTime missionTime,
+    Attr::CumulativeEndlessModeTime endlessTime)
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, gameTime, missionTime, endlessTime)) {}
+
 EndlessModeNotificationPressedAnalyticsEvent EndlessModeNotificationPressedAnalyticsEvent::Current() {
-    return EndlessModeNotificationPressedAnalyticsEvent(EndlessDiscoveryWithTimes());
+    return EndlessModeNotificationPressedAnalyticsEvent(
+        Attr::SessionID::CurrentID(), Attr::CumulativeGameTime::CurrentCumulativeTime(),
+        Attr::CumulativeMissionTime::CurrentCumulativeTime(), Attr::CumulativeEndlessModeTime::CurrentCumulativeTime());
 }
+
+EndlessModeDistrictPressedAnalyticsEvent::EndlessModeDistrictPressedAnalyticsEvent(
+    Attr::SessionID session, Attr::CumulativeGameTime gameTime, Attr::CumulativeMissionTime missionTime,
+    Attr::CumulativeEndlessModeTime endlessTime)
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, gameTime, missionTime, endlessTime)) {}
+
 EndlessModeDistrictPressedAnalyticsEvent EndlessModeDistrictPressedAnalyticsEvent::Current() {
-    return EndlessModeDistrictPressedAnalyticsEvent(EndlessDiscoveryWithTimes());
+    return EndlessModeDistrictPressedAnalyticsEvent(
+        Attr::SessionID::CurrentID(), Attr::CumulativeGameTime::CurrentCumulativeTime(),
+        Attr::CumulativeMissionTime::CurrentCumulativeTime(), Attr::CumulativeEndlessModeTime::CurrentCumulativeTime());
 }
+
 EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent::EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent(
-    std::string sessionId, double secondsBetween)
-    : AnalyticsEvent(std::string(EventName), EventTexts({{"session_id", std::move(sessionId)},
-                                                         {"endless_time_between_notification_and_district",
-                                                          AnalyticsWholeSecondsText(secondsBetween)}})) {}
+    Attr::SessionID session, Attr::EndlessTimeBetweenNotificationAndPlay between)
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, between)) {}
 
 }  // namespace qs
