@@ -1,10 +1,7 @@
 #include "analytics/events/tattoo_perk_events.hpp"
 
+#include "analytics/events/event_attributes.hpp"
 #include "analytics/events/tutorial_action_events.hpp"
-#include "engine/types/types.hpp"
-#include "profile/customisation_player.hpp"
-#include "profile/utc_now.hpp"
-#include "shops/frontend_gear_mediator.hpp"
 
 namespace qs {
 
@@ -17,27 +14,9 @@ PurchasedTattooPerkAnalyticsEvent::PurchasedTattooPerkAnalyticsEvent(const Value
                                  {"TattooPerkSlotsRemaining", std::to_string(v.TattooPerkSlotsRemaining)},
                                  {"TimeSpentInMenu", AnalyticsTenthsText(v.TimeSpentInMenu)}})) {}
 
-TattooPerksNoBuyAnalyticsEvent::TattooPerksNoBuyAnalyticsEvent(const Values& v)
-    : AnalyticsEvent(std::string(EventName),
-                     EventTexts({{"SessionID", v.SessionID},
-                                 {"TattooBoughtPerkFor", v.TattooBoughtPerkFor},
-                                 {"TattooPerkSlotsRemaining", std::to_string(v.TattooPerkSlotsRemaining)},
-                                 {"TimeSpentInMenu", AnalyticsTenthsText(v.TimeSpentInMenu)}})) {}
-
-void TattooPerkAnalyticsContainer::FireNoBuyAnalyticsEvent() {
-    FrontendGearMediator* gear = FrontendGearMediator::GetFromCustomisationCentral();
-    if (!gear) return;
-    TattooPerksNoBuyAnalyticsEvent::Values event;
-    event.SessionID = AnalyticsSubmitter::SessionID();
-    event.TattooBoughtPerkFor = gear->GetCurrentGearID();
-    if (CustomisationPlayer* player = gear->GetPlayer())
-        event.TattooPerkSlotsRemaining = player->GetRemainingSlotsOnTattoo(event.TattooBoughtPerkFor);
-    event.TimeSpentInMenu = UtcNow().seconds_since(gear->timeEnteredTattoos);
-    AnalyticsSubmitter::Submit(TattooPerksNoBuyAnalyticsEvent(event));
-}
-
-void TattooPerkAnalyticsContainer::describe(eng::TypeBuilder<TattooPerkAnalyticsContainer>& b) {
-    b.method("FireNoBuyAnalyticsEvent", &TattooPerkAnalyticsContainer::FireNoBuyAnalyticsEvent);
-}
+TattooPerksNoBuyAnalyticsEvent::TattooPerksNoBuyAnalyticsEvent(
+    AnalyticsAttributes::SessionID session, AnalyticsAttributes::TattooBoughtPerkFor tattoo,
+    AnalyticsAttributes::TattooPerkSlotsRemaining slotsRemaining, AnalyticsAttributes::TimeSpentInMenu timeSpent)
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, std::move(tattoo), slotsRemaining, timeSpent)) {}
 
 }  // namespace qs

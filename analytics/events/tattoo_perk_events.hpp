@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/event_text_attribute.hpp"
 #include "engine/world/world.hpp"
@@ -30,22 +31,12 @@ struct PurchasedTattooPerkAnalyticsEvent : AnalyticsEvent {
 
 struct TattooPerksNoBuyAnalyticsEvent : AnalyticsEvent {
     static constexpr std::string_view EventName = "tattoo.perk_exit_no_buy";
-    struct Values {
-        std::string SessionID;
-        std::string TattooBoughtPerkFor;  // the shown tattoo's unique tag
-        int TattooPerkSlotsRemaining = 0;
-        double TimeSpentInMenu = 0;
-    };
-    explicit TattooPerksNoBuyAnalyticsEvent(const Values& values);
+    // tattoo: the shown tattoo's unique tag; timeSpent: since the tattoo page was entered.
+    TattooPerksNoBuyAnalyticsEvent(AnalyticsAttributes::SessionID session,
+                                   AnalyticsAttributes::TattooBoughtPerkFor tattoo,
+                                   AnalyticsAttributes::TattooPerkSlotsRemaining slotsRemaining,
+                                   AnalyticsAttributes::TimeSpentInMenu timeSpent);
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
-};
-
-// On the tattoo page: the scene fires it when the page is left without a purchase.
-class TattooPerkAnalyticsContainer : public eng::Behaviour {
-public:
-    void FireNoBuyAnalyticsEvent();
-
-    static void describe(eng::TypeBuilder<TattooPerkAnalyticsContainer>& b);
 };
 
 }  // namespace qs
