@@ -322,4 +322,14 @@ TEST(EventCatalogueGolden, TheTextsOfTheRowsTheFamilyFormsSpecially) {
     }
 }
 
+TEST(EventCatalogueGolden, TheLegalScreensAnswerCarriesTheDevicesTerritory) {
+    register_game_types();
+    eng::Sim sim({.locale = "en_GB.UTF-8"});
+    const RecordedAnalyticsEvent cancel =
+        RecordingAnalyticsProvider::Record(FacebookLegalResponseAnalyticsEvent::Current(false));
+    ASSERT_EQ(cancel.attributes.size(), 6u);
+    EXPECT_EQ(cancel.attributes[1], (std::pair<std::string, std::string>{"accepted_legal_text", "False"}));
+    EXPECT_EQ(cancel.attributes[2], (std::pair<std::string, std::string>{"territory", "GB"}));
+}
+
 }  // namespace
