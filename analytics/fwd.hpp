@@ -5,20 +5,20 @@
 namespace qs {
 
 // analytics/core/analytics_submitter.hpp
-class EndlessModeRedeemMysteryItemEvent;
 class AnalyticsSubmitter;
 
 // analytics/events/currency_events.hpp
 class EarnedCashAnalyticsEvent;
 class EarnedGoldAnalyticsEvent;
 class PurchasedAnyAnalyticsEvent;
-struct IntroMovieAnalyticsEvent;
 
 // analytics/collectors/endless_purchase_analytics_container.hpp
 class EndlessPurchaseAnalyticsContainer;
 
 // analytics/collectors/level_analytics.hpp
 class LevelAnalytics;
+
+// analytics/events/endless_events.hpp
 
 // analytics/events/recommendation_item_event.hpp
 class RecommendationItemAnalyticsEvent;

@@ -1,10 +1,12 @@
 #include "analytics/register.hpp"
 
 #include "analytics/attributes/analytics_attributes.hpp"
+#include "analytics/collectors/add_analytics_counter.hpp"
+#include "analytics/collectors/analytics_trigger.hpp"
 #include "analytics/collectors/endless_analytics_submitter.hpp"
+#include "analytics/collectors/tattoo_perk_analytics_container.hpp"
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/core/swrve_component.hpp"
-#include "analytics/events/tattoo_perk_events.hpp"
 #include "engine/types/types.hpp"
 
 namespace qs {
@@ -34,6 +36,28 @@ void register_analytics_types() {
                                                                    {"FatBoss", 11}});
     eng::register_type<EndlessAnalyticsSubmitter>("analytics.EndlessAnalyticsSubmitter");
     eng::register_type<TattooPerkAnalyticsContainer>("analytics.TattooPerkAnalyticsContainer");
+    eng::register_enum<AnalyticsTrigger::Stat>("analytics.AnalyticsTrigger.Stat", {{"None", 0},
+                                                                                   {"Init", 1},
+                                                                                   {"ScreenStart", 2},
+                                                                                   {"ScreenHome", 3},
+                                                                                   {"ScreenOptions", 4},
+                                                                                   {"ScreenMissionCompletion", 5},
+                                                                                   {"ScreenMissionFailed", 6},
+                                                                                   {"ScreenBoosts", 7},
+                                                                                   {"ShopGunAccessories", 8},
+                                                                                   {"ShopGunDesign", 9},
+                                                                                   {"MapDistricts", 10},
+                                                                                   {"MapTowers", 11},
+                                                                                   {"MapFloors", 12},
+                                                                                   {"IAPHome", 13},
+                                                                                   {"IAPCash", 14},
+                                                                                   {"IAPGold", 15},
+                                                                                   {"IAPFree", 16},
+                                                                                   {"IGMPopup", 17}});
+    eng::register_type<AnalyticsTrigger>("analytics.AnalyticsTrigger");
+    eng::register_enum<AddAnalyticsCounter::AnalyticsType>("analytics.AddAnalyticsCounter.AnalyticsType",
+                                                           {{"None", 0}, {"Jump", 1}, {"Crouch", 2}});
+    eng::register_type<AddAnalyticsCounter>("analytics.AddAnalyticsCounter");
 
     // The attribute family's own enumerations; their value names are analytics text.
     namespace Attributes = AnalyticsAttributes;

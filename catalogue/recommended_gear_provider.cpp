@@ -21,8 +21,9 @@ T Entry(const std::vector<T>& list, int index) {
 }
 
 void Pressed(AnalyticsAttributes::RecommendationItemType::RecommendationType type, const std::string& id) {
-    AnalyticsSubmitter::Submit(
-        RecommendationItemAnalyticsEvent(std::to_string(AnalyticsSubmitter::SessionID()), type, id));
+    AnalyticsSubmitter::Submit(RecommendationItemAnalyticsEvent(AnalyticsAttributes::SessionID::CurrentID(),
+                                                                AnalyticsAttributes::RecommendationItemType(type),
+                                                                AnalyticsAttributes::RecommendationItem(id)));
 }
 
 }  // namespace

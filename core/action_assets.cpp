@@ -426,20 +426,6 @@ ActionRoutine ActionLevelFailTimeOut::Run(GameObjectContext) {
     co_return;
 }
 
-ActionRoutine AddAnalyticsCounter::Run(GameObjectContext) {
-    if (LevelManager* level = LevelManager::InstanceIfExists()) {
-        if (Kind == AnalyticsKind::Crouch)
-            level->OnPlayerCrouched();
-        else
-            level->OnPlayerJumped();
-    }
-    co_return;
-}
-
-void AddAnalyticsCounter::describe(eng::TypeBuilder<AddAnalyticsCounter>& b) {
-    b.field("Kind", &AddAnalyticsCounter::Kind);
-}
-
 ActionRoutine OpenSkillEvadeWindow::Run(GameObjectContext context) {
     eng::Object* attacker = context.get();
     eng::Object* player = Player();

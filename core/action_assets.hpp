@@ -253,15 +253,6 @@ public:
     ActionRoutine Run(GameObjectContext context) override;
 };
 
-// Counts a jump or a crouch of the player in the level's statistics.
-class AddAnalyticsCounter : public eng::Asset, public GameObjectActionInterface {
-public:
-    enum class AnalyticsKind : int { Jump = 0, Crouch = 1 };
-    AnalyticsKind Kind = AnalyticsKind::Jump;
-    ActionRoutine Run(GameObjectContext context) override;
-    static void describe(eng::TypeBuilder<AddAnalyticsCounter>& b);
-};
-
 // Opens a skill-evade window of the acting (attacking) character against the player.
 class OpenSkillEvadeWindow : public eng::Asset, public GameObjectActionInterface {
 public:

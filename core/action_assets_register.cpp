@@ -35,8 +35,6 @@ void register_action_asset_types() {
     eng::register_type<ActionLevelComplete>("core.ActionLevelComplete");
     eng::register_type<ActionLevelFailDied>("core.ActionLevelFailDied");
     eng::register_type<ActionLevelFailTimeOut>("core.ActionLevelFailTimeOut");
-    eng::register_enum<AddAnalyticsCounter::AnalyticsKind>("core.AnalyticsKind", {{"Jump", 0}, {"Crouch", 1}});
-    eng::register_type<AddAnalyticsCounter>("core.AddAnalyticsCounter");
     eng::register_type<OpenSkillEvadeWindow>("core.OpenSkillEvadeWindow");
     eng::register_type<ActionMoveToLocation>("core.ActionMoveToLocation");
     eng::register_type<ActionMoveToTarget>("core.ActionMoveToTarget");

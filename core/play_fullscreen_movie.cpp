@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/currency_events.hpp"
+#include "analytics/events/tutorial_events.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/fakes.hpp"
 #include "engine/platform/platform.hpp"
@@ -88,7 +88,8 @@ void PlayFullscreenMovie::MovieFinished() {
 
     const double viewed = world().engine().wall().utc_now().seconds_since(videoStartTime);
     if (viewed < TutorialViewLimitSeconds && AnalyticsSubmitter::StartTutorialActive()) {
-        AnalyticsSubmitter::Submit(IntroMovieAnalyticsEvent(std::to_string(AnalyticsSubmitter::SessionID()), viewed));
+        AnalyticsSubmitter::Submit(IntroMovieAnalyticsEvent(
+            AnalyticsAttributes::SessionID::CurrentID(), AnalyticsAttributes::TimeViewed(TimeSpanFromSeconds(viewed))));
         AnalyticsSubmitter::CheckTutorialComplete();
     }
 

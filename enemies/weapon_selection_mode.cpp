@@ -227,14 +227,15 @@ void WeaponSelectionMode::CountTaggedTypes() {
 }
 
 void WeaponSelectionMode::SubmitTutorialAnalytics() const {
-    WeaponUseAnalyticsEvent::Values event;
-    event.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
-    event.inventoryItem = AnalyticsSubmitter::EquippedGunSwrveID();
-    for (size_t i = 0; i < taggedEnemyTypes.size(); ++i) {
-        event.enemiesHit[i] = taggedEnemyTypes[i].numTagged;
-        event.enemiesKilled[i] = taggedEnemyTypes[i].numDead;
-    }
-    AnalyticsSubmitter::Submit(WeaponUseAnalyticsEvent(event));
+    using Type = AnalyticsAttributes::EnemyTypeHit::EnemyType;
+    auto hit = [&](Type t) { return WeaponUseAnalyticsEvent::Hit(t, taggedEnemyTypes[size_t(t)].numTagged); };
+    auto killed = [&](Type t) { return WeaponUseAnalyticsEvent::Killed(t, taggedEnemyTypes[size_t(t)].numDead); };
+    AnalyticsSubmitter::Submit(
+        WeaponUseAnalyticsEvent(AnalyticsAttributes::SessionID::CurrentID(),
+                                AnalyticsAttributes::InventoryItem(AnalyticsSubmitter::EquippedGunSwrveID()),
+                                hit(Type::BrokenWheel), killed(Type::BrokenWheel), hit(Type::ToxicYouth),
+                                killed(Type::ToxicYouth), hit(Type::Ghoul), killed(Type::Ghoul), hit(Type::KnifeHigh),
+                                killed(Type::KnifeHigh), hit(Type::KnifeLow), killed(Type::KnifeLow)));
 }
 
 void WeaponSelectionMode::Cleanup() {

@@ -34,9 +34,12 @@ void FrontendEndlessDistrictAnalyticsSubmitter::OnClick() {
     if (!EndlessNotYetFound() || AnalyticsSubmitter::EndlessDistrictPressed() != 0) return;
     AnalyticsSubmitter::SubmitEndlessDistrictPressed(AnalyticsSubmitter::TotalPlayTimeSec());
     AnalyticsSubmitter::Submit(EndlessModeDistrictPressedAnalyticsEvent::Current());
+    // Without a prompt press the notification time is 0, so the whole district time is reported.
+    const double between =
+        double(AnalyticsSubmitter::EndlessDistrictPressed()) - double(AnalyticsSubmitter::EndlessNotificationPressed());
     AnalyticsSubmitter::Submit(EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent(
-        std::to_string(AnalyticsSubmitter::SessionID()), double(AnalyticsSubmitter::EndlessDistrictPressed()) -
-                                                             double(AnalyticsSubmitter::EndlessNotificationPressed())));
+        AnalyticsAttributes::SessionID::CurrentID(),
+        AnalyticsAttributes::EndlessTimeBetweenNotificationAndPlay(TimeSpanFromSeconds(between))));
 }
 
 void FrontendEndlessDistrictAnalyticsSubmitter::describe(

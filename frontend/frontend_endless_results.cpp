@@ -268,11 +268,11 @@ bool FrontendEndlessResultsResolver::WillLevelUp(int addedXP) const {
 
 void FrontendEndlessResultsResolver::DoAnalytics() {
     const FrontendEndlessReportCard* card = ReportCard();
-    EndlessModeSuccessScreenAnalyticsEvent::Values event;
-    event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
-    for (size_t i = 0; card && i < event.BonusBagsContents.size() && i < card->BonusBags.size(); ++i)
-        if (card->BonusBags[i]) event.BonusBagsContents[i] = card->BonusBags[i]->swrveID;
-    AnalyticsSubmitter::Submit(EndlessModeSuccessScreenAnalyticsEvent(event));
+    std::vector<std::optional<std::string>> contents(3, std::string());
+    for (size_t i = 0; card && i < contents.size() && i < card->BonusBags.size(); ++i)
+        if (card->BonusBags[i]) contents[i] = card->BonusBags[i]->swrveID;
+    AnalyticsSubmitter::Submit(EndlessModeSuccessScreenAnalyticsEvent(
+        AnalyticsAttributes::SessionID::CurrentID(), AnalyticsAttributes::BonusBagsContents(std::move(contents))));
 }
 
 void FrontendEndlessResultsResolver::SaveProgressionToCloud(const FrontendEndlessReportCard& card) {

@@ -522,12 +522,11 @@ void FrontendRewardMediator::OnSuccessScreenDone() {
         friends->SaveProgress(0, district, tower, floor, !card.isReplayPlay);
     if (FacebookProxy::IsLoggedIn()) OpenGraphFloor(card.district, card.tower, card.floor).Complete(false, {});
     if (AnalyticsSubmitter::StartTutorialActive()) {
-        SkipScreenAnalyticsEvent::Values event;
-        event.screenName = std::string(SkipScreenAnalyticsEvent::RewardScreen);
-        event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
-        event.WasSkipped = isSkipping;
-        event.TimeViewed = double(world().engine().clock().real_time_since_startup() - RewardDisplayStartedTime);
-        AnalyticsSubmitter::Submit(SkipScreenAnalyticsEvent(event));
+        namespace Attr = AnalyticsAttributes;
+        const double viewed = double(world().engine().clock().real_time_since_startup() - RewardDisplayStartedTime);
+        AnalyticsSubmitter::Submit(SkipScreenAnalyticsEvent(SkipScreenAnalyticsEvent::RewardScreen,
+                                                            Attr::SessionID::CurrentID(), Attr::WasSkipped(isSkipping),
+                                                            Attr::TimeViewed(TimeSpanFromSeconds(viewed))));
         AnalyticsSubmitter::CheckTutorialComplete();
     }
 }

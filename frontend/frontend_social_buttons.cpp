@@ -1,5 +1,6 @@
 #include "frontend/frontend_social_buttons.hpp"
 
+#include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/social_events.hpp"
 #include "engine/fsm/fsm.hpp"
 #include "engine/platform/platform.hpp"

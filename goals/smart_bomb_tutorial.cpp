@@ -137,23 +137,21 @@ void SmartBombTutorial::TutorialTap(Facing) { ++NumTaps; }
 
 void SmartBombTutorial::SendAnalyticsEvent(int targetCount, int shotCount, int killCount, int invalidTags,
                                            float timeTaken, WeaponSelectionMode::WeaponModeExpireState expireState) {
-    TutorialSmartBombActionAnalyticsEvent::Values event;
-    event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
-    event.TimeTaken = std::chrono::duration<double>(timeTaken);
+    namespace Attr = AnalyticsAttributes;
+    Attr::FloorId floor(0, 0, 0, false);
     if (const LevelManager* levels = LevelManager::InstanceIfExists()) {
         const std::optional<CurrentLevelData> played = levels->justPlayedLevel();
         const std::optional<CurrentLevelData> completed = levels->LastCompletedLevel();
         if (played)
-            event.Floor = AnalyticsAttributes::FloorId(played->DistrictIndex + 1, played->TowerIndex + 1,
-                                                       played->FloorIndex + 1, completed && completed->IsEndless);
+            floor = Attr::FloorId(played->DistrictIndex + 1, played->TowerIndex + 1, played->FloorIndex + 1,
+                                  completed && completed->IsEndless);
     }
-    event.NumIncorrectTaps = invalidTags + NumTaps;
-    event.NumIncorrectSwipes = NumSwipes;
-    event.NumTargetedEnemies = targetCount;
-    event.NumTagsUsed = shotCount;
-    event.NumEnemiesKilled = killCount;
-    event.SmartBombExpireState = int(expireState);
-    AnalyticsSubmitter::Submit(TutorialSmartBombActionAnalyticsEvent(event));
+    AnalyticsSubmitter::Submit(TutorialSmartBombActionAnalyticsEvent(
+        Attr::SessionID::CurrentID(), Attr::TimeTaken(TimeSpanFromSeconds(timeTaken)), floor,
+        Attr::NumIncorrectTaps(invalidTags + NumTaps, TutorialStage::TutorialTapFacing::Any),
+        Attr::NumIncorrectSwipes(NumSwipes, TutorialStage::TutorialSwipeType::AnyLeft),
+        Attr::NumTargetedEnemies(targetCount), Attr::NumTagsUsed(shotCount), Attr::NumEnemiesKilled(killCount),
+        Attr::SmartBombExpireState(expireState)));
     if (AnalyticsSubmitter::StartTutorialActive()) AnalyticsSubmitter::CheckTutorialComplete();
 }
 

@@ -401,35 +401,33 @@ void TutorialStage::Complete() {
 
 void TutorialStage::SendTutorialCompleteAnalytics(const TutorialSuccessEvent& s, bool timedOut) const {
     if (!AnalyticsSubmitter::StartTutorialActive()) return;
-    const double taken = Now() - timeTutorialStarted;
-    const std::string& session = std::to_string(AnalyticsSubmitter::SessionID());
+    namespace Attr = AnalyticsAttributes;
+    const Attr::SessionID session = Attr::SessionID::CurrentID();
+    const Attr::TimeTaken taken(TimeSpanFromSeconds(Now() - timeTutorialStarted));
+    const Attr::NumIncorrectTaps taps(BadTapsSum, TutorialTapFacing::Any);
+    const Attr::NumIncorrectSwipes swipes(BadSwipesSum, TutorialSwipeType::AnyLeft);
+    const Attr::TimedOut timedOutFlag(timedOut);
     using T = GameplayEvent::Type;
     switch (s.eventType) {
         case T::GunModeStarted:
         case T::Pickup:
         case T::Tap:
-            AnalyticsSubmitter::Submit(
-                TutorialTapActionAnalyticsEvent({session, taken, BadTapsSum, BadSwipesSum, timedOut}));
+            AnalyticsSubmitter::Submit(TutorialTapActionAnalyticsEvent(session, taken, taps, swipes, timedOutFlag));
             break;
         case T::Swipe: {
-            AnalyticsSubmitter::Submit(
-                TutorialSwipeActionAnalyticsEvent({session, taken, BadTapsSum, BadSwipesSum, timedOut}));
+            AnalyticsSubmitter::Submit(TutorialSwipeActionAnalyticsEvent(session, taken, taps, swipes, timedOutFlag));
             if (s.swipeTypes.empty()) break;
             const TutorialSwipeType first = s.swipeTypes.front();
             int x = int(first);
             if (first == TutorialSwipeType::AnyRight) x = 0;
             if (first == TutorialSwipeType::AnyLeft) x = 4;
-            TutorialSwipeActionAnalyticsEventAny::Values any;
-            any.swipeTypeName = TutorialSwipeTypeName(first);
-            any.sessionId = session;
-            any.timeTakenSec = taken;
-            any.incorrectTaps = BadTapsSum;
-            for (int k = 0; k < 7; ++k) {
+            auto wrong = [&](int k) {
                 const int d = GetSwipeIndex(k, x);
-                any.incorrectSwipes[size_t(k)] = {d, d >= 0 && d < 8 ? BadSwipesDirection[size_t(d)] : 0};
-            }
-            any.timedOut = timedOut;
-            AnalyticsSubmitter::Submit(TutorialSwipeActionAnalyticsEventAny(any));
+                return Attr::NumIncorrectSwipes(BadSwipesDirection[size_t(d)], TutorialSwipeType(d));
+            };
+            AnalyticsSubmitter::Submit(TutorialSwipeActionAnalyticsEventAny(
+                TutorialSwipeTypeName(first), session, taken, taps, wrong(0), wrong(1), wrong(2), wrong(3), wrong(4),
+                wrong(5), wrong(6), timedOutFlag));
             break;
         }
         default: break;

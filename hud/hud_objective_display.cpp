@@ -151,12 +151,10 @@ void HUDObjectiveDisplay::DeactivatePanel() {
     numStarsToTrigger = 0;
     OnPanelDeactivate.raise();
     if (AnalyticsSubmitter::StartTutorialActive()) {
-        SkipScreenAnalyticsEvent::Values event;
-        event.screenName = std::string(SkipScreenAnalyticsEvent::ScoreScreen);
-        event.SessionID = std::to_string(AnalyticsSubmitter::SessionID());
-        event.WasSkipped = IsSkipping;
-        event.TimeViewed = double(ScoreScreenRealNow() - DisplayStartedTime);
-        AnalyticsSubmitter::Submit(SkipScreenAnalyticsEvent(event));
+        namespace Attr = AnalyticsAttributes;
+        AnalyticsSubmitter::Submit(SkipScreenAnalyticsEvent(
+            SkipScreenAnalyticsEvent::ScoreScreen, Attr::SessionID::CurrentID(), Attr::WasSkipped(IsSkipping),
+            Attr::TimeViewed(TimeSpanFromSeconds(double(ScoreScreenRealNow() - DisplayStartedTime)))));
         AnalyticsSubmitter::CheckTutorialComplete();
     }
 }

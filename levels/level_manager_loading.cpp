@@ -85,14 +85,10 @@ void LevelManager::SetCurrentGameMode(Mode mode) {
     if (profile) profile->UnloadCharacter();
     currentGameMode_ = mode;
     shouldTriggerModeSwitch = true;
-    SwitchedModeAnalyticsEvent::Values event;
-    event.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
-    event.playerLevel = profile ? profile->GetCurrentLevel() : 1;
-    if (std::optional<CurrentLevelData> done = LatestCompletedLevel())
-        event.progress = {done->DistrictIndex + 1, done->TowerIndex + 1, done->FloorIndex + 1};
-    event.noCharacterLoaded = profile == nullptr;
-    event.mode = mode;
-    AnalyticsSubmitter::Submit(SwitchedModeAnalyticsEvent(event));
+    namespace Attr = AnalyticsAttributes;
+    AnalyticsSubmitter::Submit(SwitchedModeAnalyticsEvent(
+        Attr::SessionID::CurrentID(), Attr::PlayerLevel::CurrentLevel(), Attr::CampaignProgress::CurrentProgress(),
+        Attr::NoCharacterLoaded(profile == nullptr), Attr::NewStyleGameMode(mode)));
 }
 
 void LevelManager::CleanupPersistentData() {

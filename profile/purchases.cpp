@@ -1,5 +1,7 @@
 // Purchases: paying, and how bought, granted and found things enter the profile.
+#include "analytics/attributes/time_span.hpp"
 #include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/endless_events.hpp"
 #include "catalogue/customisation_mgr.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/player_controller.hpp"
@@ -213,22 +215,18 @@ void CustomisationPlayer::SendRedeemConsumableAnalytics(const ConsumableType* fo
         }
     }
     if (!record) return;
-    EndlessModeRedeemMysteryItemEvent::Values event;
-    event.sessionId = std::to_string(AnalyticsSubmitter::SessionID());
-    event.itemId = foundType->swrveID;
-    LevelManager* manager = LevelManager::InstanceIfExists();
-    if (std::optional<LevelManager::CurrentLevelData> where =
-            manager ? manager->LastTowerVisitedLevel() : std::nullopt) {
-        event.districtIndex = where->DistrictIndex + 1;
-        event.towerIndex = where->TowerIndex + 1;
-        event.floorIndex = where->FloorIndex + 1;
-        event.isEndless = where->IsEndless;
-    }
-    event.collectedMissionTime = std::chrono::seconds(int64_t(record->missionTime));
-    event.collectedEndlessTime = std::chrono::seconds(int64_t(record->endlessModeTime));
-    event.redeemedMissionTime = std::chrono::seconds(int64_t(AnalyticsSubmitter::TotalMissionTimeSec()));
-    event.redeemedEndlessTime = std::chrono::seconds(int64_t(AnalyticsSubmitter::TotalEndlessModeTimeSec()));
-    AnalyticsSubmitter::Submit(EndlessModeRedeemMysteryItemEvent(event));
+    namespace Attr = AnalyticsAttributes;
+    // Without a visited tower the floor is the unset record's, each index plus one.
+    LevelManager::CurrentLevelData where(-1, -1, -1);
+    if (LevelManager* manager = LevelManager::InstanceIfExists())
+        if (std::optional<LevelManager::CurrentLevelData> visited = manager->LastTowerVisitedLevel()) where = *visited;
+    AnalyticsSubmitter::Submit(EndlessModeRedeemMysteryItemEvent(
+        Attr::SessionID::CurrentID(), Attr::InventoryItem(foundType->swrveID),
+        Attr::FloorId(where.DistrictIndex + 1, where.TowerIndex + 1, where.FloorIndex + 1, where.IsEndless),
+        Attr::PerkCollectedMissionTime(TimeSpanFromSeconds(record->missionTime)),
+        Attr::PerkCollectedEndlessTime(TimeSpanFromSeconds(record->endlessModeTime)),
+        Attr::PerkRedeemedMissionTime(TimeSpanFromSeconds(AnalyticsSubmitter::TotalMissionTimeSec())),
+        Attr::PerkRedeemedEndlessTime(TimeSpanFromSeconds(AnalyticsSubmitter::TotalEndlessModeTimeSec()))));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -76,19 +76,6 @@ AnalyticsAttributeList RecordedTexts(const RecordedAnalyticsEvent& record) {
 RecordedTextsAnalyticsEvent::RecordedTextsAnalyticsEvent(const RecordedAnalyticsEvent& record)
     : AnalyticsEvent(record.name, RecordedTexts(record)), tier_(record.tier) {}
 
-EndlessModeRedeemMysteryItemEvent::EndlessModeRedeemMysteryItemEvent(const Values& v)
-    : AnalyticsEvent(std::string(EventName),
-                     EventTexts({{"sessionId", v.sessionId},
-                                 {"itemId", v.itemId},
-                                 {"district", std::to_string(v.districtIndex)},
-                                 {"tower", std::to_string(v.towerIndex)},
-                                 {"floor", std::to_string(v.floorIndex)},
-                                 {"isEndless", v.isEndless ? "true" : "false"},
-                                 {"collectedMissionTime", std::to_string(v.collectedMissionTime.count())},
-                                 {"collectedEndlessTime", std::to_string(v.collectedEndlessTime.count())},
-                                 {"redeemedMissionTime", std::to_string(v.redeemedMissionTime.count())},
-                                 {"redeemedEndlessTime", std::to_string(v.redeemedEndlessTime.count())}})) {}
-
 std::vector<PerkPurchaseTime>& AnalyticsSubmitter::PerksCollected() { return state().collected; }
 float& AnalyticsSubmitter::TotalMissionTimeSec() { return state().missionSec; }
 float& AnalyticsSubmitter::TotalEndlessModeTimeSec() { return state().endlessSec; }

@@ -23,25 +23,6 @@ namespace qs {
 
 class CombatHealth;
 
-class EndlessModeRedeemMysteryItemEvent : public AnalyticsEvent {
-public:
-    static constexpr std::string_view EventName = "EndlessModeRedeemMysteryItem";
-    struct Values {
-        std::string sessionId;
-        std::string itemId;
-        int districtIndex = 0;  // the where-used values count from 1
-        int towerIndex = 0;
-        int floorIndex = 0;
-        bool isEndless = false;
-        std::chrono::seconds collectedMissionTime{0};
-        std::chrono::seconds collectedEndlessTime{0};
-        std::chrono::seconds redeemedMissionTime{0};
-        std::chrono::seconds redeemedEndlessTime{0};
-    };
-    explicit EndlessModeRedeemMysteryItemEvent(const Values& values);
-    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
-};
-
 // An event given as its name and its ordered id and text pairs, sent as a named event of its
 // tier: the form the collectors still build.
 class RecordedTextsAnalyticsEvent final : public AnalyticsEvent {

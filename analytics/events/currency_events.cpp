@@ -101,8 +101,4 @@ ConvertedPurchaseAnalyticsEvent::ConvertedPurchaseAnalyticsEvent(
                      AttributeArray(session, std::move(item), currency, convertedPurchaseId, convertedId, total,
                                     timeOfDay, gameTime, missionTime, endlessTime)) {}
 
-IntroMovieAnalyticsEvent::IntroMovieAnalyticsEvent(std::string session, double timeViewedSec)
-    : AnalyticsEvent(std::string(EventName), EventTexts({{"SessionID", std::move(session)},
-                                                         {"TimeViewed", fmt::format("{}", timeViewedSec)}})) {}
-
 }  // namespace qs

@@ -137,11 +137,4 @@ public:
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
-// "Tutorial.Intro_Movie".
-struct IntroMovieAnalyticsEvent : AnalyticsEvent {
-    static constexpr std::string_view EventName = "Tutorial.Intro_Movie";
-    IntroMovieAnalyticsEvent(std::string sessionId, double timeViewedSec);
-    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
-};
-
 }  // namespace qs

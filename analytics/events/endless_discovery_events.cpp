@@ -1,39 +1,41 @@
 #include "analytics/events/endless_discovery_events.hpp"
 
-#include <memory>
-
 #include "analytics/attributes/attribute_text.hpp"
 #include "analytics/attributes/time_span.hpp"
+#include "analytics/events/event_attributes.hpp"
 
 namespace qs {
-
-namespace {
-AnalyticsAttributeList EndlessDiscoveryWithTimes() {
-    namespace A = AnalyticsAttributes;
-    AnalyticsAttributeList attributes;
-    attributes.push_back(std::make_unique<A::SessionID>(A::SessionID::CurrentID()));
-    attributes.push_back(std::make_unique<A::CumulativeGameTime>(A::CumulativeGameTime::CurrentCumulativeTime()));
-    attributes.push_back(std::make_unique<A::CumulativeMissionTime>(A::CumulativeMissionTime::CurrentCumulativeTime()));
-    attributes.push_back(
-        std::make_unique<A::CumulativeEndlessModeTime>(A::CumulativeEndlessModeTime::CurrentCumulativeTime()));
-    return attributes;
-}
-}  // namespace
 
 std::string AnalyticsWholeSecondsText(double seconds) {
     return AttributeText::WholeSeconds(TimeSpanFromSeconds(seconds));
 }
 
+namespace Attr = AnalyticsAttributes;
+
+EndlessModeNotificationPressedAnalyticsEvent::EndlessModeNotificationPressedAnalyticsEvent(
+    Attr::SessionID session, Attr::CumulativeGameTime gameTime, Attr::CumulativeMissionTime missionTime,
+    Attr::CumulativeEndlessModeTime endlessTime)
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, gameTime, missionTime, endlessTime)) {}
+
 EndlessModeNotificationPressedAnalyticsEvent EndlessModeNotificationPressedAnalyticsEvent::Current() {
-    return EndlessModeNotificationPressedAnalyticsEvent(EndlessDiscoveryWithTimes());
+    return EndlessModeNotificationPressedAnalyticsEvent(
+        Attr::SessionID::CurrentID(), Attr::CumulativeGameTime::CurrentCumulativeTime(),
+        Attr::CumulativeMissionTime::CurrentCumulativeTime(), Attr::CumulativeEndlessModeTime::CurrentCumulativeTime());
 }
+
+EndlessModeDistrictPressedAnalyticsEvent::EndlessModeDistrictPressedAnalyticsEvent(
+    Attr::SessionID session, Attr::CumulativeGameTime gameTime, Attr::CumulativeMissionTime missionTime,
+    Attr::CumulativeEndlessModeTime endlessTime)
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, gameTime, missionTime, endlessTime)) {}
+
 EndlessModeDistrictPressedAnalyticsEvent EndlessModeDistrictPressedAnalyticsEvent::Current() {
-    return EndlessModeDistrictPressedAnalyticsEvent(EndlessDiscoveryWithTimes());
+    return EndlessModeDistrictPressedAnalyticsEvent(
+        Attr::SessionID::CurrentID(), Attr::CumulativeGameTime::CurrentCumulativeTime(),
+        Attr::CumulativeMissionTime::CurrentCumulativeTime(), Attr::CumulativeEndlessModeTime::CurrentCumulativeTime());
 }
+
 EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent::EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent(
-    std::string sessionId, double secondsBetween)
-    : AnalyticsEvent(std::string(EventName), EventTexts({{"session_id", std::move(sessionId)},
-                                                         {"endless_time_between_notification_and_district",
-                                                          AnalyticsWholeSecondsText(secondsBetween)}})) {}
+    Attr::SessionID session, Attr::EndlessTimeBetweenNotificationAndPlay between)
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, between)) {}
 
 }  // namespace qs

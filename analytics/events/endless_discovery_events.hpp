@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 
@@ -15,29 +15,30 @@ std::string AnalyticsWholeSecondsText(double seconds);
 
 struct EndlessModeNotificationPressedAnalyticsEvent : AnalyticsEvent {
     static constexpr std::string_view EventName = "Endless.NotificationPressed";
+    EndlessModeNotificationPressedAnalyticsEvent(AnalyticsAttributes::SessionID session,
+                                                 AnalyticsAttributes::CumulativeGameTime gameTime,
+                                                 AnalyticsAttributes::CumulativeMissionTime missionTime,
+                                                 AnalyticsAttributes::CumulativeEndlessModeTime endlessTime);
     // The session and the three cumulative times as they are now.
     static EndlessModeNotificationPressedAnalyticsEvent Current();
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
-
-private:
-    explicit EndlessModeNotificationPressedAnalyticsEvent(AnalyticsAttributeList attributes)
-        : AnalyticsEvent(std::string(EventName), std::move(attributes)) {}
 };
 
 struct EndlessModeDistrictPressedAnalyticsEvent : AnalyticsEvent {
     static constexpr std::string_view EventName = "Endless.DistrictPressed";
+    EndlessModeDistrictPressedAnalyticsEvent(AnalyticsAttributes::SessionID session,
+                                             AnalyticsAttributes::CumulativeGameTime gameTime,
+                                             AnalyticsAttributes::CumulativeMissionTime missionTime,
+                                             AnalyticsAttributes::CumulativeEndlessModeTime endlessTime);
     static EndlessModeDistrictPressedAnalyticsEvent Current();
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
-
-private:
-    explicit EndlessModeDistrictPressedAnalyticsEvent(AnalyticsAttributeList attributes)
-        : AnalyticsEvent(std::string(EventName), std::move(attributes)) {}
 };
 
 struct EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent : AnalyticsEvent {
     static constexpr std::string_view EventName = "Endless.NotificationAndDistrictDifference";
-    // secondsBetween: from the notification press to the district press.
-    EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent(std::string sessionId, double secondsBetween);
+    // between: from the notification press to the district press, in play time.
+    EndlessModeNotificationAndDistrictDifferenceAnalyticsEvent(
+        AnalyticsAttributes::SessionID session, AnalyticsAttributes::EndlessTimeBetweenNotificationAndPlay between);
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "analytics/attributes/analytics_attributes.hpp"
-#include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/event_text_attribute.hpp"
+#include "analytics/core/analytics_event.hpp"
+#include "analytics/events/event_attributes.hpp"
 
 namespace qs {
 
@@ -15,11 +15,10 @@ public:
     using RecommendationType = AnalyticsAttributes::RecommendationItemType::RecommendationType;
     static constexpr std::string_view EventName = "Recommendation_Item.Pressed";
 
-    RecommendationItemAnalyticsEvent(std::string sessionId, RecommendationType type, std::string itemId)
-        : AnalyticsEvent(std::string(EventName),
-                         EventTexts({{"SessionID", std::move(sessionId)},
-                                     {"RecommendationItemType", std::to_string(static_cast<int>(type))},
-                                     {"RecommendationItem", std::move(itemId)}})) {}
+    RecommendationItemAnalyticsEvent(AnalyticsAttributes::SessionID session,
+                                     AnalyticsAttributes::RecommendationItemType type,
+                                     AnalyticsAttributes::RecommendationItem item)
+        : AnalyticsEvent(std::string(EventName), AttributeListOf(session, type, item)) {}
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 

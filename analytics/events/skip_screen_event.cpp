@@ -1,13 +1,13 @@
 #include "analytics/events/skip_screen_event.hpp"
 
-#include "analytics/events/tutorial_action_events.hpp"
+#include "analytics/events/event_attributes.hpp"
 
 namespace qs {
 
-SkipScreenAnalyticsEvent::SkipScreenAnalyticsEvent(const Values& v)
-    : AnalyticsEvent(std::string(NamePrefix) + v.screenName,
-                     EventTexts({{"SessionID", v.SessionID},
-                                 {"WasSkipped", v.WasSkipped ? "True" : "False"},
-                                 {"TimeViewed", AnalyticsTenthsText(v.TimeViewed)}})) {}
+SkipScreenAnalyticsEvent::SkipScreenAnalyticsEvent(std::string_view screenName, AnalyticsAttributes::SessionID session,
+                                                   AnalyticsAttributes::WasSkipped skipped,
+                                                   AnalyticsAttributes::TimeViewed timeViewed)
+    : AnalyticsEvent(std::string(NamePrefix) + std::string(screenName), AttributeListOf(session, skipped, timeViewed)) {
+}
 
 }  // namespace qs

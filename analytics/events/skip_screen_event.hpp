@@ -1,10 +1,9 @@
 #pragma once
 // The tutorial phase's report of a results screen closed, "Tutorial.Skip_" + the screen's name.
-#include <string>
 #include <string_view>
 
-#include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/event_text_attribute.hpp"
+#include "analytics/attributes/analytics_attributes.hpp"
+#include "analytics/core/analytics_event.hpp"
 
 namespace qs {
 
@@ -12,13 +11,9 @@ struct SkipScreenAnalyticsEvent : AnalyticsEvent {
     static constexpr std::string_view NamePrefix = "Tutorial.Skip_";
     static constexpr std::string_view ScoreScreen = "Score_Screen";
     static constexpr std::string_view RewardScreen = "Reward_Screen";
-    struct Values {
-        std::string screenName;
-        std::string SessionID;
-        bool WasSkipped = false;
-        double TimeViewed = 0;  // real seconds since the screen was shown
-    };
-    explicit SkipScreenAnalyticsEvent(const Values& values);
+    // timeViewed: the real time since the screen was shown.
+    SkipScreenAnalyticsEvent(std::string_view screenName, AnalyticsAttributes::SessionID session,
+                             AnalyticsAttributes::WasSkipped skipped, AnalyticsAttributes::TimeViewed timeViewed);
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "analytics/events/endless_discovery_events.hpp"
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/events/event_attributes.hpp"
+#include "core/locale_manager.hpp"
 #include "engine/world/engine.hpp"
 
 namespace qs {
@@ -22,18 +24,6 @@ bool SocialAnalyticsSameWord(std::string_view a, std::string_view b) {
     return true;
 }
 
-template <class CumulativeTime>
-EventText SocialAnalyticsTime(const CumulativeTime& time) {
-    return {time.Id(), time.TextValue()};
-}
-
-AnalyticsAttributeList SocialAnalyticsWithTimes(bool success) {
-    return EventTexts({{"session_id", std::to_string(AnalyticsSubmitter::SessionID())},
-                       {"action_successful", success ? "True" : "False"},
-                       SocialAnalyticsTime(AnalyticsAttributes::CumulativeGameTime::CurrentCumulativeTime()),
-                       SocialAnalyticsTime(AnalyticsAttributes::CumulativeMissionTime::CurrentCumulativeTime()),
-                       SocialAnalyticsTime(AnalyticsAttributes::CumulativeEndlessModeTime::CurrentCumulativeTime())});
-}
 }  // namespace
 
 AnalyticsSubmitter::EFacebookGender& AnalyticsSubmitter::FacebookGender() {
@@ -49,12 +39,48 @@ void AnalyticsSubmitter::SubmitFacebookGender(std::string_view gender) {
         FacebookGender() = EFacebookGender::Unknown;
 }
 
+namespace Attr = AnalyticsAttributes;
+
+FacebookLoginAnalyticsEvent::FacebookLoginAnalyticsEvent(Attr::SessionID session, Attr::FacebookActionSuccess success,
+                                                         Attr::CumulativeGameTime gameTime,
+                                                         Attr::CumulativeMissionTime missionTime,
+                                                         Attr::CumulativeEndlessModeTime endlessTime)
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, success, gameTime, missionTime, endlessTime)) {}
+
 FacebookLoginAnalyticsEvent FacebookLoginAnalyticsEvent::Current(bool success) {
-    return FacebookLoginAnalyticsEvent(SocialAnalyticsWithTimes(success));
+    return FacebookLoginAnalyticsEvent(Attr::SessionID::CurrentID(), Attr::FacebookActionSuccess(success),
+                                       Attr::CumulativeGameTime::CurrentCumulativeTime(),
+                                       Attr::CumulativeMissionTime::CurrentCumulativeTime(),
+                                       Attr::CumulativeEndlessModeTime::CurrentCumulativeTime());
 }
 
+FacebookLogoutAnalyticsEvent::FacebookLogoutAnalyticsEvent(Attr::SessionID session, Attr::FacebookActionSuccess success,
+                                                           Attr::CumulativeGameTime gameTime,
+                                                           Attr::CumulativeMissionTime missionTime,
+                                                           Attr::CumulativeEndlessModeTime endlessTime)
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, success, gameTime, missionTime, endlessTime)) {}
+
 FacebookLogoutAnalyticsEvent FacebookLogoutAnalyticsEvent::Current(bool success) {
-    return FacebookLogoutAnalyticsEvent(SocialAnalyticsWithTimes(success));
+    return FacebookLogoutAnalyticsEvent(Attr::SessionID::CurrentID(), Attr::FacebookActionSuccess(success),
+                                        Attr::CumulativeGameTime::CurrentCumulativeTime(),
+                                        Attr::CumulativeMissionTime::CurrentCumulativeTime(),
+                                        Attr::CumulativeEndlessModeTime::CurrentCumulativeTime());
+}
+
+FacebookLegalResponseAnalyticsEvent::FacebookLegalResponseAnalyticsEvent(Attr::SessionID session,
+                                                                         Attr::FacebookAcceptedLegalText accepted,
+                                                                         Attr::Territory territory,
+                                                                         Attr::CumulativeGameTime gameTime,
+                                                                         Attr::CumulativeMissionTime missionTime,
+                                                                         Attr::CumulativeEndlessModeTime endlessTime)
+    : AnalyticsEvent(std::string(EventName),
+                     AttributeListOf(session, accepted, territory, gameTime, missionTime, endlessTime)) {}
+
+FacebookLegalResponseAnalyticsEvent FacebookLegalResponseAnalyticsEvent::Current(bool accepted) {
+    return FacebookLegalResponseAnalyticsEvent(
+        Attr::SessionID::CurrentID(), Attr::FacebookAcceptedLegalText(accepted),
+        Attr::Territory(LocaleManager::CurrentCountryISO()), Attr::CumulativeGameTime::CurrentCumulativeTime(),
+        Attr::CumulativeMissionTime::CurrentCumulativeTime(), Attr::CumulativeEndlessModeTime::CurrentCumulativeTime());
 }
 
 }  // namespace qs

@@ -5,30 +5,19 @@
 #include <string_view>
 
 #include "analytics/attributes/analytics_attributes.hpp"
-#include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/event_text_attribute.hpp"
-#include "levels/level_types.hpp"
+#include "analytics/core/analytics_event.hpp"
+#include "analytics/events/event_attributes.hpp"
 
 namespace qs {
 
 class SwitchedModeAnalyticsEvent : public AnalyticsEvent {
 public:
     static constexpr std::string_view EventName = "Menu.SwitchedGameMode";
-    struct Values {
-        std::string sessionId;
-        int playerLevel = 1;
-        AnalyticsAttributes::CampaignProgress progress{1, 1, 1};
-        bool noCharacterLoaded = false;
-        Mode mode = Mode::Story;
-    };
-    explicit SwitchedModeAnalyticsEvent(const Values& v)
-        : AnalyticsEvent(std::string(EventName),
-                         EventTexts({{"SessionID", v.sessionId},
-                                     {"PlayerLevel", std::to_string(v.playerLevel)},
-                                     {"CampaignProgress", *v.progress.TextValue()},
-                                     {"NoCharacterLoaded", v.noCharacterLoaded ? "True" : "False"},
-                                     // Every mode but the story is reported as the challenge mode.
-                                     {"NewStyleGameMode", v.mode == Mode::Story ? "Story" : "Challenge"}})) {}
+    SwitchedModeAnalyticsEvent(AnalyticsAttributes::SessionID session, AnalyticsAttributes::PlayerLevel level,
+                               AnalyticsAttributes::CampaignProgress progress,
+                               AnalyticsAttributes::NoCharacterLoaded noCharacterLoaded,
+                               AnalyticsAttributes::NewStyleGameMode mode)
+        : AnalyticsEvent(std::string(EventName), AttributeListOf(session, level, progress, noCharacterLoaded, mode)) {}
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 

@@ -38,12 +38,4 @@ public:
     void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
 };
 
-// On the tattoo page: the scene fires it when the page is left without a purchase.
-class TattooPerkAnalyticsContainer : public eng::Behaviour {
-public:
-    void FireNoBuyAnalyticsEvent();
-
-    static void describe(eng::TypeBuilder<TattooPerkAnalyticsContainer>& b);
-};
-
 }  // namespace qs

@@ -1,21 +1,17 @@
 #include "analytics/events/weapon_use_event.hpp"
 
+#include "analytics/events/event_attributes.hpp"
+
 namespace qs {
 
-namespace {
-AnalyticsAttributeList WeaponUseAttributes(const WeaponUseAnalyticsEvent::Values& v) {
-    static constexpr std::array<std::string_view, WeaponUseAnalyticsEvent::kReportedTypes> kTypeNames = {
-        "BrokenWheel", "ToxicYouth", "Ghoul", "KnifeHigh", "KnifeLow"};
-    AnalyticsAttributeList attributes = EventTexts({{"session_id", v.sessionId}, {"inventory_item", v.inventoryItem}});
-    for (size_t i = 0; i < kTypeNames.size(); ++i) {
-        AddEventText(attributes, std::string(kTypeNames[i]) + "_hit", std::to_string(v.enemiesHit[i]));
-        AddEventText(attributes, std::string(kTypeNames[i]) + "_killed", std::to_string(v.enemiesKilled[i]));
-    }
-    return attributes;
-}
-}  // namespace
-
-WeaponUseAnalyticsEvent::WeaponUseAnalyticsEvent(const Values& v)
-    : AnalyticsEvent(std::string(EventName), WeaponUseAttributes(v)) {}
+WeaponUseAnalyticsEvent::WeaponUseAnalyticsEvent(AnalyticsAttributes::SessionID session,
+                                                 AnalyticsAttributes::InventoryItem gun, Hit brokenWheelHit,
+                                                 Killed brokenWheelKilled, Hit toxicYouthHit, Killed toxicYouthKilled,
+                                                 Hit ghoulHit, Killed ghoulKilled, Hit knifeHighHit,
+                                                 Killed knifeHighKilled, Hit knifeLowHit, Killed knifeLowKilled)
+    : AnalyticsEvent(
+          std::string(EventName),
+          AttributeListOf(session, gun, brokenWheelHit, brokenWheelKilled, toxicYouthHit, toxicYouthKilled, ghoulHit,
+                          ghoulKilled, knifeHighHit, knifeHighKilled, knifeLowHit, knifeLowKilled)) {}
 
 }  // namespace qs

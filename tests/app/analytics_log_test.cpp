@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,32 @@ TEST(AnalyticsLogRun, TheIntroMovieRunLeavesItsLogAndTheSessionCounters) {
         eng::SqlitePrefs prefs(data);
         EXPECT_EQ(prefs.get_int("analytics_sessionId"), 3);
         EXPECT_EQ(prefs.get_string("analytics_firstStartTime"), firstStart);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(AnalyticsLogRun, AClickOnTheHomeScreensButtonLogsTheMenuVisit) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-analytics-menu");
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const qs_app_test::RunResult run = qs_app_test::run_shell(
+        std::string(QS_QUELLSTAR_BIN) + " --fixed-step 0.015625 --seed 1 --strict --data '" + data.string() +
+        "' --resources '" + QS_SOURCE_DIR + "/tests/app/resources' --analytics-log --script '" + QS_SOURCE_DIR +
+        "/tests/app/scripts/analytics_menu_trigger.qs'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::vector<fs::path> files = qs_app_test::AnalyticsLogFiles(data);
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0]);
+    std::vector<std::string> homeLines;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("Menu.ScreenHome") != std::string::npos) homeLines.push_back(line);
+    // The router presses the same button when Play opens the menu on the home screen, then the
+    // script clicks it.
+    ASSERT_EQ(homeLines.size(), 2u);
+    const std::string ending = "Menu.ScreenHome, \"session_id\":1";
+    for (const std::string& line : homeLines) {
+        ASSERT_GE(line.size(), ending.size()) << line;
+        EXPECT_EQ(line.substr(line.size() - ending.size()), ending) << line;
     }
     fs::remove_all(dir);
 }

@@ -204,9 +204,10 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     provider->PromptCurrentAttachment();  // the recommended level is not owned: only reported
     ASSERT_FALSE(sent().empty());
     EXPECT_EQ(sent().back().name, "Recommendation_Item.Pressed");
-    EXPECT_EQ(sent().back().attributes,
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"SessionID", "7"}, {"RecommendationItemType", "1"}, {"RecommendationItem", "att_grip"}}));
+    EXPECT_EQ(
+        sent().back().attributes,
+        (std::vector<std::pair<std::string, std::string>>{
+            {"session_id", "7"}, {"recommendation_item_type", "Attachment"}, {"recommendation_item", "att_grip"}}));
     EXPECT_EQ(bridge->promptAttachmentTag, "");
 
     Equip("SMG", 1);
@@ -223,7 +224,7 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     EXPECT_EQ(weapons[0].attachmentID, "GRIP");
 
     provider->PromptCurrentWeapon();
-    EXPECT_EQ(sent().back().attributes[1].second, "0");
+    EXPECT_EQ(sent().back().attributes[1].second, "Weapon");
     EXPECT_EQ(sent().back().attributes[2].second, "wpn_smg_2");
     sim->steps(kToMenu);
     weapons = WeaponPrompts();
@@ -232,7 +233,7 @@ TEST_F(Recommended, PressesReportThenAskTheBridge) {
     EXPECT_EQ(weapons[0].attachmentID, "");
 
     provider->PromptCurrentDojoAttack();  // the main menu, with no prompt after it
-    EXPECT_EQ(sent().back().attributes[1].second, "2");
+    EXPECT_EQ(sent().back().attributes[1].second, "AttackDojoItem");
     EXPECT_EQ(sent().back().attributes[2].second, "atk_1");
     sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");
@@ -306,7 +307,7 @@ TEST_F(Recommended, VestAndDefencePresses) {
     provider->PromptCurrentVest();
     ASSERT_FALSE(sent().empty());
     EXPECT_EQ(sent().back().name, "Recommendation_Item.Pressed");
-    EXPECT_EQ(sent().back().attributes[1].second, "4");
+    EXPECT_EQ(sent().back().attributes[1].second, "Vest");
     EXPECT_EQ(sent().back().attributes[2].second, "vest_b");
     EXPECT_EQ(bridge->promptVestTag, "VEST_B");
     sim->steps(kToMenu);
@@ -324,7 +325,7 @@ TEST_F(Recommended, VestAndDefencePresses) {
     EXPECT_EQ(WeaponPrompts()[0].tag, "RPG");
     ASSERT_TRUE(sim->load_scene_now("Other"));
     provider->PromptCurrentDojoDefense();  // the main menu again, with no prompt after it
-    EXPECT_EQ(sent().back().attributes[1].second, "3");
+    EXPECT_EQ(sent().back().attributes[1].second, "DefenseDojoItem");
     EXPECT_EQ(sent().back().attributes[2].second, "def_1");
     sim->steps(kToMenu);
     EXPECT_EQ(sim->engine().active_scene(), "MainMenu");

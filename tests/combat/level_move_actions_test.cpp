@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "analytics/collectors/add_analytics_counter.hpp"
 #include "combat/evade_controller.hpp"
 #include "combat/player_controller.hpp"
 #include "core/action_assets.hpp"
@@ -75,8 +76,9 @@ TEST_F(LevelMoveActions, FailuresRecordTheCauseAndStopTheEnemies) {
 TEST_F(LevelMoveActions, AnalyticsCountersCountJumpsAndCrouchesAndTheLongestChainStays) {
     auto* level = sim->world().create_object("Level")->add<qs::LevelManager>();
     auto* jump = eng::make_asset<qs::AddAnalyticsCounter>();
+    jump->Analytics = qs::AddAnalyticsCounter::AnalyticsType::Jump;
     auto* crouch = eng::make_asset<qs::AddAnalyticsCounter>();
-    crouch->Kind = qs::AddAnalyticsCounter::AnalyticsKind::Crouch;
+    crouch->Analytics = qs::AddAnalyticsCounter::AnalyticsType::Crouch;
     run(jump, &runner->object());
     run(jump, &runner->object());
     run(crouch, &runner->object());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "catalogue/customisation_map_data.hpp"
@@ -128,6 +129,34 @@ TEST(MovieTest, APlayHoldsTheMusicThenCallsBackAndSavesTheFlag) {
     s.movie->PlayMovie();
     s.sim->steps(20);
     EXPECT_EQ(s.callback->clicks, 1);
+}
+
+TEST(MovieTest, ATutorialViewUnderAMinuteReportsTheTimeViewed) {
+    // The movie's end is handled 0.1 s of frames (seven at 1/64 s) after the play returns.
+    const double handled = 7.0 / 64;
+    const struct {
+        double viewed;
+        const char* text;  // nullptr: nothing is sent
+    } rows[] = {{59.9, "59.9"}, {60, nullptr}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.viewed);
+        MovieScene s;
+        qs_analytics_test::AnalyticsSession session(*s.sim);
+        s.sim->fakes().movie.length = row.viewed - handled;
+        qs::AnalyticsSubmitter::StartTutorialActive() = true;
+        s.movie->PlayMovie();
+        s.sim->steps(20);
+        const std::vector<qs::RecordedAnalyticsEvent> sent = session.Named();
+        if (!row.text) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].name, "Tutorial.Intro_Movie");
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"session_id", *qs::AnalyticsAttributes::SessionID::CurrentID().TextValue()}, {"time_viewed", row.text}};
+        EXPECT_EQ(sent[0].attributes, expected);
+    }
 }
 
 TEST(MovieTest, LongViewsAndFailuresAreReportedAsSuch) {

@@ -77,7 +77,7 @@ protected:
         for (const qs::RecordedAnalyticsEvent& e : session.Named())
             if (e.name == "Endless.Success_Screen")
                 for (const auto& [k, v] : e.attributes)
-                    if (k == "BonusBagsContents") return v;
+                    if (k == "endless_bonus_bags_contents") return v;
         return "(none)";
     }
     size_t Found(const std::string& tag) {
@@ -137,7 +137,7 @@ TEST_F(EndlessResults, BagsArePaidInTurnWaitingAfterALevelUpThenTheRunIsSavedOnc
     EXPECT_EQ(friends().endlessSaves[1].enemiesKilled, 40);
     EXPECT_EQ(friends().endlessSaves[1].perksUsed, 2);
     EXPECT_EQ(Events("Endless.Success_Screen"), 1u);
-    EXPECT_EQ(BagContents(), "GOLD_5,XP_150,CASH_20");
+    EXPECT_EQ(BagContents(), R"(["GOLD_5", "XP_150", "CASH_20"])");
     EXPECT_TRUE(router->endlessReport.Collected);
     EXPECT_TRUE(Finished(*r));
 
@@ -180,8 +180,9 @@ TEST_F(EndlessResults, TheAwardPaysTheCountedBagsButNeverMoreThanTheCardLists) {
         bool warned;
         std::string contents;
     };
-    for (const Row& row : {Row{5, 3, 111, true, "C1,C10,C100"}, Row{2, 3, 11, false, "C1,C10,C100"},
-                           Row{1, 1, 1, false, "C1,,"}, Row{0, 0, 0, false, ",,"}}) {
+    for (const Row& row :
+         {Row{5, 3, 111, true, R"(["C1", "C10", "C100"])"}, Row{2, 3, 11, false, R"(["C1", "C10", "C100"])"},
+          Row{1, 1, 1, false, R"(["C1", "", ""])"}, Row{0, 0, 0, false, R"(["", "", ""])"}}) {
         SCOPED_TRACE(std::to_string(row.counted) + " counted over " + std::to_string(row.listed));
         session.record.clear();
         ps.sim().clear_log();

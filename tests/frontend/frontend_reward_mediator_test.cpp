@@ -380,8 +380,8 @@ TEST(FrontendRewardMediator, DoneCreditsTheTotalSavesItWithTheClaimedBonusAndRep
             return e.name == "Tutorial.Skip_Reward_Screen";
         });
         ASSERT_NE(skip, submitted.end());
-        EXPECT_EQ(skip->attributes[1], (std::pair<std::string, std::string>{"WasSkipped", "True"}));
-        EXPECT_EQ(skip->attributes[2], (std::pair<std::string, std::string>{"TimeViewed", "1"}))
+        EXPECT_EQ(skip->attributes[1], (std::pair<std::string, std::string>{"skipped", "True"}));
+        EXPECT_EQ(skip->attributes[2], (std::pair<std::string, std::string>{"time_viewed", "1.016"}))
             << "65 frames of real time since the screen opened";
         const size_t submittedAfterDone = submitted.size();
 

@@ -162,7 +162,7 @@ TEST(SmartBombTutorial, TheUseIsReportedWithTheGesturesCountedThenExpiredEndsThe
             {"targeted_enemies", "4"},
             {"tags_used", "5"},
             {"enemies_killed", "1"},
-            {"expire_state", "2"}};
+            {"expire_state", "RanOutOfTags"}};
         EXPECT_EQ(sent.attributes, expected);
     }
     qs::AnalyticsSubmitter::StartTutorialActive() = false;

@@ -353,7 +353,7 @@ TEST_F(ShippedScoreScreen, InTheTutorialClosingReportsWhetherItWasSkippedAndHowL
     ASSERT_EQ(submitted.size(), 1u);
     EXPECT_EQ(submitted[0].name, "Tutorial.Skip_Score_Screen");
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"SessionID", "31"}, {"WasSkipped", "True"}, {"TimeViewed", "1"}};
+        {"session_id", "31"}, {"skipped", "True"}, {"time_viewed", "1.016"}};  // 65 frames, in whole milliseconds
     EXPECT_EQ(submitted[0].attributes, expected);
 }
 

@@ -441,8 +441,8 @@ TEST_F(Road, TwoModeWritesSwitchTheProfileOnce) {
     const std::vector<qs::RecordedAnalyticsEvent> sent = session.Named();
     ASSERT_EQ(sent.size(), before + 2);
     EXPECT_EQ(sent[before].name, "Menu.SwitchedGameMode");
-    EXPECT_EQ(sent[before].attributes[3], (std::pair<std::string, std::string>{"NoCharacterLoaded", "False"}));
-    EXPECT_EQ(sent[before].attributes[4], (std::pair<std::string, std::string>{"NewStyleGameMode", "Challenge"}));
+    EXPECT_EQ(sent[before].attributes[3], (std::pair<std::string, std::string>{"no_character_loaded", "False"}));
+    EXPECT_EQ(sent[before].attributes[4], (std::pair<std::string, std::string>{"game_mode", "Challenge"}));
     EXPECT_EQ(sent[before + 1].name, "Menu.SwitchedGameMode");
     EXPECT_EQ(sent[before + 1].attributes[4].second, "Story");
     EXPECT_EQ(m->CurrentGameMode(), qs::Mode::Story);

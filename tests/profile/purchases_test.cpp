@@ -1,6 +1,7 @@
 // Purchases: paying, stacking bought perks, immediate kinds, tattoo perks, found perks and gifts.
 #include <gtest/gtest.h>
 
+#include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
 #include "combat/combat_controller.hpp"
@@ -280,13 +281,13 @@ TEST(ProfilePurchases, TattooPerksGoIntoSlotsOfTheTattoo) {
 
 TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
     EquipSim s;
-    qs_analytics_test::AnalyticsSession session(s.sim());
     CP& p = s.profile();
     ConsumableRow rowF = xp("FOUND_F", 2.0f, 1);
     rowF.modeTags = {"Endless"};
     const Perk found = s.perk(rowF);
     const Perk foundTimed = s.perk(xp("FOUND_T", 2.0f, 0, 20));
-    AnalyticsSubmitter::SessionID() = 42;
+    const Perk neverFound = s.perk(xp("NEVER_N", 2.0f, 1));
+    qs_analytics_test::AnalyticsSession session(s.sim());
     AnalyticsSubmitter::TotalMissionTimeSec() = 100;
     AnalyticsSubmitter::TotalEndlessModeTimeSec() = 7;
 
@@ -301,22 +302,22 @@ TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
     AnalyticsSubmitter::TotalMissionTimeSec() = 160;
     AnalyticsSubmitter::TotalEndlessModeTimeSec() = 50;
     qs::LevelManager::Instance()->HistoricalContainer()->LastTowerVisitedLevel = qs::CurrentLevelData(1, 2, 3);
-    const size_t before = session.Named().size();
+    session.record.clear();
+    ASSERT_TRUE(accept(p, neverFound));
+    EXPECT_TRUE(session.Named().empty()) << "a consumable no run collected";
     ASSERT_TRUE(accept(p, found));
     EXPECT_FALSE(p.HasFoundUpgrade(found.type));
-    ASSERT_EQ(session.Named().size(), before + 1);
+    ASSERT_EQ(session.Named().size(), 1u);
     const qs::RecordedAnalyticsEvent e = session.Named().back();
-    EXPECT_EQ(e.name, "EndlessModeRedeemMysteryItem");
-    const std::vector<std::pair<std::string, std::string>> attributes = {{"sessionId", "42"},
-                                                                         {"itemId", "FOUND_F"},
-                                                                         {"district", "2"},
-                                                                         {"tower", "3"},
-                                                                         {"floor", "4"},
-                                                                         {"isEndless", "false"},
-                                                                         {"collectedMissionTime", "100"},
-                                                                         {"collectedEndlessTime", "7"},
-                                                                         {"redeemedMissionTime", "160"},
-                                                                         {"redeemedEndlessTime", "50"}};
+    EXPECT_EQ(e.name, "Endless.Used_Mystery_Item");
+    const std::vector<std::pair<std::string, std::string>> attributes = {
+        {"session_id", *qs::AnalyticsAttributes::SessionID::CurrentID().TextValue()},
+        {"inventory_item", "FOUND_F"},
+        {"floor_id", "D02_T03_F04"},
+        {"perk_collected_mission_time", "100"},
+        {"perk_collected_endless_time", "7"},
+        {"perk_redeemed_mission_time", "160"},
+        {"perk_redeemed_endless_time", "50"}};
     EXPECT_EQ(e.attributes, attributes);
     ASSERT_EQ(AnalyticsSubmitter::PerksCollected().size(), 1u);  // the redeemed record left
     EXPECT_EQ(AnalyticsSubmitter::PerksCollected()[0].perkId, "FOUND_T");
@@ -324,7 +325,7 @@ TEST(ProfilePurchases, FoundPerksAreRedeemedOnlyByAnAppliedPurchase) {
     // A purchase refused for a running floor copy of the perk keeps the found one.
     EXPECT_FALSE(accept(p, foundTimed));
     EXPECT_TRUE(p.HasFoundUpgrade(foundTimed.type));
-    EXPECT_EQ(session.Named().size(), before + 1);
+    EXPECT_EQ(session.Named().size(), 1u);
 }
 
 TEST(ProfilePurchases, DailyGiftsCreditOrApplyAndReportTheOutcome) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "analytics/attributes/analytics_attributes.hpp"
+#include "analytics/collectors/tattoo_perk_analytics_container.hpp"
 #include "analytics/events/tattoo_perk_events.hpp"
 #include "engine/ui/widgets.hpp"
 #include "frontend/frontend_failure_panels.hpp"
@@ -458,15 +460,18 @@ TEST_F(TattooPage, LeavingWithoutAPurchaseReportsTheShownTattoo) {
     dragon->ApplyPerk(perkEnding("PERK_DAY", 60), 0);
     show(GearType::Tattoos, "TATTOO_DRAGON");
     mediator->SetSelectTattooSlot(1);
-    wait(1.5);
-    session.record.clear();
+    qs_analytics_test::AnalyticsSession session(shop.sim());
+    wait(4.25);
     report->call("FireNoBuyAnalyticsEvent");
-    const auto reports = eventsStartingWith("tattoo.");
+    const auto reports = session.Named();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].name, "tattoo.perk_exit_no_buy");
-    EXPECT_EQ(attribute(reports[0], "tattoo_bought_perk_for"), "TATTOO_DRAGON");
-    EXPECT_EQ(attribute(reports[0], "tattoo_perk_slots_remaining"), "1");
-    EXPECT_EQ(attribute(reports[0], "time_spent_in_menu"), "1.5");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"session_id", *qs::AnalyticsAttributes::SessionID::CurrentID().TextValue()},
+        {"tattoo_bought_perk_for", "TATTOO_DRAGON"},
+        {"tattoo_perk_slots_remaining", "1"},
+        {"time_spent_in_menu", "4.2"}};  // 42.5 tenths go to the even 42
+    EXPECT_EQ(reports[0].attributes, expected);
 }
 
 }  // namespace tattoo_perks_test

@@ -262,15 +262,15 @@ TEST_F(WeaponsPage, TimeOnAnItemIsReportedOnlyPastTwoSeconds) {
     const qs::RecordedAnalyticsEvent moved = menuEvents()[0];
     EXPECT_EQ(moved.name, "Menu.wpn_SHOTGUN_2");
     ASSERT_EQ(moved.attributes.size(), 4u);
-    EXPECT_EQ(moved.attributes[1], (std::pair<std::string, std::string>{"TimeSpentInMenu", "2.5"}));
-    EXPECT_EQ(moved.attributes[3], (std::pair<std::string, std::string>{"CampaignProgress", "D01_T01_F01"}));
+    EXPECT_EQ(moved.attributes[1], (std::pair<std::string, std::string>{"time_spent_in_menu", "2.5"}));
+    EXPECT_EQ(moved.attributes[3], (std::pair<std::string, std::string>{"campaign_progress", "D00_T00_F00"}));
 
     mediator->UpdateCenterSelectionItem(0);
     wait(2.5);
     mediator->OnWeaponMenuDeactivate();
     ASSERT_EQ(menuEvents().size(), 2u);
     EXPECT_EQ(menuEvents()[1].name, "Menu.wpn_SHOTGUN");
-    EXPECT_EQ(menuEvents()[1].attributes[0].first, "SessionID");
+    EXPECT_EQ(menuEvents()[1].attributes[0].first, "session_id");
 }
 
 TEST_F(WeaponsPage, EachStarThresholdIsCelebratedOnce) {

@@ -302,16 +302,15 @@ TEST(EquippedIds, TheDojoIdsComeFromTheProfileAndEmptyIdsAreNeverAdded) {
 
 TEST(MenuItemAnalyticsEvent, NamesTheItemAndListsSessionTimeLevelAndProgress) {
     eng::Sim sim;
-    qs::MenuItemAnalyticsEvent::Values event;
-    event.namePostfix = "wpn_shotgun";
-    event.SessionID = "S7";
-    event.TimeSpentInMenu = 2.5;
-    event.PlayerLevel = 4;
-    event.progress = {1, 2, 3};
-    const qs::RecordedAnalyticsEvent made = qs::RecordingAnalyticsProvider::Record(qs::MenuItemAnalyticsEvent(event));
+    namespace Attr = qs::AnalyticsAttributes;
+    const qs::RecordedAnalyticsEvent made = qs::RecordingAnalyticsProvider::Record(qs::MenuItemAnalyticsEvent(
+        "wpn_shotgun", Attr::SessionID(7), Attr::TimeSpentInMenu(qs::TimeSpanFromSeconds(2.5)), Attr::PlayerLevel(4),
+        Attr::CampaignProgress(1, 2, 3)));
     EXPECT_EQ(made.name, "Menu.wpn_shotgun");
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"SessionID", "S7"}, {"TimeSpentInMenu", "2.5"}, {"PlayerLevel", "4"}, {"CampaignProgress", "D01_T02_F03"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"session_id", "7"},
+                                                                       {"time_spent_in_menu", "2.5"},
+                                                                       {"player_level", "4"},
+                                                                       {"campaign_progress", "D01_T02_F03"}};
     EXPECT_EQ(made.attributes, expected);
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "analytics/core/recording_analytics_provider.hpp"
 #include "analytics/events/tutorial_action_events.hpp"
 #include "engine/testkit/sim.hpp"
 
@@ -32,14 +33,14 @@ TEST(TutorialActionEvents, TheTimeTakenIsWrittenInTenthsInTheCurrentCulture) {
         SCOPED_TRACE(std::string(row.locale) + " " + std::to_string(row.seconds));
         eng::Sim sim({.locale = row.locale});
         EXPECT_EQ(qs::AnalyticsTenthsText(row.seconds), row.text);
-        const qs::RecordedAnalyticsEvent tap = qs::RecordingAnalyticsProvider::Record(
-            qs::TutorialTapActionAnalyticsEvent({"s", row.seconds, 0, 0, false}));
-        const qs::RecordedAnalyticsEvent any = qs::RecordingAnalyticsProvider::Record(
-            qs::TutorialSwipeActionAnalyticsEventAny({"Down", "s", row.seconds}));
+        using namespace qs::AnalyticsAttributes;
+        const qs::RecordedAnalyticsEvent tap =
+            qs::RecordingAnalyticsProvider::Record(qs::TutorialTapActionAnalyticsEvent(
+                SessionID(1), TimeTaken(qs::TimeSpanFromSeconds(row.seconds)),
+                NumIncorrectTaps(0, qs::TutorialStage::TutorialTapFacing::Any),
+                NumIncorrectSwipes(0, qs::TutorialStage::TutorialSwipeType::AnyLeft), TimedOut(false)));
         ASSERT_EQ(tap.attributes.at(1).first, "time_taken");
         EXPECT_EQ(tap.attributes[1].second, row.text);
-        ASSERT_EQ(any.attributes.at(1).first, "time_taken");
-        EXPECT_EQ(any.attributes[1].second, row.text);
     }
 }
 
