@@ -12,6 +12,7 @@
 #include "analytics/core/analytics_event.hpp"
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/core/swrve_component.hpp"
+#include "analytics/events/user_events.hpp"
 #include "core/boot.hpp"
 #include "core/build_publisher_settings.hpp"
 #include "core/locale_manager.hpp"
@@ -87,15 +88,8 @@ eng::AnalyticsAttributePairs Pairs(const IAnalyticsEvent& analyticsEvent) {
     return pairs;
 }
 
-// The session's "User" update, from the family's attributes in their order. A user-update
-// event class of its own would replace this.
-class SessionUserUpdate final : public AnalyticsEvent {
-public:
-    explicit SessionUserUpdate(AnalyticsAttributeList attributes) : AnalyticsEvent("User", std::move(attributes)) {}
-    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitUserUpdate(provider); }
-};
-
-SessionUserUpdate MakeSessionUserUpdate() {
+// The session's "User" update, from the game's state now.
+UserUpdateAnalyticsEvent SessionUserUpdate() {
     namespace A = AnalyticsAttributes;
     CurrentLevelData completed(-1, -1, -1);
     if (const LevelManager* levels = LevelManager::InstanceIfExists())
@@ -105,29 +99,15 @@ SessionUserUpdate MakeSessionUserUpdate() {
     constexpr double kTicksPerDay = 864'000'000'000.0;
     const double retainedDays = double(now.ticks - AnalyticsSubmitter::FirstPlayTime().ticks) / kTicksPerDay;
     CustomisationPlayer* player = CustomisationPlayer::GetPersistentInstance();
-
-    AnalyticsAttributeList attributes;
-    attributes.push_back(std::make_unique<A::ApplicationVersion>(ApplicationInfo::Instance().AppVersion));
-    attributes.push_back(
-        std::make_unique<A::UserCampaignProgress>(completed.DistrictIndex + 1, completed.TowerIndex + 1));
-    attributes.push_back(std::make_unique<A::NonPayerPlayTime>(AnalyticsSubmitter::TotalPlayTimeSec(),
-                                                               AnalyticsSubmitter::ConvertedPlayer()));
-    attributes.push_back(std::make_unique<A::RetainedPlayer>(retainedDays));
-    attributes.push_back(std::make_unique<A::Conversion>(AnalyticsSubmitter::UKPriceSpent()));
-    attributes.push_back(std::make_unique<A::FacebookGender>(AnalyticsSubmitter::FacebookGender()));
-    attributes.push_back(std::make_unique<A::Territory>(LocaleManager::CurrentCountryISO()));
-    attributes.push_back(std::make_unique<A::SocialNetworks>(FacebookProxy::IsLoggedIn(), false));
-    attributes.push_back(std::make_unique<A::SessionID>(A::SessionID::CurrentID()));
-    attributes.push_back(std::make_unique<A::PlayerXP>(player ? player->GetCurrentLevel() : -1));
-    return SessionUserUpdate(std::move(attributes));
+    return UserUpdateAnalyticsEvent(
+        A::ApplicationVersion(ApplicationInfo::Instance().AppVersion),
+        A::UserCampaignProgress(completed.DistrictIndex + 1, completed.TowerIndex + 1),
+        A::NonPayerPlayTime(AnalyticsSubmitter::TotalPlayTimeSec(), AnalyticsSubmitter::ConvertedPlayer()),
+        A::RetainedPlayer(retainedDays), A::Conversion(AnalyticsSubmitter::UKPriceSpent()),
+        A::FacebookGender(AnalyticsSubmitter::FacebookGender()), A::Territory(LocaleManager::CurrentCountryISO()),
+        A::SocialNetworks(FacebookProxy::IsLoggedIn(), false), A::SessionID::CurrentID(),
+        A::PlayerXP(player ? player->GetCurrentLevel() : -1));
 }
-
-class ReceivedAbTests final : public AnalyticsEvent {
-public:
-    explicit ReceivedAbTests(AnalyticsAttributeList attributes)
-        : AnalyticsEvent("ABTests.Received_Data", std::move(attributes)) {}
-    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
-};
 
 }  // namespace
 
@@ -199,7 +179,7 @@ void SwrveAnalyticsProvider::SubmitCurrencyEarned(std::string_view currency, int
 }
 
 void SwrveAnalyticsProvider::OnSessionStarting() {
-    MakeSessionUserUpdate().Submit(*this);
+    SessionUserUpdate().Submit(*this);
     qs::AbTestContainer* container = AbTestContainer();
     if (subscribed_ != container) {
         Dispose();
@@ -221,10 +201,8 @@ void SwrveAnalyticsProvider::QueueUpAbTestDataChanged() {
     std::vector<std::optional<std::string>> names;
     const AbTestDataDict& data = AbTestContainer()->AllAbTestData;
     for (const auto& [uid, resource] : data.entries()) names.push_back(data.GetAsString(uid, "name"));
-    AnalyticsAttributeList attributes;
-    attributes.push_back(std::make_unique<A::SessionID>(A::SessionID::CurrentID()));
-    attributes.push_back(std::make_unique<A::AbTestGroups>(AttributeText::JsonArray(names)));
-    ReceivedAbTests(std::move(attributes)).Submit(*this);
+    ReceivedAbTestsAnalyticsEvent(A::SessionID::CurrentID(), A::AbTestGroups(AttributeText::JsonArray(names)))
+        .Submit(*this);
 }
 
 }  // namespace qs

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "analytics/events/event_attribute_array.hpp"
+#include "analytics/events/event_attributes.hpp"
 #include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
@@ -16,13 +16,13 @@ std::string_view CurrencyName(AA::CurrencyUsed::CurrencyType type) {
 EarnedCashAnalyticsEvent::EarnedCashAnalyticsEvent(AA::SessionID session, AA::CashEarned cashEarned,
                                                    AA::PlayerLevel level, AA::CampaignProgress progress,
                                                    AA::TimeOfDay timeOfDay, AA::TotalCurrentCurrency total)
-    : AnalyticsEvent("currency_given.Cash", AttributeArray(session, cashEarned, level, progress, timeOfDay, total)),
+    : AnalyticsEvent("currency_given.Cash", AttributeListOf(session, cashEarned, level, progress, timeOfDay, total)),
       cashEarned_(cashEarned.Value()) {}
 
 EarnedGoldAnalyticsEvent::EarnedGoldAnalyticsEvent(AA::SessionID session, AA::GoldEarned goldEarned,
                                                    AA::PlayerLevel level, AA::CampaignProgress progress,
                                                    AA::TimeOfDay timeOfDay, AA::TotalCurrentCurrency total)
-    : AnalyticsEvent("currency_given.Gold", AttributeArray(session, goldEarned, level, progress, timeOfDay, total)),
+    : AnalyticsEvent("currency_given.Gold", AttributeListOf(session, goldEarned, level, progress, timeOfDay, total)),
       goldEarned_(goldEarned.Value()) {}
 
 PurchasedCashAnyAnalyticsEvent::PurchasedCashAnyAnalyticsEvent(
@@ -31,8 +31,8 @@ PurchasedCashAnyAnalyticsEvent::PurchasedCashAnyAnalyticsEvent(
     AA::CumulativeEndlessModeTime endlessTime, AA::IAPPurchaseID iapPurchaseId, AA::ConvertedGUID convertedId,
     AA::TotalCurrentCurrency total)
     : AnalyticsEvent("purchase.Cash_IAP_Any",
-                     AttributeArray(session, std::move(packId), level, progress, timeOfDay, gameTime, missionTime,
-                                    endlessTime, iapPurchaseId, convertedId, total)) {}
+                     AttributeListOf(session, std::move(packId), level, progress, timeOfDay, gameTime, missionTime,
+                                     endlessTime, iapPurchaseId, convertedId, total)) {}
 
 PurchasedGoldAnyAnalyticsEvent::PurchasedGoldAnyAnalyticsEvent(
     AA::SessionID session, AA::GoldPurchasedID packId, AA::PlayerLevel level, AA::CampaignProgress progress,
@@ -40,8 +40,8 @@ PurchasedGoldAnyAnalyticsEvent::PurchasedGoldAnyAnalyticsEvent(
     AA::CumulativeEndlessModeTime endlessTime, AA::IAPPurchaseID iapPurchaseId, AA::ConvertedGUID convertedId,
     AA::TotalCurrentCurrency total)
     : AnalyticsEvent("purchase.Gold_IAP_Any",
-                     AttributeArray(session, std::move(packId), level, progress, timeOfDay, gameTime, missionTime,
-                                    endlessTime, iapPurchaseId, convertedId, total)) {}
+                     AttributeListOf(session, std::move(packId), level, progress, timeOfDay, gameTime, missionTime,
+                                     endlessTime, iapPurchaseId, convertedId, total)) {}
 
 PurchasedCashAnalyticsEvent::PurchasedCashAnalyticsEvent(
     std::string_view eventNamePostfix, AA::SessionID session, AA::CashPurchased bought, AA::PlayerLevel level,
@@ -49,8 +49,8 @@ PurchasedCashAnalyticsEvent::PurchasedCashAnalyticsEvent(
     AA::CumulativeMissionTime missionTime, AA::CumulativeEndlessModeTime endlessTime, AA::IAPPurchaseID iapPurchaseId,
     AA::PaymentProvider paymentProvider, AA::LocalCurrency localCurrency, AA::LocalCost localCost)
     : AnalyticsEvent("purchase." + std::string(eventNamePostfix),
-                     AttributeArray(session, bought, level, progress, timeOfDay, gameTime, missionTime, endlessTime,
-                                    iapPurchaseId, std::move(paymentProvider), std::move(localCurrency), localCost)) {}
+                     AttributeListOf(session, bought, level, progress, timeOfDay, gameTime, missionTime, endlessTime,
+                                     iapPurchaseId, std::move(paymentProvider), std::move(localCurrency), localCost)) {}
 
 PurchasedGoldAnalyticsEvent::PurchasedGoldAnalyticsEvent(
     std::string_view eventNamePostfix, AA::SessionID session, AA::GoldPurchased bought, AA::PlayerLevel level,
@@ -58,8 +58,8 @@ PurchasedGoldAnalyticsEvent::PurchasedGoldAnalyticsEvent(
     AA::CumulativeMissionTime missionTime, AA::CumulativeEndlessModeTime endlessTime, AA::IAPPurchaseID iapPurchaseId,
     AA::PaymentProvider paymentProvider, AA::LocalCurrency localCurrency, AA::LocalCost localCost)
     : AnalyticsEvent("purchase." + std::string(eventNamePostfix),
-                     AttributeArray(session, bought, level, progress, timeOfDay, gameTime, missionTime, endlessTime,
-                                    iapPurchaseId, std::move(paymentProvider), std::move(localCurrency), localCost)) {}
+                     AttributeListOf(session, bought, level, progress, timeOfDay, gameTime, missionTime, endlessTime,
+                                     iapPurchaseId, std::move(paymentProvider), std::move(localCurrency), localCost)) {}
 
 PurchasedItemAnalyticsEvent::PurchasedItemAnalyticsEvent(std::string_view eventNamePostfix, AA::SessionID session,
                                                          AA::PurchaseId purchaseId, AA::PlayerLevel level,
@@ -67,8 +67,9 @@ PurchasedItemAnalyticsEvent::PurchasedItemAnalyticsEvent(std::string_view eventN
                                                          AA::PurchaseOriginType origin, AA::InventoryItem item,
                                                          AA::InventoryItemCount count, AA::CurrencyUsed currency,
                                                          AA::CurrencySpent spent)
-    : AnalyticsEvent("game_purchase." + std::string(eventNamePostfix),
-                     AttributeArray(session, purchaseId, level, progress, floor, origin, item, count, currency, spent)),
+    : AnalyticsEvent(
+          "game_purchase." + std::string(eventNamePostfix),
+          AttributeListOf(session, purchaseId, level, progress, floor, origin, item, count, currency, spent)),
       inventoryItem_(item.Value().value_or("")),
       inventoryItemCount_(count.Value()),
       currencyUsed_(currency.Value()),
@@ -83,14 +84,14 @@ PurchasedAnyItemAnalyticsEvent::PurchasedAnyItemAnalyticsEvent(std::string_view 
                                                                AA::CampaignProgress progress, AA::FloorId floor,
                                                                AA::PurchaseOriginType origin, AA::PurchaseId purchaseId)
     : AnalyticsEvent("game_purchase." + std::string(eventNamePostfix),
-                     AttributeArray(session, std::move(item), level, progress, floor, origin, purchaseId)) {}
+                     AttributeListOf(session, std::move(item), level, progress, floor, origin, purchaseId)) {}
 
 PurchasedAnyAnalyticsEvent::PurchasedAnyAnalyticsEvent(AA::SessionID session, AA::InventoryItem item,
                                                        AA::CurrencyUsed currency, AA::CampaignProgress progress,
                                                        AA::FloorId floor, AA::PurchaseId purchaseId,
                                                        AA::TotalCurrentCurrency total)
     : AnalyticsEvent(std::string(EventName),
-                     AttributeArray(session, std::move(item), currency, progress, floor, purchaseId, total)) {}
+                     AttributeListOf(session, std::move(item), currency, progress, floor, purchaseId, total)) {}
 
 ConvertedPurchaseAnalyticsEvent::ConvertedPurchaseAnalyticsEvent(
     AA::SessionID session, AA::InventoryItem item, AA::CurrencyUsed currency,
@@ -98,7 +99,7 @@ ConvertedPurchaseAnalyticsEvent::ConvertedPurchaseAnalyticsEvent(
     AA::TimeOfDay timeOfDay, AA::CumulativeGameTime gameTime, AA::CumulativeMissionTime missionTime,
     AA::CumulativeEndlessModeTime endlessTime)
     : AnalyticsEvent(std::string(EventName),
-                     AttributeArray(session, std::move(item), currency, convertedPurchaseId, convertedId, total,
-                                    timeOfDay, gameTime, missionTime, endlessTime)) {}
+                     AttributeListOf(session, std::move(item), currency, convertedPurchaseId, convertedId, total,
+                                     timeOfDay, gameTime, missionTime, endlessTime)) {}
 
 }  // namespace qs

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/event_attribute_array.hpp"
+#include "analytics/events/event_attributes.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/utc_now.hpp"
 
@@ -27,7 +27,7 @@ FloorEnteredAnalyticsEvent::FloorEnteredAnalyticsEvent(std::string_view eventNam
                                                        AA::PlayerAttackPower attackPower, AA::PlayerLevel level)
     : AnalyticsEvent(
           Named(NamePrefix, eventNamePostfix),
-          AttributeArray(session, floorNumber, progress, std::move(defensePower), std::move(attackPower), level)) {}
+          AttributeListOf(session, floorNumber, progress, std::move(defensePower), std::move(attackPower), level)) {}
 
 FloorCompletedTierOneAnalyticsEvent::FloorCompletedTierOneAnalyticsEvent(
     std::string_view eventNamePostfix, AA::SessionID session, AA::FloorNumber floorNumber, AA::SuccessfulEvades evades,
@@ -36,9 +36,9 @@ FloorCompletedTierOneAnalyticsEvent::FloorCompletedTierOneAnalyticsEvent(
     AA::NumEnemiesKilled killed, AA::ScoreAchieved score, AA::CumulativeGameTime gameTime,
     AA::CumulativeMissionTime missionTime, AA::CumulativeEndlessModeTime endlessTime)
     : AnalyticsEvent(Named(NamePrefix, eventNamePostfix),
-                     AttributeArray(session, floorNumber, evades, strikes, revives, timeTaken, std::move(success),
-                                    std::move(objectives), std::move(perks), std::move(items), killed, score, gameTime,
-                                    missionTime, endlessTime)) {}
+                     AttributeListOf(session, floorNumber, evades, strikes, revives, timeTaken, std::move(success),
+                                     std::move(objectives), std::move(perks), std::move(items), killed, score, gameTime,
+                                     missionTime, endlessTime)) {}
 
 FloorCompletedAnalyticsEvent::FloorCompletedAnalyticsEvent(
     std::string_view eventNamePostfix, AA::SessionID session, AA::FloorNumber floorNumber, AA::SuccessfulEvades evades,
@@ -47,9 +47,9 @@ FloorCompletedAnalyticsEvent::FloorCompletedAnalyticsEvent(
     AA::NumEnemiesKilled killed, AA::NumSmartBombUsed smartBombs, AA::ScoreAchieved score,
     AA::CumulativeGameTime gameTime, AA::CumulativeMissionTime missionTime, AA::CumulativeEndlessModeTime endlessTime)
     : AnalyticsEvent(Named(NamePrefix, eventNamePostfix),
-                     AttributeArray(session, floorNumber, evades, strikes, revives, timeTaken, std::move(success),
-                                    std::move(objectives), std::move(perks), std::move(items), killed, smartBombs,
-                                    score, gameTime, missionTime, endlessTime)) {}
+                     AttributeListOf(session, floorNumber, evades, strikes, revives, timeTaken, std::move(success),
+                                     std::move(objectives), std::move(perks), std::move(items), killed, smartBombs,
+                                     score, gameTime, missionTime, endlessTime)) {}
 
 FloorCompletedFirstTimeAnalyticsEvent::FloorCompletedFirstTimeAnalyticsEvent(
     std::string_view eventNamePostfix, AA::SessionID session, AA::FloorNumber floorNumber, AA::SuccessfulEvades evades,
@@ -58,24 +58,24 @@ FloorCompletedFirstTimeAnalyticsEvent::FloorCompletedFirstTimeAnalyticsEvent(
     AA::NumEnemiesKilled killed, AA::ScoreAchieved score, AA::CumulativeGameTime gameTime,
     AA::CumulativeMissionTime missionTime, AA::CumulativeEndlessModeTime endlessTime)
     : AnalyticsEvent(Named(NamePrefix, eventNamePostfix),
-                     AttributeArray(session, floorNumber, evades, strikes, revives, timeTaken, std::move(success),
-                                    std::move(objectives), std::move(perks), std::move(items), killed, score, gameTime,
-                                    missionTime, endlessTime)) {}
+                     AttributeListOf(session, floorNumber, evades, strikes, revives, timeTaken, std::move(success),
+                                     std::move(objectives), std::move(perks), std::move(items), killed, score, gameTime,
+                                     missionTime, endlessTime)) {}
 
 FloorCompletedAllAnalyticsEvent::FloorCompletedAllAnalyticsEvent(
     AA::SessionID session, AA::SecondaryObjectivesCompleted objectives, AA::CampaignProgress progress,
     AA::PlayerLevel level, AA::PerksActive perks, AA::PlayerGunEquipped gun, AA::PlayerTattooEquipped tattoos,
     AA::PlayerClothesEquipped clothes, AA::FloorId floor, AA::FloorSuccess success, AA::ScoreAchieved score)
     : AnalyticsEvent(std::string(EventName),
-                     AttributeArray(session, std::move(objectives), progress, level, std::move(perks), std::move(gun),
-                                    std::move(tattoos), std::move(clothes), floor, std::move(success), score)) {}
+                     AttributeListOf(session, std::move(objectives), progress, level, std::move(perks), std::move(gun),
+                                     std::move(tattoos), std::move(clothes), floor, std::move(success), score)) {}
 
 StarsAchievedAnalyticsEvent::StarsAchievedAnalyticsEvent(std::string_view eventNamePostfix, AA::SessionID session,
                                                          AA::FloorId floor, AA::ScoreAchieved score,
                                                          AA::PlayerLevel level, AA::PlayerDefensePower defensePower,
                                                          AA::PlayerAttackPower attackPower)
     : AnalyticsEvent(Named(NamePrefix, eventNamePostfix),
-                     AttributeArray(session, floor, score, level, std::move(defensePower), std::move(attackPower))) {}
+                     AttributeListOf(session, floor, score, level, std::move(defensePower), std::move(attackPower))) {}
 
 MeleeDamageAnalyticsEvent::MeleeDamageAnalyticsEvent(AA::SessionID session, AA::FloorId floor,
                                                      AA::EnemyDamageCaused brokenWheel,
@@ -86,22 +86,22 @@ MeleeDamageAnalyticsEvent::MeleeDamageAnalyticsEvent(AA::SessionID session, AA::
                                                      AA::EnemyDamageCaused voodoo, AA::EnemyDamageCaused baller,
                                                      AA::EnemyDamageCaused fatBoss)
     : AnalyticsEvent(std::string(EventName),
-                     AttributeArray(session, floor, brokenWheel, toxicYouth, ghoul, knifeHigh, knifeLow, knifeMixed,
-                                    barrel, samurai, albino, voodoo, baller, fatBoss)) {}
+                     AttributeListOf(session, floor, brokenWheel, toxicYouth, ghoul, knifeHigh, knifeLow, knifeMixed,
+                                     barrel, samurai, albino, voodoo, baller, fatBoss)) {}
 
 RangedDamageAnalyticsEvent::RangedDamageAnalyticsEvent(AA::SessionID session, AA::FloorId floor,
                                                        AA::EnemyDamageCaused knifeLow, AA::EnemyDamageCaused knifeHigh,
                                                        AA::EnemyDamageCaused knifeMixed, AA::EnemyDamageCaused barrel,
                                                        AA::EnemyDamageCaused fatBoss)
     : AnalyticsEvent(std::string(EventName),
-                     AttributeArray(session, floor, knifeLow, knifeHigh, knifeMixed, barrel, fatBoss)) {}
+                     AttributeListOf(session, floor, knifeLow, knifeHigh, knifeMixed, barrel, fatBoss)) {}
 
 ComboListAnalyticsEvent::ComboListAnalyticsEvent(AA::SessionID session, AA::FloorId floor, AA::ComboList combos)
-    : AnalyticsEvent(std::string(EventName), AttributeArray(session, floor, std::move(combos))) {}
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, floor, std::move(combos))) {}
 
 CombatEquipmentUsedEvent::CombatEquipmentUsedEvent(AA::SessionID session, AA::VestChargesRemaining remaining,
                                                    AA::VestChargesAtStart atStart)
-    : AnalyticsEvent(std::string(EventName), AttributeArray(session, remaining, atStart)) {}
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, remaining, atStart)) {}
 
 TattooPerksUsedAnalyticsEvent::TattooPerksUsedAnalyticsEvent(
     AA::SessionID session, AA::GameMode mode, AA::PlayerTattooEquipped tattoos,
@@ -110,8 +110,8 @@ TattooPerksUsedAnalyticsEvent::TattooPerksUsedAnalyticsEvent(
     AA::PerkAppliesToGameMode applies2, AA::TattooPerkItem item3, AA::TattooPerkTimeRemaining time3,
     AA::PerkAppliesToGameMode applies3)
     : AnalyticsEvent(std::string(EventName),
-                     AttributeArray(session, mode, std::move(tattoos), slotsRemaining, std::move(item1), time1,
-                                    applies1, std::move(item2), time2, applies2, std::move(item3), time3, applies3)) {}
+                     AttributeListOf(session, mode, std::move(tattoos), slotsRemaining, std::move(item1), time1,
+                                     applies1, std::move(item2), time2, applies2, std::move(item3), time3, applies3)) {}
 
 TattooPerksUsedAnalyticsEvent TattooPerksUsedAnalyticsEvent::ForEquippedTattoo(AA::GameMode::Mode mode) {
     struct Slot {

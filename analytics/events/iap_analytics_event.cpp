@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "analytics/events/event_attribute_array.hpp"
+#include "analytics/events/event_attributes.hpp"
 
 namespace qs {
 
@@ -12,7 +12,7 @@ IAPAnalyticsEvent::IAPAnalyticsEvent(std::string_view eventNamePostfix, AA::Sess
                                      AA::CumulativeGameTime gameTime, AA::CumulativeMissionTime missionTime,
                                      AA::CumulativeEndlessModeTime endlessTime)
     : AnalyticsEvent("purchase." + std::string(eventNamePostfix),
-                     AttributeArray(session, std::move(localCurrency), localCost, level, progress, timeOfDay, gameTime,
-                                    missionTime, endlessTime)) {}
+                     AttributeListOf(session, std::move(localCurrency), localCost, level, progress, timeOfDay, gameTime,
+                                     missionTime, endlessTime)) {}
 
 }  // namespace qs

@@ -1,6 +1,6 @@
 #include "analytics/events/tattoo_perk_events.hpp"
 
-#include "analytics/events/event_attribute_array.hpp"
+#include "analytics/events/event_attributes.hpp"
 
 namespace qs {
 
@@ -10,11 +10,11 @@ PurchasedTattooPerkAnalyticsEvent::PurchasedTattooPerkAnalyticsEvent(
     AA::SessionID session, AA::TattooPerkPurchased perk, AA::TattooBoughtPerkFor tattoo, AA::TattooSlotFilled slot,
     AA::TattooPerkSlotsRemaining slotsRemaining, AA::TimeSpentInMenu timeInMenu)
     : AnalyticsEvent(std::string(EventName),
-                     AttributeArray(session, std::move(perk), std::move(tattoo), slot, slotsRemaining, timeInMenu)) {}
+                     AttributeListOf(session, std::move(perk), std::move(tattoo), slot, slotsRemaining, timeInMenu)) {}
 
 TattooPerksNoBuyAnalyticsEvent::TattooPerksNoBuyAnalyticsEvent(AA::SessionID session, AA::TattooBoughtPerkFor tattoo,
                                                                AA::TattooPerkSlotsRemaining slotsRemaining,
                                                                AA::TimeSpentInMenu timeInMenu)
-    : AnalyticsEvent(std::string(EventName), AttributeArray(session, std::move(tattoo), slotsRemaining, timeInMenu)) {}
+    : AnalyticsEvent(std::string(EventName), AttributeListOf(session, std::move(tattoo), slotsRemaining, timeInMenu)) {}
 
 }  // namespace qs

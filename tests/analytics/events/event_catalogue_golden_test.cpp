@@ -12,14 +12,17 @@
 #include "analytics/events/endless_discovery_events.hpp"
 #include "analytics/events/endless_events.hpp"
 #include "analytics/events/endless_success_screen_event.hpp"
+#include "analytics/events/igm_popup_event.hpp"
 #include "analytics/events/menu_events.hpp"
 #include "analytics/events/menu_item_event.hpp"
+#include "analytics/events/pause_menu_events.hpp"
 #include "analytics/events/recommendation_item_event.hpp"
 #include "analytics/events/skip_screen_event.hpp"
 #include "analytics/events/social_events.hpp"
 #include "analytics/events/switched_mode_event.hpp"
 #include "analytics/events/tutorial_action_events.hpp"
 #include "analytics/events/tutorial_events.hpp"
+#include "analytics/events/tutorial_first_action_event.hpp"
 #include "analytics/events/tutorial_smart_bomb_event.hpp"
 #include "analytics/events/user_events.hpp"
 #include "analytics/events/weapon_use_event.hpp"
@@ -87,6 +90,11 @@ TutorialFloorStatistics FloorStatistics() {
             kEndless};
 }
 
+PauseAnalyticsValues PauseValues() {
+    return {kSession, kFloor,   TimeViewed(kTime), {NumInfoClicks(0, 1), NumInfoClicks(2, 2), NumInfoClicks(0, 3)},
+            kGame,    kMission, kEndless};
+}
+
 std::vector<Row> TutorialRows() {
     using Kick = NumKicksExecuted::KickDirection;
     using Swipe = TutorialStage::TutorialSwipeType;
@@ -147,6 +155,25 @@ std::vector<Row> TutorialRows() {
         {Make<SkipScreenAnalyticsEvent>(std::string("Reward_Screen"), kSession, WasSkipped(true), TimeViewed(kTime)),
          "Tutorial.Skip_Reward_Screen",
          {"session_id", "skipped", "time_viewed"}},
+        {Make<TutorialFirstActionAnalyticsEvent>(
+             kSession, TimeTilFirstContact(kTime),
+             FirstContactType(FirstContactType::ActionType::Kick, NumKicksExecuted::KickDirection::FloorE)),
+         "Tutorial.First_Action_Any",
+         {"session_id", "first_hit_time", "first_hit_type"}},
+        {[] { return std::make_unique<IGMPopupAnalyticsEvent>("42", 2.5); }, "Tutorial.IGM_42",
+         Join({{"session_id", "time_viewed"}, kTimes})},
+        {[] { return std::make_unique<ObjectivesMenuAnalyticsEvent>(PauseValues()); }, "Tutorial.IntroObj_Info",
+         Join({{"session_id", "floor_id", "time_viewed", "info_clicks_1", "info_clicks_2", "info_clicks_3"}, kTimes})},
+        {[] {
+             return std::make_unique<PauseMenuAnalyticsEvent>(
+                 PauseValues(), PauseMenuExitOption(FrontendSendAnalyticsEvent::PauseEventType::Resume),
+                 TimeInLevel(kTime), PauseCount(1));
+         },
+         "Tutorial.Pause_Menu_Exit",
+         Join({{"session_id", "floor_id", "time_viewed", "exit_option", "info_clicks_1", "info_clicks_2",
+                "info_clicks_3"},
+               kTimes,
+               {"level_time", "pause_count"}})},
     };
 }
 
