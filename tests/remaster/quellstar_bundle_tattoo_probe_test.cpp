@@ -13,13 +13,9 @@
 #include "engine/testkit/sim.hpp"
 #include "remaster/quellstar_bundle_probe.hpp"
 #include "remaster/quellstar_tattoo_probe.hpp"
+#include "tests/remaster/remaster_sim.hpp"
 
 namespace {
-
-size_t Count(const eng::Sim& sim, const std::string& text) {
-    return size_t(std::count_if(sim.log().begin(), sim.log().end(),
-                                [&](const eng::LogRecord& r) { return r.text.find(text) != std::string::npos; }));
-}
 
 std::unique_ptr<eng::Sim> MakeSim() {
     register_game_types();
@@ -48,18 +44,18 @@ TEST(QuellstarBundleProbe, ReportsPast6And20SecondsOfEachScene) {
     host->add<qs::QuellstarBundleProbe>();
     // The probe's clock starts at its first frame.
     sim->steps(6 * 64 + 1);
-    EXPECT_EQ(Count(*sim, "[QS-AB] "), 0u) << "not at 6 s, only past it";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-AB] "), 0u) << "not at 6 s, only past it";
     sim->step();
     EXPECT_TRUE(
         sim->logged("[QS-AB] scene=Lighthouse_Floor1 bundlesOk=0 bundlesFailed=0 weaponMgr=NOT READY "
                     "characterMgr=missing streamingAssets=" +
                     sim->platform().app.streaming_path().string()));
     sim->steps(14 * 64 - 1);
-    EXPECT_EQ(Count(*sim, "[QS-AB] "), 1u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-AB] "), 1u);
     sim->step();
-    EXPECT_EQ(Count(*sim, "[QS-AB] "), 2u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-AB] "), 2u);
     sim->steps(30 * 64);
-    EXPECT_EQ(Count(*sim, "[QS-AB] "), 2u) << "twice per scene";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-AB] "), 2u) << "twice per scene";
 
     sim->load_scene_now("MainMenu");  // the managers are persistent and stay
     Manager<qs::CustomCharacterManager>(*sim, true);
@@ -115,9 +111,9 @@ TEST_F(TattooProbeTest, WritesTheBodysMaterialsWhenTheyChange) {
     Probe();
     sim->step();
     const std::string line = "[QS-TT] Player(Clone) mat=Skin shader=Quellstar/TattooSkin tattoo=tat_dragon main=skin_d";
-    EXPECT_EQ(Count(*sim, line), 1u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, line), 1u);
     sim->steps(10 * 64);
-    EXPECT_EQ(Count(*sim, "[QS-TT] "), 1u) << "unchanged, no further line";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-TT] "), 1u) << "unchanged, no further line";
     m->set_texture("_TattooTex", Texture("tat_tiger"));
     sim->steps(3 * 64 + 1);
     EXPECT_TRUE(sim->logged("[QS-TT] Player(Clone) mat=Skin shader=Quellstar/TattooSkin tattoo=tat_tiger main=skin_d"));
@@ -137,8 +133,8 @@ TEST_F(TattooProbeTest, MissingPropertiesAndMaterialsAndTwoBodies) {
     Body("Viewer", Material("Skin", "Quellstar/TattooSkin"));
     sim->steps(9 * 64 + 1);
     // Three passes: the first repeats the player's last line, then the remembered line alternates.
-    EXPECT_EQ(Count(*sim, "[QS-TT] Player(Clone) mat=null"), 2u);
-    EXPECT_EQ(Count(*sim, "[QS-TT] Viewer mat=Skin"), 3u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-TT] Player(Clone) mat=null"), 2u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-TT] Viewer mat=Skin"), 3u);
 }
 
 }  // namespace

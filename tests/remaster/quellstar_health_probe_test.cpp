@@ -14,15 +14,11 @@
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
 #include "profile/upgrades.hpp"
+#include "tests/remaster/remaster_sim.hpp"
 
 namespace {
 
 using qs::QuellstarHealthProbe;
-
-size_t Count(const eng::Sim& sim, const std::string& text) {
-    return size_t(std::count_if(sim.log().begin(), sim.log().end(),
-                                [&](const eng::LogRecord& r) { return r.text.find(text) != std::string::npos; }));
-}
 
 class HealthProbeTest : public ::testing::Test {
 protected:
@@ -141,25 +137,26 @@ TEST_F(HealthProbeTest, ChangesAreLoggedAsTheyHappenWithStatusOnATimer) {
     pc->m_CombatHealth->TakeDamage(4.5f);
     Seconds(0.2);
     EXPECT_TRUE(sim->logged("[QS-HP] change 100.0 -> 95.5 | health=95.5/100.0"));
-    EXPECT_EQ(Count(*sim, "[QS-HP] status "), 0u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-HP] status "), 0u);
     Seconds(3);
-    EXPECT_EQ(Count(*sim, "[QS-HP] status health=95.5/100.0"), 1u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-HP] status health=95.5/100.0"), 1u);
     Seconds(10);
-    EXPECT_EQ(Count(*sim, "[QS-HP] status "), 2u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-HP] status "), 2u);
 
     for (int i = 0; i < 120; ++i) {
         pc->m_CombatHealth->SetCurrentHealth(i % 2 ? 90.0f : 80.0f);
         Seconds(0.125);
     }
-    EXPECT_EQ(Count(*sim, "[QS-HP] change "), 100u) << "capped per player";
-    EXPECT_GE(Count(*sim, "[QS-HP] status "), 3u) << "status lines go on";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-HP] change "), 100u) << "capped per player";
+    EXPECT_GE(remaster_test::CountLines(*sim, "[QS-HP] status "), 3u) << "status lines go on";
 
     sim->world().destroy(&pc->object());
     sim->step();
     Player(100);
     Seconds(0.5);
-    EXPECT_EQ(Count(*sim, "[QS-HP] player spawned"), 2u);
-    EXPECT_EQ(Count(*sim, "[QS-HP] change -999.0 -> 100.0"), 2u) << "a new player restarts the count";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-HP] player spawned"), 2u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-HP] change -999.0 -> 100.0"), 2u)
+        << "a new player restarts the count";
 }
 
 TEST_F(HealthProbeTest, MultReadsTheReceiversFieldByName) {

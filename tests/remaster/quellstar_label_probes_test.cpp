@@ -13,13 +13,9 @@
 #include "remaster/add_component_action.hpp"
 #include "remaster/quellstar_level_up_probe.hpp"
 #include "remaster/quellstar_mission_probe.hpp"
+#include "tests/remaster/remaster_sim.hpp"
 
 namespace {
-
-size_t Count(const eng::Sim& sim, const std::string& text) {
-    return size_t(std::count_if(sim.log().begin(), sim.log().end(),
-                                [&](const eng::LogRecord& r) { return r.text.find(text) != std::string::npos; }));
-}
 
 class LabelProbeTest : public ::testing::Test {
 protected:
@@ -42,9 +38,9 @@ protected:
     std::vector<float> Watch(double seconds, const std::string& header) {
         std::vector<float> at;
         for (int i = 0; i < int(seconds * 64); ++i) {
-            const size_t before = Count(*sim, header);
+            const size_t before = remaster_test::CountLines(*sim, header);
             sim->step();
-            if (Count(*sim, header) > before) at.push_back(sim->clock().unscaled_time());
+            if (remaster_test::CountLines(*sim, header) > before) at.push_back(sim->clock().unscaled_time());
         }
         return at;
     }
@@ -63,9 +59,10 @@ TEST_F(LabelProbeTest, LevelUpIsDumpedThreeTimesPerShowing) {
     EXPECT_NEAR(at[1], 2.5, 0.1);
     EXPECT_NEAR(at[2], 6.5, 0.1);
     EXPECT_TRUE(sim->logged("[QS-LU] ===== LEVEL UP label age=2.5 scene="));
-    EXPECT_EQ(Count(*sim, "[QS-LU] levelup-anc LevelUpPanel/"), 0u) << "paths start at the root";
-    EXPECT_EQ(Count(*sim, "[QS-LU] levelup-anc Anchor/LevelUpPanel active="), 3u);
-    EXPECT_EQ(Count(*sim, "[QS-LU] levelup-anc Anchor active="), 0u) << "the walk stops below the Anchor";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-LU] levelup-anc LevelUpPanel/"), 0u) << "paths start at the root";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-LU] levelup-anc Anchor/LevelUpPanel active="), 3u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-LU] levelup-anc Anchor active="), 0u)
+        << "the walk stops below the Anchor";
 
     label->object().set_active(false);
     Watch(1, "[QS-LU] =====");
@@ -96,9 +93,9 @@ TEST_F(LabelProbeTest, LevelUpDumpKeepsItsCapsAndDescribesEachKindOfComponent) {
     auto* probe = sim->world().create_object("Probes")->add<qs::QuellstarLevelUpProbe>();
     probe->Dump(*label, 1.5f);
     EXPECT_TRUE(sim->logged("[QS-LU] ===== LEVEL UP label age=1.5 scene="));
-    EXPECT_EQ(Count(*sim, "[QS-LU] levelup-anc "), 25u);
-    EXPECT_EQ(Count(*sim, "[QS-LU] reward 'Floor Reward' anc "), 12u);
-    EXPECT_EQ(Count(*sim, "[QS-LU] sub "), 221u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-LU] levelup-anc "), 25u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-LU] reward 'Floor Reward' anc "), 12u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-LU] sub "), 221u);
 
     const std::string kindsInfo = qs::QuellstarLevelUpProbe::Info(*kinds);
     EXPECT_TRUE(kindsInfo.ends_with(
@@ -120,8 +117,8 @@ TEST_F(LabelProbeTest, ReplayIsDumpedAt0And3And8SecondsForTheWholeRun) {
     EXPECT_NEAR(at[1], 3, 0.1);
     EXPECT_NEAR(at[2], 8, 0.1);
     // The walk stops after the object whose parent is the root.
-    EXPECT_EQ(Count(*sim, "[QS-MS] anc UI Root/Window active="), 3u);
-    EXPECT_EQ(Count(*sim, "[QS-MS] anc UI Root active="), 0u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-MS] anc UI Root/Window active="), 3u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-MS] anc UI Root active="), 0u);
 
     replay->object().set_active(false);
     sim->steps(64);
@@ -130,7 +127,8 @@ TEST_F(LabelProbeTest, ReplayIsDumpedAt0And3And8SecondsForTheWholeRun) {
 
     Label(" next ", window, "NextLabel");
     EXPECT_EQ(Watch(1, "[QS-MS] ===== label 'NEXT'").size(), 0u) << "the text is written as trimmed";
-    EXPECT_EQ(Count(*sim, "[QS-MS] ===== label 'next' age=0.0s"), 1u) << "a new label object is dumped anew";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-MS] ===== label 'next' age=0.0s"), 1u)
+        << "a new label object is dumped anew";
 }
 
 TEST_F(LabelProbeTest, MissionDumpEndsOnARootLabelAndBoundsItsFistLines) {
@@ -139,9 +137,9 @@ TEST_F(LabelProbeTest, MissionDumpEndsOnARootLabelAndBoundsItsFistLines) {
     sim->world().create_object("fistless")->set_active(false);
     auto* probe = sim->world().create_object("Probes")->add<qs::QuellstarMissionProbe>();
     probe->Dump(*lonely, "Replay", 0);
-    EXPECT_EQ(Count(*sim, "[QS-MS] anc "), 1u) << "a root is its own top";
-    EXPECT_EQ(Count(*sim, "[QS-MS] sub ReplayRoot active="), 1u);
-    EXPECT_EQ(Count(*sim, "[QS-MS] fist "), 41u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-MS] anc "), 1u) << "a root is its own top";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-MS] sub ReplayRoot active="), 1u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-MS] fist "), 41u);
     EXPECT_TRUE(sim->logged("[QS-MS] fist red_DRAGON active=True"));
     EXPECT_FALSE(sim->logged("[QS-MS] fist fistless"));
 

@@ -11,16 +11,12 @@
 #include "engine/platform/platform.hpp"
 #include "engine/testkit/sim.hpp"
 #include "levels/audio_manager.hpp"
+#include "tests/remaster/remaster_sim.hpp"
 
 namespace {
 
 using qs::AudioManager;
 using qs::QuellstarMusicFix;
-
-size_t Count(const eng::Sim& sim, const std::string& text) {
-    return size_t(std::count_if(sim.log().begin(), sim.log().end(),
-                                [&](const eng::LogRecord& r) { return r.text.find(text) != std::string::npos; }));
-}
 
 TEST(QuellstarMusicFix, IsLevelTellsFloorsTowersStreetsAndEndlessScenes) {
     const struct {
@@ -86,7 +82,8 @@ TEST_F(MusicFixTest, MusicSourcesAreMadeFlatOnceAndDopplerGoesSilently) {
     qs::MusicPanel* panel = Panel(0.5f);
     Host();
     sim->steps(3);
-    EXPECT_EQ(Count(*sim, "[QS-AUDIO] music source was 3D (blend 0.5), made 2D"), 2u) << "one line per source";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-AUDIO] music source was 3D (blend 0.5), made 2D"), 2u)
+        << "one line per source";
     for (eng::Component* c : panel->object().components())
         if (auto* s = dynamic_cast<eng::AudioSource*>(c)) {
             EXPECT_EQ(s->spatial_blend, 0);
@@ -100,7 +97,7 @@ TEST_F(MusicFixTest, MusicSourcesAreMadeFlatOnceAndDopplerGoesSilently) {
     Host();
     sim->steps(2);
     EXPECT_EQ(source->doppler_level, 0);
-    EXPECT_EQ(Count(*sim, "made 2D"), 0u) << "flat already: no line";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "made 2D"), 0u) << "flat already: no line";
 }
 
 TEST_F(MusicFixTest, ASilentLevelGetsItsMusicOnceAt4Seconds) {
@@ -116,7 +113,7 @@ TEST_F(MusicFixTest, ASilentLevelGetsItsMusicOnceAt4Seconds) {
     EXPECT_EQ(manager->musicPieces[0].currentClipIndex, 1) << "its index moved once";
     Seconds(10);
     EXPECT_EQ(asked.size(), 1u) << "and not again in this scene";
-    EXPECT_EQ(Count(*sim, "NOT playing"), 1u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "NOT playing"), 1u);
 }
 
 TEST_F(MusicFixTest, EnsureAsksOnlyInSilentLevelsAndOncePerScene) {
@@ -152,7 +149,8 @@ TEST_F(MusicFixTest, EnsureAsksOnlyInSilentLevelsAndOncePerScene) {
     sim->load_scene_now("Lighthouse_Floor1");
     Ears();
     Seconds(4.2);
-    EXPECT_EQ(Count(*sim, "[QS-AUDIO] no AudioManager in this level"), 1u) << "the tower left at 2 s asked nothing";
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-AUDIO] no AudioManager in this level"), 1u)
+        << "the tower left at 2 s asked nothing";
 
     sim->load_scene_now("Tower_7");
     Ears();
@@ -173,18 +171,20 @@ TEST_F(MusicFixTest, ReportsAt3And10SecondsDescribeTheAudioState) {
                     "/" + std::to_string(eng::platform().quality.count()) +
                     " listenerVol=1 paused=False listeners=1 Music=True SFX=True playDel=True"));
     EXPECT_TRUE(sim->logged("[QS-AUDIO] piece GamePlayNormal: level_a=ok(12s)  level_b=NOT FOUND  "));
-    EXPECT_EQ(Count(*sim, "[QS-AUDIO] source enabled=True playing=False clip=none vol=1 mute=False loop=False"), 2u);
+    EXPECT_EQ(remaster_test::CountLines(
+                  *sim, "[QS-AUDIO] source enabled=True playing=False clip=none vol=1 mute=False loop=False"),
+              2u);
     EXPECT_FALSE(sim->logged("t10"));
     Seconds(7);
     EXPECT_TRUE(sim->logged("[QS-AUDIO] t10 scene=Lighthouse_Floor1"));
-    EXPECT_EQ(Count(*sim, "[QS-AUDIO] t3 "), 1u);
+    EXPECT_EQ(remaster_test::CountLines(*sim, "[QS-AUDIO] t3 "), 1u);
 
     sim->world().destroy(&manager->object());
     sim->load_scene_now("MainMenu");
     Ears();
     sim->clear_log();
     Seconds(3.1);
-    ASSERT_EQ(Count(*sim, "[QS-AUDIO]"), 1u) << "no manager: one line and nothing more";
+    ASSERT_EQ(remaster_test::CountLines(*sim, "[QS-AUDIO]"), 1u) << "no manager: one line and nothing more";
     EXPECT_TRUE(sim->log().back().text.ends_with("listeners=1 AudioManager=NONE"));
 
     for (eng::Object* r : sim->world().roots())

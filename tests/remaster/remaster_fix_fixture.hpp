@@ -8,6 +8,7 @@
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/world/world.hpp"
+#include "tests/remaster/remaster_sim.hpp"
 
 namespace remaster_fix_test {
 
@@ -47,11 +48,6 @@ inline eng::Object* Child(eng::Sim& sim, const char* name, eng::Object* parent, 
     return o;
 }
 
-inline int CountLines(const eng::Sim& sim, std::string_view text) {
-    int n = 0;
-    for (const eng::LogRecord& r : sim.log())
-        if (r.text.find(text) != std::string::npos) ++n;
-    return n;
-}
+inline int CountLines(const eng::Sim& sim, std::string_view text) { return int(remaster_test::CountLines(sim, text)); }
 
 }  // namespace remaster_fix_test

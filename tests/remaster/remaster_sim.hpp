@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/register_types.hpp"
@@ -32,6 +33,14 @@ inline std::unique_ptr<eng::Sim> RemasterSim(std::map<std::string, std::string> 
     options.files = std::move(files);
     options.quality = quality;
     return std::make_unique<eng::Sim>(options);
+}
+
+// How many log lines contain `text`.
+inline size_t CountLines(const eng::Sim& sim, std::string_view text) {
+    size_t n = 0;
+    for (const eng::LogRecord& r : sim.log())
+        if (r.text.find(text) != std::string::npos) ++n;
+    return n;
 }
 
 // Log lines containing `tag`, in order.
