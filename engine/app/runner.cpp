@@ -131,6 +131,9 @@ public:
                 case ScriptCommand::Kind::ExpectActive:
                     if (!engine.world().find(c.text)) return fail(c, "no active object '" + c.text + "'");
                     break;
+                case ScriptCommand::Kind::ExpectInactive:
+                    if (engine.world().find(c.text)) return fail(c, "an active object '" + c.text + "'");
+                    break;
                 case ScriptCommand::Kind::ExpectText: {
                     Object* target = engine.world().find(c.text);
                     if (!target) return fail(c, "no active object '" + c.text + "'");

@@ -20,7 +20,7 @@ std::map<std::string, GameCommand, std::less<>>& game_commands() {
 // The verbs parse_script reads itself: a game command may not take one of these names.
 bool is_builtin(std::string_view name) {
     for (std::string_view b : {"wait", "touch", "click", "press", "release", "key", "expect-log", "expect-active",
-                               "expect-text", "wait-active", "quit"})
+                               "expect-inactive", "expect-text", "wait-active", "quit"})
         if (name == b) return true;
     return false;
 }
@@ -128,12 +128,14 @@ bool parse_script(std::string_view text, Script& out, ScriptError& error) {
             } else {
                 return fail("touch needs down, move or up");
             }
-        } else if (verb == "click" || verb == "press" || verb == "release" || verb == "expect-active") {
+        } else if (verb == "click" || verb == "press" || verb == "release" || verb == "expect-active" ||
+                   verb == "expect-inactive") {
             if (rest.empty()) return fail(std::string(verb) + " needs an object path");
-            cmd.kind = verb == "click"     ? ScriptCommand::Kind::Click
-                       : verb == "press"   ? ScriptCommand::Kind::Press
-                       : verb == "release" ? ScriptCommand::Kind::Release
-                                           : ScriptCommand::Kind::ExpectActive;
+            cmd.kind = verb == "click"           ? ScriptCommand::Kind::Click
+                       : verb == "press"         ? ScriptCommand::Kind::Press
+                       : verb == "release"       ? ScriptCommand::Kind::Release
+                       : verb == "expect-active" ? ScriptCommand::Kind::ExpectActive
+                                                 : ScriptCommand::Kind::ExpectInactive;
             cmd.text = std::string(rest);
         } else if (verb == "expect-text") {
             // The line is trimmed, so an empty expected text leaves " =" at the end.

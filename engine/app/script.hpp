@@ -35,6 +35,7 @@ struct ScriptCommand {
         Key,
         ExpectLog,
         ExpectActive,
+        ExpectInactive,
         ExpectText,
         WaitActive,
         Quit,
@@ -45,8 +46,8 @@ struct ScriptCommand {
     double seconds = 0;  // Wait, WaitActive
     int finger = 0;      // Touch*
     float x = 0, y = 0;  // TouchDown, TouchMove
-    // Click / Press / Release / ExpectActive / ExpectText / WaitActive path, Key name, ExpectLog text, Game command
-    // name
+    // Click / Press / Release / ExpectActive / ExpectInactive / ExpectText / WaitActive path, Key name, ExpectLog text,
+    // Game command name
     std::string text;
     std::string expected;         // ExpectText: the visible text, after the first " = "
     std::vector<ScriptArg> args;  // Game

@@ -101,7 +101,10 @@ TEST_F(Quellstar, ScriptsWaitForActiveObjectsAndCheckTheTextLabelsShow) {
         std::vector<std::string> output;
     };
     const Case cases[] = {
-        {"expect-text Panel/Label_Score = 12\nwait-active 2 Late\nexpect-active Late\nquit\n", 0, {}},
+        {"expect-text Panel/Label_Score = 12\nexpect-inactive Late\nwait-active 2 Late\nexpect-active Late\nquit\n",
+         0,
+         {}},
+        {"wait-active 2 Late\nexpect-inactive Timer/Late\n", 4, {"script.txt:2:", "'Timer/Late'"}},
         {"wait 0.1\nwait-active 0.25 Late\n", 4, {"script.txt:2:", "'Late'", "0.25"}},
         {"expect-text Panel/Label_Score = 13\n", 4, {"script.txt:1:", "Panel/Label_Score", "\"12\"", "\"13\""}},
         {"expect-text Panel/Bare = 12\n", 4, {"script.txt:1:", "Panel/Bare", "no label"}},

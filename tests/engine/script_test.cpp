@@ -23,6 +23,7 @@ TEST(Script, ParsesEveryCommandWithLinesAndComments) {
         "key escape\n"
         "expect-log Loaded scene Boot\n"
         "expect-active Boot\n"
+        "expect-inactive UI Root/Panel_Gone\n"
         "expect-text UI Root/Label_Score = 1 = 2\n"
         "expect-text Label_Empty =\n"
         "wait-active 2.5 UI Root(Clone)\n"
@@ -30,7 +31,7 @@ TEST(Script, ParsesEveryCommandWithLinesAndComments) {
     eng::Script script;
     eng::ScriptError error;
     ASSERT_TRUE(eng::parse_script(text, script, error)) << error.reason;
-    ASSERT_EQ(script.commands.size(), 12u);
+    ASSERT_EQ(script.commands.size(), 13u);
     EXPECT_EQ(script.commands[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(script.commands[0].seconds, 0.5);
     EXPECT_EQ(script.commands[0].line, 2);
@@ -40,16 +41,18 @@ TEST(Script, ParsesEveryCommandWithLinesAndComments) {
     EXPECT_EQ(script.commands[3].line, 6);
     EXPECT_EQ(script.commands[4].text, "UI Root/Play Button");  // paths may hold spaces
     EXPECT_EQ(script.commands[6].text, "Loaded scene Boot");
+    EXPECT_EQ(script.commands[8].kind, Kind::ExpectInactive);
+    EXPECT_EQ(script.commands[8].text, "UI Root/Panel_Gone");
     // The first " = " splits the path from the text.
-    EXPECT_EQ(script.commands[8].kind, Kind::ExpectText);
-    EXPECT_EQ(script.commands[8].text, "UI Root/Label_Score");
-    EXPECT_EQ(script.commands[8].expected, "1 = 2");
-    EXPECT_EQ(script.commands[9].text, "Label_Empty");
-    EXPECT_EQ(script.commands[9].expected, "");
-    EXPECT_EQ(script.commands[10].kind, Kind::WaitActive);
-    EXPECT_DOUBLE_EQ(script.commands[10].seconds, 2.5);
-    EXPECT_EQ(script.commands[10].text, "UI Root(Clone)");
-    EXPECT_EQ(script.commands[11].kind, Kind::Quit);
+    EXPECT_EQ(script.commands[9].kind, Kind::ExpectText);
+    EXPECT_EQ(script.commands[9].text, "UI Root/Label_Score");
+    EXPECT_EQ(script.commands[9].expected, "1 = 2");
+    EXPECT_EQ(script.commands[10].text, "Label_Empty");
+    EXPECT_EQ(script.commands[10].expected, "");
+    EXPECT_EQ(script.commands[11].kind, Kind::WaitActive);
+    EXPECT_DOUBLE_EQ(script.commands[11].seconds, 2.5);
+    EXPECT_EQ(script.commands[11].text, "UI Root(Clone)");
+    EXPECT_EQ(script.commands[12].kind, Kind::Quit);
 }
 
 TEST(Script, RejectsBadLinesNamingTheLine) {
@@ -70,6 +73,7 @@ TEST(Script, RejectsBadLinesNamingTheLine) {
         {"click\n", 1},
         {"key F13\n", 1},
         {"expect-log\n", 1},
+        {"expect-inactive\n", 1},
         {"quit now\n", 1},
         {"expect-text Label\n", 1},
         {"expect-text = 5\n", 1},

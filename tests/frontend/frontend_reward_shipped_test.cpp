@@ -93,24 +93,25 @@ TEST(ShippedRewardScreen, SkipAndDoneCreditTheFloorOnceThenTheGraphOpensTheUnloc
     s.Click(std::string(kPanel) + "Button_RewardSkip");
     ASSERT_TRUE(s.sim.step_until([&] { return s.mediator->Credits().successTotal; }, 120))
         << "the skipped counters reach the floor's total";
-    EXPECT_EQ(s.Text(std::string(kPanel) + "Counter_TotalScore/Label_STAT_CASHAMOUNT"), "551");
-    EXPECT_EQ(s.Text(std::string(kPanel) + "Counter_TotalTime/Label_STAT_CASHAMOUNT"), "1:15.000");
+    EXPECT_EQ(s.Text(std::string(kPanel) + "Panel_Reward/Counter_TotalScore/Label_STAT_CASHAMOUNT"), "551");
+    EXPECT_EQ(s.Text(std::string(kPanel) + "Panel_Reward/Counter_TotalTime/Label_STAT_CASHAMOUNT"), "1:15.000");
     const int total = s.mediator->totalMoneyForCollection;
     EXPECT_GT(total, 0);
-    EXPECT_EQ(s.Text(std::string(kPanel) + "Label_FloorTotal"), "{" + std::to_string(total));
+    EXPECT_EQ(s.Text(std::string(kPanel) + "Panel_Reward/CASH_TOTAL/Label_FloorTotal"), "{" + std::to_string(total));
     EXPECT_EQ(s.profile->GetCurrentCoins(), coins) << "nothing before Done";
-    EXPECT_TRUE(s.Active(std::string(kPanel) + "Label_FloorTotal/Button_RewardDone")) << "shown with the total";
+    EXPECT_TRUE(s.Active(std::string(kPanel) + "Panel_Reward/CASH_TOTAL/Label_FloorTotal/Button_RewardDone"))
+        << "shown with the total";
 
-    s.Click(std::string(kPanel) + "Label_FloorTotal/Button_RewardDone");
+    s.Click(std::string(kPanel) + "Panel_Reward/CASH_TOTAL/Label_FloorTotal/Button_RewardDone");
     s.sim.step();
-    s.Click(std::string(kPanel) + "Label_FloorTotal/Button_RewardDone");
+    s.Click(std::string(kPanel) + "Panel_Reward/CASH_TOTAL/Label_FloorTotal/Button_RewardDone");
     EXPECT_EQ(s.profile->GetCurrentCoins(), coins + total);
     EXPECT_TRUE(s.sim.step_until([&] { return s.Active("Button_RewardContinue"); }, 10)) << "Done opens the way on";
 
     // The button's effects, the wallet, then the XP and the unlock panel the card asks for.
     ASSERT_TRUE(s.sim.step_until([&] { return s.Active(std::string(kPanel) + "Panel_Unlock"); }, 600));
     EXPECT_FALSE(s.Active(std::string(kPanel) + "Panel_TowerComplete"));
-    EXPECT_FALSE(s.Active(std::string(kPanel) + "Panel_LevelUp"));
+    EXPECT_FALSE(s.Active(std::string(kPanel) + "MENUSCREEN_4.0_Achievements/Panel_LevelUp"));
     EXPECT_TRUE(s.mediator->Credits().xp);
     EXPECT_EQ(s.profile->GetCurrentCoins(), coins + total);
     s.Click(std::string(kPanel) + "Panel_Unlock/Button_UnlockDone");

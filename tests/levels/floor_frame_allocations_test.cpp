@@ -14,6 +14,7 @@
 #include "remaster/quellstar_health_probe.hpp"
 #include "remaster/quellstar_music_fix.hpp"
 #include "remaster/quellstar_tattoo_probe.hpp"
+#include "remaster/quellstar_ui_fixes.hpp"
 #include "tests/levels/eight_thug_floor.hpp"
 #include "tests/remaster/remaster_reports.hpp"
 
@@ -46,27 +47,25 @@ TEST(FloorFrameAllocations, EightThugsRoundAnIdlePlayerAllocateNothingFrameByFra
     EXPECT_EQ(floor.LiveEnemies(), eight_thug_floor::EightThugFloor::kEnemies);
 }
 
-template <class T>
-void EnsureComponent(eng::World& world, eng::Object& host) {
-    if (!world.find_first<T>(true)) host.add<T>();
-}
-
-// The remaster's play fixes and probes, once their shadows are made and both bundle reports
-// are written, add nothing to a steady frame; a frame that writes a line is left out.
+// The remaster's fixes and probes as the boot puts them on its fix object, once the HUD's bars
+// are widened, the shadows made and both bundle reports written, add nothing to a steady frame; a
+// frame that writes a line is left out.
 TEST(FloorFrameAllocations, TheRemastersFixesAndProbesAllocateNothingInSteadyPlay) {
     eight_thug_floor::EightThugFloor floor({.tapping = false, .holdAttacks = true});
     ASSERT_EQ(floor.SetUp(), "");
     eng::World& world = floor.sim().world();
-    eng::Object* host = world.create_object("QuellstarRemasterProbes");
-    world.mark_persistent(host);
-    EnsureComponent<qs::QuellstarEnemyShadows>(world, *host);
-    EnsureComponent<qs::QuellstarMusicFix>(world, *host);
-    EnsureComponent<qs::QuellstarHealthProbe>(world, *host);
-    EnsureComponent<qs::QuellstarBundleProbe>(world, *host);
-    EnsureComponent<qs::QuellstarTattooProbe>(world, *host);
+    eng::Object* fixes = world.find("QuellstarRemaster");
+    ASSERT_NE(fixes, nullptr);
+    ASSERT_NE(fixes->get<qs::QuellstarUiFixes>(), nullptr);
+    ASSERT_NE(fixes->get<qs::QuellstarEnemyShadows>(), nullptr);
+    ASSERT_NE(fixes->get<qs::QuellstarTattooProbe>(), nullptr);
     for (int i = 0; i < 21 * 60; ++i) floor.Frame();
-    ASSERT_EQ(world.find_first<qs::QuellstarBundleProbe>(true)->stage, 2) << "both bundle reports written";
-    ASSERT_EQ(world.find_first<qs::QuellstarEnemyShadows>(true)->entries.size(), size_t(floor.LiveEnemies()));
+    ASSERT_EQ(fixes->get<qs::QuellstarBundleProbe>()->stage, 2) << "both bundle reports written";
+    ASSERT_EQ(fixes->get<qs::QuellstarEnemyShadows>()->entries.size(), size_t(floor.LiveEnemies()));
+    eng::Object* bars = world.find("UI Root(Clone)/Panel_Bars");
+    ASSERT_NE(bars, nullptr);
+    ASSERT_NE(bars->find_child("gui_InGameTopBarLoz_L(QSExt)"), nullptr) << "the HUD is widened";
+    ASSERT_TRUE(floor.sim().logged("[QS-HP] player spawned scene=Lighthouse_Floor1"));
 
     std::vector<int> allocatingFrames;
     int counted = 0;
