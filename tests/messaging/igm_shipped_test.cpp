@@ -151,3 +151,19 @@ TEST(ShippedMessages, TheGearPageWelcomesOnceAndTheNextRunRemembers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedMessages, AMenuLoadedAgainHandsItsPanelsToTheManagerThatServes) {
+    ShippedMenu menu;
+    ASSERT_NE(menu.manager, nullptr);
+    ASSERT_TRUE(menu.sim.load_scene_now("MainMenu"));
+    menu.sim.steps(3);
+    ASSERT_EQ(IGMManager::GetFromInGameMessaging(), menu.manager) << "the first manager serves the run";
+    eng::World& world = menu.sim.world();
+    EXPECT_EQ(menu.manager->okTemplate.get(), world.find("UI Root/Panel_IGMTemplate_OK", true)->get<eng::ui::Panel>());
+    EXPECT_EQ(menu.manager->choiceTemplate.get(),
+              world.find("UI Root/Panel_IGMTemplate_YesNo", true)->get<eng::ui::Panel>());
+}
+
+}  // namespace
