@@ -3,6 +3,7 @@
 #include "engine/types/types.hpp"
 #include "messaging/legacy/igm_button.hpp"
 #include "messaging/legacy/igm_condition.hpp"
+#include "messaging/legacy/igm_interface_components.hpp"
 #include "messaging/legacy/igm_manager.hpp"
 
 namespace qs {
@@ -30,6 +31,13 @@ void register_messaging_types() {
     eng::register_type<IGMManager::PreviewValues>("messaging.IGMManager.PreviewValues");
     eng::register_type<IGMManager>("messaging.IGMManager");
     eng::register_type<IGMButton>("messaging.IGMButton");
+    eng::register_enum<IGMMenuTrigger::MenuTriggerEnum>(
+        "messaging.IGMMenuTrigger.MenuTriggerEnum",
+        {{"MainMenu", 0}, {"GearsMenu", 1}, {"WeaponsMenu", 2}, {"DojoMenu", 3}, {"SuppliesMenu", 4}});
+    eng::register_type<IGMGUIRoot>("messaging.IGMGUIRoot");
+    eng::register_type<IGMPanel>("messaging.IGMPanel");
+    eng::register_type<IGMTutorialPanel>("messaging.IGMTutorialPanel");
+    eng::register_type<IGMMenuTrigger>("messaging.IGMMenuTrigger");
 }
 
 }  // namespace qs

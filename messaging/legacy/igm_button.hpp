@@ -1,6 +1,5 @@
 #pragma once
-// The panel kinds the manager registers templates for, and the button that carries the player's
-// answer back to the manager that filled its panel.
+// The button that carries the player's answer back to the manager that filled its panel.
 #include <string_view>
 
 #include "engine/core/ref.hpp"
@@ -17,11 +16,6 @@ class IGMManager;
 
 // The answers, named IGMManager::ButtonResponse where the manager speaks of them.
 enum class IGMButtonResponse : int { BR_Affirmative = 0, BR_Acknowledge = 1, BR_Negative = 2 };
-
-class IGMPanel {
-public:
-    enum class ButtonsType : int { YesNoChoice = 0, OnlyOK = 1 };
-};
 
 class IGMButton : public eng::Behaviour {
 public:

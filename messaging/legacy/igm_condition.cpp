@@ -23,12 +23,6 @@ void IGMCondition::OnFiring() {
     waitingDownTime = FloorDowntime;
 }
 
-void IGMCondition::Load(bool hasFiredPreviously, int remainingDowntimePreviously, int floorsItHasBeenTruePreviously) {
-    hasFiredOnce = hasFiredPreviously;
-    waitingDownTime = remainingDowntimePreviously;
-    floorsItHasBeenTrue = floorsItHasBeenTruePreviously;
-}
-
 void IGMCondition::BaseDoFloorUpdate(bool isTrueThisFloor) {
     if (waitingDownTime > 0) --waitingDownTime;
     // A restored count can sit at the top of the range; it stays there rather than wrapping.

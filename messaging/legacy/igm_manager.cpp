@@ -98,7 +98,7 @@ void IGMManager::on_start() {
 }
 
 void IGMManager::EnsureStarted() {
-    if (started_) return;
+    if (started_ || !Serving()) return;
     started_ = true;
     preview = PreviewValues{};
     InitialiseEvents();
@@ -418,21 +418,6 @@ void IGMManager::DisplayPreviewValues() {
     if (!started()) return;  // only while the game runs
     if (const InGameCharacter* speaker = FindCharacter(preview.characterName))
         TriggerTemplate(*speaker, preview.buttons, preview.messageText);
-}
-
-// ---- Saved state ------------------------------------------------------------------------------
-
-// The fires-once events' share of the condition state goes to "IGM_SaveStr" here and comes back
-// at the start step; until its text form is written, both leave the store alone.
-void IGMManager::Save() {}
-void IGMManager::Load() {}
-
-void IGMManager::ClearSaveData() {
-    eng::Prefs* prefs = eng::Engine::current().prefs_or_null();
-    if (!prefs) return;
-    prefs->set_string(SaveKey, "");
-    prefs->set_string(StateKey, "");
-    prefs->save();
 }
 
 // ---- Description ------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "messaging/legacy/igm_action.hpp"
 #include "messaging/legacy/igm_button.hpp"
 #include "messaging/legacy/igm_condition.hpp"
+#include "messaging/legacy/igm_interface_components.hpp"
 
 namespace eng {
 template <class T>
@@ -76,6 +77,14 @@ public:
     struct IGMEvent {
         std::unique_ptr<IGMCondition> daCondition;
         std::unique_ptr<IGMAction> daAction;
+
+        // This event's entry of the saved text; false and empty for an event that may fire many
+        // times.
+        bool IsSaved(std::string& saveStr) const;
+        // Takes the state of one stored entry when the entry names this event; an entry it
+        // cannot read changes nothing.
+        bool IsLoaded(std::string_view loadStr);
+        void AppendEntry(std::string& out) const;
     };
     struct IGMChainEvent {
         std::string daTriggerPoint;
@@ -150,9 +159,13 @@ public:
     // ---- Saved state ---------------------------------------------------------------------------
     static constexpr std::string_view SaveKey = "IGM_SaveStr";
     static constexpr std::string_view StateKey = "IGMState";
+    // Where a stored text about to be overwritten unread is kept.
+    static constexpr std::string_view UnreadableKey = "IGM_SaveStr.unreadable";
+    // Writes the fires-once events' state and saves the preferences; nothing before Load has run.
     void Save();
     void Load();
-    // Empties the saved rules state and the node-state store, and saves the preferences.
+    // Empties the saved rules state and the node-state store, saves the preferences and returns
+    // every built condition to its start values.
     void ClearSaveData();
 
     void on_create() override;
@@ -171,6 +184,9 @@ private:
 
     bool duplicate_ = false;
     bool started_ = false;
+    bool loaded_ = false;
+    // Why the stored text must be copied aside before the next write replaces it; empty for none.
+    std::string unreadableReason_;
     int sceneLoadedId_ = 0;
 };
 

@@ -162,8 +162,9 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
     std::map<std::string, std::string> stored;
     {
         eng::SqlitePrefs prefs(dir_ / "data");
-        for (const char* key : {"LevelProgressionData", "LastLevelPlayed", "LevelDataUpgraded", "CustomisationState",
-                                "PlayerSaveData", "IntroMoviePlayed", "ChallengeState", "AchievementState"})
+        for (const char* key :
+             {"LevelProgressionData", "LastLevelPlayed", "LevelDataUpgraded", "CustomisationState", "PlayerSaveData",
+              "IntroMoviePlayed", "ChallengeState", "AchievementState", "IGM_SaveStr"})
             stored[key] = prefs.get_string(key);
     }
     const std::string& progress = stored["LevelProgressionData"];
@@ -194,6 +195,15 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
     EXPECT_NE(stored["ChallengeState"].find(killsChallenge), std::string::npos) << stored["ChallengeState"];
     EXPECT_NE(stored["AchievementState"].find(killsAchievement), std::string::npos) << stored["AchievementState"];
 
+    // The mentor's gift came up and was taken; the gear page it opened held its own pass back, so
+    // the welcome there counts as fired though it never showed.
+    const std::string& messages = stored["IGM_SaveStr"];
+    EXPECT_NE(messages.find("IGMFloorComplete|IGMGift|ExtraID|D1T1F1True|Frequency|0|FiresOnce|True|"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("IGMAlwaysPass|IGMChainAction|ExtraID||Frequency|0|FiresOnce|True|"), std::string::npos)
+        << messages;
+
     const std::string& profileText = stored["CustomisationState"];
     ASSERT_TRUE(profileText.starts_with("Encrypted|")) << profileText;
     const qs::SaveLoadEncryption::DecryptResult plain = qs::SaveLoadEncryption::Decrypt(
@@ -215,6 +225,7 @@ TEST_F(FirstFloorRun, TheFirstFloorWonByTapsIsSavedAndTheNextRunPlaysTheFloorItO
         // The one smart bomb of the run spent one round of the gun the new profile started with.
         qs::CustomisationPlayer* gunOwner = qs::CustomisationPlayer::GetPersistentInstance();
         ASSERT_TRUE(gunOwner->HasEquippedWeapon());
+        EXPECT_TRUE(gunOwner->IsGearOwned("CAP_BANDANA", qs::GearType::Accessories)) << "the mentor's gift";
         EXPECT_EQ(gunOwner->GetEquippedWeaponAmmo(),
                   gunOwner->GetInitialAmmo(gunOwner->equippedWeapon().weaponTag, gunOwner->equippedWeapon().level) - 1);
         EXPECT_FALSE(sim.prefs().has(qs::CustomisationPlayer::UnreadableBackupKey));

@@ -4,6 +4,7 @@
 // what the messages ask of them; a "Shopless" scene without any of it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,10 @@ inline const char* kTemplates = R"(
 
 struct MessagingSim {
     // `records` is the manager's "eventSources" JSON array; the speakers are "mentor" (title key
-    // IGM_CHAR_MENTOR, portrait "mentor_face", OK text "Got it") and "trainer".
-    explicit MessagingSim(const std::string& records, bool shops = true) {
+    // IGM_CHAR_MENTOR, portrait "mentor_face", OK text "Got it") and "trainer". `stored` is the
+    // saved message text the store holds when the game starts, if any.
+    explicit MessagingSim(const std::string& records, bool shops = true,
+                          const std::optional<std::string>& stored = std::nullopt) {
         register_game_types();
         eng::register_type<RecordingGear>("test.igm.RecordingGear");
         eng::register_type<RecordingSupplies>("test.igm.RecordingSupplies");
@@ -80,6 +83,7 @@ struct MessagingSim {
                    {"scenes/MainMenu.json", menu},
                    {"scenes/Shopless.json", R"({"roots": [{"name": "Nothing"}]})"}};
         sim = std::make_unique<eng::Sim>(std::move(o));
+        if (stored) sim->prefs().set_string(IGMManager::SaveKey, *stored);
         sim->start();
         sim->step();
         manager = IGMManager::GetFromInGameMessaging();

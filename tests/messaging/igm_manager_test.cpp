@@ -253,6 +253,11 @@ TEST(IGMManagerLifecycle, ASecondManagerInALaterMenuIsNeverServedAndGoesAtTheFra
     eng::Ref<IGMManager> second(managers[1] == m.manager ? managers[0] : managers[1]);
     EXPECT_TRUE(second->destroying() || second->object().destroying());
     EXPECT_EQ(IGMManager::GetFromInGameMessaging(), m.manager);
+    // A pass that reaches it meanwhile neither builds its events nor writes the saved state.
+    m.sim->prefs().set_string(IGMManager::SaveKey, "kept");
+    second->OnGearsMenuEntry();
+    EXPECT_TRUE(second->allEvents.empty());
+    EXPECT_EQ(m.sim->prefs().get_string(IGMManager::SaveKey), "kept");
     m.sim->step();  // its start step comes before the frame's end takes it
     EXPECT_EQ(second.get(), nullptr);
     EXPECT_EQ(IGMManager::GetFromInGameMessaging(), m.manager);

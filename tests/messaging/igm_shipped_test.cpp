@@ -104,3 +104,66 @@ TEST(ShippedMessages, WinningTheFirstFloorBringsTheMentorsGift) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedMessages, TheGearPageWelcomesOnceAndTheNextRunRemembers) {
+    std::string saved;
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the next run" : "a fresh install");
+        register_game_types();
+        eng::Sim sim(eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"});
+        if (again) sim.prefs().set_string(IGMManager::SaveKey, saved);
+        sim.start();
+        ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+        sim.steps(3);
+        eng::World& world = sim.world();
+        eng::Object* ok = world.find("UI Root/Panel_IGMTemplate_OK", true);
+        eng::Object* choice = world.find("UI Root/Panel_IGMTemplate_YesNo", true);
+        ASSERT_TRUE(ok && choice);
+        const auto message = [&] {
+            return world.find("UI Root/Panel_IGMTemplate_OK/Label_MESSAGE", true)
+                ->get<eng::ui::Label>()
+                ->visible_text();
+        };
+        world.send_message(world.find("Button_JumpToGear"), "OnClick");
+        ASSERT_TRUE(sim.step_until([&] { return world.find("Panel_Gear") != nullptr; }, 200));
+        if (again) {
+            sim.steps(64);
+            EXPECT_FALSE(ok->active_self());
+            EXPECT_FALSE(choice->active_self());
+            EXPECT_EQ(sim.prefs().get_string(IGMManager::SaveKey), saved);
+            continue;
+        }
+        ASSERT_TRUE(sim.step_until([&] { return ok->active_self(); }, 64));
+        EXPECT_EQ(message(), qs::Localization::Localize("IGM_GEARS_WELCOME"));
+        sim.step();
+        world.send_message(world.find("UI Root/Panel_IGMTemplate_OK/Button_OK"), "OnClick");
+        ASSERT_TRUE(sim.step_until([&] { return message() == qs::Localization::Localize("IGM_GEARS_MORE"); }, 64));
+        EXPECT_TRUE(ok->active_self());
+        sim.step();
+        world.send_message(world.find("UI Root/Panel_IGMTemplate_OK/Button_OK"), "OnClick");
+        ASSERT_TRUE(sim.step_until([&] { return !ok->active_self(); }, 64));
+        saved = sim.prefs().get_string(IGMManager::SaveKey);
+        EXPECT_NE(saved.find("IGMAlwaysPass|IGMChainAction|ExtraID||Frequency|0|FiresOnce|True|"), std::string::npos)
+            << saved;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedMessages, AMenuLoadedAgainHandsItsPanelsToTheManagerThatServes) {
+    ShippedMenu menu;
+    ASSERT_NE(menu.manager, nullptr);
+    ASSERT_TRUE(menu.sim.load_scene_now("MainMenu"));
+    menu.sim.steps(3);
+    ASSERT_EQ(IGMManager::GetFromInGameMessaging(), menu.manager) << "the first manager serves the run";
+    eng::World& world = menu.sim.world();
+    EXPECT_EQ(menu.manager->okTemplate.get(), world.find("UI Root/Panel_IGMTemplate_OK", true)->get<eng::ui::Panel>());
+    EXPECT_EQ(menu.manager->choiceTemplate.get(),
+              world.find("UI Root/Panel_IGMTemplate_YesNo", true)->get<eng::ui::Panel>());
+}
+
+}  // namespace

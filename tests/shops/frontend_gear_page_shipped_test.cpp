@@ -121,7 +121,9 @@ TEST_F(ShippedGearPage, StripsHoldTheVisibleItemsAndTheTattooStripLeavesRoomForI
 TEST_F(ShippedGearPage, PromptsOpenThePageOnTheirItem) {
     gear->PromptItem("TATTOO_TIGER");
     sim.steps(64);
-    EXPECT_TRUE(gear->DoesSuppressIGM());
+    // The prompt holds back the message pass of the page it opens, and that pass used the hold up.
+    EXPECT_FALSE(gear->DoesSuppressIGM());
+    EXPECT_FALSE(sim.world().find("Panel_IGMTemplate_OK"));
     EXPECT_EQ(stripsShown(), 4);
     EXPECT_EQ(gear->GetCurrentGearID(), "TATTOO_TIGER");
 

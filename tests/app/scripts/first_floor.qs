@@ -234,4 +234,12 @@ click Button_RewardDone
 wait 0.05
 click Button_RewardDone
 wait-active 3 Button_RewardContinue
+# The mentor's gift for the first floor comes up over the results; its OK hands over the bandana
+# and opens the gear page on it, whose own message pass is held back.
+wait-active 3 Panel_IGMTemplate_OK
+wait 0.1
+click Panel_IGMTemplate_OK/Button_OK
+wait-active 2 Panel_Gear
+wait 1
+expect-text Panel_Gear/Label_Name = Bandana
 quit
