@@ -16,6 +16,7 @@
 #include "frontend/frontend_menu_bridge.hpp"
 #include "remaster/quellstar_ui_fixes.hpp"
 #include "tests/remaster/remaster_reports.hpp"
+#include "tests/remaster/remaster_sim.hpp"
 
 namespace {
 
@@ -55,12 +56,6 @@ TEST(ShippedRemasterFixes, TheTitleFontDrawsAboveTheBoxesAndTheHudBarsReachTheEd
     EXPECT_TRUE(sim.logged("[QS-UI] hud bars extended: 4 pieces, half width 8.88"));
     EXPECT_TRUE(sim.logged("bars found 6"));
     EXPECT_TRUE(sim.unclaimed_errors().empty());
-}
-
-int CountLines(const eng::Sim& sim, std::string_view text) {
-    int n = 0;
-    for (const eng::LogRecord& r : sim.log()) n += r.text.find(text) != std::string::npos ? 1 : 0;
-    return n;
 }
 
 TEST(ShippedRemasterFixes, TheRewardScreensFistsLabelsGoButtonAndLevelUpPanelAndItsSettledFrames) {
@@ -149,7 +144,7 @@ TEST(ShippedRemasterFixes, TheRewardScreensFistsLabelsGoButtonAndLevelUpPanelAnd
     }
     EXPECT_GE(counted, 290);
     EXPECT_TRUE(allocating.empty()) << "allocating frames: " << testing::PrintToString(allocating);
-    EXPECT_EQ(CountLines(sim, "[QS-MS] fists"), 1) << "one state, logged once";
+    EXPECT_EQ(remaster_test::CountLines(sim, "[QS-MS] fists"), 1u) << "one state, logged once";
     EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 
