@@ -4,6 +4,7 @@
 #include "analytics/collectors/add_analytics_counter.hpp"
 #include "analytics/collectors/analytics_trigger.hpp"
 #include "analytics/collectors/endless_analytics_submitter.hpp"
+#include "analytics/collectors/endless_purchase_analytics_container.hpp"
 #include "analytics/collectors/tattoo_perk_analytics_container.hpp"
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/core/swrve_component.hpp"
@@ -36,6 +37,8 @@ void register_analytics_types() {
                                                                    {"FatBoss", 11}});
     eng::register_type<EndlessAnalyticsSubmitter>("analytics.EndlessAnalyticsSubmitter");
     eng::register_type<TattooPerkAnalyticsContainer>("analytics.TattooPerkAnalyticsContainer");
+    eng::register_type<EndlessPurchaseAnalyticsContainer>("analytics.EndlessPurchaseAnalyticsContainer");
+    eng::register_type<OnVendingMachineCloseAnalyticsEvent>("analytics.OnVendingMachineCloseAnalyticsEvent");
     eng::register_enum<AnalyticsTrigger::Stat>("analytics.AnalyticsTrigger.Stat", {{"None", 0},
                                                                                    {"Init", 1},
                                                                                    {"ScreenStart", 2},

@@ -101,7 +101,8 @@ void FrontendMenuBridge::RequestEndlessCompleteScreen(const FrontendEndlessRepor
     floorReport = FrontendReportCard();
     whichSignal = StartingScreen::EndlessComplete;
     signalSent = true;
-    EndlessPurchaseAnalyticsContainer::Instance().Submit();
+    if (EndlessPurchaseAnalyticsContainer* vending = EndlessPurchaseAnalyticsContainer::InstanceIfExists())
+        vending->Submit();
 }
 
 void FrontendMenuBridge::LoadMenuThen(void (FrontendMenuBridge::*prompt)()) {

@@ -85,7 +85,8 @@ void LevelPolicy_Endless::LoadRewardScreen(bool, bool, bool, int, int, int, bool
     }
     card.WaveReached = manager ? manager->GetWaveNumberFromBinder() : 0;
     card.EnemiesKilled = manager ? manager->Analytics().EnemiesKilled : 0;
-    card.PerksUsed = EndlessPurchaseAnalyticsContainer::Instance().NumberOfPurchasesThisSession;
+    if (const EndlessPurchaseAnalyticsContainer* vending = EndlessPurchaseAnalyticsContainer::InstanceIfExists())
+        card.PerksUsed = vending->NumberOfPurchasesThisSession();
     card.Collected = false;
     card.Status =
         didQuit ? FrontendEndlessReportCard::EndlessStatus::Quit : FrontendEndlessReportCard::EndlessStatus::Died;

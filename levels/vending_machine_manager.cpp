@@ -64,7 +64,7 @@ void VendingMachineManager::on_start() {
         registered_ = true;
     }
     startPlayTime_ = world().engine().wall().utc_now();
-    EndlessPurchaseAnalyticsContainer::Instance().Init();
+    if (EndlessPurchaseAnalyticsContainer* analytics = EndlessPurchaseAnalyticsContainer::Instance()) analytics->Init();
     player = eng::Ref<eng::Object>(world().find_with_tag("Player"));
 }
 
@@ -140,7 +140,9 @@ void VendingMachineManager::TurnOnNearestMachine() {
 
 void VendingMachineManager::TurnOffNearestMachine() {
     if (VendingMachine* machine = nearestMachine.get()) machine->RunTurnOffAnimation();
-    if (vendingMachinesUsed) EndlessPurchaseAnalyticsContainer::Instance().OnCloseEvent();
+    if (vendingMachinesUsed)
+        if (EndlessPurchaseAnalyticsContainer* analytics = EndlessPurchaseAnalyticsContainer::Instance())
+            analytics->OnCloseEvent();
     vendingMachinesUsed = false;
     nearestMachine = {};
 }
@@ -179,7 +181,8 @@ void VendingMachineManager::OnVendingMachineUsed() {
     if (CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance())
         profile->SetHasUsedVendingMachines(true);
     if (VendingMachine* machine = touchedVendingMachine.get()) world().send_message(&machine->object(), "OnClick");
-    EndlessPurchaseAnalyticsContainer::Instance().AddOpenEvent();
+    if (EndlessPurchaseAnalyticsContainer* analytics = EndlessPurchaseAnalyticsContainer::Instance())
+        analytics->AddOpenEvent();
 }
 
 bool VendingMachineManager::HandleTouch(const eng::Touch& touch) {

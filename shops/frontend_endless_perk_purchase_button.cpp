@@ -29,7 +29,8 @@ void FrontendEndlessPerkPurchaseButton::Trigger() {
     if (!perk || perk->ActiveLevelOutsideLevels()) return;
     if (perk->IsLocked(perk->activePerkLevel) || perk->IsStarLocked(perk->activePerkLevel)) return;
     if (!DoPurchase()) return;
-    EndlessPurchaseAnalyticsContainer::Instance().OnPurchaseEvent();
+    if (EndlessPurchaseAnalyticsContainer* vending = EndlessPurchaseAnalyticsContainer::Instance())
+        vending->OnPurchaseEvent();
     perk->DoPurchase();
     if (eng::fsm::Fsm* machine = fsm.get()) machine->send_event("OnPurchaseSucceeded");
 }

@@ -1,35 +1,68 @@
 #include "analytics/collectors/endless_purchase_analytics_container.hpp"
 
-#include <string>
+#include <cmath>
+#include <limits>
+#include <utility>
 
+#include "analytics/core/analytics_submitter.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/player_controller.hpp"
 #include "combat/player_strike_receiver.hpp"
+#include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/vending_machine_manager.hpp"
 #include "profile/customisation_player.hpp"
 
 namespace qs {
 
-EndlessPurchaseAnalyticsContainer& EndlessPurchaseAnalyticsContainer::Instance() {
-    return eng::engine_local<EndlessPurchaseAnalyticsContainer>();
+namespace {
+
+struct ContainerSlot {
+    eng::Ref<EndlessPurchaseAnalyticsContainer> instance;
+};
+
+ContainerSlot& Slot() { return eng::engine_local<ContainerSlot>(); }
+
+// Health is a float that damage can drive past the int range or to NaN.
+int TruncatedHealth(float health) {
+    if (std::isnan(health)) return 0;
+    if (health >= float(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (health <= float(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(health);
 }
 
-void EndlessPurchaseAnalyticsContainer::Submit() {
-    std::vector<RecordedAnalyticsEvent> events;
-    events.swap(queuedEvents);
-    for (RecordedAnalyticsEvent& event : events) AnalyticsSubmitter::Submit(std::move(event));
+}  // namespace
+
+EndlessPurchaseAnalyticsContainer* EndlessPurchaseAnalyticsContainer::InstanceIfExists() {
+    EndlessPurchaseAnalyticsContainer* container = Slot().instance.get();
+    return container && !container->destroying() ? container : nullptr;
 }
 
-void EndlessPurchaseAnalyticsContainer::Init() {
-    NumberOfPurchasesThisSession = 0;
-    purchaseCounter = 0;
-    queuedEvents.clear();
+EndlessPurchaseAnalyticsContainer* EndlessPurchaseAnalyticsContainer::Instance() {
+    if (EndlessPurchaseAnalyticsContainer* container = InstanceIfExists()) return container;
+    eng::Engine* engine = eng::Engine::current_or_null();
+    if (!engine) return nullptr;
+    auto* container =
+        engine->world().create_object("EndlessPurchaseAnalyticsContainer")->add<EndlessPurchaseAnalyticsContainer>();
+    Slot().instance = eng::Ref<EndlessPurchaseAnalyticsContainer>(container);
+    return container;
+}
+
+void EndlessPurchaseAnalyticsContainer::on_destroy() {
+    ContainerSlot& slot = Slot();
+    if (slot.instance.get() == this) slot.instance = {};
+}
+
+void EndlessPurchaseAnalyticsContainer::FetchMissing() {
     if (!customisationPlayer)
         customisationPlayer = eng::Ref<CustomisationPlayer>(CustomisationPlayer::GetPersistentInstance());
     if (!strikeReciever)
         if (const PlayerController* player = PlayerController::LocalPlayer())
             strikeReciever = eng::Ref<PlayerStrikeReceiver>(player->object().get<PlayerStrikeReceiver>());
+}
+
+void EndlessPurchaseAnalyticsContainer::Init() {
+    FetchMissing();
     lastVestHealth = LiveVestCharges();
 }
 
@@ -40,49 +73,71 @@ int EndlessPurchaseAnalyticsContainer::LiveVestCharges() const {
     return charges;
 }
 
-void EndlessPurchaseAnalyticsContainer::AppendSnapshot(RecordedAnalyticsEvent& event) {
+void EndlessPurchaseAnalyticsContainer::RefreshSnapshot() {
+    namespace AA = AnalyticsAttributes;
+    FetchMissing();
     const VendingMachineManager* manager = VendingMachineManager::InstanceIfExists();
-    eng::Engine* engine = eng::Engine::current_or_null();
-    const double waveTime = manager && engine ? engine->wall().utc_now().seconds_since(manager->StartPlayTime()) : 0.0;
+    snapshot.sessionID = AA::SessionID::CurrentID();
+    snapshot.endlessWaveTime = AA::EndlessWaveTime(
+        manager ? TimeSpanBetween(world().engine().wall().utc_now(), manager->StartPlayTime()) : TimeSpan(0));
+    snapshot.endlessWaveReached = AA::EndlessWaveReached(manager ? manager->WaveCount() : 0);
+
+    const int charges = LiveVestCharges();
+    snapshot.vestChargesRemaining = AA::VestChargesRemaining(charges);
+    snapshot.currentShield = AA::CurrentShield(charges);
+    snapshot.vestChargesUsed = AA::VestChargesUsed(charges - lastVestHealth);
+    lastVestHealth = charges;
+
     const PlayerController* player = PlayerController::LocalPlayer();
     const CombatHealth* health = player ? player->m_CombatHealth.get() : nullptr;
-    const int charges = LiveVestCharges();
-    const int used = charges - lastVestHealth;
-    lastVestHealth = charges;
+    snapshot.currentHealth = AA::CurrentHealth(health ? TruncatedHealth(health->CurrentHealth()) : 0);
     CustomisationPlayer* profile = customisationPlayer.get();
-    auto add = [&](const char* name, auto value) { event.attributes.emplace_back(name, std::to_string(value)); };
-    add("endless_wave_time", int64_t(waveTime));
-    add("endless_wave_reached", manager ? manager->WaveCount() : 0);
-    add("endless_current_health", health ? int(health->CurrentHealth()) : 0);
-    add("endless_current_shield", charges);
-    add("smart_bombs_remaining", profile ? profile->GetEquippedWeaponAmmo() : 0);
-    add("vest_charges_remaining", charges);
-    add("vest_charges_used", used);
-    add("total_current_currency", profile ? profile->GetCurrentCoins() : 0);
-    add("cumulative_game_time", int64_t(AnalyticsSubmitter::TotalPlayTimeSec()));
-    add("cumulative_endlessmode_time", int64_t(AnalyticsSubmitter::TotalEndlessModeTimeSec()));
-    add("player_level", profile ? profile->GetCurrentLevel() : 0);
+    snapshot.smartBombsRemaining = AA::SmartBombsRemaining(profile ? profile->GetEquippedWeaponAmmo() : 0);
+    snapshot.totalCurrentCurrency = AA::TotalCurrentCurrency(profile ? profile->GetCurrentCoins() : 0);
+    snapshot.comulativeGameTime = AA::CumulativeGameTime::CurrentCumulativeTime();
+    snapshot.comulativeEndlessModeTime = AA::CumulativeEndlessModeTime::CurrentCumulativeTime();
+    snapshot.playerLevel = AA::PlayerLevel(profile ? profile->GetCurrentLevel() : 0);
 }
 
 void EndlessPurchaseAnalyticsContainer::AddOpenEvent() {
-    RecordedAnalyticsEvent event{"vending.machine_open_new",
-                                 {{"session_id", std::to_string(AnalyticsSubmitter::SessionID())}}};
-    AppendSnapshot(event);
-    Queue(std::move(event));
+    RefreshSnapshot();
+    events.push_back(std::make_unique<VendingMachineOpenAnalyticsEvent>(snapshot));
 }
 
 void EndlessPurchaseAnalyticsContainer::OnCloseEvent() {
-    RecordedAnalyticsEvent event{"vending.machine_close",
-                                 {{"session_id", std::to_string(AnalyticsSubmitter::SessionID())},
-                                  {"vending_machine_purchase_amount", std::to_string(purchaseCounter)}}};
-    AppendSnapshot(event);
-    Queue(std::move(event));
+    RefreshSnapshot();
+    events.push_back(std::make_unique<VendingMachineCloseAnalyticsEvent>(
+        snapshot, AnalyticsAttributes::VendingMachinePurchaseAmount(purchaseCounter)));
     purchaseCounter = 0;
 }
 
 void EndlessPurchaseAnalyticsContainer::OnPurchaseEvent() {
     ++purchaseCounter;
-    ++NumberOfPurchasesThisSession;
+    ++totalPurchases;
+}
+
+void EndlessPurchaseAnalyticsContainer::AddEvent(std::unique_ptr<AnalyticsEvent> event) {
+    if (event) events.push_back(std::move(event));
+}
+
+void EndlessPurchaseAnalyticsContainer::Submit() {
+    // Taken first: a provider reaching back into the container finds an empty queue.
+    std::vector<std::unique_ptr<AnalyticsEvent>> queued;
+    queued.swap(events);
+    for (const std::unique_ptr<AnalyticsEvent>& event : queued) AnalyticsSubmitter::Submit(*event);
+}
+
+void EndlessPurchaseAnalyticsContainer::describe(eng::TypeBuilder<EndlessPurchaseAnalyticsContainer>& b) {
+    b.method("Submit", &EndlessPurchaseAnalyticsContainer::Submit);
+}
+
+void OnVendingMachineCloseAnalyticsEvent::OnClick() {
+    if (EndlessPurchaseAnalyticsContainer* container = EndlessPurchaseAnalyticsContainer::Instance())
+        container->OnCloseEvent();
+}
+
+void OnVendingMachineCloseAnalyticsEvent::describe(eng::TypeBuilder<OnVendingMachineCloseAnalyticsEvent>& b) {
+    b.method("OnClick", &OnVendingMachineCloseAnalyticsEvent::OnClick);
 }
 
 }  // namespace qs

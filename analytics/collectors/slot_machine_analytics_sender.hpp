@@ -2,10 +2,7 @@
 // The slot machine's reports: the screen's opening, closing, bought attempts and paid spins, and
 // the user update with the machine's running totals. Each report reads the screen and the saved
 // statistics at the moment it is sent.
-#include <string>
-#include <string_view>
-
-#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/attributes/analytics_attributes.hpp"
 
 namespace qs {
 
@@ -36,27 +33,19 @@ public:
     void SendSlotUserUpdateEvent();
 
     // The snapshot of the last refresh.
-    std::string sessionID;
-    int slotConsequtivePlay = 0;
-    int slotCurrentAttempts = 0;
-    float slotAverageTimeBetweenOpen = 0;
-    double slotMinTimeBetweenOpen = 0;
-    double slotMaxTimeBetweenOpen = 0;
-    double slotAverageTimeBetweenOpenWithMultiplier = 0;
-    double slotMinTimeBetweenOpenWithMultiplier = 0;
-    double slotMaxTimeBetweenOpenWithMultiplier = 0;
+    AnalyticsAttributes::SessionID sessionID{0};
+    AnalyticsAttributes::SlotConsecutivePlay slotConsequtivePlay{0};
+    AnalyticsAttributes::SlotCurrentAttempts slotCurrentAttempts{0};
+    AnalyticsAttributes::SlotAverageTimeBetweenOpen slotAverageTimeBetweenOpen{0.0f};
+    AnalyticsAttributes::SlotMinTimeBetweenOpen slotMinTimeBetweenOpen{0.0};
+    AnalyticsAttributes::SlotMaxTimeBetweenOpen slotMaxTimeBetweenOpen{0.0};
+    AnalyticsAttributes::SlotAverageTimeBetweenOpenWithMultiplier slotAverageTimeBetweenOpenWithMultiplier{0.0};
+    AnalyticsAttributes::SlotMinTimeBetweenOpenWithMultiplier slotMinTimeBetweenOpenWithMultiplier{0.0};
+    AnalyticsAttributes::SlotMaxTimeBetweenOpenWithMultiplier slotMaxTimeBetweenOpenWithMultiplier{0.0};
 
 private:
-    // Session, consecutive play and attempts, the start of every named report.
-    RecordedAnalyticsEvent CommonEvent(std::string_view name) const;
-
     const SlotMachineAnalyticsSource& frontendSlotMachine;
     const SlotMachineSaveLoadHandler& saveLoadHandler;
 };
-
-// A float or double in the reports' general form (7 or 15 significant digits, "E" exponents),
-// in the invariant culture; "Infinity", "-Infinity" and "NaN" for the non-finite values.
-std::string AnalyticsInvariantDecimalText(float value);
-std::string AnalyticsInvariantDecimalText(double value);
 
 }  // namespace qs

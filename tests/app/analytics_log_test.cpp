@@ -183,4 +183,42 @@ TEST(AnalyticsLogRun, TheDojoAndSuppliesPurchasesLogTheirEventsInOrder) {
                                   "game_purchase.SUP_HEALTH_S", "game_purchase.Supply_Any", "game_purchase.Item_Any"}));
 }
 
+TEST(AnalyticsLogRun, TheEndlessRunLogsItsVendingVisitAfterItsEnd) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-analytics-endless");
+    fs::create_directories(dir / "data");
+    const std::vector<qs_app_test::AnalyticsLogLine> lines = LoggedRun(dir / "data", "endless_run.qs");
+    fs::remove_all(dir);
+    const auto firstVending = std::find_if(lines.begin(), lines.end(), [](const qs_app_test::AnalyticsLogLine& l) {
+        return l.name.starts_with("vending.");
+    });
+    ASSERT_NE(firstVending, lines.end());
+    // The records wait for the results screen: the run's own reports, its death and its end
+    // among them, all come first.
+    EXPECT_NE(std::find_if(lines.begin(), firstVending,
+                           [](const qs_app_test::AnalyticsLogLine& l) { return l.name == "Endless.Death"; }),
+              firstVending);
+    for (auto line = firstVending; line != lines.end(); ++line)
+        EXPECT_TRUE(line->name.starts_with("vending.") || line->name == "Endless.Success_Screen") << line->name;
+    // The confirm button reports the closing, and moving on to the next section reports it again.
+    EXPECT_EQ(LoggedNames(lines, "vending."),
+              (std::vector<std::string>{"vending.machine_open_new", "vending.machine_close", "vending.machine_close"}));
+    EXPECT_EQ(firstVending->attributes.size(), 12u);
+    EXPECT_EQ(firstVending->Attribute("endless_wave_reached"), "2");
+    EXPECT_EQ((firstVending + 1)->attributes.size(), 13u);
+}
+
+TEST(AnalyticsLogRun, TheSlotMachineLogsItsOpeningSpinAndClosing) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-analytics-slot");
+    fs::create_directories(dir / "data");
+    const std::vector<qs_app_test::AnalyticsLogLine> lines = LoggedRun(dir / "data", "slot_machine.qs");
+    fs::remove_all(dir);
+    EXPECT_EQ(LoggedNames(lines, "slot."), (std::vector<std::string>{"slot.open", "slot.used", "slot.close"}));
+    EXPECT_TRUE(LoggedNames(lines, "User").empty()) << "user updates are not named events";
+    const auto close = std::find_if(lines.begin(), lines.end(),
+                                    [](const qs_app_test::AnalyticsLogLine& l) { return l.name == "slot.close"; });
+    ASSERT_NE(close, lines.end());
+    EXPECT_EQ(close->Attribute("slot_consecutive_play"), "0");
+    EXPECT_EQ(close->Attribute("slot_current_attempts"), "4");
+}
+
 }  // namespace

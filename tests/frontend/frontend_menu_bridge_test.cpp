@@ -2,6 +2,8 @@
 // the prompts it carries into the main menu.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "analytics/collectors/endless_purchase_analytics_container.hpp"
 #include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
@@ -78,7 +80,8 @@ TEST(MenuBridge, EachRequestKeepsItsCardAndFreshensTheOther) {
     EXPECT_TRUE(bridge->endlessReport.Collected);
 
     bridge->signalSent = false;
-    qs::EndlessPurchaseAnalyticsContainer::Instance().Queue({"VendingMachine.Close", {}});
+    qs::EndlessPurchaseAnalyticsContainer::Instance()->AddEvent(
+        std::make_unique<qs::RecordedTextsAnalyticsEvent>(qs::RecordedAnalyticsEvent{"VendingMachine.Close", {}}));
     session.record.clear();
     bridge->RequestEndlessCompleteScreen(run);
     EXPECT_TRUE(bridge->signalSent);
@@ -89,7 +92,7 @@ TEST(MenuBridge, EachRequestKeepsItsCardAndFreshensTheOther) {
     EXPECT_EQ(bridge->floorReport.whichTowerUnlocked, -1);
     ASSERT_EQ(session.Named().size(), 1u);
     EXPECT_EQ(session.Named()[0].name, "VendingMachine.Close");
-    EXPECT_TRUE(qs::EndlessPurchaseAnalyticsContainer::Instance().queuedEvents.empty());
+    EXPECT_TRUE(qs::EndlessPurchaseAnalyticsContainer::Instance()->Events().empty());
 }
 
 }  // namespace

@@ -32,10 +32,15 @@ std::vector<std::string> SlotEventsOf(const eng::fsm::Fsm& fsm) {
     return out;
 }
 
+// The named events and the user updates, in order; the user updates are the "User" names.
 std::vector<std::string> SubmittedNames(const qs_analytics_test::AnalyticsSession& session) {
+    using Op = qs::AnalyticsProviderOperation;
     std::vector<std::string> out;
-    for (const qs::RecordedAnalyticsEvent& e : session.Named())
-        if (e.name.rfind("currency_given", 0) != 0) out.push_back(e.name);
+    for (const qs::RecordedAnalyticsCall& call : session.record) {
+        if (call.operation == Op::SubmitUserUpdateEvent) out.push_back("User");
+        if (call.operation == Op::SubmitEvent && call.event.name.rfind("currency_given", 0) != 0)
+            out.push_back(call.event.name);
+    }
     return out;
 }
 

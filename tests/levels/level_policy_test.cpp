@@ -532,8 +532,11 @@ TEST(EndlessPolicy, TheReportCountsTheBagsAQuitLosesTheItemBags) {
         e.Bags();
         e.Wave(7);
         e.m->Analytics().EnemiesKilled = 23;
-        qs::EndlessPurchaseAnalyticsContainer::Instance().NumberOfPurchasesThisSession = 2;
-        qs::EndlessPurchaseAnalyticsContainer::Instance().Queue({"VendingMachine.Open", {}});
+        qs::EndlessPurchaseAnalyticsContainer* vending = qs::EndlessPurchaseAnalyticsContainer::Instance();
+        vending->OnPurchaseEvent();
+        vending->OnPurchaseEvent();
+        vending->AddEvent(
+            std::make_unique<qs::RecordedTextsAnalyticsEvent>(qs::RecordedAnalyticsEvent{"VendingMachine.Open", {}}));
         session.record.clear();
         if (quit)
             e.Quit();  // reported at once

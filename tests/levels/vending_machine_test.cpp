@@ -4,13 +4,21 @@
 // +z, a HUD camera under "UI Root" that sees the "UI" layer, and a profile.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analytics/attributes/attribute_text.hpp"
 #include "analytics/collectors/endless_purchase_analytics_container.hpp"
+#include "analytics/core/analytics_submitter.hpp"
 #include "app/register_types.hpp"
+#include "combat/character_body.hpp"
 #include "combat/combat_effects.hpp"
+#include "combat/player_controller.hpp"
+#include "combat/player_state.hpp"
+#include "combat/player_strike_receiver.hpp"
 #include "combat/rv_input.hpp"
 #include "engine/content/content.hpp"
 #include "engine/content/make_asset.hpp"
@@ -27,6 +35,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/upgrades.hpp"
 #include "shops/frontend_discount_container.hpp"
+#include "tests/analytics/analytics_session.hpp"
 #include "tests/enemies/controller_fixture.hpp"
 
 namespace {
@@ -131,8 +140,7 @@ struct VendingArena {
     }
     std::vector<std::string> Queued() const {
         std::vector<std::string> names;
-        for (const qs::RecordedAnalyticsEvent& e : qs::EndlessPurchaseAnalyticsContainer::Instance().queuedEvents)
-            names.push_back(e.name);
+        for (const auto& e : qs::EndlessPurchaseAnalyticsContainer::Instance()->Events()) names.push_back(e->Name());
         return names;
     }
     void GiveVendingDiscount(float discount) {
@@ -458,7 +466,7 @@ TEST(VendingMachines, AtTheNextSectionTheMachineGoesDarkUntilItIsEnabledAgain) {
     v.manager->TurnOnNearestMachine();
     v.RunLight();
     v.Tap(v.ScreenOf(machine));
-    qs::EndlessPurchaseAnalyticsContainer& analytics = qs::EndlessPurchaseAnalyticsContainer::Instance();
+    qs::EndlessPurchaseAnalyticsContainer& analytics = *qs::EndlessPurchaseAnalyticsContainer::Instance();
     analytics.OnPurchaseEvent();
     analytics.OnPurchaseEvent();
     ASSERT_EQ(v.profile->GetPerkDiscountContainer()->discounts.size(), 1u);
@@ -470,11 +478,12 @@ TEST(VendingMachines, AtTheNextSectionTheMachineGoesDarkUntilItIsEnabledAgain) {
     EXPECT_EQ(v.manager->nearestMachine.get(), nullptr);
     EXPECT_FALSE(v.manager->vendingMachinesUsed);
     ASSERT_EQ(v.Queued(), (std::vector<std::string>{"vending.machine_open_new", "vending.machine_close"}));
-    const qs::RecordedAnalyticsEvent& close = analytics.queuedEvents.back();
-    ASSERT_GE(close.attributes.size(), 2u);
-    EXPECT_EQ(close.attributes[1], (std::pair<std::string, std::string>{"vending_machine_purchase_amount", "2"}));
-    EXPECT_EQ(analytics.purchaseCounter, 0);
-    EXPECT_EQ(analytics.NumberOfPurchasesThisSession, 2);
+    const qs::AnalyticsDictionary close = analytics.Events().back()->ToDictionary();
+    ASSERT_GE(close.size(), 2u);
+    EXPECT_EQ(close[1].first, "vending_machine_purchase_amount");
+    EXPECT_EQ(close[1].second, "2");
+    EXPECT_EQ(analytics.PurchaseCounter(), 0);
+    EXPECT_EQ(analytics.NumberOfPurchasesThisSession(), 2);
     v.arena.Step();
     EXPECT_EQ(v.world().find("Glow(Clone)"), nullptr);
     EXPECT_EQ(v.world().find("Pulse(Clone)"), nullptr);
@@ -533,6 +542,178 @@ TEST(VendingMachines, TheShippedMachineHasAColliderTwoMaterialsAndAnOfferItsMach
     EXPECT_FALSE(offer->active_self());
     machine->get<eng::fsm::Fsm>()->send_event("TurnOn");
     EXPECT_TRUE(offer->active_self());
+}
+
+// ---- The vending machines' analytics ----------------------------------------------------
+
+using VendingTexts = std::vector<std::pair<std::string, std::string>>;
+
+VendingTexts TextsOf(const qs::AnalyticsEvent& event) {
+    VendingTexts out;
+    for (const auto& [id, text] : event.ToDictionary()) out.emplace_back(id, text.value_or("<none>"));
+    return out;
+}
+
+qs::EndlessPurchaseAnalyticsContainer& VendingAnalytics() { return *qs::EndlessPurchaseAnalyticsContainer::Instance(); }
+
+TEST(VendingMachineAnalytics, EachVisitQueuesAnOpenAndACloseRecordWithTheRunsSnapshot) {
+    VendingArena v;
+    qs::AnalyticsSubmitter::SessionID() = 7;
+    v.wave->SetIntValue(5);
+    v.profile->currentCoins = 250;
+    auto* receiver = v.arena.player->get<qs::PlayerStrikeReceiver>();
+    auto* health = v.arena.player->get<qs::CombatHealth>();
+    receiver->VestHealth = 3;
+    VendingAnalytics().Init();  // the manager's start, with the vest now worn
+    qs::VendingMachine* machine = v.Machine(3);
+    v.manager->TurnOnNearestMachine();
+    v.RunLight();
+    health->SetCurrentHealth(12.9f);
+    v.Tap(v.ScreenOf(machine));
+    // Two perks bought, a third after the close button; the vest refilled before the last record.
+    VendingAnalytics().OnPurchaseEvent();
+    VendingAnalytics().OnPurchaseEvent();
+    eng::Object* closeButton = v.world().create_object("Button_PerksConfirm");
+    closeButton->add<qs::OnVendingMachineCloseAnalyticsEvent>();
+    v.world().send_message(closeButton, "OnClick");
+    VendingAnalytics().OnPurchaseEvent();
+    receiver->VestHealth = 5;
+    v.manager->TurnOffNearestMachine();
+    v.manager->TurnOffNearestMachine();  // moving on without a use: no record
+
+    const auto& events = VendingAnalytics().Events();
+    ASSERT_EQ(v.Queued(),
+              (std::vector<std::string>{"vending.machine_open_new", "vending.machine_close", "vending.machine_close"}));
+    const std::string waveTime = qs::AttributeText::TenthsOfSeconds(
+        qs::TimeSpanBetween(v.world().engine().wall().utc_now(), v.manager->StartPlayTime()));
+    const std::string level = std::to_string(v.profile->GetCurrentLevel());
+    auto snapshot = [&](const char* used, const char* vest, const VendingTexts& read) {
+        VendingTexts out = {{"endless_wave_time", waveTime},
+                            {"endless_wave_reached", "5"},
+                            {"endless_current_health", "12"},
+                            {"endless_current_shield", vest},
+                            {"smart_bombs_remaining", std::to_string(v.profile->GetEquippedWeaponAmmo())},
+                            {"vest_charges_remaining", vest},
+                            {"vest_charges_used", used},
+                            {"total_current_currency", "250"}};
+        out.insert(out.end(), read.begin(), read.end());
+        out.emplace_back("player_level", level);
+        return out;
+    };
+    const VendingTexts open = TextsOf(*events[0]);
+    ASSERT_EQ(open.size(), 12u);
+    // The cumulative totals run on the real clock; their place and their ids are the contract.
+    const VendingTexts totals = {open[9], open[10]};
+    EXPECT_EQ(totals[0].first, "cumulative_game_time");
+    EXPECT_EQ(totals[1].first, "cumulative_endlessmode_time");
+    VendingTexts expectOpen = {{"session_id", "7"}};
+    for (const auto& a : snapshot("0", "3", totals)) expectOpen.push_back(a);
+    EXPECT_EQ(open, expectOpen);
+
+    const struct {
+        const char* purchases;
+        const char* used;
+        const char* vest;
+    } closes[] = {{"2", "0", "3"}, {"1", "2", "5"}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const VendingTexts close = TextsOf(*events[i + 1]);
+        ASSERT_EQ(close.size(), 13u);
+        VendingTexts expect = {{"session_id", "7"}, {"vending_machine_purchase_amount", closes[i].purchases}};
+        for (const auto& a : snapshot(closes[i].used, closes[i].vest, {close[10], close[11]})) expect.push_back(a);
+        EXPECT_EQ(close, expect);
+    }
+    EXPECT_EQ(VendingAnalytics().NumberOfPurchasesThisSession(), 3);
+}
+
+TEST(VendingMachineAnalytics, TheQueueReachesTheHubOnlyWhenSubmittedAndThenInOrder) {
+    VendingArena v;
+    qs_analytics_test::AnalyticsSession session(v.sim());
+    session.record.clear();
+    VendingAnalytics().AddOpenEvent();
+    VendingAnalytics().OnCloseEvent();
+    VendingAnalytics().AddOpenEvent();
+    v.arena.Step(4);
+    EXPECT_TRUE(session.Named().empty());
+    VendingAnalytics().Submit();
+    std::vector<std::string> sent;
+    for (const qs::RecordedAnalyticsEvent& e : session.Named()) sent.push_back(e.name);
+    EXPECT_EQ(sent, (std::vector<std::string>{"vending.machine_open_new", "vending.machine_close",
+                                              "vending.machine_open_new"}));
+    EXPECT_TRUE(VendingAnalytics().Events().empty());
+    VendingAnalytics().Submit();
+    EXPECT_EQ(session.Named().size(), 3u);
+}
+
+TEST(VendingMachineAnalytics, TheContainerLeavesWithItsSceneAndTheNextRunStartsEmpty) {
+    VendingArena v;
+    qs_analytics_test::AnalyticsSession session(v.sim());
+    qs::EndlessPurchaseAnalyticsContainer* first = qs::EndlessPurchaseAnalyticsContainer::Instance();
+    EXPECT_EQ(first->object().name(), "EndlessPurchaseAnalyticsContainer");
+    EXPECT_EQ(qs::EndlessPurchaseAnalyticsContainer::Instance(), first);
+    first->AddOpenEvent();
+    first->OnPurchaseEvent();
+    session.record.clear();
+    v.sim().engine().load_scene("Empty");
+    v.arena.Step(2);
+    EXPECT_EQ(qs::EndlessPurchaseAnalyticsContainer::InstanceIfExists(), nullptr);
+    EXPECT_EQ(v.world().find("EndlessPurchaseAnalyticsContainer"), nullptr);
+    EXPECT_TRUE(session.Named().empty()) << "a run left without its results screen loses its records";
+    qs::EndlessPurchaseAnalyticsContainer& next = VendingAnalytics();
+    EXPECT_TRUE(next.Events().empty());
+    EXPECT_EQ(next.NumberOfPurchasesThisSession(), 0);
+    EXPECT_EQ(next.PurchaseCounter(), 0);
+}
+
+TEST(VendingMachineAnalytics, ASnapshotFindsAPlayerThatCameAfterTheStart) {
+    controller_test::Arena arena;
+    arena.sim->world().destroy(arena.player);
+    arena.Step();
+    ASSERT_EQ(qs::PlayerController::LocalPlayer(), nullptr);
+    qs::EndlessPurchaseAnalyticsContainer& analytics = VendingAnalytics();
+    analytics.Init();
+    analytics.AddOpenEvent();  // nothing to read: zeros
+
+    eng::Object* player = arena.sim->world().create_object("Player");
+    player->set_tag("Player");
+    player->add<qs::CharacterFacing>()->CurrentFacing = qs::Facing::Right;
+    player->add<qs::CombatController>();
+    auto* controller = player->add<qs::PlayerController>();
+    auto* params = eng::make_asset<qs::PlayerParameters>();
+    params->NormalState = eng::make_asset<qs::PlayerState>();
+    params->DeadState = eng::make_asset<qs::PlayerState>();
+    controller->PlayerParameters = params;
+    arena.Step();
+    player->get<qs::PlayerStrikeReceiver>()->VestHealth = 2;
+    auto* health = player->get<qs::CombatHealth>();
+    health->MaxHealth = 1e20f;
+    const struct {
+        float health;
+        const char* text;
+    } rows[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "0"},
+        {1e20f, "2147483647"},
+        {40.75f, "40"},
+    };
+    for (const auto& row : rows) {
+        health->SetCurrentHealth(row.health);
+        analytics.AddOpenEvent();
+    }
+    const auto& events = analytics.Events();
+    ASSERT_EQ(events.size(), 4u);
+    auto read = [](const qs::AnalyticsEvent& e, const std::string& id) {
+        for (const auto& [key, text] : e.ToDictionary())
+            if (key == id) return text.value_or("<none>");
+        return std::string("<missing>");
+    };
+    EXPECT_EQ(read(*events[0], "endless_current_health"), "0");
+    EXPECT_EQ(read(*events[0], "vest_charges_remaining"), "0");
+    EXPECT_EQ(read(*events[1], "vest_charges_remaining"), "2");
+    EXPECT_EQ(read(*events[1], "vest_charges_used"), "2");
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].text);
+        EXPECT_EQ(read(*events[i + 1], "endless_current_health"), rows[i].text);
+    }
 }
 
 }  // namespace

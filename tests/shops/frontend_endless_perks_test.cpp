@@ -231,8 +231,8 @@ TEST(FrontendEndlessPerk, HeldStates) {
 
 TEST(FrontendEndlessPerkPurchaseButton, BuysTheNextLevelUnlessLockedOrHeld) {
     EndlessPerks e;
-    auto& analytics = qs::EndlessPurchaseAnalyticsContainer::Instance();
-    const int before = analytics.NumberOfPurchasesThisSession;
+    qs::EndlessPurchaseAnalyticsContainer& analytics = *qs::EndlessPurchaseAnalyticsContainer::Instance();
+    const int before = analytics.NumberOfPurchasesThisSession();
     auto* machine = e.button->object().add<eng::fsm::Fsm>();
     machine->add_state("Idle");
     machine->add_state("Bought");
@@ -247,7 +247,7 @@ TEST(FrontendEndlessPerkPurchaseButton, BuysTheNextLevelUnlessLockedOrHeld) {
     e.s.sim().step();
     EXPECT_EQ(e.s.profile().currentCoins, 380);
     EXPECT_EQ(e.perk->activePerkLevel, 1);
-    EXPECT_EQ(analytics.NumberOfPurchasesThisSession, before + 1);
+    EXPECT_EQ(analytics.NumberOfPurchasesThisSession(), before + 1);
     EXPECT_EQ(machine->current_state(), "Bought");
 
     e.button->Trigger();  // star-locked
@@ -258,7 +258,7 @@ TEST(FrontendEndlessPerkPurchaseButton, BuysTheNextLevelUnlessLockedOrHeld) {
     EXPECT_EQ(e.perk->activePerkLevel, 2);
     e.button->Trigger();  // all held
     EXPECT_EQ(e.s.profile().currentCoins, 180);
-    EXPECT_EQ(analytics.NumberOfPurchasesThisSession, before + 2);
+    EXPECT_EQ(analytics.NumberOfPurchasesThisSession(), before + 2);
 
     e.Bound(1);
     e.Wallet(0, 50);

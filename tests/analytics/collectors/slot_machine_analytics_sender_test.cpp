@@ -36,7 +36,9 @@ struct SlotSenderScene {
         stats.attemptsLeft = 4;
         screen.uses = 2;
     }
-    qs::RecordedAnalyticsEvent Last() const { return session.Named().back(); }
+    // The last call of any kind: the user update is not a named event.
+    qs::RecordedAnalyticsEvent Last() const { return session.record.back().event; }
+    qs::AnalyticsProviderOperation LastOperation() const { return session.record.back().operation; }
 };
 
 TEST(SlotMachineAnalyticsSender, EachEventCarriesItsAttributesInOrder) {
@@ -82,9 +84,12 @@ TEST(SlotMachineAnalyticsSender, EachEventCarriesItsAttributesInOrder) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const size_t before = s.session.Named().size();
+        const size_t before = s.session.record.size();
         row.send(s.sender);
-        ASSERT_EQ(s.session.Named().size(), before + 1);
+        ASSERT_EQ(s.session.record.size(), before + 1);
+        EXPECT_EQ(s.LastOperation(), row.name == std::string("User")
+                                         ? qs::AnalyticsProviderOperation::SubmitUserUpdateEvent
+                                         : qs::AnalyticsProviderOperation::SubmitEvent);
         EXPECT_EQ(s.Last().name, row.name);
         EXPECT_EQ(s.Last().attributes, row.attributes);
     }
@@ -104,7 +109,8 @@ TEST(SlotMachineAnalyticsSender, EverySendReadsTheCurrentValues) {
     EXPECT_EQ(s.Last().attributes.back().second, "1000");
 }
 
-TEST(SlotMachineAnalyticsSender, DecimalsUseTheGeneralForm) {
+TEST(SlotMachineAnalyticsSender, HoursUseTheGeneralFormInTheInvariantCulture) {
+    namespace AA = qs::AnalyticsAttributes;
     const struct {
         double value;
         const char* asDouble;
@@ -112,6 +118,7 @@ TEST(SlotMachineAnalyticsSender, DecimalsUseTheGeneralForm) {
     } rows[] = {
         {0, "0", "0"},
         {1.5, "1.5", "1.5"},
+        {0.1, "0.1", "0.1"},
         {12345678, "12345678", "1.234568E+07"},
         {-0.0001, "-0.0001", "-0.0001"},
         {1e-5, "1E-05", "1E-05"},
@@ -120,9 +127,26 @@ TEST(SlotMachineAnalyticsSender, DecimalsUseTheGeneralForm) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.asDouble);
-        EXPECT_EQ(qs::AnalyticsInvariantDecimalText(row.value), row.asDouble);
-        EXPECT_EQ(qs::AnalyticsInvariantDecimalText(float(row.value)), row.asFloat);
+        EXPECT_EQ(AA::SlotMinTimeBetweenOpen(row.value).TextValue(), row.asDouble);
+        EXPECT_EQ(AA::SlotAverageTimeBetweenOpen(float(row.value)).TextValue(), row.asFloat);
     }
+}
+
+TEST(SlotMachineAnalyticsSender, AGermanDeviceStillWritesAPoint) {
+    eng::Sim sim({.locale = "de_DE"});
+    qs_analytics_test::AnalyticsSession session{sim};
+    FakeSlotScreen screen;
+    qs::SlotMachineSaveLoadHandler stats{sim.prefs()};
+    stats.LoadDefaultValues();
+    stats.MinHoursBetweenOpen = 2.25;
+    stats.MaxHoursBetweenOpenWithMultiplier = 1234.5;
+    qs::SlotMachineAnalyticsSender sender{screen, stats};
+    sender.SendOpenAverageDataAnalyticsEvent();
+    ASSERT_EQ(session.Named().size(), 1u);
+    const Attributes sent = session.Named()[0].attributes;
+    ASSERT_EQ(sent.size(), 9u);
+    EXPECT_EQ(sent[4], (std::pair<std::string, std::string>{"slot_min_time_between_open", "2.25"}));
+    EXPECT_EQ(sent[8], (std::pair<std::string, std::string>{"slot_max_time_between_open_with_multiplier", "1234.5"}));
 }
 
 }  // namespace

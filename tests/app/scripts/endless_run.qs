@@ -2,7 +2,9 @@
 # the taps, every half second to the right of the player, win the first wave, a lone thug, by
 # 7.3 s; the next-section button shows a second and a half later and is clicked. The second wave,
 # two thugs, is a type-A vending wave won by 20.3 s: four seconds on the nearest machine lights,
-# and half a second later, its light up, it shows its offer; the button follows and is clicked.
+# and half a second later, its light up, it shows its offer. A tap on the machine, at the left of
+# the screen, opens the perks panel, whose confirm button closes it; the button follows and is
+# clicked.
 # The third wave is won by 37.1 s. The wave title announces the second and third waves when the
 # HUD shows again after the street's cinematic; the first wave follows no cinematic and has none.
 # The run has no clock: the HUD's time read-out stays empty.
@@ -136,6 +138,11 @@ wait 0.05
 touch up 0
 wait 4.75
 expect-active Offer
+touch down 0 80 300
+wait 0.05
+touch up 0
+wait-active 1 UI Root(Clone)/Panel_EndlessPerks
+click UI Root(Clone)/Panel_EndlessPerks/Button_PerksConfirm
 wait 1.3
 click UI Root(Clone)/NextSectionButton
 wait 0.2
