@@ -210,12 +210,14 @@ struct FloorEnd {
 };
 
 // The times are taken before the floor is added to the mission total, so the floor counts once.
-FloorEnd BeginFloorEnd(const HistoricalLevelDataContainer& history) {
+FloorEnd BeginFloorEnd(const HistoricalLevelDataContainer& history, const CurrentLevelDataContainer& current) {
     FloorEnd end;
+    // The floor in play, or the one last recorded as played when no floor is current.
     const CurrentLevelData& played = history.justPlayedLevel;
-    end.district = played.DistrictIndex;
-    end.tower = played.TowerIndex;
-    end.floor = played.FloorIndex;
+    const bool inPlay = current.currentDistrictParams && current.currentTowerParams && current.currentFloorIdx >= 0;
+    end.district = inPlay ? current.currentDistrictParams->Index : played.DistrictIndex;
+    end.tower = inPlay ? current.currentTowerParams->TowerIndex : played.TowerIndex;
+    end.floor = inPlay ? current.currentFloorIdx : played.FloorIndex;
     end.postfix = AnalyticsEventNames::FloorPostfix(end.district + 1, end.tower + 1).TextValue();
     end.gameTime = A::CumulativeGameTime::CurrentCumulativeTime();
     end.missionTime = A::CumulativeMissionTime::CurrentCumulativeTime();
@@ -333,11 +335,11 @@ void LevelAnalytics::SendCombatCounts() {
                                                         A::VestChargesAtStart(TotalVestCharges)));
 }
 
-void LevelAnalytics::OnFloorComplete(const HistoricalLevelDataContainer& history, const CurrentLevelDataContainer&,
-                                     bool firstCompletion) {
+void LevelAnalytics::OnFloorComplete(const HistoricalLevelDataContainer& history,
+                                     const CurrentLevelDataContainer& current, bool firstCompletion) {
     ++FloorsCompleted;
     LastFirstCompletion = firstCompletion;
-    FloorEnd end = BeginFloorEnd(history);
+    FloorEnd end = BeginFloorEnd(history, current);
     LevelManager* manager = LevelManager::InstanceIfExists();
     const bool perfect = !(manager && manager->WasPlayerHitThisLevel());
     const int stars = FrontendUtils::CalculateStarCount(end.district, end.tower, end.floor, end.score,
@@ -378,10 +380,10 @@ void LevelAnalytics::OnFloorComplete(const HistoricalLevelDataContainer& history
 }
 
 void LevelAnalytics::OnIndexBasedLevelFailed(const HistoricalLevelDataContainer& history,
-                                             const CurrentLevelDataContainer&, bool timeRanOut) {
+                                             const CurrentLevelDataContainer& current, bool timeRanOut) {
     ++FloorsFailed;
     LastFailedByTimeOut = timeRanOut;
-    FloorEnd end = BeginFloorEnd(history);
+    FloorEnd end = BeginFloorEnd(history, current);
     end.success = timeRanOut ? "Timeout" : "Death";
     if (const ObjectiveManager* objectives = ObjectiveManager::Instance())
         end.score = profile::SaturatingAdd(end.score, objectives->GetThisLevelsRewards());
