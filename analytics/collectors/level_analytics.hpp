@@ -117,10 +117,9 @@ public:
     // The texts concatenated in order, with no separator.
     static std::string BuildAnalyticsAttackStringFromList(const std::vector<std::string>& texts);
 
-    // The floor's end: completed (first completion or not), or failed (time ran out or died).
-    // While the opening tutorial is measured each counts one more play of the floor being
-    // played. Least form: the floor events themselves come with the analytics; the calls are
-    // recorded.
+    // The floor's end, completed (first completion or not) or failed (time ran out or died):
+    // the floor, stars, combat and, while the opening tutorial is measured, tutorial events.
+    // The floor's time goes into the mission total once, after the events' totals are taken.
     void OnFloorComplete(const HistoricalLevelDataContainer& history, const CurrentLevelDataContainer& current,
                          bool firstCompletion);
     void OnIndexBasedLevelFailed(const HistoricalLevelDataContainer& history, const CurrentLevelDataContainer& current,
@@ -134,18 +133,18 @@ public:
     // first contact to come again; the last attacker and its tag stay.
     void ResetTierOneLevelAnalytics();
     int32_t TierOneResets = 0;
-    // The combat counts of the level, sent as one group. Recorded.
-    void SendCombatCounts() { ++CombatCountsSent; }
+    // The combat group of the level just played: damage taken by enemy type, the combo list and
+    // the vest's charges.
+    void SendCombatCounts();
     int32_t CombatCountsSent = 0;
-    // An endless run starts; an endless run ended with its report. Recorded.
-    void OnEndlessModeLevelStarted(const HistoricalLevelDataContainer&, const CurrentLevelDataContainer&) {
-        ++EndlessRunsStarted;
-    }
-    void OnEndlessModeLevelFinished(const FrontendEndlessReportCard& card, bool didQuit) {
-        ++EndlessRunsFinished;
-        LastEndlessReport = card;
-        LastEndlessQuit = didQuit;
-    }
+    // The live vest charges of the local player and the equipped vest's capacity, each left as it
+    // was without a player or a profile.
+    void GetVestCounts();
+    // An endless run starts; an endless run ended with its report, its time added to the endless
+    // total before "Endless.Finished" reports that total.
+    void OnEndlessModeLevelStarted(const HistoricalLevelDataContainer& history,
+                                   const CurrentLevelDataContainer& current);
+    void OnEndlessModeLevelFinished(const FrontendEndlessReportCard& card, bool didQuit);
     int32_t EndlessRunsStarted = 0;
     int32_t EndlessRunsFinished = 0;
     FrontendEndlessReportCard LastEndlessReport;

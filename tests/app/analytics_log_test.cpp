@@ -194,9 +194,11 @@ TEST(AnalyticsLogRun, TheEndlessRunLogsItsVendingVisitAfterItsEnd) {
     ASSERT_NE(firstVending, lines.end());
     // The records wait for the results screen: the run's own reports, its death and its end
     // among them, all come first.
-    EXPECT_NE(std::find_if(lines.begin(), firstVending,
-                           [](const qs_app_test::AnalyticsLogLine& l) { return l.name == "Endless.Death"; }),
-              firstVending);
+    for (const char* report : {"Endless.Death", "Endless.Finished"})
+        EXPECT_NE(std::find_if(lines.begin(), firstVending,
+                               [&](const qs_app_test::AnalyticsLogLine& l) { return l.name == report; }),
+                  firstVending)
+            << report;
     for (auto line = firstVending; line != lines.end(); ++line)
         EXPECT_TRUE(line->name.starts_with("vending.") || line->name == "Endless.Success_Screen") << line->name;
     // The confirm button reports the closing, and moving on to the next section reports it again.
@@ -219,6 +221,59 @@ TEST(AnalyticsLogRun, TheSlotMachineLogsItsOpeningSpinAndClosing) {
     ASSERT_NE(close, lines.end());
     EXPECT_EQ(close->Attribute("slot_consecutive_play"), "0");
     EXPECT_EQ(close->Attribute("slot_current_attempts"), "4");
+}
+
+TEST(AnalyticsLogRun, AWonFirstFloorLogsItsCompletedFloorSequenceInOrder) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-analytics-floor-end");
+    ASSERT_TRUE(qs_app_test::SeedPistolOnly(dir / "data", 6));
+    const std::vector<qs_app_test::AnalyticsLogLine> lines = LoggedRun(dir / "data", "first_floor.qs");
+    fs::remove_all(dir);
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const qs_app_test::AnalyticsLogLine& l) {
+        return l.name == "Floor.CompletedTierOne_D01_T01";
+    });
+    ASSERT_NE(first, lines.end());
+    const std::vector<std::string> expected{"Floor.CompletedTierOne_D01_T01",
+                                            "Floor.Completed_D01_T01",
+                                            "Floor.Completed_First_Time_D01_T01",
+                                            "Floor.Completed_Any",
+                                            "Rewards.Stars_Achieved_",
+                                            "Combat.Melee_Damage",
+                                            "Combat.Ranged_Damage",
+                                            "Combat.Combo_List",
+                                            "Combat.Equipment_Used",
+                                            "Tutorial.Floor_Completed",
+                                            "Tutorial.Floor_Progress"};
+    ASSERT_GE(size_t(lines.end() - first), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const qs_app_test::AnalyticsLogLine& line = *(first + std::ptrdiff_t(i));
+        SCOPED_TRACE(line.name);
+        EXPECT_TRUE(line.name.starts_with(expected[i])) << "expected " << expected[i];
+        EXPECT_EQ(line.tier, i == 0 ? "TierOne" : "TierTwo");
+    }
+}
+
+TEST(AnalyticsLogRun, AnEndlessRunLogsEachWaveThenTheDeathAndTheFinish) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-analytics-endless");
+    fs::create_directories(dir / "data");
+    const qs_app_test::RunResult r = qs_app_test::run_shell(
+        std::string(QS_QUELLSTAR_BIN) + " --fixed-step 0.015625 --seed 1 --strict --analytics-log --data '" +
+        (dir / "data").string() + "' --script '" + QS_SOURCE_DIR + "/tests/app/scripts/endless_run.qs'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    const std::vector<fs::path> files = qs_app_test::AnalyticsLogFiles(dir / "data");
+    ASSERT_EQ(files.size(), 1u);
+    std::string error;
+    const auto lines = qs_app_test::ReadAnalyticsLog(files[0], &error);
+    fs::remove_all(dir);
+    ASSERT_TRUE(lines) << error;
+    std::vector<std::string> sequence;
+    for (const qs_app_test::AnalyticsLogLine& line : *lines) {
+        if (line.name == "Endless.Wave_Completed")
+            sequence.push_back(line.name + " " + line.Attribute("endless_wave_reached").value_or("?"));
+        else if (line.name == "Endless.Death" || line.name == "Endless.Finished")
+            sequence.push_back(line.name);
+    }
+    EXPECT_EQ(sequence, (std::vector<std::string>{"Endless.Wave_Completed 1", "Endless.Wave_Completed 2",
+                                                  "Endless.Wave_Completed 3", "Endless.Death", "Endless.Finished"}));
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ protected:
         for (const qs::RecordedAnalyticsEvent& e : session->Named())
             if (e.name == "Endless.Death")
                 n += std::count(e.attributes.begin(), e.attributes.end(),
-                                std::pair<std::string, std::string>{"DidRevive", didRevive});
+                                std::pair<std::string, std::string>{"endless_did_revive", didRevive});
         return n;
     }
     void MakeEndless() {

@@ -561,8 +561,10 @@ TEST(EndlessPolicy, TheReportCountsTheBagsAQuitLosesTheItemBags) {
         EXPECT_EQ(e.m->Analytics().CombatCountsSent, 1);
         EXPECT_TRUE(qs::ScoreManager::Instance()->collectedBonuses.pickupBonuses.empty());
         // The vending machines' events go once the results screen is asked for.
-        ASSERT_EQ(session.Named().size(), 1u);
-        EXPECT_EQ(session.Named()[0].name, "VendingMachine.Open");
+        const std::vector<qs::RecordedAnalyticsEvent> named = session.Named();
+        ASSERT_GE(named.size(), 2u);
+        EXPECT_EQ(named[named.size() - 2].name, "Endless.Finished");
+        EXPECT_EQ(named.back().name, "VendingMachine.Open");
     }
 }
 
