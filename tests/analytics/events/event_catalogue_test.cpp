@@ -17,7 +17,7 @@
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 
-namespace {
+namespace floor_purchase_catalogue_test {
 
 namespace AA = qs::AnalyticsAttributes;
 using Enemy = AA::EnemyTypeHit::EnemyType;
@@ -288,4 +288,4 @@ TEST(EventCatalogue, TheVestEventWritesItsCountsAsJson) {
     EXPECT_EQ(event.ToJson(), R"({"session_id":12,"vest_charges_remaining":2,"vest_charges_at_start":5})");
 }
 
-}  // namespace
+}  // namespace floor_purchase_catalogue_test
