@@ -3,7 +3,10 @@
 // after the build's one: every provider list the hub makes (on resume too) reports into the
 // record this helper holds. A hub already there (the boot scene's) is set up again instead. The
 // session starts unless asked not to.
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +16,14 @@
 #include "engine/testkit/sim.hpp"
 
 namespace qs_analytics_test {
+
+// The text of attribute `id` of a recorded event; an event without it fails the test.
+inline std::string AttributeValue(const qs::RecordedAnalyticsEvent& e, std::string_view id) {
+    for (const auto& [key, value] : e.attributes)
+        if (key == id) return value;
+    ADD_FAILURE() << "no " << id << " in " << e.name;
+    return {};
+}
 
 class AnalyticsSession {
 public:

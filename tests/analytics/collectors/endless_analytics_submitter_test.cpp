@@ -56,10 +56,7 @@ struct EndlessRun {
     }
     std::vector<qs::RecordedAnalyticsEvent> Waves() const { return Events("Endless.Wave_Completed"); }
     static std::string Value(const qs::RecordedAnalyticsEvent& e, const std::string& id) {
-        for (const auto& [key, value] : e.attributes)
-            if (key == id) return value;
-        ADD_FAILURE() << "no " << id << " in " << e.name;
-        return {};
+        return qs_analytics_test::AttributeValue(e, id);
     }
 
     equip_test::EquipSim equip;

@@ -63,10 +63,7 @@ struct FloorEnd {
         return none;
     }
     static std::string Value(const qs::RecordedAnalyticsEvent& e, const std::string& id) {
-        for (const auto& [key, value] : e.attributes)
-            if (key == id) return value;
-        ADD_FAILURE() << "no " << id << " in " << e.name;
-        return {};
+        return qs_analytics_test::AttributeValue(e, id);
     }
 
     equip_test::EquipSim equip;
