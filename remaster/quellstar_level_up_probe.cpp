@@ -107,14 +107,7 @@ void QuellstarLevelUpProbe::Pass(float now) {
 }
 
 void QuellstarLevelUpProbe::on_update() {
-    const float now = world().engine().clock().unscaled_time();
-    if (now < next) return;
-    next = now + Interval;
-    try {
-        Pass(now);
-    } catch (const std::exception& e) {
-        eng::Log::info(fmt::format("[QS-LU] error {}", e.what()));
-    }
+    remaster_dump::RunTimedPass(*this, next, Interval, "[QS-LU]", [this](float now) { Pass(now); });
 }
 
 }  // namespace qs

@@ -121,14 +121,7 @@ void QuellstarMissionProbe::Pass(float now) {
 }
 
 void QuellstarMissionProbe::on_update() {
-    const float now = world().engine().clock().unscaled_time();
-    if (now < next) return;
-    next = now + Interval;
-    try {
-        Pass(now);
-    } catch (const std::exception& e) {
-        eng::Log::info(fmt::format("[QS-MS] error {}", e.what()));
-    }
+    remaster_dump::RunTimedPass(*this, next, Interval, "[QS-MS]", [this](float now) { Pass(now); });
 }
 
 }  // namespace qs

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/text_case.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/text.hpp"
 #include "engine/ui/widgets.hpp"
 #include "remaster/quellstar_remaster.hpp"
@@ -43,6 +44,10 @@ std::string MemberText(const eng::Component* c, std::string_view member) {
 uint64_t KeyOf(const eng::Component& c) {
     const eng::Ref<eng::Component> r = c.ref();
     return (uint64_t(r.slot()) << 32) | r.gen();
+}
+
+void LogPassError(std::string_view tag, const std::exception& e) {
+    eng::Log::info(fmt::format("{} error {}", tag, e.what()));
 }
 
 }  // namespace qs::remaster_dump

@@ -1,11 +1,13 @@
 #pragma once
-// What the two label probes share: a label's text as they compare it, vectors at a fixed number
-// of decimals, and the walk over an object and the active objects below it.
+// What the two label probes share: their timed pass, a label's text as they compare it, vectors
+// at a fixed number of decimals, and the walk over an object and the active objects below it.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/world/engine.hpp"
 #include "engine/world/world.hpp"
 
 namespace eng::ui {
@@ -26,5 +28,19 @@ void WalkActive(eng::Object& top, const std::function<bool(eng::Object&)>& visit
 std::string MemberText(const eng::Component* c, std::string_view member);
 // A component's identity that outlives it: its handle, never its address.
 uint64_t KeyOf(const eng::Component& c);
+void LogPassError(std::string_view tag, const std::exception& e);
+// Runs `pass` with the unscaled time once `next` is reached, then waits `interval`; a pass that
+// throws is logged under `tag` and the probe goes on.
+template <class Pass>
+void RunTimedPass(const eng::Behaviour& probe, float& next, float interval, std::string_view tag, Pass pass) {
+    const float now = probe.world().engine().clock().unscaled_time();
+    if (now < next) return;
+    next = now + interval;
+    try {
+        pass(now);
+    } catch (const std::exception& e) {
+        LogPassError(tag, e);
+    }
+}
 
 }  // namespace qs::remaster_dump

@@ -1,5 +1,4 @@
 #include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/event_text_attribute.hpp"
 #include "analytics/events/pause_menu_events.hpp"
 
 #include <algorithm>
@@ -63,18 +62,6 @@ float FloorSeconds() {
     return levels ? levels->LevelTime().ElapsedFloatTime() : 0.0f;
 }
 }  // namespace
-
-namespace {
-AnalyticsAttributeList RecordedTexts(const RecordedAnalyticsEvent& record) {
-    AnalyticsAttributeList attributes;
-    attributes.reserve(record.attributes.size());
-    for (const auto& [id, text] : record.attributes) AddEventText(attributes, id, text);
-    return attributes;
-}
-}  // namespace
-
-RecordedTextsAnalyticsEvent::RecordedTextsAnalyticsEvent(const RecordedAnalyticsEvent& record)
-    : AnalyticsEvent(record.name, RecordedTexts(record)), tier_(record.tier) {}
 
 std::vector<PerkPurchaseTime>& AnalyticsSubmitter::PerksCollected() { return state().collected; }
 float& AnalyticsSubmitter::TotalMissionTimeSec() { return state().missionSec; }

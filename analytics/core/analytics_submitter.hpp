@@ -23,18 +23,6 @@ namespace qs {
 
 class CombatHealth;
 
-// An event given as its name and its ordered id and text pairs, sent as a named event of its
-// tier: the form the collectors still build.
-class RecordedTextsAnalyticsEvent final : public AnalyticsEvent {
-public:
-    explicit RecordedTextsAnalyticsEvent(const RecordedAnalyticsEvent& record);
-    StatTier Tier() const override { return tier_; }
-    void Submit(IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
-
-private:
-    StatTier tier_;
-};
-
 class AnalyticsSubmitter : public eng::Behaviour {
 public:
     // The kinds of in-game purchase; their names are part of the purchase events' names.
@@ -51,7 +39,6 @@ public:
     using StatTier = qs::StatTier;
     // To each provider in list order while the session is active; dropped otherwise.
     static void Submit(const IAnalyticsEvent& event);
-    static void Submit(const RecordedAnalyticsEvent& event) { Submit(RecordedTextsAnalyticsEvent(event)); }
     // Enemies killed in the level: an enemy's death counts one; the level manager resets the
     // count when a floor starts.
     static void OnEnemyDied(CombatHealth* health);

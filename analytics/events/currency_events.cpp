@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "analytics/events/event_attributes.hpp"
-#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 

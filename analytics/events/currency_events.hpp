@@ -8,7 +8,6 @@
 
 #include "analytics/attributes/analytics_attributes.hpp"
 #include "analytics/core/analytics_submitter.hpp"
-#include "analytics/events/event_text_attribute.hpp"
 
 namespace qs {
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analytics/core/analytics_submitter.hpp"
@@ -24,6 +25,13 @@ inline std::string AttributeValue(const qs::RecordedAnalyticsEvent& e, std::stri
     ADD_FAILURE() << "no " << id << " in " << e.name;
     return {};
 }
+
+// A named event of that name and no attributes, where only its place in a sequence matters.
+class NamedTestEvent final : public qs::AnalyticsEvent {
+public:
+    explicit NamedTestEvent(std::string name) : AnalyticsEvent(std::move(name), {}) {}
+    void Submit(qs::IAnalyticsSolutionProvider& provider) const override { SubmitNamed(provider); }
+};
 
 class AnalyticsSession {
 public:

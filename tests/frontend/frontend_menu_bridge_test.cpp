@@ -81,7 +81,7 @@ TEST(MenuBridge, EachRequestKeepsItsCardAndFreshensTheOther) {
 
     bridge->signalSent = false;
     qs::EndlessPurchaseAnalyticsContainer::Instance()->AddEvent(
-        std::make_unique<qs::RecordedTextsAnalyticsEvent>(qs::RecordedAnalyticsEvent{"VendingMachine.Close", {}}));
+        std::make_unique<qs_analytics_test::NamedTestEvent>("VendingMachine.Close"));
     session.record.clear();
     bridge->RequestEndlessCompleteScreen(run);
     EXPECT_TRUE(bridge->signalSent);

@@ -535,8 +535,7 @@ TEST(EndlessPolicy, TheReportCountsTheBagsAQuitLosesTheItemBags) {
         qs::EndlessPurchaseAnalyticsContainer* vending = qs::EndlessPurchaseAnalyticsContainer::Instance();
         vending->OnPurchaseEvent();
         vending->OnPurchaseEvent();
-        vending->AddEvent(
-            std::make_unique<qs::RecordedTextsAnalyticsEvent>(qs::RecordedAnalyticsEvent{"VendingMachine.Open", {}}));
+        vending->AddEvent(std::make_unique<qs_analytics_test::NamedTestEvent>("VendingMachine.Open"));
         session.record.clear();
         if (quit)
             e.Quit();  // reported at once
