@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
 
@@ -24,6 +25,14 @@ bool IGMUtils::CanBuyNextDojoIncrease(SkillType skillType) {
     const int goldPrice = dojo->GetMoneyPrice(skillType, false);
     return (coinPrice > 0 && player->GetCurrentCoins() >= coinPrice) ||
            (goldPrice > 0 && player->GetCurrentGold() >= goldPrice);
+}
+
+bool IGMUtils::ClickButtonByName(std::string_view name) {
+    eng::Engine* engine = eng::Engine::current_or_null();
+    eng::Object* button = engine ? engine->world().find(name) : nullptr;
+    if (!button) return false;
+    button->world().send_message(button, "OnClick");
+    return true;
 }
 
 }  // namespace qs
