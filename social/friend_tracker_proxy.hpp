@@ -35,6 +35,7 @@ public:
     // In arrival order; filled by the friend loaders (tests fill it directly), never holding the
     // local record.
     std::vector<FriendProgressItem> friendList;
+    const std::vector<FriendProgressItem>& FriendList() const { return friendList; }
     FriendProgressItem localUserProgress;
     std::vector<SaveProgressCall> saveProgressCalls;  // oldest first, until the service is reached
 
