@@ -4,6 +4,9 @@
 #include "social/friend_brag_populator.hpp"
 #include "social/friend_progress_tower_populator.hpp"
 #include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_avatar_loaders.hpp"
+#include "social/friends/friend_loaders.hpp"
+#include "social/friends/friend_progress_item.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/playerdb/progress_factories.hpp"
 #include "social/playerdb/progress_loaders.hpp"
@@ -34,6 +37,17 @@ void register_social_types() {
     eng::register_type<GiftSendRequestSaverAmazonFactory>("social.GiftSendRequestSaverAmazonFactory");
     eng::register_type<GiftClaimRequestSaverAmazonFactory>("social.GiftClaimRequestSaverAmazonFactory");
     eng::register_type<ProgressSaverFacebookFactory>("social.ProgressSaverFacebookFactory");
+    eng::register_type<FriendProgressItem>("social.FriendProgressItem");
+    eng::register_type<FriendLoaderFacebook>("social.FriendLoaderFacebook");
+    eng::register_type<FriendLoaderFacebookFactory>("social.FriendLoaderFacebookFactory");
+    eng::register_type<FriendLoaderMockItem>("social.FriendLoaderMockItem");
+    eng::register_type<FriendLoaderMock>("social.FriendLoaderMock");
+    eng::register_type<FriendLoaderMockFactory>("social.FriendLoaderMockFactory");
+    eng::register_type<FriendLoaderProxyFactory>("social.FriendLoaderProxyFactory");
+    eng::register_type<FriendAvatarLoaderFacebook>("social.FriendAvatarLoaderFacebook");
+    eng::register_type<FriendAvatarLoaderFacebookFactory>("social.FriendAvatarLoaderFacebookFactory");
+    eng::register_type<FriendAvatarLoaderMock>("social.FriendAvatarLoaderMock");
+    eng::register_type<FriendAvatarLoaderMockFactory>("social.FriendAvatarLoaderMockFactory");
 }
 
 }  // namespace qs
