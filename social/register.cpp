@@ -6,6 +6,7 @@
 #include "social/friend_tracker_proxy.hpp"
 #include "social/friends/friend_avatar_loaders.hpp"
 #include "social/friends/friend_loaders.hpp"
+#include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/playerdb/progress_factories.hpp"
@@ -48,6 +49,7 @@ void register_social_types() {
     eng::register_type<FriendAvatarLoaderFacebookFactory>("social.FriendAvatarLoaderFacebookFactory");
     eng::register_type<FriendAvatarLoaderMock>("social.FriendAvatarLoaderMock");
     eng::register_type<FriendAvatarLoaderMockFactory>("social.FriendAvatarLoaderMockFactory");
+    eng::register_type<FriendProgressButton>("social.FriendProgressButton");
 }
 
 }  // namespace qs
