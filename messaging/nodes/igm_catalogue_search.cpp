@@ -24,6 +24,12 @@ CustomisationMgr* CentreCatalogue() { return HasCentre() ? CustomisationMgr::Get
 
 CustomisationPlayer* Profile() { return CustomisationPlayer::GetPersistentInstance(); }
 
+bool CentreCatalogueAndProfile(CustomisationMgr*& catalogue, CustomisationPlayer*& player) {
+    catalogue = CentreCatalogue();
+    player = Profile();
+    return catalogue && player;
+}
+
 Purse PurseOf(const CustomisationPlayer& player) { return {player.GetCurrentCoins(), player.GetCurrentGold()}; }
 
 int TotalStars() { return LevelProgressionData::GetTotalStarCount(); }

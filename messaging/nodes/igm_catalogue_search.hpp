@@ -38,6 +38,13 @@ bool HasCentre();
 CustomisationMgr* CentreCatalogue();
 // The persistent profile, or null.
 CustomisationPlayer* Profile();
+// The catalogue and the profile that every centre member needs; false when either is missing.
+bool CentreCatalogueAndProfile(CustomisationMgr*& catalogue, CustomisationPlayer*& player);
+// A shop mediator under the centre, or null (also when the centre is absent).
+template <class Mediator>
+Mediator* CentreShop() {
+    return HasCentre() ? Mediator::GetFromCustomisationCentral() : nullptr;
+}
 
 struct Purse {
     int coins = 0;
