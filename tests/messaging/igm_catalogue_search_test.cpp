@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "messaging/nodes/igm_catalogue_search.hpp"
+#include "profile/stamina_bridge.hpp"
 #include "tests/messaging/igm_catalogue_fixture.hpp"
 
 namespace igm_catalogue_search_test {
@@ -132,6 +133,9 @@ TEST(IGMCatalogueLevels, AttachmentCandidatesFollowTheLevelTheyBelongTo) {
 
 TEST(IGMCatalogueLevels, PerkCandidatesLeaveOutShopsBonusSlotsStaminaAndBoughtOnes) {
     igm_catalogue_test::CatalogueSim c;
+    // Stamina the player could refill, so that only its group keeps the Stamina perk out.
+    qs::StaminaBridge::Instance()->GetStaminaSaveData().SetCurrentStaminaLeft(0);
+    ASSERT_TRUE(c.profile().CanItemBeBought(qs::catalogue::ConsumedEffect::Stamina, &c.Perk("STAMINA")));
     std::vector<std::string> tags;
     s::ForEachPerkCandidate(c.cat(), c.profile(),
                             [&](const auto&, const auto& perk) { tags.push_back(perk.uniqueTag); });

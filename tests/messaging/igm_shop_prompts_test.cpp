@@ -368,4 +368,37 @@ TEST(IGMShopPromptsChosen, LowestLevelAndAttachmentsOpenTheLevelTheyBelongTo) {
     }
 }
 
+TEST(IGMShopPromptsChosen, EveryChosenOfferIsFalseWithoutTheCentre) {
+    const std::shared_ptr<qs::IGMActionEvent> members[] = {
+        Make<qs::IGM_PromptMostExpensiveWeapon>(),
+        Make<qs::IGM_PromptMostExpensiveWeaponDisregardMoney>(),
+        InCategory<qs::IGM_PromptMostExpensiveWeaponByCategory>("Pistol"),
+        InCategory<qs::IGM_PromptMostExpensiveWeaponInCategoryDisregardMoney>("Pistol"),
+        InCategory<qs::IGM_PromptLowestWeaponInCategory>("Pistol"),
+        Make<qs::IGM_PromptMostExpensiveAttachment>(),
+        Make<qs::IGM_PromptMostExpensiveAttachmentDisregardMoney>(),
+        InCategory<qs::IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategory>("Pistol"),
+        InCategory<qs::IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategoryDisregardMoney>("Pistol"),
+        Make<qs::IGM_PromptMostExpensivePerk>(),
+        Make<qs::IGM_PromptMostExpensivePerkDisregardMoney>(),
+        Make<qs::IGM_PromptPerkWithLowestDifference>(),
+        Make<qs::IGM_PromptMostExpensiveTattoo>(),
+        Make<qs::IGM_PromptMostExpensiveTattooDisregardMoney>(),
+        Make<qs::IGM_PromptTattooWithSmallestDifference>(),
+        Make<qs::IGM_PromptMostExpensiveVest>(),
+        Make<qs::IGM_PromptMostExpensiveVestDisregardMoney>(),
+        Make<qs::IGM_PromptVestWithSmallestDifference>(),
+    };
+    CatalogueSim c;
+    c.Own("Pistol", 0);
+    c.Stars(100);
+    c.Purse(150, 0);
+    for (const auto& m : members) EXPECT_TRUE(m->Execute()) << "with the centre";
+    c.Purse(100000, 100000);
+    const int pressesBefore = c.AllPresses();
+    c.RemoveCentre();
+    for (size_t i = 0; i < std::size(members); ++i) EXPECT_FALSE(members[i]->Execute()) << "member " << i;
+    EXPECT_EQ(c.AllPresses(), pressesBefore) << "nothing opened";
+}
+
 }  // namespace igm_shop_prompts_test
