@@ -22,28 +22,29 @@ namespace qs {
 
 namespace {
 
-namespace s = igm_search;
+namespace igs = igm_search;
 using catalogue::DojoSkillData;
 
 bool AnyGearInReach(const catalogue::List<catalogue::GearItem>& items, GearType type, float coinsDiscount,
-                    float goldDiscount, bool byCoins, bool byGold, s::PurseTest test) {
+                    float goldDiscount, bool byCoins, bool byGold, igs::PurseTest test) {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    if (!s::CentreCatalogueAndProfile(catalogue, player)) return false;
-    const s::Purse purse = s::PurseOf(*player);
+    if (!igs::CentreCatalogueAndProfile(catalogue, player)) return false;
+    const igs::Purse purse = igs::PurseOf(*player);
     return std::any_of(items.begin(), items.end(), [&](const auto& item) {
         return item && !player->IsGearOwned(item->uniqueTag, type) &&
-               s::AffordableAtDiscount(*item, coinsDiscount, goldDiscount, purse, test, byCoins, byGold);
+               igs::AffordableAtDiscount(*item, coinsDiscount, goldDiscount, purse, test, byCoins, byGold);
     });
 }
 
 bool NextDojoPartInReach(DojoSkillData::SkillType skill, float coinsDiscount, float goldDiscount) {
-    FrontendDojoMediator* dojo = s::CentreShop<FrontendDojoMediator>();
-    CustomisationPlayer* player = s::Profile();
+    FrontendDojoMediator* dojo = igs::CentreShop<FrontendDojoMediator>();
+    CustomisationPlayer* player = igs::Profile();
     if (!dojo || !player || dojo->IsTotallyMaxed(skill)) return false;
-    const s::Purse purse = s::PurseOf(*player);
-    return s::Affordable(IGMUtils::GetDiscountedPrice(dojo->GetMoneyPrice(skill, true), coinsDiscount), purse.coins) ||
-           s::Affordable(IGMUtils::GetDiscountedPrice(dojo->GetMoneyPrice(skill, false), goldDiscount), purse.gold);
+    const igs::Purse purse = igs::PurseOf(*player);
+    return igs::Affordable(IGMUtils::GetDiscountedPrice(dojo->GetMoneyPrice(skill, true), coinsDiscount),
+                           purse.coins) ||
+           igs::Affordable(IGMUtils::GetDiscountedPrice(dojo->GetMoneyPrice(skill, false), goldDiscount), purse.gold);
 }
 
 template <class T>
@@ -62,16 +63,16 @@ void PurseSearchFields(eng::TypeBuilder<T>& b) {
 bool IGM_CanAffordAmmo::Evaluate(eng::Object*) const {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    if (!s::CentreCatalogueAndProfile(catalogue, player) || !player->HasEquippedWeapon()) return false;
+    if (!igs::CentreCatalogueAndProfile(catalogue, player) || !player->HasEquippedWeapon()) return false;
     std::shared_ptr<catalogue::WeaponType> type;
     if (!catalogue->FindWeaponType(player->GetEquippedWeaponTag(), type) || !type) return false;
     std::string tag = player->GetEquippedWeaponTag();
     std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    const int64_t level = s::LevelNumberForIndex(*type, player->GetEquippedWeaponLevel());
+    const int64_t level = igs::LevelNumberForIndex(*type, player->GetEquippedWeaponLevel());
     for (const auto& ammo : catalogue->allAmmoItems) {
         if (!ammo || ammo->weaponName != tag || ammo->level != level) continue;
         eng::Log::info(fmt::format("Ammo price: {}", ammo->coinPrice));
-        return s::Affordable(ammo->coinPrice, player->GetCurrentCoins());
+        return igs::Affordable(ammo->coinPrice, player->GetCurrentCoins());
     }
     return false;
 }
@@ -79,14 +80,14 @@ bool IGM_CanAffordAmmo::Evaluate(eng::Object*) const {
 bool IGM_CanAffordBetterWeaponInCategory::Evaluate(eng::Object*) const {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    if (!s::CentreCatalogueAndProfile(catalogue, player)) return false;
-    const s::Purse purse = s::PurseOf(*player);
-    const int stars = s::TotalStars();
+    if (!igs::CentreCatalogueAndProfile(catalogue, player)) return false;
+    const igs::Purse purse = igs::PurseOf(*player);
+    const int stars = igs::TotalStars();
     bool found = false;
-    s::ForEachTypeTagged(*catalogue, weaponCategory, [&](const catalogue::WeaponType& type) {
-        s::ForEachLevel(type, [&](const s::WeaponLevel& l) {
-            found = s::Unlocked(*l.item, stars) && !player->IsWeaponUpgradeOwned(type.uniqueTag, l.index) &&
-                    s::AffordableAtDiscount(*l.item, coinsDiscount, goldDiscount, purse, s::PurseTest::AtMost);
+    igs::ForEachTypeTagged(*catalogue, weaponCategory, [&](const catalogue::WeaponType& type) {
+        igs::ForEachLevel(type, [&](const igs::WeaponLevel& l) {
+            found = igs::Unlocked(*l.item, stars) && !player->IsWeaponUpgradeOwned(type.uniqueTag, l.index) &&
+                    igs::AffordableAtDiscount(*l.item, coinsDiscount, goldDiscount, purse, igs::PurseTest::AtMost);
             return !found;
         });
     });
@@ -96,8 +97,8 @@ bool IGM_CanAffordBetterWeaponInCategory::Evaluate(eng::Object*) const {
 bool IGM_CanAffordPerk::Evaluate(eng::Object*) const {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    if (!s::CentreCatalogueAndProfile(catalogue, player) || (!searchByCoins && !searchByGold)) return false;
-    const s::Purse purse = s::PurseOf(*player);
+    if (!igs::CentreCatalogueAndProfile(catalogue, player) || (!searchByCoins && !searchByGold)) return false;
+    const igs::Purse purse = igs::PurseOf(*player);
     for (const auto& group : catalogue->FindAllPermanentConsumables()) {
         if (!group || group->effect == catalogue::ConsumedEffect::Stamina) continue;
         for (const auto& perk : group->consumables) {
@@ -105,8 +106,8 @@ bool IGM_CanAffordPerk::Evaluate(eng::Object*) const {
             if (permanentPerksOnly &&
                 (perk->lifetimeFloors != 0 || perk->lifetimeMinutes != 0 || perk->lifetimeWaves != 0))
                 continue;
-            if (s::AffordableAtDiscount(*perk, coinsDiscount, goldDiscount, purse, s::PurseTest::AtMost, searchByCoins,
-                                        searchByGold))
+            if (igs::AffordableAtDiscount(*perk, coinsDiscount, goldDiscount, purse, igs::PurseTest::AtMost,
+                                          searchByCoins, searchByGold))
                 return true;
         }
     }
@@ -114,28 +115,28 @@ bool IGM_CanAffordPerk::Evaluate(eng::Object*) const {
 }
 
 bool IGM_CanAffordTattoo::Evaluate(eng::Object*) const {
-    CustomisationMgr* catalogue = s::CentreCatalogue();
+    CustomisationMgr* catalogue = igs::CentreCatalogue();
     return catalogue && AnyGearInReach(catalogue->allTattooItemTypes, GearType::Tattoos, coinsDiscount, goldDiscount,
-                                       searchByCoins, searchByGold, s::PurseTest::AtMost);
+                                       searchByCoins, searchByGold, igs::PurseTest::AtMost);
 }
 
 bool IGM_CanAffordVest::Evaluate(eng::Object*) const {
-    CustomisationMgr* catalogue = s::CentreCatalogue();
+    CustomisationMgr* catalogue = igs::CentreCatalogue();
     return catalogue && AnyGearInReach(catalogue->allClothingItemTypes, GearType::Clothing, coinsDiscount, goldDiscount,
-                                       searchByCoins, searchByGold, s::PurseTest::Below);
+                                       searchByCoins, searchByGold, igs::PurseTest::Below);
 }
 
 bool IGM_CanAffordWeapon::Evaluate(eng::Object*) const {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    if (!s::CentreCatalogueAndProfile(catalogue, player)) return false;
+    if (!igs::CentreCatalogueAndProfile(catalogue, player)) return false;
     std::shared_ptr<catalogue::WeaponType> type;
     int coins = -1, gold = -1;
     // A level the catalogue does not have is a missing entry, not a free weapon.
     if (!catalogue->FindWeaponType(weaponUniqueTag, type) || !type ||
-        !s::PricesAtIndex(*type, weaponLevel, coins, gold))
+        !igs::PricesAtIndex(*type, weaponLevel, coins, gold))
         return false;
-    const s::Purse purse = s::PurseOf(*player);
+    const igs::Purse purse = igs::PurseOf(*player);
     const int c = IGMUtils::GetDiscountedPrice(coins, coinsDiscount);
     const int g = IGMUtils::GetDiscountedPrice(gold, goldDiscount);
     return (c == -1 || purse.coins >= c) && (g == -1 || purse.gold >= g);
@@ -144,31 +145,31 @@ bool IGM_CanAffordWeapon::Evaluate(eng::Object*) const {
 bool IGM_CanAffordWeaponAttachment::Evaluate(eng::Object*) const {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    if (!s::CentreCatalogueAndProfile(catalogue, player)) return false;
-    std::vector<s::AttachmentCandidate> candidates;
-    if (!s::EquippedWeaponAttachments(*player, candidates)) return false;
-    const s::Purse purse = s::PurseOf(*player);
-    return std::any_of(candidates.begin(), candidates.end(), [&](const s::AttachmentCandidate& a) {
-        return s::AffordableAtDiscount(*a.attachment, coinsDiscount, goldDiscount, purse, s::PurseTest::AtMost);
+    if (!igs::CentreCatalogueAndProfile(catalogue, player)) return false;
+    std::vector<igs::AttachmentCandidate> candidates;
+    if (!igs::EquippedWeaponAttachments(*player, candidates)) return false;
+    const igs::Purse purse = igs::PurseOf(*player);
+    return std::any_of(candidates.begin(), candidates.end(), [&](const igs::AttachmentCandidate& a) {
+        return igs::AffordableAtDiscount(*a.attachment, coinsDiscount, goldDiscount, purse, igs::PurseTest::AtMost);
     });
 }
 
 bool IGM_CanBuyBetterWeapon::Evaluate(eng::Object*) const {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    if (!s::CentreCatalogueAndProfile(catalogue, player)) return false;
-    const s::Purse purse = s::PurseOf(*player);
-    const int stars = s::TotalStars();
+    if (!igs::CentreCatalogueAndProfile(catalogue, player)) return false;
+    const igs::Purse purse = igs::PurseOf(*player);
+    const int stars = igs::TotalStars();
     int referenceCoins = 0, referenceGold = 0;
-    if (!s::ReferencePrices(*catalogue, player->GetEquippedWeaponTag(), player->GetEquippedWeaponConfigLevel(),
-                            referenceCoins, referenceGold))
+    if (!igs::ReferencePrices(*catalogue, player->GetEquippedWeaponTag(), player->GetEquippedWeaponConfigLevel(),
+                              referenceCoins, referenceGold))
         return false;
-    return bool(
-        s::BetterWeapon(*catalogue, *player, purse, stars, referenceCoins, referenceGold, coinsDiscount, goldDiscount));
+    return bool(igs::BetterWeapon(*catalogue, *player, purse, stars, referenceCoins, referenceGold, coinsDiscount,
+                                  goldDiscount));
 }
 
 bool IGM_CanBuyFirstUpgrade::Evaluate(eng::Object*) const {
-    CustomisationPlayer* player = s::Profile();
+    CustomisationPlayer* player = igs::Profile();
     int level = 0, part = 0;
     return player && player->GetCurrentSkill(level, part, skillType) && level == 1 && part == 0;
 }
@@ -182,11 +183,11 @@ bool IGM_CanBuyNextDefenceUpgrade::Evaluate(eng::Object*) const {
 }
 
 bool IGM_HasAnyDiscount::Evaluate(eng::Object*) const {
-    if (CustomisationPlayer* player = s::Profile()) {
+    if (CustomisationPlayer* player = igs::Profile()) {
         auto perks = player->GetPerkDiscountContainer();
         if (perks && perks->HasDiscounts()) return true;
     }
-    if (!s::HasCentre()) return false;
+    if (!igs::HasCentre()) return false;
     // A shop that is not there has registered nothing.
     FrontendWeaponsMediator* weapons = FrontendWeaponsMediator::GetFromCustomisationCentral();
     FrontendGearMediator* gear = FrontendGearMediator::GetFromCustomisationCentral();

@@ -15,7 +15,7 @@ namespace qs {
 
 namespace {
 
-namespace s = igm_search;
+namespace igs = igm_search;
 
 bool BothSet(float coinsDiscount, float goldDiscount) { return coinsDiscount != 0 && goldDiscount != 0; }
 
@@ -28,18 +28,18 @@ struct ChosenLevel {
 
 // The most-expensive rule over the unlocked, unowned levels of every weapon type, or of those
 // tagged exactly `category` when one is given.
-bool OfferDearestWeapon(const std::string* category, s::PurseTest test, float coinsDiscount, float goldDiscount) {
+bool OfferDearestWeapon(const std::string* category, igs::PurseTest test, float coinsDiscount, float goldDiscount) {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    FrontendWeaponsMediator* weapons = s::CentreShop<FrontendWeaponsMediator>();
-    if (!s::CentreCatalogueAndProfile(catalogue, player) || !weapons) return false;
-    const int stars = s::TotalStars();
-    s::MostExpensiveChooser chooser(s::PurseOf(*player), test);
+    FrontendWeaponsMediator* weapons = igs::CentreShop<FrontendWeaponsMediator>();
+    if (!igs::CentreCatalogueAndProfile(catalogue, player) || !weapons) return false;
+    const int stars = igs::TotalStars();
+    igs::MostExpensiveChooser chooser(igs::PurseOf(*player), test);
     ChosenLevel chosen;
     for (const auto& type : catalogue->allWeaponTypes) {
         if (!type || (category && type->uniqueTag != *category)) continue;
-        s::ForEachLevel(*type, [&](const s::WeaponLevel& l) {
-            if (s::Unlocked(*l.item, stars) && !player->IsWeaponUpgradeOwned(type->uniqueTag, l.index) &&
+        igs::ForEachLevel(*type, [&](const igs::WeaponLevel& l) {
+            if (igs::Unlocked(*l.item, stars) && !player->IsWeaponUpgradeOwned(type->uniqueTag, l.index) &&
                 chooser.Offer(l.item->coinPrice, l.item->goldPrice))
                 chosen = {type.get(), l.index};
             return true;
@@ -55,11 +55,11 @@ bool OfferDearestWeapon(const std::string* category, s::PurseTest test, float co
 // The customiser on the dearest of `candidates` (the most-expensive rule); `none` when nothing is
 // chosen. Candidates at a level index outside int cannot be opened and are passed over.
 bool OfferDearestAttachment(FrontendWeaponsMediator& weapons, CustomisationPlayer& player, const std::string& tag,
-                            const std::vector<s::AttachmentCandidate>& candidates, s::PurseTest test,
+                            const std::vector<igs::AttachmentCandidate>& candidates, igs::PurseTest test,
                             float coinsDiscount, float goldDiscount, bool none) {
-    s::MostExpensiveChooser chooser(s::PurseOf(player), test);
-    const s::AttachmentCandidate* chosen = nullptr;
-    for (const s::AttachmentCandidate& c : candidates) {
+    igs::MostExpensiveChooser chooser(igs::PurseOf(player), test);
+    const igs::AttachmentCandidate* chosen = nullptr;
+    for (const igs::AttachmentCandidate& c : candidates) {
         if (c.levelIndex < INT_MIN || c.levelIndex > INT_MAX) continue;
         if (chooser.Offer(c.attachment->coinPrice, c.attachment->goldPrice)) chosen = &c;
     }
@@ -70,30 +70,30 @@ bool OfferDearestAttachment(FrontendWeaponsMediator& weapons, CustomisationPlaye
     return true;
 }
 
-bool OfferEquippedWeaponAttachment(s::PurseTest test, float coinsDiscount, float goldDiscount) {
+bool OfferEquippedWeaponAttachment(igs::PurseTest test, float coinsDiscount, float goldDiscount) {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    FrontendWeaponsMediator* weapons = s::CentreShop<FrontendWeaponsMediator>();
-    if (!s::CentreCatalogueAndProfile(catalogue, player) || !weapons) return false;
-    std::vector<s::AttachmentCandidate> candidates;
-    if (!s::EquippedWeaponAttachments(*player, candidates)) return false;
+    FrontendWeaponsMediator* weapons = igs::CentreShop<FrontendWeaponsMediator>();
+    if (!igs::CentreCatalogueAndProfile(catalogue, player) || !weapons) return false;
+    std::vector<igs::AttachmentCandidate> candidates;
+    if (!igs::EquippedWeaponAttachments(*player, candidates)) return false;
     return OfferDearestAttachment(*weapons, *player, player->GetEquippedWeaponTag(), candidates, test, coinsDiscount,
                                   goldDiscount, true);
 }
 
-bool OfferHighestLevelAttachment(const std::string& category, s::PurseTest test, float coinsDiscount,
+bool OfferHighestLevelAttachment(const std::string& category, igs::PurseTest test, float coinsDiscount,
                                  float goldDiscount) {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    FrontendWeaponsMediator* weapons = s::CentreShop<FrontendWeaponsMediator>();
-    if (!s::CentreCatalogueAndProfile(catalogue, player) || !weapons) return false;
+    FrontendWeaponsMediator* weapons = igs::CentreShop<FrontendWeaponsMediator>();
+    if (!igs::CentreCatalogueAndProfile(catalogue, player) || !weapons) return false;
     const catalogue::WeaponType* type = nullptr;
-    s::ForEachTypeTagged(*catalogue, category, [&](const catalogue::WeaponType& t) {
+    igs::ForEachTypeTagged(*catalogue, category, [&](const catalogue::WeaponType& t) {
         if (!type) type = &t;
     });
     if (!type) return false;
-    std::vector<s::AttachmentCandidate> candidates;
-    s::HighestLevelAttachments(*player, *type, s::HighestOwnedLevel(*player, *type), candidates);
+    std::vector<igs::AttachmentCandidate> candidates;
+    igs::HighestLevelAttachments(*player, *type, igs::HighestOwnedLevel(*player, *type), candidates);
     return OfferDearestAttachment(*weapons, *player, category, candidates, test, coinsDiscount, goldDiscount, false);
 }
 
@@ -110,20 +110,20 @@ template <class Chooser>
 bool OfferChosenPerk(Chooser&& chooser, CustomisationMgr& catalogue, CustomisationPlayer& player,
                      FrontendConsumablesMediator& supplies, float coinsDiscount, float goldDiscount) {
     const catalogue::ConsumableType* chosen = nullptr;
-    s::ForEachPerkCandidate(catalogue, player,
-                            [&](const catalogue::ConsumableGroup&, const catalogue::ConsumableType& p) {
-                                if (chooser.Offer(p.coinPrice, p.goldPrice)) chosen = &p;
-                            });
+    igs::ForEachPerkCandidate(catalogue, player,
+                              [&](const catalogue::ConsumableGroup&, const catalogue::ConsumableType& p) {
+                                  if (chooser.Offer(p.coinPrice, p.goldPrice)) chosen = &p;
+                              });
     // With no perk left to offer the graph carries on as if the offer was made.
     return chosen ? OfferPerk(supplies, *chosen, coinsDiscount, goldDiscount) : true;
 }
 
-bool OfferDearestPerk(s::PurseTest test, float coinsDiscount, float goldDiscount) {
+bool OfferDearestPerk(igs::PurseTest test, float coinsDiscount, float goldDiscount) {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    FrontendConsumablesMediator* supplies = s::CentreShop<FrontendConsumablesMediator>();
-    if (!s::CentreCatalogueAndProfile(catalogue, player) || !supplies) return false;
-    return OfferChosenPerk(s::MostExpensiveChooser(s::PurseOf(*player), test), *catalogue, *player, *supplies,
+    FrontendConsumablesMediator* supplies = igs::CentreShop<FrontendConsumablesMediator>();
+    if (!igs::CentreCatalogueAndProfile(catalogue, player) || !supplies) return false;
+    return OfferChosenPerk(igs::MostExpensiveChooser(igs::PurseOf(*player), test), *catalogue, *player, *supplies,
                            coinsDiscount, goldDiscount);
 }
 
@@ -139,14 +139,14 @@ template <class Chooser>
 bool OfferChosenGear(Chooser&& chooser, GearType type, GearFilter filter, float coinsDiscount, float goldDiscount) {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    FrontendGearMediator* gear = s::CentreShop<FrontendGearMediator>();
-    if (!s::CentreCatalogueAndProfile(catalogue, player) || !gear) return false;
+    FrontendGearMediator* gear = igs::CentreShop<FrontendGearMediator>();
+    if (!igs::CentreCatalogueAndProfile(catalogue, player) || !gear) return false;
     const catalogue::List<catalogue::GearItem>* items = catalogue->GetAllGearOfType(type);
     if (!items) return false;
-    const int stars = s::TotalStars();
+    const int stars = igs::TotalStars();
     const catalogue::GearItem* chosen = nullptr;
     for (const auto& item : *items) {
-        if (!item || !s::Unlocked(*item, stars)) continue;
+        if (!item || !igs::Unlocked(*item, stars)) continue;
         if (filter != GearFilter::Unowned && item->hidden) continue;
         if (filter != GearFilter::Shown && player->IsGearOwned(item->uniqueTag, type)) continue;
         if (chooser.Offer(item->coinPrice, item->goldPrice)) chosen = item.get();
@@ -158,19 +158,19 @@ bool OfferChosenGear(Chooser&& chooser, GearType type, GearFilter filter, float 
 }
 
 template <class Member>
-bool OfferDearestGear(const Member& m, GearType type, GearFilter filter, s::PurseTest test) {
-    CustomisationPlayer* player = s::Profile();
+bool OfferDearestGear(const Member& m, GearType type, GearFilter filter, igs::PurseTest test) {
+    CustomisationPlayer* player = igs::Profile();
     if (!player) return false;
-    return OfferChosenGear(s::MostExpensiveChooser(s::PurseOf(*player), test), type, filter, m.coinsDiscount,
+    return OfferChosenGear(igs::MostExpensiveChooser(igs::PurseOf(*player), test), type, filter, m.coinsDiscount,
                            m.goldDiscount);
 }
 
 template <class Member>
 bool OfferClosestGear(const Member& m, GearType type, GearFilter filter) {
-    CustomisationPlayer* player = s::Profile();
+    CustomisationPlayer* player = igs::Profile();
     if (!player) return false;
     return OfferChosenGear(
-        s::ShortfallChooser(s::PurseOf(*player), m.coinsDiscount, m.goldDiscount, m.searchByCoins, m.searchByGold),
+        igs::ShortfallChooser(igs::PurseOf(*player), m.coinsDiscount, m.goldDiscount, m.searchByCoins, m.searchByGold),
         type, filter, m.coinsDiscount, m.goldDiscount);
 }
 
@@ -192,28 +192,28 @@ void ChosenSearchFields(eng::TypeBuilder<T>& b) {
 }  // namespace
 
 bool IGM_PromptMostExpensiveWeapon::Execute() const {
-    return OfferDearestWeapon(nullptr, s::PurseTest::AtMost, coinsDiscount, goldDiscount);
+    return OfferDearestWeapon(nullptr, igs::PurseTest::AtMost, coinsDiscount, goldDiscount);
 }
 bool IGM_PromptMostExpensiveWeaponDisregardMoney::Execute() const {
-    return OfferDearestWeapon(nullptr, s::PurseTest::None, coinsDiscount, goldDiscount);
+    return OfferDearestWeapon(nullptr, igs::PurseTest::None, coinsDiscount, goldDiscount);
 }
 bool IGM_PromptMostExpensiveWeaponByCategory::Execute() const {
-    return OfferDearestWeapon(&weaponCategory, s::PurseTest::AtMost, coinsDiscount, goldDiscount);
+    return OfferDearestWeapon(&weaponCategory, igs::PurseTest::AtMost, coinsDiscount, goldDiscount);
 }
 bool IGM_PromptMostExpensiveWeaponInCategoryDisregardMoney::Execute() const {
-    return OfferDearestWeapon(&weaponCategory, s::PurseTest::None, coinsDiscount, goldDiscount);
+    return OfferDearestWeapon(&weaponCategory, igs::PurseTest::None, coinsDiscount, goldDiscount);
 }
 
 bool IGM_PromptLowestWeaponInCategory::Execute() const {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    FrontendWeaponsMediator* weapons = s::CentreShop<FrontendWeaponsMediator>();
-    if (!s::CentreCatalogueAndProfile(catalogue, player) || !weapons) return false;
-    const int stars = s::TotalStars();
+    FrontendWeaponsMediator* weapons = igs::CentreShop<FrontendWeaponsMediator>();
+    if (!igs::CentreCatalogueAndProfile(catalogue, player) || !weapons) return false;
+    const int stars = igs::TotalStars();
     ChosenLevel chosen;
-    s::ForEachTypeTagged(*catalogue, weaponCategory, [&](const catalogue::WeaponType& type) {
+    igs::ForEachTypeTagged(*catalogue, weaponCategory, [&](const catalogue::WeaponType& type) {
         if (chosen.type) return;
-        const int index = s::LowestLevelToBuy(*player, type, stars);
+        const int index = igs::LowestLevelToBuy(*player, type, stars);
         if (index != -1) chosen = {&type, index};
     });
     if (!chosen.type) return false;
@@ -224,48 +224,48 @@ bool IGM_PromptLowestWeaponInCategory::Execute() const {
 }
 
 bool IGM_PromptMostExpensiveAttachment::Execute() const {
-    return OfferEquippedWeaponAttachment(s::PurseTest::AtMost, coinsDiscount, goldDiscount);
+    return OfferEquippedWeaponAttachment(igs::PurseTest::AtMost, coinsDiscount, goldDiscount);
 }
 bool IGM_PromptMostExpensiveAttachmentDisregardMoney::Execute() const {
-    return OfferEquippedWeaponAttachment(s::PurseTest::None, coinsDiscount, goldDiscount);
+    return OfferEquippedWeaponAttachment(igs::PurseTest::None, coinsDiscount, goldDiscount);
 }
 bool IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategory::Execute() const {
-    return OfferHighestLevelAttachment(weaponCategory, s::PurseTest::AtMost, coinsDiscount, goldDiscount);
+    return OfferHighestLevelAttachment(weaponCategory, igs::PurseTest::AtMost, coinsDiscount, goldDiscount);
 }
 bool IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategoryDisregardMoney::Execute() const {
-    return OfferHighestLevelAttachment(weaponCategory, s::PurseTest::None, coinsDiscount, goldDiscount);
+    return OfferHighestLevelAttachment(weaponCategory, igs::PurseTest::None, coinsDiscount, goldDiscount);
 }
 
 bool IGM_PromptMostExpensivePerk::Execute() const {
-    return OfferDearestPerk(s::PurseTest::AtMost, coinsDiscount, goldDiscount);
+    return OfferDearestPerk(igs::PurseTest::AtMost, coinsDiscount, goldDiscount);
 }
 bool IGM_PromptMostExpensivePerkDisregardMoney::Execute() const {
-    return OfferDearestPerk(s::PurseTest::None, coinsDiscount, goldDiscount);
+    return OfferDearestPerk(igs::PurseTest::None, coinsDiscount, goldDiscount);
 }
 bool IGM_PromptPerkWithLowestDifference::Execute() const {
     CustomisationMgr* catalogue = nullptr;
     CustomisationPlayer* player = nullptr;
-    FrontendConsumablesMediator* supplies = s::CentreShop<FrontendConsumablesMediator>();
-    if (!s::CentreCatalogueAndProfile(catalogue, player) || !supplies) return false;
+    FrontendConsumablesMediator* supplies = igs::CentreShop<FrontendConsumablesMediator>();
+    if (!igs::CentreCatalogueAndProfile(catalogue, player) || !supplies) return false;
     return OfferChosenPerk(
-        s::ShortfallChooser(s::PurseOf(*player), coinsDiscount, goldDiscount, searchByCoins, searchByGold), *catalogue,
-        *player, *supplies, coinsDiscount, goldDiscount);
+        igs::ShortfallChooser(igs::PurseOf(*player), coinsDiscount, goldDiscount, searchByCoins, searchByGold),
+        *catalogue, *player, *supplies, coinsDiscount, goldDiscount);
 }
 
 bool IGM_PromptMostExpensiveTattoo::Execute() const {
-    return OfferDearestGear(*this, GearType::Tattoos, GearFilter::ShownUnowned, s::PurseTest::AtMost);
+    return OfferDearestGear(*this, GearType::Tattoos, GearFilter::ShownUnowned, igs::PurseTest::AtMost);
 }
 bool IGM_PromptMostExpensiveTattooDisregardMoney::Execute() const {
-    return OfferDearestGear(*this, GearType::Tattoos, GearFilter::ShownUnowned, s::PurseTest::None);
+    return OfferDearestGear(*this, GearType::Tattoos, GearFilter::ShownUnowned, igs::PurseTest::None);
 }
 bool IGM_PromptTattooWithSmallestDifference::Execute() const {
     return OfferClosestGear(*this, GearType::Tattoos, GearFilter::Shown);
 }
 bool IGM_PromptMostExpensiveVest::Execute() const {
-    return OfferDearestGear(*this, GearType::Clothing, GearFilter::Unowned, s::PurseTest::Below);
+    return OfferDearestGear(*this, GearType::Clothing, GearFilter::Unowned, igs::PurseTest::Below);
 }
 bool IGM_PromptMostExpensiveVestDisregardMoney::Execute() const {
-    return OfferDearestGear(*this, GearType::Clothing, GearFilter::Unowned, s::PurseTest::None);
+    return OfferDearestGear(*this, GearType::Clothing, GearFilter::Unowned, igs::PurseTest::None);
 }
 bool IGM_PromptVestWithSmallestDifference::Execute() const {
     return OfferClosestGear(*this, GearType::Clothing, GearFilter::Unowned);

@@ -15,7 +15,7 @@ namespace qs {
 
 namespace {
 
-namespace s = igm_search;
+namespace igs = igm_search;
 
 // A gear or supplies offer: the discount only when both fractions are set, then the page.
 bool OfferByReference(IFrontendShopMediator* shop, const std::string& reference, float coinsDiscount,
@@ -34,7 +34,7 @@ void FixedPromptDiscountFields(eng::TypeBuilder<T>& b) {
 }  // namespace
 
 bool IGM_PromptWeapon::Execute() const {
-    FrontendWeaponsMediator* weapons = s::CentreShop<FrontendWeaponsMediator>();
+    FrontendWeaponsMediator* weapons = igs::CentreShop<FrontendWeaponsMediator>();
     if (!weapons) return false;
     if (coinsDiscount != 0 || goldDiscount != 0)
         weapons->ApplyDiscount(weaponUniqueID, weaponLevel, coinsDiscount, goldDiscount);
@@ -43,8 +43,8 @@ bool IGM_PromptWeapon::Execute() const {
 }
 
 bool IGM_PromptEquippedWeapon::Execute() const {
-    FrontendWeaponsMediator* weapons = s::CentreShop<FrontendWeaponsMediator>();
-    CustomisationPlayer* player = s::Profile();
+    FrontendWeaponsMediator* weapons = igs::CentreShop<FrontendWeaponsMediator>();
+    CustomisationPlayer* player = igs::Profile();
     if (!weapons || !player || !player->HasEquippedWeapon()) return false;
     const int64_t index = std::max<int64_t>(int64_t(player->GetEquippedWeaponConfigLevel()) - 1, 0);
     weapons->PromptItem(player->GetEquippedWeaponTag(), int(index), false);
@@ -52,7 +52,7 @@ bool IGM_PromptEquippedWeapon::Execute() const {
 }
 
 bool IGM_PromptWeaponWithTutorial::Execute() const {
-    FrontendWeaponsMediator* weapons = s::CentreShop<FrontendWeaponsMediator>();
+    FrontendWeaponsMediator* weapons = igs::CentreShop<FrontendWeaponsMediator>();
     if (!weapons) return false;
     weapons->promptedItem = weaponTag;
     weapons->promptedItemLevel = weaponLevel;
@@ -60,19 +60,19 @@ bool IGM_PromptWeaponWithTutorial::Execute() const {
 }
 
 bool IGM_PromptTattoo::Execute() const {
-    return OfferByReference(s::CentreShop<FrontendGearMediator>(), tattooUniqueID, coinsDiscount, goldDiscount);
+    return OfferByReference(igs::CentreShop<FrontendGearMediator>(), tattooUniqueID, coinsDiscount, goldDiscount);
 }
 
 bool IGM_PromptVest::Execute() const {
-    return OfferByReference(s::CentreShop<FrontendGearMediator>(), vestUniqueId, coinsDiscount, goldDiscount);
+    return OfferByReference(igs::CentreShop<FrontendGearMediator>(), vestUniqueId, coinsDiscount, goldDiscount);
 }
 
 bool IGM_PromptPerk::Execute() const {
-    return OfferByReference(s::CentreShop<FrontendConsumablesMediator>(), perkUniqueTag, coinsDiscount, goldDiscount);
+    return OfferByReference(igs::CentreShop<FrontendConsumablesMediator>(), perkUniqueTag, coinsDiscount, goldDiscount);
 }
 
 bool IGM_PromptNextDojoItemWithDiscount::Execute() const {
-    FrontendDojoMediator* dojo = s::CentreShop<FrontendDojoMediator>();
+    FrontendDojoMediator* dojo = igs::CentreShop<FrontendDojoMediator>();
     if (!dojo) return false;
     dojo->ApplyDiscount(skillType, goldDiscount, coinsDiscount);
     return IGMUtils::ClickButtonByName("Button_JumpToCharacter");
