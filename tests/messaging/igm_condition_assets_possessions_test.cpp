@@ -173,22 +173,31 @@ TEST_F(IGMPossessions, HighestOwnedLevelOfACategoryDecidesWhichAttachmentsCount)
 }
 
 TEST_F(IGMPossessions, CentreMembersAreFalseWithoutTheCentre) {
-    game.OwnTattoo("T3");
-    game.OwnTattoo("T4");
-    game.OwnTattoo("T5");
-    game.OwnTattoo("T6");
+    for (const char* tattoo : {"T3", "T4", "T5", "T6"}) game.OwnTattoo(tattoo);
+    game.OwnVest("V100");
+    game.OwnVest("V50G");
     game.Own("Shotgun", 0);
+    game.Own("Shotgun", 1);
+    for (const auto& group : game.cat().FindAllPermanentConsumables())
+        for (const auto& perk : group->consumables) game.profile().AcceptBoughtConsumable(group->effect, perk.get());
     game.dojo->nextAttackIncreaseCoin = game.dojo->nextAttackIncreaseGold = -1;
     qs::IGM_IsWeaponCategoryHighest highest;
     highest.weaponCategory = "Shotgun";
     qs::IGM_IsHighestWeaponInCategoryFullyUpgraded highestFull;
     highestFull.weaponCategory = "Shotgun";
+    qs::IGM_HasAllWeaponsInCategory allShotguns;
+    allShotguns.weaponCategory = "Shotgun";
     const qs::IGM_HasAllTattoos allTattoos;
+    const qs::IGM_HasAllVests allVests;
+    const qs::IGM_HasAllPermanentPerks allPerks;
     const qs::IGM_IsEquippedWeaponFullyUpgraded equippedFull;
     const qs::IGM_HasAllUpgrades maxed;
     const std::pair<const char*, const qs::IGMConditionEvent*> members[] = {{"category highest", &highest},
                                                                             {"highest fully upgraded", &highestFull},
+                                                                            {"all shotguns", &allShotguns},
                                                                             {"all tattoos", &allTattoos},
+                                                                            {"all vests", &allVests},
+                                                                            {"all perks", &allPerks},
                                                                             {"equipped fully upgraded", &equippedFull},
                                                                             {"all upgrades", &maxed}};
     for (const auto& [name, m] : members) EXPECT_TRUE(m->Evaluate(nullptr)) << name;
