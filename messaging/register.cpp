@@ -5,6 +5,7 @@
 #include "messaging/legacy/igm_condition.hpp"
 #include "messaging/legacy/igm_interface_components.hpp"
 #include "messaging/legacy/igm_manager.hpp"
+#include "messaging/nodes/igm_save_data.hpp"
 
 namespace qs {
 
@@ -38,6 +39,8 @@ void register_messaging_types() {
     eng::register_type<IGMPanel>("messaging.IGMPanel");
     eng::register_type<IGMTutorialPanel>("messaging.IGMTutorialPanel");
     eng::register_type<IGMMenuTrigger>("messaging.IGMMenuTrigger");
+    // Node-graph message state.
+    eng::register_type<IGMSaveData>("messaging.IGMSaveData");
 }
 
 }  // namespace qs
