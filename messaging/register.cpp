@@ -7,6 +7,7 @@
 #include "messaging/legacy/igm_manager.hpp"
 #include "messaging/nodes/igm_condition_assets.hpp"
 #include "messaging/nodes/igm_condition_event.hpp"
+#include "messaging/nodes/igm_save_data.hpp"
 
 namespace qs {
 
@@ -88,6 +89,8 @@ void register_messaging_types() {
     eng::register_type<IGM_HasStaminaToEnterLevel>("messaging.IGM_HasStaminaToEnterLevel");
     eng::register_type<IGM_IsLoggedInWithFacebook>("messaging.IGM_IsLoggedInWithFacebook");
     eng::register_type<IGM_HasMoreThanAmountFriends>("messaging.IGM_HasMoreThanAmountFriends");
+    // Node-graph message state.
+    eng::register_type<IGMSaveData>("messaging.IGMSaveData");
 }
 
 }  // namespace qs
