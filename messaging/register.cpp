@@ -89,6 +89,8 @@ void register_messaging_types() {
     eng::register_type<IGM_HasStaminaToEnterLevel>("messaging.IGM_HasStaminaToEnterLevel");
     eng::register_type<IGM_IsLoggedInWithFacebook>("messaging.IGM_IsLoggedInWithFacebook");
     eng::register_type<IGM_HasMoreThanAmountFriends>("messaging.IGM_HasMoreThanAmountFriends");
+    eng::register_type<IGM_HasSeenNodeBefore>("messaging.IGM_HasSeenNodeBefore");
+    eng::register_type<IGM_HasNodeBeenSeenAMultiple>("messaging.IGM_HasNodeBeenSeenAMultiple");
     // Node-graph message state.
     eng::register_type<IGMSaveData>("messaging.IGMSaveData");
 }

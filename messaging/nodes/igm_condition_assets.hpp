@@ -431,7 +431,7 @@ public:
     static void describe(eng::TypeBuilder<IGM_NoPersonalBestFor>& b);
 };
 
-// ---- stamina and social
+// ---- stamina, social and node state
 
 class IGM_HasStaminaRemaining : public IGMConditionEvent {
 public:
@@ -459,6 +459,23 @@ public:
     int amount = 0;
     bool Evaluate(eng::Object* owner) const override;
     static void describe(eng::TypeBuilder<IGM_HasMoreThanAmountFriends>& b);
+};
+
+// The owner's IGMSaveData knows the node. The owner is the object the condition node resolved.
+class IGM_HasSeenNodeBefore : public IGMConditionEvent {
+public:
+    std::string nodeIdentifier;
+    bool Evaluate(eng::Object* owner) const override;
+    static void describe(eng::TypeBuilder<IGM_HasSeenNodeBefore>& b);
+};
+
+// The owner's IGMSaveData counts the node's visits a whole multiple of `multiple` times.
+class IGM_HasNodeBeenSeenAMultiple : public IGMConditionEvent {
+public:
+    std::string nodeIdentifier;
+    int multiple = 0;
+    bool Evaluate(eng::Object* owner) const override;
+    static void describe(eng::TypeBuilder<IGM_HasNodeBeenSeenAMultiple>& b);
 };
 
 }  // namespace qs

@@ -66,6 +66,10 @@ const std::vector<AssetRow>& Rows() {
         {"IGM_HasStaminaToEnterLevel", R"({"levelType": "Endless"})", {"levelType"}},
         {"IGM_IsLoggedInWithFacebook", "{}", {}},
         {"IGM_HasMoreThanAmountFriends", R"({"amount": 3})", {"amount"}},
+        {"IGM_HasSeenNodeBefore", R"({"nodeIdentifier": "Story001"})", {"nodeIdentifier"}},
+        {"IGM_HasNodeBeenSeenAMultiple",
+         R"({"nodeIdentifier": "MainMenuVisit", "multiple": 3})",
+         {"nodeIdentifier", "multiple"}},
     };
     return rows;
 }

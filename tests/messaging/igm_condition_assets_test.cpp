@@ -12,6 +12,7 @@
 #include "frontend/frontend_reward_mediator.hpp"
 #include "levels/level_manager.hpp"
 #include "messaging/nodes/igm_condition_assets.hpp"
+#include "messaging/nodes/igm_save_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/stamina_bridge.hpp"
 #include "social/friend_tracker_proxy.hpp"
@@ -356,6 +357,40 @@ TEST_F(IGMConditionAssets, FriendCountIsAtLeastTheAmountAndLoginFollowsTheProxy)
     EXPECT_FALSE(login.Evaluate(nullptr));
     qs::FacebookProxy::LoggedIn() = true;
     EXPECT_TRUE(login.Evaluate(nullptr));
+}
+
+TEST_F(IGMConditionAssets, NodeStateIsReadFromTheOwnersSaveData) {
+    eng::Object* graph = game.sim().world().create_object("IGM_OfferGraph");
+    qs::IGMSaveData* saveData = graph->add<qs::IGMSaveData>();
+    eng::Object* bare = game.sim().world().create_object("NoState");
+    for (int i = 0; i < 3; ++i) saveData->VisitIGMNode("MainMenuVisit", 1);
+    ASSERT_EQ(saveData->GetNumberOfNodeVisits("MainMenuVisit"), 3);
+
+    qs::IGM_HasSeenNodeBefore seen;
+    seen.nodeIdentifier = "MainMenuVisit";
+    EXPECT_TRUE(seen.Evaluate(graph));
+    EXPECT_FALSE(seen.Evaluate(nullptr)) << "no owner";
+    EXPECT_FALSE(seen.Evaluate(bare)) << "an owner without node state";
+    seen.nodeIdentifier = "Story001";
+    EXPECT_FALSE(seen.Evaluate(graph));
+
+    qs::IGM_HasNodeBeenSeenAMultiple multiple;
+    struct Row {
+        const char* node;
+        int multiple;
+        bool truth;
+    };
+    const Row rows[] = {{"MainMenuVisit", 3, true},  {"MainMenuVisit", 2, false}, {"MainMenuVisit", -1, true},
+                        {"MainMenuVisit", 0, false}, {"Story001", 3, true},       {"Story001", 0, true}};
+    for (const Row& r : rows) {
+        multiple.nodeIdentifier = r.node;
+        multiple.multiple = r.multiple;
+        EXPECT_EQ(multiple.Evaluate(graph), r.truth) << r.node << " by " << r.multiple;
+    }
+    multiple.nodeIdentifier = "MainMenuVisit";
+    multiple.multiple = 3;
+    EXPECT_FALSE(multiple.Evaluate(nullptr)) << "no owner";
+    EXPECT_FALSE(multiple.Evaluate(bare)) << "an owner without node state";
 }
 
 // ---- without the centre
