@@ -6,6 +6,8 @@
 #include "messaging/legacy/igm_interface_components.hpp"
 #include "messaging/legacy/igm_manager.hpp"
 #include "messaging/nodes/igm_condition_assets.hpp"
+#include "messaging/nodes/igm_condition_event.hpp"
+#include "messaging/nodes/igm_save_data.hpp"
 #include "messaging/nodes/igm_shop_prompts.hpp"
 
 namespace qs {
@@ -87,6 +89,58 @@ void register_messaging_types() {
     eng::register_type<IGM_PromptMostExpensiveVestDisregardMoney>(
         "messaging.IGM_PromptMostExpensiveVestDisregardMoney");
     eng::register_type<IGM_PromptVestWithSmallestDifference>("messaging.IGM_PromptVestWithSmallestDifference");
+    eng::register_type<IGMConditionEvent>("messaging.IGMConditionEvent");
+    eng::register_enum<IGMTimeType>("messaging.IGMTimeType",
+                                    {{"Hours", 0}, {"Days", 1}, {"Sessions", 2}, {"Minutes", 3}});
+    eng::register_enum<IGM_EndlessComplete::CompleteType>("messaging.IGM_EndlessComplete.CompleteType",
+                                                          {{"Any", 0}, {"Quit", 1}, {"Died", 2}});
+    // Possessions.
+    eng::register_type<IGM_HasAllPermanentPerks>("messaging.IGM_HasAllPermanentPerks");
+    eng::register_type<IGM_HasAllTattoos>("messaging.IGM_HasAllTattoos");
+    eng::register_type<IGM_HasAllVests>("messaging.IGM_HasAllVests");
+    eng::register_type<IGM_HasAllUpgrades>("messaging.IGM_HasAllUpgrades");
+    eng::register_type<IGM_HasAllWeaponsInCategory>("messaging.IGM_HasAllWeaponsInCategory");
+    eng::register_type<IGM_HasAmmoForEquippedWeapon>("messaging.IGM_HasAmmoForEquippedWeapon");
+    eng::register_type<IGM_HasAnyPerk>("messaging.IGM_HasAnyPerk");
+    eng::register_type<IGM_HasAnyTattoo>("messaging.IGM_HasAnyTattoo");
+    eng::register_type<IGM_HasAnyVest>("messaging.IGM_HasAnyVest");
+    eng::register_type<IGM_HasVestChargesRemaining>("messaging.IGM_HasVestChargesRemaining");
+    eng::register_type<IGM_IsAnyWeaponOwned>("messaging.IGM_IsAnyWeaponOwned");
+    eng::register_type<IGM_IsWeaponOwned>("messaging.IGM_IsWeaponOwned");
+    eng::register_type<IGM_IsEquippedWeaponFullyUpgraded>("messaging.IGM_IsEquippedWeaponFullyUpgraded");
+    eng::register_type<IGM_IsHighestWeaponInCategoryFullyUpgraded>(
+        "messaging.IGM_IsHighestWeaponInCategoryFullyUpgraded");
+    eng::register_type<IGM_IsWeaponCategoryHighest>("messaging.IGM_IsWeaponCategoryHighest");
+    // Progress and last run.
+    eng::register_type<IGM_MissionSuccess>("messaging.IGM_MissionSuccess");
+    eng::register_type<IGM_MissionFailed_Death>("messaging.IGM_MissionFailed_Death");
+    eng::register_type<IGM_MissionFailed_TimedOut>("messaging.IGM_MissionFailed_TimedOut");
+    eng::register_type<IGM_IsSpecificLevelComplete>("messaging.IGM_IsSpecificLevelComplete");
+    eng::register_type<IGM_IsSpecificLevelFailed>("messaging.IGM_IsSpecificLevelFailed");
+    eng::register_type<IGM_IsTowerComplete>("messaging.IGM_IsTowerComplete");
+    eng::register_type<IGM_IsDistrictComplete>("messaging.IGM_IsDistrictComplete");
+    eng::register_type<IGM_DidUseWeaponLastFloor>("messaging.IGM_DidUseWeaponLastFloor");
+    eng::register_type<IGM_IsInTutorial>("messaging.IGM_IsInTutorial");
+    eng::register_type<IGM_IsLevelAMultipleOf>("messaging.IGM_IsLevelAMultipleOf");
+    eng::register_type<IGM_PlayedTimeIsGreaterThan>("messaging.IGM_PlayedTimeIsGreaterThan");
+    // Endless mode.
+    eng::register_type<IGM_EndlessComplete>("messaging.IGM_EndlessComplete");
+    eng::register_type<IGM_BeatPersonalBestBy>("messaging.IGM_BeatPersonalBestBy");
+    eng::register_type<IGM_HasPlayedEndlessMode>("messaging.IGM_HasPlayedEndlessMode");
+    eng::register_type<IGM_HasNeverBeenEndlessRank>("messaging.IGM_HasNeverBeenEndlessRank");
+    eng::register_type<IGM_HasNotReachedEndlessRank>("messaging.IGM_HasNotReachedEndlessRank");
+    eng::register_type<IGM_HasNotBoughtEndlessPerksFor>("messaging.IGM_HasNotBoughtEndlessPerksFor");
+    eng::register_type<IGM_HasNotPlayedEndlessFor>("messaging.IGM_HasNotPlayedEndlessFor");
+    eng::register_type<IGM_NoPersonalBestFor>("messaging.IGM_NoPersonalBestFor");
+    // Stamina, social and node state.
+    eng::register_type<IGM_HasStaminaRemaining>("messaging.IGM_HasStaminaRemaining");
+    eng::register_type<IGM_HasStaminaToEnterLevel>("messaging.IGM_HasStaminaToEnterLevel");
+    eng::register_type<IGM_IsLoggedInWithFacebook>("messaging.IGM_IsLoggedInWithFacebook");
+    eng::register_type<IGM_HasMoreThanAmountFriends>("messaging.IGM_HasMoreThanAmountFriends");
+    eng::register_type<IGM_HasSeenNodeBefore>("messaging.IGM_HasSeenNodeBefore");
+    eng::register_type<IGM_HasNodeBeenSeenAMultiple>("messaging.IGM_HasNodeBeenSeenAMultiple");
+    // Node-graph message state.
+    eng::register_type<IGMSaveData>("messaging.IGMSaveData");
 }
 
 }  // namespace qs
