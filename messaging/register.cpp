@@ -5,6 +5,11 @@
 #include "messaging/legacy/igm_condition.hpp"
 #include "messaging/legacy/igm_interface_components.hpp"
 #include "messaging/legacy/igm_manager.hpp"
+#include "messaging/nodes/igm_action_event.hpp"
+#include "messaging/nodes/igm_analytics.hpp"
+#include "messaging/nodes/igm_condition_event.hpp"
+#include "messaging/nodes/igm_entry_points.hpp"
+#include "messaging/nodes/igm_nodes.hpp"
 #include "messaging/nodes/igm_save_data.hpp"
 
 namespace qs {
@@ -39,8 +44,19 @@ void register_messaging_types() {
     eng::register_type<IGMPanel>("messaging.IGMPanel");
     eng::register_type<IGMTutorialPanel>("messaging.IGMTutorialPanel");
     eng::register_type<IGMMenuTrigger>("messaging.IGMMenuTrigger");
-    // Node-graph message state.
+    // Node-graph messages.
+    eng::register_type<IGMConditionEvent>("messaging.IGMConditionEvent");
+    eng::register_type<IGMActionEvent>("messaging.IGMActionEvent");
+    eng::register_type<IGMOptionalTarget>("messaging.IGMOptionalTarget");
+    eng::register_type<IGMConditionNode>("messaging.IGMConditionNode");
+    eng::register_type<IGMActionNode>("messaging.IGMActionNode");
+    eng::register_type<IGMDoSave>("messaging.IGMDoSave");
     eng::register_type<IGMSaveData>("messaging.IGMSaveData");
+    eng::register_type<IGMAnalytics>("messaging.IGMAnalytics");
+    eng::register_type<IGMEntryPoint>("messaging.IGMEntryPoint");
+    eng::register_type<IGMDisplayButton>("messaging.IGMDisplayButton");
+    eng::register_type<IGMDisplayYesButton>("messaging.IGMDisplayYesButton");
+    eng::register_type<IGMDisplayNoButton>("messaging.IGMDisplayNoButton");
 }
 
 }  // namespace qs
