@@ -5,8 +5,12 @@
 #include "messaging/legacy/igm_condition.hpp"
 #include "messaging/legacy/igm_interface_components.hpp"
 #include "messaging/legacy/igm_manager.hpp"
+#include "messaging/nodes/igm_action_event.hpp"
+#include "messaging/nodes/igm_analytics.hpp"
 #include "messaging/nodes/igm_condition_assets.hpp"
 #include "messaging/nodes/igm_condition_event.hpp"
+#include "messaging/nodes/igm_entry_points.hpp"
+#include "messaging/nodes/igm_nodes.hpp"
 #include "messaging/nodes/igm_save_data.hpp"
 #include "messaging/nodes/igm_shop_prompts.hpp"
 
@@ -42,6 +46,13 @@ void register_messaging_types() {
     eng::register_type<IGMPanel>("messaging.IGMPanel");
     eng::register_type<IGMTutorialPanel>("messaging.IGMTutorialPanel");
     eng::register_type<IGMMenuTrigger>("messaging.IGMMenuTrigger");
+    // Node-graph messages.
+    eng::register_type<IGMConditionEvent>("messaging.IGMConditionEvent");
+    eng::register_type<IGMActionEvent>("messaging.IGMActionEvent");
+    eng::register_type<IGMOptionalTarget>("messaging.IGMOptionalTarget");
+    eng::register_type<IGMConditionNode>("messaging.IGMConditionNode");
+    eng::register_type<IGMActionNode>("messaging.IGMActionNode");
+    eng::register_type<IGMDoSave>("messaging.IGMDoSave");
     eng::register_type<IGM_CanAffordAmmo>("messaging.IGM_CanAffordAmmo");
     eng::register_type<IGM_CanAffordBetterWeaponInCategory>("messaging.IGM_CanAffordBetterWeaponInCategory");
     eng::register_type<IGM_CanAffordPerk>("messaging.IGM_CanAffordPerk");
@@ -89,7 +100,6 @@ void register_messaging_types() {
     eng::register_type<IGM_PromptMostExpensiveVestDisregardMoney>(
         "messaging.IGM_PromptMostExpensiveVestDisregardMoney");
     eng::register_type<IGM_PromptVestWithSmallestDifference>("messaging.IGM_PromptVestWithSmallestDifference");
-    eng::register_type<IGMConditionEvent>("messaging.IGMConditionEvent");
     eng::register_enum<IGMTimeType>("messaging.IGMTimeType",
                                     {{"Hours", 0}, {"Days", 1}, {"Sessions", 2}, {"Minutes", 3}});
     eng::register_enum<IGM_EndlessComplete::CompleteType>("messaging.IGM_EndlessComplete.CompleteType",
@@ -141,6 +151,11 @@ void register_messaging_types() {
     eng::register_type<IGM_HasNodeBeenSeenAMultiple>("messaging.IGM_HasNodeBeenSeenAMultiple");
     // Node-graph message state.
     eng::register_type<IGMSaveData>("messaging.IGMSaveData");
+    eng::register_type<IGMAnalytics>("messaging.IGMAnalytics");
+    eng::register_type<IGMEntryPoint>("messaging.IGMEntryPoint");
+    eng::register_type<IGMDisplayButton>("messaging.IGMDisplayButton");
+    eng::register_type<IGMDisplayYesButton>("messaging.IGMDisplayYesButton");
+    eng::register_type<IGMDisplayNoButton>("messaging.IGMDisplayNoButton");
 }
 
 }  // namespace qs

@@ -33,7 +33,7 @@ struct IGMNodeState {
 
 IGMNodeState& NodeState() { return eng::engine_local<IGMNodeState>(); }
 
-eng::Prefs* StorePrefs() {
+eng::Prefs* NodeStatePrefs() {
     eng::Engine* engine = eng::Engine::current_or_null();
     return engine ? engine->prefs_or_null() : nullptr;
 }
@@ -198,7 +198,7 @@ bool IGMSaveData::IsNumberOfNodeVisitsAMultiple(std::string_view nodeId, int mul
 }
 
 void IGMSaveData::Save() {
-    eng::Prefs* prefs = StorePrefs();
+    eng::Prefs* prefs = NodeStatePrefs();
     if (!prefs) return;
     IGMNodeState& s = NodeState();
     EncodeNodes(s.nodes, s.text);
@@ -209,7 +209,7 @@ void IGMSaveData::Save() {
 void IGMSaveData::Load() {
     IGMNodeState& s = NodeState();
     s.loaded = true;
-    eng::Prefs* prefs = StorePrefs();
+    eng::Prefs* prefs = NodeStatePrefs();
     const std::string stored = prefs ? prefs->get_string(SaveDataKey) : std::string();
     StoredNodes read = ReadStoredNodes(stored);
     if (read.object) s.nodes = std::move(read.nodes);
@@ -257,7 +257,7 @@ void IGMSaveData::ClearNodeState() {
     IGMNodeState& s = NodeState();
     s.nodes.clear();
     s.upgraded = false;
-    if (eng::Prefs* prefs = StorePrefs()) prefs->set_string(SaveDataKey, "");
+    if (eng::Prefs* prefs = NodeStatePrefs()) prefs->set_string(SaveDataKey, "");
 }
 
 const IGMSaveData::NodeMap& IGMSaveData::nodeFrequencies() const { return NodeState().nodes; }
