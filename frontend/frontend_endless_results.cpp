@@ -15,7 +15,7 @@
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "profile/customisation_player.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/friends/friend_progress_item.hpp"
 #include "social/network/facebook_proxy.hpp"
 

@@ -32,7 +32,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
 #include "social/friend_brag_populator.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_floor.hpp"
 

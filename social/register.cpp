@@ -3,7 +3,7 @@
 #include "engine/types/types.hpp"
 #include "social/friend_brag_populator.hpp"
 #include "social/friend_progress_tower_populator.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/playerdb/progress_factories.hpp"
 #include "social/playerdb/progress_loaders.hpp"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 
 namespace qs {
 

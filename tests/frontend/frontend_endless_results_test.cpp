@@ -15,7 +15,7 @@
 #include "frontend/frontend_endless_results.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "profile/progress_records.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/profile_fixture.hpp"

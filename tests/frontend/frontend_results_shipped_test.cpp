@@ -14,7 +14,7 @@
 #include "goals/challenge.hpp"
 #include "goals/challenge_mgr.hpp"
 #include "profile/customisation_player.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/save_load_encryption.hpp"
 #include "social/friend_brag_populator.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_floor.hpp"
 #include "tests/analytics/analytics_session.hpp"

@@ -1,4 +1,4 @@
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 
 #include <algorithm>
 
