@@ -90,9 +90,9 @@ void FrontendRewardMediator::OnLevelComplete(const FrontendReportCard& reportCar
     }
     if (!HasABrag()) return;
     if (const FriendTrackerProxy* friends = FriendTrackerProxy::Instance()) {
-        const std::vector<FriendProgressItem> stuck =
+        const FriendTrackerProxy::RecordList stuck =
             friends->FriendsInFloor(lastReport.district - 1, lastReport.tower - 1, lastReport.floor - 1);
-        if (!stuck.empty()) SetupBragPanel(&stuck.front());
+        if (!stuck.empty()) SetupBragPanel(stuck.front().get());
     }
 }
 

@@ -62,7 +62,7 @@ TEST(ShippedEndlessResults, AFourBagRunPaysEachBagOnceAcrossTheLevelUpAndEndsOnT
     EXPECT_EQ(profile->GetCurrentGold(), gold + 3);
     EXPECT_TRUE(profile->HasFoundUpgrade(card.BonusBags[3].get()));
     EXPECT_TRUE(router->endlessReport.Collected);
-    EXPECT_EQ(qs::FriendTrackerProxy::Instance()->GetLocalUser().maxEndless, 7);
+    EXPECT_EQ(qs::FriendTrackerProxy::Instance()->GetLocalUser()->maxEndless, 7);
 
     // The screen opened again on the same card pays nothing more.
     router->RequestEndlessCompleteScreen(router->endlessReport);
