@@ -29,8 +29,9 @@ struct ServerClock {
     double offsetSeconds = 0;
 };
 
-// The avatar loader of a hub without an avatar factory: the social network's, with no default
-// picture.
+// The avatar loader of a hub without an avatar factory is the social network's, with no default
+// picture. That loader is not part of this tree yet: until it is, such a hub asks for no pictures
+// (every use of AvatarLoaderInstance allows for none).
 FriendAvatarLoaderInterface* AddDefaultAvatarLoader(eng::Object& /*owner*/) { return nullptr; }
 
 template <class Factory, class Product, class Make, class Fallback>
