@@ -3,6 +3,10 @@
 #include "engine/types/types.hpp"
 #include "social/friend_brag_populator.hpp"
 #include "social/friend_progress_tower_populator.hpp"
+#include "social/friends/friend_avatar_loaders.hpp"
+#include "social/friends/friend_loaders.hpp"
+#include "social/friends/friend_progress_button.hpp"
+#include "social/friends/friend_progress_item.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/playerdb/progress_factories.hpp"
@@ -34,6 +38,18 @@ void register_social_types() {
     eng::register_type<GiftSendRequestSaverAmazonFactory>("social.GiftSendRequestSaverAmazonFactory");
     eng::register_type<GiftClaimRequestSaverAmazonFactory>("social.GiftClaimRequestSaverAmazonFactory");
     eng::register_type<ProgressSaverFacebookFactory>("social.ProgressSaverFacebookFactory");
+    eng::register_type<FriendProgressItem>("social.FriendProgressItem");
+    eng::register_type<FriendLoaderFacebook>("social.FriendLoaderFacebook");
+    eng::register_type<FriendLoaderFacebookFactory>("social.FriendLoaderFacebookFactory");
+    eng::register_type<FriendLoaderMockItem>("social.FriendLoaderMockItem");
+    eng::register_type<FriendLoaderMock>("social.FriendLoaderMock");
+    eng::register_type<FriendLoaderMockFactory>("social.FriendLoaderMockFactory");
+    eng::register_type<FriendLoaderProxyFactory>("social.FriendLoaderProxyFactory");
+    eng::register_type<FriendAvatarLoaderFacebook>("social.FriendAvatarLoaderFacebook");
+    eng::register_type<FriendAvatarLoaderFacebookFactory>("social.FriendAvatarLoaderFacebookFactory");
+    eng::register_type<FriendAvatarLoaderMock>("social.FriendAvatarLoaderMock");
+    eng::register_type<FriendAvatarLoaderMockFactory>("social.FriendAvatarLoaderMockFactory");
+    eng::register_type<FriendProgressButton>("social.FriendProgressButton");
 }
 
 }  // namespace qs

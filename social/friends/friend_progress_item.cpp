@@ -1,9 +1,12 @@
 #include "social/friends/friend_progress_item.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/texture.hpp"
+#include "engine/types/types.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 
 namespace qs {
@@ -12,8 +15,7 @@ FriendProgressItem::FriendProgressItem(std::string inFriendID, std::string inIdP
     : playerID(std::move(inFriendID)), idProvider(std::move(inIdProvider)), Name(std::move(inName)) {}
 
 FriendProgressItem::FriendProgressItem(std::string inFriendID, std::string inIdProvider, std::string inName,
-                                       std::shared_ptr<const eng::Image> inProfileImage, int District, int Tower,
-                                       int Floor)
+                                       eng::AssetRef<eng::Texture2D> inProfileImage, int District, int Tower, int Floor)
     : playerID(std::move(inFriendID)),
       idProvider(std::move(inIdProvider)),
       Name(std::move(inName)),
@@ -28,9 +30,24 @@ FriendProgressItem::FriendProgressItem(std::string inFriendID, std::string inIdP
       lastWeeklyEndless(0),
       lastWeeklyEndlessEnemiesKilled(0),
       lastWeeklyEndlessPerksUsed(0),
-      ProfileImage(std::move(inProfileImage)) {}
+      ProfileImage(inProfileImage) {}
 
 std::string FriendProgressItem::PlayerIDWithNetwork() const { return idProvider + "." + playerID; }
+
+std::string FriendProgressItem::EndlessSortString(int street, int enemiesKilled, int perksUsed) {
+    const int streetPart = street == -1 ? 9999 : 9999 - std::clamp(street, 0, 8999);
+    const int killsPart = enemiesKilled == -1 ? 9999 : 9999 - std::clamp(enemiesKilled, 0, 8999);
+    const int perksPart = perksUsed == -1 ? 0 : std::clamp(perksUsed, 0, 9);
+    return std::to_string(streetPart) + std::to_string(killsPart) + std::to_string(perksPart);
+}
+
+std::string FriendProgressItem::GetWeeklyEndlessSortString() const {
+    return EndlessSortString(weeklyEndless, weeklyEndlessEnemiesKilled, weeklyEndlessPerksUsed);
+}
+
+std::string FriendProgressItem::GetLastWeeksEndlessSortString() const {
+    return EndlessSortString(lastWeeklyEndless, lastWeeklyEndlessEnemiesKilled, lastWeeklyEndlessPerksUsed);
+}
 
 std::string FriendProgressItem::SerializeToJSON() const {
     nlohmann::ordered_json body;
@@ -50,6 +67,26 @@ std::string FriendProgressItem::SerializeWeeklyInfoToJSON() const {
     body["EnemiesKilled"] = std::to_string(weeklyEndlessEnemiesKilled);
     body["PerksUsed"] = std::to_string(weeklyEndlessPerksUsed);
     return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void FriendProgressItem::describe(eng::TypeBuilder<FriendProgressItem>& b) {
+    b.field("playerID", &FriendProgressItem::playerID)
+        .field("idProvider", &FriendProgressItem::idProvider)
+        .field("Name", &FriendProgressItem::Name)
+        .field("maxDistrict", &FriendProgressItem::maxDistrict)
+        .field("maxTower", &FriendProgressItem::maxTower)
+        .field("maxFloor", &FriendProgressItem::maxFloor)
+        .field("maxEndless", &FriendProgressItem::maxEndless)
+        .field("weeklyEndless", &FriendProgressItem::weeklyEndless)
+        .field("weeklyEndlessEnemiesKilled", &FriendProgressItem::weeklyEndlessEnemiesKilled)
+        .field("weeklyEndlessPerksUsed", &FriendProgressItem::weeklyEndlessPerksUsed)
+        .field("lastWeeklyEndless", &FriendProgressItem::lastWeeklyEndless)
+        .field("lastWeeklyEndlessEnemiesKilled", &FriendProgressItem::lastWeeklyEndlessEnemiesKilled)
+        .field("lastWeeklyEndlessPerksUsed", &FriendProgressItem::lastWeeklyEndlessPerksUsed)
+        .field("gift1Waiting", &FriendProgressItem::gift1Waiting)
+        .field("gift2Waiting", &FriendProgressItem::gift2Waiting)
+        .field("gift3Waiting", &FriendProgressItem::gift3Waiting)
+        .field("ProfileImage", &FriendProgressItem::ProfileImage);
 }
 
 }  // namespace qs

@@ -6,11 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/asset.hpp"
 #include "engine/time/wall_clock.hpp"
 
 namespace eng {
-struct Image;
-}
+class Texture2D;
+template <class T>
+class TypeBuilder;
+}  // namespace eng
 
 namespace qs {
 
@@ -36,14 +39,16 @@ struct FriendProgressItem {
     bool gift2Waiting = false;
     bool gift3Waiting = false;
     eng::DateTime serverTimestamp;  // the service's clock in its last reply about this player
-    std::shared_ptr<const eng::Image> ProfileImage;
+    // The avatar: none until the avatar loader supplied one; run-time pictures live as long as
+    // the engine.
+    eng::AssetRef<eng::Texture2D> ProfileImage;
 
     FriendProgressItem() = default;
     FriendProgressItem(std::string inFriendID, std::string inIdProvider, std::string inName);
     // A record with campaign progress: the endless statistics start at 0 rather than "no data",
     // this week's stamped with the server's clock.
     FriendProgressItem(std::string inFriendID, std::string inIdProvider, std::string inName,
-                       std::shared_ptr<const eng::Image> inProfileImage, int District, int Tower, int Floor);
+                       eng::AssetRef<eng::Texture2D> inProfileImage, int District, int Tower, int Floor);
 
     // "<idProvider>.<playerID>", the id the service and the trackers know the player by.
     std::string PlayerIDWithNetwork() const;
@@ -52,11 +57,23 @@ struct FriendProgressItem {
     bool IsLastWeeksInfoValid() const { return lastWeeklyEndless != -1; }
     bool HasWeeklyProgress() const { return weeklyEndless != -1; }
 
+    // Leaderboard order of this week's and last week's endless results, compared as text with
+    // the smaller first: the best street, then the most kills, then the fewest perks.
+    std::string GetWeeklyEndlessSortString() const;
+    std::string GetLastWeeksEndlessSortString() const;
+    // The three parts of such a key: 9999 - street, 9999 - kills, perks. Streets and kills are
+    // held to 0-8999 and perks to 0-9 first, so every part keeps its width and a larger count
+    // never sorts behind a smaller one; -1 (no data) gives 9999, 9999 and 0.
+    static std::string EndlessSortString(int street, int enemiesKilled, int perksUsed);
+
     // The bodies of the lifetime and weekly saves: compact JSON objects whose values are all
     // decimal texts, in the service's key order.
     std::string SerializeToJSON() const;
     std::string SerializeWeeklyInfoToJSON() const;
     std::string SerializeGiftClaimRequestToJSON() const { return {}; }
+
+    // Designers author records for the offline friend loader; the dates are not authored.
+    static void describe(eng::TypeBuilder<FriendProgressItem>& b);
 };
 
 }  // namespace qs

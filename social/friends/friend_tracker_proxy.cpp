@@ -7,9 +7,10 @@
 #include "analytics/core/analytics_submitter.hpp"
 #include "analytics/events/user_events.hpp"
 #include "combat/singleton_lookup.hpp"
+#include "engine/content/make_asset.hpp"
 #include "engine/core/log.hpp"
-#include "engine/files/png.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/level_manager.hpp"
@@ -29,10 +30,11 @@ struct ServerClock {
     double offsetSeconds = 0;
 };
 
-// The avatar loader of a hub without an avatar factory is the social network's, with no default
-// picture. That loader is not part of this tree yet: until it is, such a hub asks for no pictures
-// (every use of AvatarLoaderInstance allows for none).
-FriendAvatarLoaderInterface* AddDefaultAvatarLoader(eng::Object& /*owner*/) { return nullptr; }
+// The avatar loader of a hub without an avatar factory: the social network's, with no default
+// picture.
+FriendAvatarLoaderInterface* AddDefaultAvatarLoader(eng::Object& owner) {
+    return owner.add<FriendAvatarLoaderFacebook>();
+}
 
 template <class Factory, class Product, class Make, class Fallback>
 eng::Ref<Product> BuildService(const eng::AssetRef<Factory>& factory, Make make, Fallback fallback) {
@@ -134,7 +136,7 @@ void FriendTrackerProxy::on_create() {
 
 std::shared_ptr<SocialUserIdentifier> FriendTrackerProxy::CreateLocalUser() {
     auto record = std::make_shared<FriendProgressItem>(std::string(LocalDefaultPlayerID), "defaultProvider", "");
-    record->ProfileImage = std::make_shared<eng::Image>(eng::Image::blank(1, 1, eng::Image::Format::RGBA32));
+    record->ProfileImage = eng::make_asset<eng::Texture2D>(1, 1);
     auto identifier = std::make_shared<SocialUserIdentifier>(record);
     record->idProvider = std::string(SocialUserIdentifier::SocialNetworkPrefix);
     if (FacebookProxy::IsLoggedIn()) record->playerID = FacebookProxy::UserId();

@@ -26,20 +26,19 @@ std::string SocialJobsJoined(const std::vector<std::string>& items) {
     return joined;
 }
 
-// A user id goes into a path that carries the access token, so only a plain number may.
-bool SocialJobsIsUserId(std::string_view id) {
-    if (id.empty()) return false;
-    for (char c : id)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 eng::SocialSdk* SocialJobsSdk() { return eng::platform().social; }
 bool SocialJobsLoggedIn() {
     eng::SocialSdk* sdk = SocialJobsSdk();
     return sdk && sdk->logged_in();
 }
 }  // namespace
+
+bool SocialJobsIsUserId(std::string_view id) {
+    if (id.empty()) return false;
+    for (char c : id)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
 
 // ---- SocialMediaBaseJob ----
 

@@ -178,5 +178,8 @@ public:
 // The permission test on a "/me/permissions" reply: the first object of its non-empty "data"
 // list holds every permission with the integer 1.
 bool HasAcquiredAllPermissions(std::string_view reply, const std::vector<std::string>& permissions);
+// A user id goes into paths that carry the access token, and on into service queries and save
+// texts, so only a non-empty run of ASCII digits counts as one.
+bool SocialJobsIsUserId(std::string_view id);
 
 }  // namespace qs

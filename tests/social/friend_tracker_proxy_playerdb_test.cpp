@@ -62,6 +62,7 @@ TEST_F(FriendTrackerProxyPlayerDb, TheLifetimeSaveKeepsTheFurthestFloorOnTheServ
     tracker->GetLocalUser()->maxTower = 3;
     tracker->GetLocalUser()->maxFloor = 0;
     tracker->SaveProgress(0, 0, 2, 4, false);
+    ASSERT_TRUE(RunUntil([&] { return !server.ReceivedOn(PlayerDbTestServer::kSave).empty(); }));
     Settle();
     const std::map<std::string, std::string> stored = server.Records().players["fb.10000000001"].lifetime;
     EXPECT_EQ(stored.at("MaxTower"), "3");

@@ -9,10 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/make_asset.hpp"
-#include "engine/files/png.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/types/types.hpp"
+#include "social/friends/friend_avatar_loaders.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/playerdb/progress_factories.hpp"
@@ -43,9 +44,7 @@ std::vector<std::string> FtpConnectedFriends(const qs_analytics_test::AnalyticsS
     return values;
 }
 
-std::shared_ptr<const eng::Image> FtpPicture() {
-    return std::make_shared<eng::Image>(eng::Image::blank(16, 16, eng::Image::Format::RGBA32));
-}
+eng::Texture2D* FtpPicture() { return eng::make_asset<eng::Texture2D>(16, 16); }
 
 // ---- Waking ---------------------------------------------------------------------------------------
 
@@ -60,6 +59,9 @@ TEST(FriendTrackerProxyWaking, AMissingFactoryGivesItsStandIn) {
     ASSERT_TRUE(hub.GiftClaimRequestSaverInstance);
     EXPECT_EQ(hub.GiftClaimRequestSaverInstance->playerStoreURL, "") << "a claim saver without address";
     EXPECT_FALSE(hub.ProgressAuthenticatorInstance) << "no stand-in authenticator";
+    const auto* avatars = dynamic_cast<qs::FriendAvatarLoaderFacebook*>(hub.AvatarLoaderInstance.get());
+    ASSERT_NE(avatars, nullptr) << "the social network's pictures";
+    EXPECT_FALSE(avatars->defaultAvatarImage) << "without a default picture";
     ASSERT_TRUE(hub.HasLocalUserProgress());
 
     hub.StartBackgroundLoading();
@@ -105,9 +107,9 @@ TEST(FriendTrackerProxyLocalUser, ALoggedOutPlayerIsTheDefaultIdAndALoggedInOneT
     EXPECT_EQ(out->playerID, "0000000000");
     EXPECT_EQ(out->idProvider, "fb");
     EXPECT_EQ(out->Name, "");
-    ASSERT_NE(out->ProfileImage, nullptr);
-    EXPECT_EQ(out->ProfileImage->width, 1);
-    EXPECT_EQ(out->ProfileImage->height, 1);
+    ASSERT_TRUE(out->ProfileImage);
+    EXPECT_EQ(out->ProfileImage->width(), 1);
+    EXPECT_EQ(out->ProfileImage->height(), 1);
     EXPECT_TRUE(rig.hub->IsLocalPlayer(out));
     EXPECT_FALSE(rig.hub->IsLocalPlayer(FtpFriend("0000000000"))) << "the same id is not the same record";
 

@@ -1,0 +1,1 @@
+#include "social/friends/friend_progress_button.hpp"
