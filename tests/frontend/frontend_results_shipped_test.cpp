@@ -34,6 +34,8 @@ bool ActiveAt(eng::Sim& sim, const char* path) {
 TEST(ShippedEndlessResults, AFourBagRunPaysEachBagOnceAcrossTheLevelUpAndEndsOnTheDonePanel) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    // The friends hub saves results to the player database, which these runs do not reach.
+    sim.http().on_prefix("GET", "https://playerdb.quellstar.invalid/", eng::net::FakeResponse::failure("offline"));
     ASSERT_TRUE(sim.load_scene_now("ArcadeMode"));
     auto* router =
         sim.world().create_object(std::string(qs::FrontendMenuBridge::ObjectName))->add<qs::FrontendMenuBridge>();
