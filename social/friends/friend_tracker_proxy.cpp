@@ -43,7 +43,8 @@ eng::Ref<Product> BuildService(const eng::AssetRef<Factory>& factory, Make make,
     return eng::Ref<Product>(built);
 }
 
-// Does the record's maximum (district, tower, floor) lie before the given floor?
+// The given floor lies beyond the record's furthest one: a later district, or the same district and a
+// later tower, or the same tower and a later floor.
 bool IsBeyond(const FriendProgressItem& record, int district, int tower, int floor) {
     if (district != record.maxDistrict) return district > record.maxDistrict;
     if (tower != record.maxTower) return tower > record.maxTower;
