@@ -15,8 +15,8 @@
 #include "frontend/frontend_menu_bridge.hpp"
 #include "frontend/frontend_reward_widgets.hpp"
 #include "profile/customisation_player.hpp"
-#include "social/friend_tracker_proxy.hpp"
 #include "social/friends/friend_progress_item.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 
 namespace qs {
@@ -219,7 +219,7 @@ void FrontendEndlessResultsResolver::AwardWaveReached() {
     const FrontendEndlessReportCard* card = ReportCard();
     FriendTrackerProxy* friends = FriendTrackerProxy::Instance();
     if (!card || !friends) return;
-    friends->GetLocalUser().maxEndless = card->WaveReached;
+    friends->GetLocalUser()->maxEndless = card->WaveReached;
 }
 
 void FrontendEndlessResultsResolver::AwardRankReached() {

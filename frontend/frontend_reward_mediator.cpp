@@ -32,7 +32,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
 #include "social/friend_brag_populator.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_floor.hpp"
 
@@ -90,9 +90,9 @@ void FrontendRewardMediator::OnLevelComplete(const FrontendReportCard& reportCar
     }
     if (!HasABrag()) return;
     if (const FriendTrackerProxy* friends = FriendTrackerProxy::Instance()) {
-        const std::vector<FriendProgressItem> stuck =
+        const FriendTrackerProxy::RecordList stuck =
             friends->FriendsInFloor(lastReport.district - 1, lastReport.tower - 1, lastReport.floor - 1);
-        if (!stuck.empty()) SetupBragPanel(&stuck.front());
+        if (!stuck.empty()) SetupBragPanel(stuck.front().get());
     }
 }
 

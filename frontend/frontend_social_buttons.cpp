@@ -10,7 +10,7 @@
 #include "goals/achievement_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "social/facebook_history.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/invite_friend_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_stories.hpp"

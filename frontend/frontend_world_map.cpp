@@ -15,7 +15,7 @@
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 #include "social/friend_progress_tower_populator.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 
 namespace qs {
 

@@ -7,7 +7,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/save_text.hpp"
 #include "profile/utc_now.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 
 namespace qs::profile {
 

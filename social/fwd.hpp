@@ -12,7 +12,7 @@ class FacebookHistoryServiceLocator;
 class FacebookProxy;
 class OpenGraphStreet;
 
-// social/friend_tracker_proxy.hpp
+// social/friends/friend_tracker_proxy.hpp
 class FriendTrackerProxy;
 
 // social/friend_progress_tower_populator.hpp

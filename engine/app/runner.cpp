@@ -199,6 +199,10 @@ private:
 
 }  // namespace
 
+void wait_for_web_requests_before_frame(net::CurlHttp& http, bool fixed_step) {
+    if (fixed_step && http.in_flight() > 0) http.wait(kFixedStepWebWaitMs);
+}
+
 int run_app(const std::vector<std::string>& args, void (*register_types)()) {
     AppOptions options;
     if (std::string reason = parse_options(args, options); !reason.empty()) {
@@ -331,6 +335,7 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
                 }
                 if (player->quit() || player->finished()) break;
             }
+            wait_for_web_requests_before_frame(http, options.fixed_step.has_value());
             double dt;
             if (options.fixed_step) {
                 dt = *options.fixed_step;

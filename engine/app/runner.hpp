@@ -6,6 +6,10 @@
 
 namespace eng {
 
+namespace net {
+class CurlHttp;
+}
+
 enum ExitCode : int {
     kExitDone = 0,
     kExitInternal = 1,
@@ -14,6 +18,12 @@ enum ExitCode : int {
     kExitScriptFailed = 4,
     kExitStrictErrors = 5,
 };
+
+// Before a frame of a fixed-step run with web requests in flight, waits up to this long on their
+// sockets, so that a scripted run does not race ahead of a loopback answer. Real-time runs never
+// wait: their frames are paced by the clock.
+inline constexpr int kFixedStepWebWaitMs = 50;
+void wait_for_web_requests_before_frame(net::CurlHttp& http, bool fixed_step);
 
 // `register_types` registers the game's types after the engine's own.
 int run_app(const std::vector<std::string>& args, void (*register_types)());

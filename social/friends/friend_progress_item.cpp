@@ -7,7 +7,7 @@
 
 #include "engine/render/texture.hpp"
 #include "engine/types/types.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 
 namespace qs {
 

@@ -43,6 +43,11 @@ std::map<std::string, std::string> shipped_files() {
           "assets/pickups/lifetimes/DiedAlways.json", "templates/CashBag.json", "templates/ItemBag.json",
           "templates/pickups/BagGlint.json", "templates/pickups/ItemGlint.json"})
         read(root / path);
+    // The host's friends hub names the player-database and friend factories, and the default
+    // picture of friends.
+    for (const char* dir : {"assets/social/playerdb", "assets/social/friends"})
+        for (const auto& e : std::filesystem::directory_iterator(root / dir)) read(e.path());
+    read(root / "resources/social/DefaultAvatar.bytes");
     files["project.json"] =
         R"({"first_scene":"Empty","tags":["Enemy","Player","MainCamera","AudioPanel"],"layers":["Default"]})";
     for (const char* dir : {"assets/tags/character", "assets/tags/attack", "assets/combos", "assets/tutorial"})

@@ -15,7 +15,7 @@
 #include "frontend/frontend_endless_results.hpp"
 #include "frontend/frontend_menu_bridge.hpp"
 #include "profile/progress_records.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "tests/analytics/analytics_session.hpp"
 #include "tests/profile/profile_fixture.hpp"
@@ -62,7 +62,7 @@ protected:
         qs::FacebookProxy::LoggedIn() = false;
         profile().playerXPState = std::make_shared<qs::profile::PlayerXPState>(
             std::make_shared<const std::vector<int>>(std::vector<int>{100, 300, 600}));
-        friends().GetLocalUser().maxEndless = 50;  // a better earlier street, overwritten
+        friends().GetLocalUser()->maxEndless = 50;  // a better earlier street, overwritten
     }
 
     eng::World& world() { return ps.sim().world(); }
@@ -130,7 +130,7 @@ TEST_F(EndlessResults, BagsArePaidInTurnWaitingAfterALevelUpThenTheRunIsSavedOnc
     EXPECT_EQ(profile().GetCurrentCoins(), coins + 20);
     EXPECT_EQ(Found("PERK_XP"), 1u);
     EXPECT_EQ(r->currentXpBag, 1);
-    EXPECT_EQ(friends().GetLocalUser().maxEndless, 12) << "a lower street overwrites the hub's";
+    EXPECT_EQ(friends().GetLocalUser()->maxEndless, 12) << "a lower street overwrites the hub's";
     ASSERT_EQ(friends().endlessSaves.size(), 2u);
     EXPECT_FALSE(friends().endlessSaves[0].weekly);
     EXPECT_TRUE(friends().endlessSaves[1].weekly);
@@ -248,10 +248,10 @@ TEST_F(EndlessResults, TheGraphReadsTheRequestedBagAndTheRunsTotals) {
 TEST_F(EndlessResults, TheBestRankIsKeptOnlyWhileLoggedIn) {
     FrontendEndlessResultsResolver* r = Screen();
     r->SetReportCard(Card({}));
-    qs::FriendProgressItem ahead("1", "fb", "Ahead");
-    ahead.maxEndless = 30;
+    auto ahead = std::make_shared<qs::FriendProgressItem>("1", "fb", "Ahead");
+    ahead->maxEndless = 30;
     friends().friendList = {ahead};
-    friends().GetLocalUser().maxEndless = 12;
+    friends().GetLocalUser()->maxEndless = 12;
     ASSERT_EQ(friends().LocalPlayerRank(), 2);
     struct Row {
         bool loggedIn;
@@ -271,18 +271,18 @@ TEST(EndlessRank, TheLocalPlayerRanksAmongFriendsWithAStreetAndAfterThoseOnItsOw
     qs::FriendTrackerProxy& hub = *qs::FriendTrackerProxy::Instance();
     EXPECT_EQ(hub.LocalPlayerRank(), 1) << "no friends";
     auto with = [](const char* id, int street) {
-        qs::FriendProgressItem f(id, "fb", id);
-        f.maxEndless = street;
+        auto f = std::make_shared<qs::FriendProgressItem>(id, "fb", id);
+        f->maxEndless = street;
         return f;
     };
-    hub.GetLocalUser().maxEndless = 7;
+    hub.GetLocalUser()->maxEndless = 7;
     hub.friendList = {with("a", 3), with("b", 7), with("c", 0), with("d", -1), with("e", 9)};
     EXPECT_EQ(hub.LocalPlayerRank(), 3) << "behind 9 and the friend on the same street";
     hub.SaveWeeklyEndlessProgress(4, 30, 1);
-    EXPECT_EQ(hub.GetLocalUser().weeklyEndless, 4);
-    EXPECT_EQ(hub.GetLocalUser().weeklyEndlessEnemiesKilled, 30);
-    EXPECT_EQ(hub.GetLocalUser().weeklyEndlessPerksUsed, 1);
-    EXPECT_EQ(hub.GetLocalUser().weeklyEndlessSubmitTimestamp, qs::FriendTrackerProxy::serverNow());
+    EXPECT_EQ(hub.GetLocalUser()->weeklyEndless, 4);
+    EXPECT_EQ(hub.GetLocalUser()->weeklyEndlessEnemiesKilled, 30);
+    EXPECT_EQ(hub.GetLocalUser()->weeklyEndlessPerksUsed, 1);
+    EXPECT_EQ(hub.GetLocalUser()->weeklyEndlessSubmitTimestamp, qs::FriendTrackerProxy::serverNow());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "goals/challenge.hpp"
 #include "goals/challenge_mgr.hpp"
 #include "profile/customisation_player.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 
 namespace {
 
@@ -34,6 +34,8 @@ bool ActiveAt(eng::Sim& sim, const char* path) {
 TEST(ShippedEndlessResults, AFourBagRunPaysEachBagOnceAcrossTheLevelUpAndEndsOnTheDonePanel) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    // The friends hub saves results to the player database, which these runs do not reach.
+    sim.http().on_prefix("GET", "https://playerdb.quellstar.invalid/", eng::net::FakeResponse::failure("offline"));
     ASSERT_TRUE(sim.load_scene_now("ArcadeMode"));
     auto* router =
         sim.world().create_object(std::string(qs::FrontendMenuBridge::ObjectName))->add<qs::FrontendMenuBridge>();
@@ -62,7 +64,7 @@ TEST(ShippedEndlessResults, AFourBagRunPaysEachBagOnceAcrossTheLevelUpAndEndsOnT
     EXPECT_EQ(profile->GetCurrentGold(), gold + 3);
     EXPECT_TRUE(profile->HasFoundUpgrade(card.BonusBags[3].get()));
     EXPECT_TRUE(router->endlessReport.Collected);
-    EXPECT_EQ(qs::FriendTrackerProxy::Instance()->GetLocalUser().maxEndless, 7);
+    EXPECT_EQ(qs::FriendTrackerProxy::Instance()->GetLocalUser()->maxEndless, 7);
 
     // The screen opened again on the same card pays nothing more.
     router->RequestEndlessCompleteScreen(router->endlessReport);

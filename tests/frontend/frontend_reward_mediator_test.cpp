@@ -31,7 +31,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/save_load_encryption.hpp"
 #include "social/friend_brag_populator.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_floor.hpp"
 #include "tests/analytics/analytics_session.hpp"
@@ -562,8 +562,8 @@ TEST(FrontendRewardMediator, AfterTheXPThePanelsFollowAsTheCardAllows) {
         qs::AppRatingProxy::Instance()->SetIntegration(std::make_unique<RecordingReviewPrompt>(&asked));
         eng::platform().quality.set_level(row.quality);
         if (row.brag) {
-            qs::FriendProgressItem stuck("42", "fb", "Stuck Friend");
-            stuck.maxDistrict = stuck.maxTower = stuck.maxFloor = 0;
+            auto stuck = std::make_shared<qs::FriendProgressItem>("42", "fb", "Stuck Friend");
+            stuck->maxDistrict = stuck->maxTower = stuck->maxFloor = 0;
             qs::FriendTrackerProxy::Instance()->friendList = {stuck};
         }
         Card card = SuccessCard(2);

@@ -23,7 +23,10 @@ using State = qs::FrontendRewardMediator::MyState;
 
 struct ShippedRewardScreen {
     ShippedRewardScreen()
-        : sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"})) {}
+        : sim((register_game_types(), eng::SimOptions{.content = std::string(QS_SOURCE_DIR) + "/content"})) {
+        // The friends hub saves results to the player database, which these runs do not reach.
+        sim.http().on_prefix("GET", "https://playerdb.quellstar.invalid/", eng::net::FakeResponse::failure("offline"));
+    }
 
     // From the title screen, whose router the menu keeps, as a floor's end would.
     enum class Screen { Reward, Failure, FailureTimeout };

@@ -18,7 +18,7 @@
 #include "goals/achievement_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "social/facebook_history.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/open_graph_stories.hpp"
 #include "tests/analytics/analytics_session.hpp"
@@ -206,7 +206,7 @@ TEST(FrontendFacebookSignInButton, SignOutLogsTheFriendsHubOutAndReportsIt) {
 
     s.SignInGranted();
     qs::FriendTrackerProxy* friends = qs::FriendTrackerProxy::Instance();
-    friends->friendList.push_back(qs::FriendProgressItem("7", "fb", "Sam"));
+    friends->friendList.push_back(std::make_shared<qs::FriendProgressItem>("7", "fb", "Sam"));
     s.signIn->SignOut();
     s.Answer();
     EXPECT_EQ(s.Events(), (std::vector<std::string>{"Facebook_Login_Success", "Facebook_Logout_Success"}));

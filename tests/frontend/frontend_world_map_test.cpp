@@ -16,7 +16,7 @@
 #include "frontend/frontend_world_map.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "tests/levels/progress_fixture.hpp"
 
 namespace {

@@ -61,6 +61,8 @@ TEST(ShippedRemasterFixes, TheTitleFontDrawsAboveTheBoxesAndTheHudBarsReachTheEd
 TEST(ShippedRemasterFixes, TheRewardScreensFistsLabelsGoButtonAndLevelUpPanelAndItsSettledFrames) {
     register_game_types();
     eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    // The friends hub saves results to the player database, which these runs do not reach.
+    sim.http().on_prefix("GET", "https://playerdb.quellstar.invalid/", eng::net::FakeResponse::failure("offline"));
     sim.start();
     ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20 * 64));
     sim.steps(3);

@@ -17,8 +17,8 @@
 #include "engine/render/texture.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/types/engine_types.hpp"
-#include "social/friend_tracker_proxy.hpp"
 #include "social/friends/friend_avatar_loaders.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/register.hpp"
 
