@@ -7,7 +7,7 @@
 #include "frontend/frontend_menu_bridge.hpp"
 #include "messaging/nodes/igm_condition_assets.hpp"
 #include "profile/customisation_player.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 
 namespace qs {
 

@@ -4,7 +4,7 @@
 #include "messaging/nodes/igm_condition_assets.hpp"
 #include "messaging/nodes/igm_save_data.hpp"
 #include "profile/stamina_bridge.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 
 namespace qs {

@@ -15,7 +15,7 @@
 #include "messaging/nodes/igm_save_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/stamina_bridge.hpp"
-#include "social/friend_tracker_proxy.hpp"
+#include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "tests/profile/equip_fixture.hpp"
 
@@ -291,12 +291,12 @@ TEST_F(IGMConditionAssets, EndlessRecordsAndTheFriendsRank) {
     notReached.rankRequirement = 2;
     qs::FriendTrackerProxy* hub = qs::FriendTrackerProxy::Instance();
     ASSERT_NE(hub, nullptr);
-    hub->GetLocalUser().playerID = "me";
-    hub->GetLocalUser().maxEndless = 12;
+    hub->GetLocalUser()->playerID = "me";
+    hub->GetLocalUser()->maxEndless = 12;
     EXPECT_TRUE(notReached.Evaluate(nullptr)) << "alone the player is first";
-    qs::FriendProgressItem friendOnSameStreet;
-    friendOnSameStreet.playerID = "pal";
-    friendOnSameStreet.maxEndless = 12;
+    auto friendOnSameStreet = std::make_shared<qs::FriendProgressItem>();
+    friendOnSameStreet->playerID = "pal";
+    friendOnSameStreet->maxEndless = 12;
     hub->friendList.push_back(friendOnSameStreet);
     ASSERT_EQ(hub->LocalPlayerRank(), 2);
     EXPECT_FALSE(notReached.Evaluate(nullptr));
@@ -344,9 +344,9 @@ TEST_F(IGMConditionAssets, FriendCountIsAtLeastTheAmountAndLoginFollowsTheProxy)
     ASSERT_NE(hub, nullptr);
     qs::IGM_HasMoreThanAmountFriends friends;
     friends.amount = 3;
-    for (int i = 0; i < 2; ++i) hub->friendList.emplace_back();
+    for (int i = 0; i < 2; ++i) hub->friendList.push_back(std::make_shared<qs::FriendProgressItem>());
     EXPECT_FALSE(friends.Evaluate(nullptr)) << "two";
-    hub->friendList.emplace_back();
+    hub->friendList.push_back(std::make_shared<qs::FriendProgressItem>());
     EXPECT_TRUE(friends.Evaluate(nullptr)) << "three";
     friends.amount = 0;
     hub->friendList.clear();
