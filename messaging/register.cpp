@@ -5,6 +5,8 @@
 #include "messaging/legacy/igm_condition.hpp"
 #include "messaging/legacy/igm_interface_components.hpp"
 #include "messaging/legacy/igm_manager.hpp"
+#include "messaging/nodes/igm_action_event.hpp"
+#include "messaging/nodes/igm_navigation_prompts.hpp"
 
 namespace qs {
 
@@ -38,6 +40,20 @@ void register_messaging_types() {
     eng::register_type<IGMPanel>("messaging.IGMPanel");
     eng::register_type<IGMTutorialPanel>("messaging.IGMTutorialPanel");
     eng::register_type<IGMMenuTrigger>("messaging.IGMMenuTrigger");
+    eng::register_type<IGMActionEvent>("messaging.IGMActionEvent");
+    eng::register_type<IGM_PromptEndlessMode>("messaging.IGM_PromptEndlessMode");
+    eng::register_type<IGM_PromptEndlessModeFromMap>("messaging.IGM_PromptEndlessModeFromMap");
+    eng::register_type<IGM_PromptEndlessPerksScreen>("messaging.IGM_PromptEndlessPerksScreen");
+    eng::register_type<IGM_PromptSpecificLevel>("messaging.IGM_PromptSpecificLevel");
+    eng::register_type<IGM_PromptLastPlayedLevel>("messaging.IGM_PromptLastPlayedLevel");
+    eng::register_type<IGM_PromptLatestLevel>("messaging.IGM_PromptLatestLevel");
+    eng::register_type<IGM_PromptMainMenu>("messaging.IGM_PromptMainMenu");
+    eng::register_type<IGM_PromptIAP>("messaging.IGM_PromptIAP");
+    eng::register_type<IGM_PromptFirstTimeBuyer>("messaging.IGM_PromptFirstTimeBuyer");
+    eng::register_type<IGM_PromptInviteFriendsPanel>("messaging.IGM_PromptInviteFriendsPanel");
+    eng::register_type<IGM_PromptLoginToFacebook>("messaging.IGM_PromptLoginToFacebook");
+    eng::register_type<IGM_PromptSlotMachineOpen>("messaging.IGM_PromptSlotMachineOpen");
+    eng::register_type<IGM_PromptValuePackScreen>("messaging.IGM_PromptValuePackScreen");
 }
 
 }  // namespace qs
