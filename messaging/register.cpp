@@ -6,7 +6,12 @@
 #include "messaging/legacy/igm_interface_components.hpp"
 #include "messaging/legacy/igm_manager.hpp"
 #include "messaging/nodes/igm_action_event.hpp"
+#include "messaging/nodes/igm_analytics.hpp"
+#include "messaging/nodes/igm_condition_event.hpp"
+#include "messaging/nodes/igm_entry_points.hpp"
 #include "messaging/nodes/igm_navigation_prompts.hpp"
+#include "messaging/nodes/igm_nodes.hpp"
+#include "messaging/nodes/igm_save_data.hpp"
 
 namespace qs {
 
@@ -40,7 +45,19 @@ void register_messaging_types() {
     eng::register_type<IGMPanel>("messaging.IGMPanel");
     eng::register_type<IGMTutorialPanel>("messaging.IGMTutorialPanel");
     eng::register_type<IGMMenuTrigger>("messaging.IGMMenuTrigger");
+    // Node-graph messages.
+    eng::register_type<IGMConditionEvent>("messaging.IGMConditionEvent");
     eng::register_type<IGMActionEvent>("messaging.IGMActionEvent");
+    eng::register_type<IGMOptionalTarget>("messaging.IGMOptionalTarget");
+    eng::register_type<IGMConditionNode>("messaging.IGMConditionNode");
+    eng::register_type<IGMActionNode>("messaging.IGMActionNode");
+    eng::register_type<IGMDoSave>("messaging.IGMDoSave");
+    eng::register_type<IGMSaveData>("messaging.IGMSaveData");
+    eng::register_type<IGMAnalytics>("messaging.IGMAnalytics");
+    eng::register_type<IGMEntryPoint>("messaging.IGMEntryPoint");
+    eng::register_type<IGMDisplayButton>("messaging.IGMDisplayButton");
+    eng::register_type<IGMDisplayYesButton>("messaging.IGMDisplayYesButton");
+    eng::register_type<IGMDisplayNoButton>("messaging.IGMDisplayNoButton");
     eng::register_type<IGM_PromptEndlessMode>("messaging.IGM_PromptEndlessMode");
     eng::register_type<IGM_PromptEndlessModeFromMap>("messaging.IGM_PromptEndlessModeFromMap");
     eng::register_type<IGM_PromptEndlessPerksScreen>("messaging.IGM_PromptEndlessPerksScreen");

@@ -13,6 +13,8 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/world/engine.hpp"
 #include "messaging/legacy/igm_manager.hpp"
+#include "messaging/legacy/igm_save_text.hpp"
+#include "messaging/nodes/igm_save_data.hpp"
 
 namespace qs {
 
@@ -22,15 +24,6 @@ namespace {
 
 constexpr std::string_view kVersion = "Version:4";
 constexpr size_t kFields = 14;
-
-// An optional sign and ASCII digits within 32 bits; nothing else reads.
-std::optional<int> ReadSavedNumber(std::string_view text) { return ReadIGMNamePartNumber(text, ""); }
-
-std::optional<bool> ReadSavedFlag(std::string_view text) {
-    if (catalogue::EqualsIgnoreCaseAscii(text, "True")) return true;
-    if (catalogue::EqualsIgnoreCaseAscii(text, "False")) return false;
-    return std::nullopt;
-}
 
 std::optional<TriggerPoint> ReadSavedTriggerPoint(std::string_view text) {
     for (int value = 0; value <= int(TriggerPoint::EndlessComplete); ++value)
@@ -44,16 +37,23 @@ void AppendNumber(std::string& out, int value) {
     out.append(digits, end);
 }
 
-// For a warning: stored text is outside input and may be long or not text at all.
-std::string Excerpt(std::string_view text) {
+}  // namespace
+
+std::optional<int> ReadIGMSavedNumber(std::string_view text) { return ReadIGMNamePartNumber(text, ""); }
+
+std::optional<bool> ReadIGMSavedFlag(std::string_view text) {
+    if (catalogue::EqualsIgnoreCaseAscii(text, "True")) return true;
+    if (catalogue::EqualsIgnoreCaseAscii(text, "False")) return false;
+    return std::nullopt;
+}
+
+std::string IGMSavedTextExcerpt(std::string_view text) {
     constexpr size_t kLimit = 40;
     std::string out;
     for (char c : text.substr(0, kLimit)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
     if (text.size() > kLimit) out += "...";
     return out;
 }
-
-}  // namespace
 
 void IGMCondition::Load(bool hasFiredPreviously, int remainingDowntimePreviously, int floorsItHasBeenTruePreviously) {
     hasFiredOnce = hasFiredPreviously;
@@ -102,12 +102,12 @@ bool IGMManager::IGMEvent::IsLoaded(std::string_view loadStr) {
     if (!point) return false;
     IGMCondition& c = *daCondition;
     if (field[0] != c.GetSaveName() || field[1] != daAction->GetSaveName() || field[3] != c.GetExtraID()) return false;
-    const std::optional<int> frequency = ReadSavedNumber(field[5]);
+    const std::optional<int> frequency = ReadIGMSavedNumber(field[5]);
     if (!frequency || *frequency != c.FloorFrequency || *point != c.MyTriggerPoint) return false;
     if (field[6] != "FiresOnce" || field[8] != "Downtime" || field[10] != "FloorsOfTrue") return false;
-    const std::optional<bool> fired = ReadSavedFlag(field[7]);
-    const std::optional<int> downtime = ReadSavedNumber(field[9]);
-    const std::optional<int> floors = ReadSavedNumber(field[11]);
+    const std::optional<bool> fired = ReadIGMSavedFlag(field[7]);
+    const std::optional<int> downtime = ReadIGMSavedNumber(field[9]);
+    const std::optional<int> floors = ReadIGMSavedNumber(field[11]);
     if (!fired || !downtime || !floors) return false;
     c.Load(*fired, *downtime, *floors);
     return true;
@@ -152,7 +152,7 @@ void IGMManager::Load() {
     }
     if (version != kVersion) {
         // Perhaps a newer install's: left alone until the first pass writes over it.
-        unreadableReason_ = "an unknown version \"" + Excerpt(version) + "\"";
+        unreadableReason_ = "an unknown version \"" + IGMSavedTextExcerpt(version) + "\"";
         return;
     }
     int unplaced = 0;
@@ -183,7 +183,8 @@ void IGMManager::ClearSaveData() {
     eng::Prefs* prefs = world().engine().prefs_or_null();
     if (!prefs) return;
     prefs->set_string(SaveKey, "");
-    prefs->set_string(StateKey, "");
+    // Through the node state itself, so the visits in memory go too.
+    IGMSaveData::ClearNodeState();
     prefs->save();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "app/register_types.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/types/types.hpp"
@@ -39,6 +42,40 @@ TEST(IGMUtilsClick, PressesTheFirstActiveButtonOfThatNameOnly) {
     EXPECT_FALSE(qs::IGMUtils::ClickButtonByName("Button_Offer")) << "inactive buttons count as absent";
     EXPECT_FALSE(qs::IGMUtils::ClickButtonByName("Button_Missing"));
     EXPECT_EQ(firstClicks->clicks + secondClicks->clicks + hiddenClicks->clicks, 1);
+}
+
+TEST(IGMUtilsDiscount, AppliesTheRoundedUpSinglePrecisionReduction) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int price;
+        float discount;
+        int expected;
+    };
+    const Case cases[] = {
+        {100, 0.25f, 75},
+        {10, 0.33f, 6},
+        {5, 1.0f, 1},
+        {7, 0, 7},
+        {-1, 0.5f, -1},
+        {0, 0.5f, 0},
+        {0, 2.0f, 0},
+        {1, 0.5f, 1},
+        {3, 0.5f, 1},
+        {10, 2.0f, 1},
+        {10, -0.5f, 15},
+        {3000, 0.33f, 2009},
+        {7, nan, 7},
+        {-5, 0.5f, 1},
+        {2147483647, -1.0f, 2147483647},
+        {2147483647, 0.5f, 1073741823},
+        {100, inf, 1},
+        {100, -inf, 2147483647},
+        {100, 1e30f, 1},
+        {INT_MIN, 0.5f, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qs::IGMUtils::GetDiscountedPrice(c.price, c.discount), c.expected) << c.price << " at " << c.discount;
 }
 
 }  // namespace igm_utils_test
