@@ -12,8 +12,12 @@
 #include "engine/content/content.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/ui/button_message.hpp"
+#include "engine/world/engine.hpp"
 #include "frontend/frontend_world_map.hpp"
+#include "levels/level_manager.hpp"
 #include "messaging/nodes/igm_navigation_prompts.hpp"
+#include "profile/customisation_player.hpp"
+#include "shops/frontend_discount_container.hpp"
 #include "social/network/facebook_proxy.hpp"
 
 namespace igm_navigation_shipped_test {
@@ -115,6 +119,30 @@ TEST(ShippedNavigationPrompts, TheMapScreenCarriesTheEndlessPromotionThePerksPro
     ASSERT_NE(relay->target.get(), nullptr);
     EXPECT_NE(relay->target->get<qs::FrontendMapTowerInfo>(), nullptr);
     EXPECT_EQ(relay->function_name, "OnClick");
+}
+
+TEST(ShippedNavigationPrompts, TheShippedPerksPromptTakesTheMenuToTheMapWithAQuarterOffEveryPerk) {
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    sim.start();
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    sim.steps(3);
+    const auto* prompt = sim.content()->asset<qs::IGM_PromptEndlessPerksScreen>("messaging/prompts/endless_perks");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->Execute());
+    ASSERT_TRUE(sim.step_until([&] { return sim.engine().active_scene() == "MapScreen"; }, 600));
+    sim.steps(3);
+    qs::LevelManager* levels = qs::LevelManager::InstanceIfExists();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->LatestLevel(), qs::CurrentLevelData(0, 0, 0, true));
+    EXPECT_EQ(levels->ProgressionStatus(), qs::LevelManager::EProgressionStatus::PromptingEndlessPerks);
+    qs::CustomisationPlayer* player = qs::CustomisationPlayer::GetPersistentInstance();
+    ASSERT_NE(player, nullptr);
+    const auto& discounts = player->GetPerkDiscountContainer()->discounts;
+    ASSERT_EQ(discounts.size(), 1u) << "the map's promotion was found";
+    EXPECT_EQ(discounts[0].perkID, "");
+    EXPECT_FLOAT_EQ(discounts[0].discount, 0.25f);
+    EXPECT_TRUE(sim.unclaimed_errors().empty());
 }
 
 }  // namespace igm_navigation_shipped_test
