@@ -10,6 +10,7 @@
 #include "messaging/nodes/igm_condition_assets.hpp"
 #include "messaging/nodes/igm_condition_event.hpp"
 #include "messaging/nodes/igm_entry_points.hpp"
+#include "messaging/nodes/igm_navigation_prompts.hpp"
 #include "messaging/nodes/igm_nodes.hpp"
 #include "messaging/nodes/igm_save_data.hpp"
 #include "messaging/nodes/igm_shop_prompts.hpp"
@@ -156,6 +157,19 @@ void register_messaging_types() {
     eng::register_type<IGMDisplayButton>("messaging.IGMDisplayButton");
     eng::register_type<IGMDisplayYesButton>("messaging.IGMDisplayYesButton");
     eng::register_type<IGMDisplayNoButton>("messaging.IGMDisplayNoButton");
+    eng::register_type<IGM_PromptEndlessMode>("messaging.IGM_PromptEndlessMode");
+    eng::register_type<IGM_PromptEndlessModeFromMap>("messaging.IGM_PromptEndlessModeFromMap");
+    eng::register_type<IGM_PromptEndlessPerksScreen>("messaging.IGM_PromptEndlessPerksScreen");
+    eng::register_type<IGM_PromptSpecificLevel>("messaging.IGM_PromptSpecificLevel");
+    eng::register_type<IGM_PromptLastPlayedLevel>("messaging.IGM_PromptLastPlayedLevel");
+    eng::register_type<IGM_PromptLatestLevel>("messaging.IGM_PromptLatestLevel");
+    eng::register_type<IGM_PromptMainMenu>("messaging.IGM_PromptMainMenu");
+    eng::register_type<IGM_PromptIAP>("messaging.IGM_PromptIAP");
+    eng::register_type<IGM_PromptFirstTimeBuyer>("messaging.IGM_PromptFirstTimeBuyer");
+    eng::register_type<IGM_PromptInviteFriendsPanel>("messaging.IGM_PromptInviteFriendsPanel");
+    eng::register_type<IGM_PromptLoginToFacebook>("messaging.IGM_PromptLoginToFacebook");
+    eng::register_type<IGM_PromptSlotMachineOpen>("messaging.IGM_PromptSlotMachineOpen");
+    eng::register_type<IGM_PromptValuePackScreen>("messaging.IGM_PromptValuePackScreen");
 }
 
 }  // namespace qs

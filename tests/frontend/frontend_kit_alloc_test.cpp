@@ -20,6 +20,8 @@ TEST(FrontendKitAllocations, AnArmedDelayButtonAndAnIdleTweenListenerAllocateNot
     eng::Object* button = w.find("UI Root/Options/Button_Options");
     eng::Object* dialog = w.find("UI Root/YesNoDialog");
     ASSERT_TRUE(button && dialog);
+    // A new player's story greeting opens first: its save and its panel are no idle frame.
+    ASSERT_TRUE(sim.step_until([&] { return w.find("Panel_IGMNode_Story") != nullptr; }, 120));
     auto* listener = dialog->add<qs::FrontendTweenerListener>();
     listener->triggeredOnTweenEnd.push_back({button->ref(), 0.5f});
     sim.steps(8);

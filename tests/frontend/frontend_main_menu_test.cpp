@@ -54,6 +54,8 @@ TEST(FrontendMainMenu, TheWalletsShowTheProfilesBalancesAfterOneFrame) {
 TEST(FrontendMainMenu, IdleWalletsRunTheirFramesWithoutAllocating) {
     ShippedMainMenu m;
     ASSERT_TRUE(m.Enter(1234567, 20));
+    // A new player's story greeting opens first: its save and its panel are no idle frame.
+    ASSERT_TRUE(m.sim.step_until([&] { return m.sim.world().find("Panel_IGMNode_Story") != nullptr; }, 120));
     m.sim.steps(10);
     size_t allocations = 0;
     {
