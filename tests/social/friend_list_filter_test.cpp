@@ -189,7 +189,7 @@ TEST_F(FilteredFriendListTest, AnEntryWaitsForItsPictureAndTheGridSortsByKey) {
 
     eng::Object* entry = owner->find_child("99942");
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->local_scale(), eng::Vec3(2, 2, 2));
+    EXPECT_EQ(entry->local_scale(), (eng::Vec3{2, 2, 2}));
     ASSERT_NE(entry->get<qs::FriendProgressButton>(), nullptr);
     EXPECT_EQ(entry->get<qs::FriendProgressButton>()->item, slow);
     eng::ui::Image* image = Picture(entry);

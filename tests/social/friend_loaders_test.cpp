@@ -185,7 +185,7 @@ TEST_F(FriendLoadersTest, PicturesAboveEightByEightAreKeptAndTheRestGiveTheDefau
         }
     }
     // The fake paints each user's picture in a colour of its own: the copy keeps it.
-    EXPECT_NE(records[0]->ProfileImage->get_pixel(0, 0), eng::Color(0, 0, 0, 1));
+    EXPECT_NE(records[0]->ProfileImage->get_pixel(0, 0), (eng::Color{0, 0, 0, 1}));
     EXPECT_EQ(updated.size(), rows.size());
 }
 
