@@ -199,34 +199,52 @@ bool IGM_HasAnyDiscount::Evaluate(eng::Object*) const {
 
 bool IGM_HasPurchasedIAP::Evaluate(eng::Object*) const { return AnalyticsSubmitter::ConvertedPlayer(); }
 
-void IGM_CanAffordAmmo::describe(eng::TypeBuilder<IGM_CanAffordAmmo>&) {}
+void IGM_CanAffordAmmo::describe(eng::TypeBuilder<IGM_CanAffordAmmo>& b) { b.base<IGMConditionEvent>(); }
 void IGM_CanAffordBetterWeaponInCategory::describe(eng::TypeBuilder<IGM_CanAffordBetterWeaponInCategory>& b) {
+    b.base<IGMConditionEvent>();
     b.field("weaponCategory", &IGM_CanAffordBetterWeaponInCategory::weaponCategory);
     PurseDiscountFields(b);
 }
 void IGM_CanAffordPerk::describe(eng::TypeBuilder<IGM_CanAffordPerk>& b) {
+    b.base<IGMConditionEvent>();
     PurseSearchFields(b);
     b.field("permanentPerksOnly", &IGM_CanAffordPerk::permanentPerksOnly);
 }
-void IGM_CanAffordTattoo::describe(eng::TypeBuilder<IGM_CanAffordTattoo>& b) { PurseSearchFields(b); }
-void IGM_CanAffordVest::describe(eng::TypeBuilder<IGM_CanAffordVest>& b) { PurseSearchFields(b); }
+void IGM_CanAffordTattoo::describe(eng::TypeBuilder<IGM_CanAffordTattoo>& b) {
+    b.base<IGMConditionEvent>();
+    PurseSearchFields(b);
+}
+void IGM_CanAffordVest::describe(eng::TypeBuilder<IGM_CanAffordVest>& b) {
+    b.base<IGMConditionEvent>();
+    PurseSearchFields(b);
+}
 void IGM_CanAffordWeapon::describe(eng::TypeBuilder<IGM_CanAffordWeapon>& b) {
+    b.base<IGMConditionEvent>();
     b.field("weaponUniqueTag", &IGM_CanAffordWeapon::weaponUniqueTag)
         .field("weaponLevel", &IGM_CanAffordWeapon::weaponLevel);
     PurseDiscountFields(b);
 }
 void IGM_CanAffordWeaponAttachment::describe(eng::TypeBuilder<IGM_CanAffordWeaponAttachment>& b) {
+    b.base<IGMConditionEvent>();
     PurseDiscountFields(b);
 }
-void IGM_CanBuyBetterWeapon::describe(eng::TypeBuilder<IGM_CanBuyBetterWeapon>& b) { PurseDiscountFields(b); }
+void IGM_CanBuyBetterWeapon::describe(eng::TypeBuilder<IGM_CanBuyBetterWeapon>& b) {
+    b.base<IGMConditionEvent>();
+    PurseDiscountFields(b);
+}
 void IGM_CanBuyFirstUpgrade::describe(eng::TypeBuilder<IGM_CanBuyFirstUpgrade>& b) {
+    b.base<IGMConditionEvent>();
     b.field("skillType", &IGM_CanBuyFirstUpgrade::skillType);
 }
-void IGM_CanBuyNextAttackUpgrade::describe(eng::TypeBuilder<IGM_CanBuyNextAttackUpgrade>& b) { PurseDiscountFields(b); }
-void IGM_CanBuyNextDefenceUpgrade::describe(eng::TypeBuilder<IGM_CanBuyNextDefenceUpgrade>& b) {
+void IGM_CanBuyNextAttackUpgrade::describe(eng::TypeBuilder<IGM_CanBuyNextAttackUpgrade>& b) {
+    b.base<IGMConditionEvent>();
     PurseDiscountFields(b);
 }
-void IGM_HasAnyDiscount::describe(eng::TypeBuilder<IGM_HasAnyDiscount>&) {}
-void IGM_HasPurchasedIAP::describe(eng::TypeBuilder<IGM_HasPurchasedIAP>&) {}
+void IGM_CanBuyNextDefenceUpgrade::describe(eng::TypeBuilder<IGM_CanBuyNextDefenceUpgrade>& b) {
+    b.base<IGMConditionEvent>();
+    PurseDiscountFields(b);
+}
+void IGM_HasAnyDiscount::describe(eng::TypeBuilder<IGM_HasAnyDiscount>& b) { b.base<IGMConditionEvent>(); }
+void IGM_HasPurchasedIAP::describe(eng::TypeBuilder<IGM_HasPurchasedIAP>& b) { b.base<IGMConditionEvent>(); }
 
 }  // namespace qs

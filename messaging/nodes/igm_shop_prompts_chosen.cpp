@@ -272,65 +272,83 @@ bool IGM_PromptVestWithSmallestDifference::Execute() const {
 }
 
 void IGM_PromptMostExpensiveWeapon::describe(eng::TypeBuilder<IGM_PromptMostExpensiveWeapon>& b) {
+    b.base<IGMActionEvent>();
     ChosenDiscountFields(b);
 }
 void IGM_PromptMostExpensiveWeaponDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveWeaponDisregardMoney>& b) {
+    b.base<IGMActionEvent>();
     ChosenDiscountFields(b);
 }
 void IGM_PromptMostExpensiveWeaponByCategory::describe(eng::TypeBuilder<IGM_PromptMostExpensiveWeaponByCategory>& b) {
+    b.base<IGMActionEvent>();
     ChosenCategoryFields(b);
 }
 void IGM_PromptMostExpensiveWeaponInCategoryDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveWeaponInCategoryDisregardMoney>& b) {
+    b.base<IGMActionEvent>();
     ChosenCategoryFields(b);
 }
 void IGM_PromptLowestWeaponInCategory::describe(eng::TypeBuilder<IGM_PromptLowestWeaponInCategory>& b) {
+    b.base<IGMActionEvent>();
     ChosenCategoryFields(b);
 }
 void IGM_PromptMostExpensiveAttachment::describe(eng::TypeBuilder<IGM_PromptMostExpensiveAttachment>& b) {
+    b.base<IGMActionEvent>();
     ChosenDiscountFields(b);
 }
 void IGM_PromptMostExpensiveAttachmentDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveAttachmentDisregardMoney>& b) {
+    b.base<IGMActionEvent>();
     ChosenDiscountFields(b);
 }
 void IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategory::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategory>& b) {
+    b.base<IGMActionEvent>();
     ChosenCategoryFields(b);
 }
 void IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategoryDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategoryDisregardMoney>& b) {
+    b.base<IGMActionEvent>();
     ChosenCategoryFields(b);
 }
 void IGM_PromptMostExpensivePerk::describe(eng::TypeBuilder<IGM_PromptMostExpensivePerk>& b) {
+    b.base<IGMActionEvent>();
     ChosenDiscountFields(b);
 }
 void IGM_PromptMostExpensivePerkDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensivePerkDisregardMoney>& b) {
+    b.base<IGMActionEvent>();
     ChosenDiscountFields(b);
 }
 void IGM_PromptPerkWithLowestDifference::describe(eng::TypeBuilder<IGM_PromptPerkWithLowestDifference>& b) {
+    b.base<IGMActionEvent>();
     ChosenSearchFields(b);
 }
 void IGM_PromptMostExpensiveTattoo::describe(eng::TypeBuilder<IGM_PromptMostExpensiveTattoo>& b) {
+    b.base<IGMActionEvent>();
     ChosenDiscountFields(b);
 }
 void IGM_PromptMostExpensiveTattooDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveTattooDisregardMoney>& b) {
+    b.base<IGMActionEvent>();
     ChosenDiscountFields(b);
 }
 void IGM_PromptTattooWithSmallestDifference::describe(eng::TypeBuilder<IGM_PromptTattooWithSmallestDifference>& b) {
+    b.base<IGMActionEvent>();
     ChosenSearchFields(b);
 }
 void IGM_PromptMostExpensiveVest::describe(eng::TypeBuilder<IGM_PromptMostExpensiveVest>& b) {
+    b.base<IGMActionEvent>();
     ChosenDiscountFields(b);
 }
 void IGM_PromptMostExpensiveVestDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveVestDisregardMoney>& b) {
+    b.base<IGMActionEvent>();
     ChosenDiscountFields(b);
 }
 void IGM_PromptVestWithSmallestDifference::describe(eng::TypeBuilder<IGM_PromptVestWithSmallestDifference>& b) {
+    b.base<IGMActionEvent>();
     ChosenSearchFields(b);
 }
 

@@ -83,31 +83,38 @@ bool IGM_PromptFirstDojoItemWithTutorial::Execute() const {
 }
 
 void IGM_PromptWeapon::describe(eng::TypeBuilder<IGM_PromptWeapon>& b) {
+    b.base<IGMActionEvent>();
     b.field("weaponUniqueID", &IGM_PromptWeapon::weaponUniqueID).field("weaponLevel", &IGM_PromptWeapon::weaponLevel);
     FixedPromptDiscountFields(b);
 }
-void IGM_PromptEquippedWeapon::describe(eng::TypeBuilder<IGM_PromptEquippedWeapon>&) {}
+void IGM_PromptEquippedWeapon::describe(eng::TypeBuilder<IGM_PromptEquippedWeapon>& b) { b.base<IGMActionEvent>(); }
 void IGM_PromptWeaponWithTutorial::describe(eng::TypeBuilder<IGM_PromptWeaponWithTutorial>& b) {
+    b.base<IGMActionEvent>();
     b.field("weaponTag", &IGM_PromptWeaponWithTutorial::weaponTag)
         .field("weaponLevel", &IGM_PromptWeaponWithTutorial::weaponLevel);
 }
 void IGM_PromptTattoo::describe(eng::TypeBuilder<IGM_PromptTattoo>& b) {
+    b.base<IGMActionEvent>();
     b.field("tattooUniqueID", &IGM_PromptTattoo::tattooUniqueID);
     FixedPromptDiscountFields(b);
 }
 void IGM_PromptVest::describe(eng::TypeBuilder<IGM_PromptVest>& b) {
+    b.base<IGMActionEvent>();
     b.field("vestUniqueId", &IGM_PromptVest::vestUniqueId);
     FixedPromptDiscountFields(b);
 }
 void IGM_PromptPerk::describe(eng::TypeBuilder<IGM_PromptPerk>& b) {
+    b.base<IGMActionEvent>();
     b.field("perkUniqueTag", &IGM_PromptPerk::perkUniqueTag);
     FixedPromptDiscountFields(b);
 }
 void IGM_PromptNextDojoItemWithDiscount::describe(eng::TypeBuilder<IGM_PromptNextDojoItemWithDiscount>& b) {
+    b.base<IGMActionEvent>();
     b.field("skillType", &IGM_PromptNextDojoItemWithDiscount::skillType);
     FixedPromptDiscountFields(b);
 }
 void IGM_PromptFirstDojoItemWithTutorial::describe(eng::TypeBuilder<IGM_PromptFirstDojoItemWithTutorial>& b) {
+    b.base<IGMActionEvent>();
     b.field("skillType", &IGM_PromptFirstDojoItemWithTutorial::skillType);
 }
 

@@ -23,11 +23,12 @@ TEST(IGMStoryRun, TheFirstStoryMessageShowsOnceOnAFreshInstall) {
 
     ASSERT_EQ(first.code, 0) << first.output;
     EXPECT_EQ(first.output.find("[error]"), std::string::npos) << first.output;
-    EXPECT_EQ(state, R"({"Story001":1})");
+    // The tattoo offer's graph counts each showing of the character screen beside it.
+    EXPECT_EQ(state, R"({"MainMenuVisit":1,"Story001":1})");
     EXPECT_EQ(upgraded, "True");
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_EQ(again.output.find("[error]"), std::string::npos) << again.output;
-    EXPECT_EQ(stateAgain, state) << "the greeting is not counted again";
+    EXPECT_EQ(stateAgain, R"({"MainMenuVisit":2,"Story001":1})") << "the greeting is not counted again";
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ TEST(ShippedStoryGraph, YesStartsTheLatestFloorAfterThePopupTimedFromThePanel) {
     EXPECT_EQ(menu.Label("Label_TITLE"), qs::Localization::Localize("IGM_CHAR_MENTOR"));
     EXPECT_EQ(menu.Label("Label_MESSAGE"), qs::Localization::Localize("IGM_STORY001"));
     EXPECT_NE(menu.Label("Label_MESSAGE"), "IGM_STORY001") << "English has the text";
-    EXPECT_EQ(menu.Stored("IGMState"), R"({"Story001":1})") << "counted as it shows";
+    // The offer graph counts the same showing as a visit.
+    EXPECT_EQ(menu.Stored("IGMState"), R"({"MainMenuVisit":1,"Story001":1})") << "counted as it shows";
     EXPECT_EQ(menu.Stored("IGMStateUpgraded"), "True");
 
     menu.sim->steps(6);  // about 0.1 s
@@ -83,7 +84,7 @@ TEST(ShippedStoryGraph, YesStartsTheLatestFloorAfterThePopupTimedFromThePanel) {
         EXPECT_NEAR(viewed, pressedAt - shownAt + 0.2, 0.06);
     }
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(menu.Stored("IGMState"), R"({"Story001":1})") << "the answer counts nothing more";
+    EXPECT_EQ(menu.Stored("IGMState"), R"({"MainMenuVisit":1,"Story001":1})") << "the answer counts nothing more";
     EXPECT_TRUE(menu.sim->unclaimed_errors().empty());
 }
 
@@ -99,7 +100,7 @@ TEST(ShippedStoryGraph, NoClosesThePanelAndEachShowingOfTheCharacterScreenAsksAg
         EXPECT_FALSE(menu.PanelShown());
         EXPECT_TRUE(menu.loads.empty()) << "no floor starts";
         state = menu.Stored("IGMState");
-        EXPECT_EQ(state, R"({"Story001":1})");
+        EXPECT_EQ(state, R"({"MainMenuVisit":1,"Story001":1})");
 
         // Seen, the character screen shown again does not bring it back; forgotten, it does.
         eng::World& world = menu.sim->world();
@@ -118,7 +119,7 @@ TEST(ShippedStoryGraph, NoClosesThePanelAndEachShowingOfTheCharacterScreenAsksAg
     StoryMenu again(std::map<std::string, std::string>{{"IGMState", state}, {"IGMStateUpgraded", "True"}});
     again.sim->steps(128);
     EXPECT_FALSE(again.PanelShown());
-    EXPECT_EQ(again.Stored("IGMState"), R"({"Story001":1})");
+    EXPECT_EQ(again.Stored("IGMState"), R"({"MainMenuVisit":2,"Story001":1})") << "only the visit counts again";
 }
 
 TEST(ShippedStoryGraph, ALegacyMainMenuGreetingAlreadyShownKeepsTheStoryPanelAway) {
@@ -128,7 +129,7 @@ TEST(ShippedStoryGraph, ALegacyMainMenuGreetingAlreadyShownKeepsTheStoryPanelAwa
          "FloorsOfTrue|0|TriggerPoint|MainMenuEntry"}});
     menu.sim->steps(128);
     EXPECT_FALSE(menu.PanelShown());
-    EXPECT_EQ(menu.Stored("IGMState"), R"({"Story001":1,"Story002":1})");
+    EXPECT_EQ(menu.Stored("IGMState"), R"({"MainMenuVisit":1,"Story001":1,"Story002":1})");
     EXPECT_EQ(menu.Stored("IGMStateUpgraded"), "True");
     EXPECT_TRUE(menu.sim->unclaimed_errors().empty());
 }
