@@ -1,10 +1,9 @@
 #include "analytics/collectors/endless_purchase_analytics_container.hpp"
 
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "catalogue/int_conversions.hpp"
 #include "combat/combat_health.hpp"
 #include "combat/player_controller.hpp"
 #include "combat/player_strike_receiver.hpp"
@@ -22,14 +21,6 @@ struct ContainerSlot {
 };
 
 ContainerSlot& Slot() { return eng::engine_local<ContainerSlot>(); }
-
-// Health is a float that damage can drive past the int range or to NaN.
-int TruncatedHealth(float health) {
-    if (std::isnan(health)) return 0;
-    if (health >= float(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (health <= float(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(health);
-}
 
 }  // namespace
 
@@ -90,7 +81,7 @@ void EndlessPurchaseAnalyticsContainer::RefreshSnapshot() {
 
     const PlayerController* player = PlayerController::LocalPlayer();
     const CombatHealth* health = player ? player->m_CombatHealth.get() : nullptr;
-    snapshot.currentHealth = AA::CurrentHealth(health ? TruncatedHealth(health->CurrentHealth()) : 0);
+    snapshot.currentHealth = AA::CurrentHealth(health ? catalogue::TruncateToInt(health->CurrentHealth()) : 0);
     CustomisationPlayer* profile = customisationPlayer.get();
     snapshot.smartBombsRemaining = AA::SmartBombsRemaining(profile ? profile->GetEquippedWeaponAmmo() : 0);
     snapshot.totalCurrentCurrency = AA::TotalCurrentCurrency(profile ? profile->GetCurrentCoins() : 0);

@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -139,16 +137,6 @@ std::optional<LevelAnalytics::EnemyType> AttackerType(const eng::Object* attacke
     return std::nullopt;
 }
 
-// Damage of a hit as whole points: the fraction is cut off, and what no counter holds is held
-// to its range.
-int32_t WholeDamage(float damage) {
-    if (!(damage == damage)) return 0;
-    const float cut = std::trunc(damage);
-    if (cut >= float(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (cut <= float(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    return int32_t(cut);
-}
-
 }  // namespace
 
 void LevelAnalytics::OnPlayerHitByEnemy(const eng::Object* attacker) {
@@ -166,7 +154,8 @@ void LevelAnalytics::OnPlayerHitByEnemyActualDamage(const CombatContact& contact
     const std::optional<EnemyType> type = AttackerType(contact.Attacker.get(), ranged);
     if (type && attack && InTables(*type)) {
         const std::size_t at = std::size_t(*type);
-        const int32_t damage = WholeDamage(attack->Damage);
+        // The fraction is cut off; what no counter holds is held to its range.
+        const int32_t damage = catalogue::TruncateToInt(attack->Damage);
         Add((ranged ? EnemyRangedTotalDamage : EnemyMeleeTotalDamage)[at], damage);
         if (!vestNegated) Add((ranged ? EnemyRangedActualDamage : EnemyMeleeActualDamage)[at], damage);
         lastAttacker = *type;
