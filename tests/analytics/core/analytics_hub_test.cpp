@@ -307,11 +307,7 @@ std::vector<std::string> PauseIds(const qs::RecordedAnalyticsEvent& e) {
     for (const auto& [id, text] : e.attributes) ids.push_back(id);
     return ids;
 }
-std::string PauseText(const qs::RecordedAnalyticsEvent& e, const std::string& id) {
-    for (const auto& [key, text] : e.attributes)
-        if (key == id) return text;
-    return "<none>";
-}
+using qs_analytics_test::AttributeValue;
 }  // namespace
 
 TEST(AnalyticsHub, APauseClosedInTheTutorialPhaseReportsItsStatistics) {
@@ -340,12 +336,13 @@ TEST(AnalyticsHub, APauseClosedInTheTutorialPhaseReportsItsStatistics) {
                                                         "info_clicks_1", "info_clicks_2", "info_clicks_3",
                                                         "cumulative_game_time", "cumulative_mission_time",
                                                         "cumulative_endlessmode_time", "level_time", "pause_count"}));
-    EXPECT_EQ(PauseText(exit, "session_id"), "4");
-    EXPECT_EQ(PauseText(exit, "time_viewed"), "2.5");
-    EXPECT_EQ(PauseText(exit, "exit_option"), "Resume");
-    EXPECT_EQ(PauseText(exit, "info_clicks_1") + PauseText(exit, "info_clicks_2") + PauseText(exit, "info_clicks_3"),
+    EXPECT_EQ(AttributeValue(exit, "session_id"), "4");
+    EXPECT_EQ(AttributeValue(exit, "time_viewed"), "2.5");
+    EXPECT_EQ(AttributeValue(exit, "exit_option"), "Resume");
+    EXPECT_EQ(AttributeValue(exit, "info_clicks_1") + AttributeValue(exit, "info_clicks_2") +
+                  AttributeValue(exit, "info_clicks_3"),
               "020");
-    EXPECT_EQ(PauseText(exit, "pause_count"), "1");
+    EXPECT_EQ(AttributeValue(exit, "pause_count"), "1");
 
     // The objectives panel's pause is not counted and reports without the menu's own values.
     AnalyticsSubmitter::TriggerPauseEvent(Kind::StartPause, true);
@@ -358,7 +355,7 @@ TEST(AnalyticsHub, APauseClosedInTheTutorialPhaseReportsItsStatistics) {
     EXPECT_EQ(PauseIds(info), (std::vector<std::string>{"session_id", "floor_id", "time_viewed", "info_clicks_1",
                                                         "info_clicks_2", "info_clicks_3", "cumulative_game_time",
                                                         "cumulative_mission_time", "cumulative_endlessmode_time"}));
-    EXPECT_EQ(PauseText(info, "info_clicks_3"), "1");
+    EXPECT_EQ(AttributeValue(info, "info_clicks_3"), "1");
 
     AnalyticsSubmitter::StartTutorialActive() = false;
     AnalyticsSubmitter::TriggerPauseEvent(Kind::StartPause, false);

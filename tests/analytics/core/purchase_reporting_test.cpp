@@ -21,11 +21,7 @@ using qs::AnalyticsSubmitter;
 using Kind = qs::AnalyticsSubmitter::PurchaseStatType;
 using qs_analytics_test::AnalyticsSession;
 
-std::string Attribute(const qs::RecordedAnalyticsEvent& e, const std::string& key) {
-    for (const auto& [k, v] : e.attributes)
-        if (k == key) return v;
-    return "(none)";
-}
+using qs_analytics_test::AttributeValue;
 
 std::vector<std::string> Names(const AnalyticsSession& analytics) {
     std::vector<std::string> names;
@@ -75,13 +71,13 @@ TEST(PurchaseReports, EachKindSendsItsEventsInOrderUnderOnePurchaseNumber) {
         EXPECT_EQ(AnalyticsSubmitter::PurchaseID(), 1);
         EXPECT_EQ(Names(shop.analytics), c.names);
         for (const qs::RecordedAnalyticsEvent& e : shop.analytics.Named()) {
-            EXPECT_EQ(Attribute(e, "purchase_id"), "1") << e.name;
-            EXPECT_EQ(Attribute(e, "inventory_item"), "ITEM") << e.name;
+            EXPECT_EQ(AttributeValue(e, "purchase_id"), "1") << e.name;
+            EXPECT_EQ(AttributeValue(e, "inventory_item"), "ITEM") << e.name;
         }
         const qs::RecordedAnalyticsEvent any = shop.analytics.Named().back();
-        EXPECT_EQ(Attribute(any, "currency_type_used"), "Cash");
-        EXPECT_EQ(Attribute(any, "total_current_currency"), "500");
-        EXPECT_EQ(Attribute(any, "floor_id"), "D02_T01_F03");  // the floor last completed
+        EXPECT_EQ(AttributeValue(any, "currency_type_used"), "Cash");
+        EXPECT_EQ(AttributeValue(any, "total_current_currency"), "500");
+        EXPECT_EQ(AttributeValue(any, "floor_id"), "D02_T01_F03");  // the floor last completed
         // Only the item event reports the spend, with the count and the price.
         const int spends = shop.analytics.Count(qs::AnalyticsProviderOperation::SubmitCurrencySpend);
         EXPECT_EQ(spends, c.names.size() > 1 ? 1 : 0);
@@ -101,10 +97,10 @@ TEST(PurchaseReports, PaidInGoldTheAnyPurchaseCarriesTheGoldBalance) {
     AnalyticsSubmitter::SubmitAnyPurchase(Kind::Supply_Revive, "REVIVE", 1, false, 5, qs::OriginType::IGM, false);
     EXPECT_EQ(AnalyticsSubmitter::PurchaseID(), 2);
     const qs::RecordedAnalyticsEvent any = shop.analytics.Named().back();
-    EXPECT_EQ(Attribute(any, "currency_type_used"), "Gold");
-    EXPECT_EQ(Attribute(any, "total_current_currency"), "40");
-    EXPECT_EQ(Attribute(any, "purchase_id"), "2");
-    EXPECT_EQ(Attribute(shop.analytics.Named()[0], "purchase_origin_type"), "IGM");
+    EXPECT_EQ(AttributeValue(any, "currency_type_used"), "Gold");
+    EXPECT_EQ(AttributeValue(any, "total_current_currency"), "40");
+    EXPECT_EQ(AttributeValue(any, "purchase_id"), "2");
+    EXPECT_EQ(AttributeValue(shop.analytics.Named()[0], "purchase_origin_type"), "IGM");
 }
 
 TEST(PurchaseReports, AGunUpgradeSendsTheAnyPurchaseThenTheUpgradeAndItsKind) {
@@ -114,8 +110,8 @@ TEST(PurchaseReports, AGunUpgradeSendsTheAnyPurchaseThenTheUpgradeAndItsKind) {
     EXPECT_EQ(AnalyticsSubmitter::PurchaseID(), 1);
     EXPECT_EQ(Names(shop.analytics), (std::vector<std::string>{"game_purchase.Item_Any", "game_purchase.GUN_A_Upgrade",
                                                                "game_purchase.Gun_Pattern_Any"}));
-    EXPECT_EQ(Attribute(shop.analytics.Named()[1], "inventory_item"), "PAT_1");
-    EXPECT_EQ(Attribute(shop.analytics.Named()[1], "purchase_id"), "1");
+    EXPECT_EQ(AttributeValue(shop.analytics.Named()[1], "inventory_item"), "PAT_1");
+    EXPECT_EQ(AttributeValue(shop.analytics.Named()[1], "purchase_id"), "1");
 }
 
 TEST(PurchaseReports, TheGenericAmmunitionIsTheEquippedWeaponsSingleRound) {
@@ -147,7 +143,7 @@ TEST(PurchaseReports, TheGenericAmmunitionIsTheEquippedWeaponsSingleRound) {
         AnalyticsSubmitter::SubmitAnyPurchase(Kind::Perk_Any, "PRK_AMMO", 1, true, 10, qs::OriginType::PerkScreen,
                                               c.isPerk);
         for (const qs::RecordedAnalyticsEvent& e : shop.analytics.Named())
-            EXPECT_EQ(Attribute(e, "inventory_item"), c.item) << e.name;
+            EXPECT_EQ(AttributeValue(e, "inventory_item"), c.item) << e.name;
     }
 }
 
@@ -156,8 +152,8 @@ TEST(PurchaseReports, WithoutAProfileTheEventsStillGoWithNoBalance) {
     AnalyticsSession analytics(sim);
     AnalyticsSubmitter::SubmitAnyPurchase(Kind::Perk_Any, "PRK_AMMO", 1, true, 10, qs::OriginType::Shop, false);
     EXPECT_EQ(Names(analytics), (std::vector<std::string>{"game_purchase.Perk_Any", "game_purchase.Item_Any"}));
-    EXPECT_EQ(Attribute(analytics.Named()[1], "inventory_item"), "PRK_AMMO");
-    EXPECT_EQ(Attribute(analytics.Named()[1], "total_current_currency"), "0");
+    EXPECT_EQ(AttributeValue(analytics.Named()[1], "inventory_item"), "PRK_AMMO");
+    EXPECT_EQ(AttributeValue(analytics.Named()[1], "total_current_currency"), "0");
 }
 
 TEST(PurchaseReports, APlayerWhoPaidRealMoneyReportsConvertedPurchasesFromTheNextOn) {
@@ -173,16 +169,16 @@ TEST(PurchaseReports, APlayerWhoPaidRealMoneyReportsConvertedPurchasesFromTheNex
 
     AnalyticsSubmitter::SubmitAnyPurchase(Kind::Supply_Revive, "REVIVE", 1, false, 5, qs::OriginType::IGM, false);
     ASSERT_EQ(shop.analytics.Named().back().name, "game_purchase.Converted_User_Purchase");
-    EXPECT_EQ(Attribute(shop.analytics.Named().back(), "converted_purchase_id"), "1");
-    EXPECT_EQ(Attribute(shop.analytics.Named().back(), "converted_guid"), "3");
-    EXPECT_EQ(Attribute(shop.analytics.Named().back(), "total_current_currency"), "40");
+    EXPECT_EQ(AttributeValue(shop.analytics.Named().back(), "converted_purchase_id"), "1");
+    EXPECT_EQ(AttributeValue(shop.analytics.Named().back(), "converted_guid"), "3");
+    EXPECT_EQ(AttributeValue(shop.analytics.Named().back(), "total_current_currency"), "40");
 
     // A second purchase of currency keeps the count going from the first.
     AnalyticsSubmitter::SubmitGoldBought(0.99f);
     EXPECT_EQ(AnalyticsSubmitter::ConvertedPurchaseOffset(), 7);
     AnalyticsSubmitter::SubmitAnyPurchase(Kind::Supply_Any, "SUP", 1, true, 5, qs::OriginType::Shop, false);
-    EXPECT_EQ(Attribute(shop.analytics.Named().back(), "converted_purchase_id"), "2");
-    EXPECT_EQ(Attribute(shop.analytics.Named().back(), "converted_guid"), "4");
+    EXPECT_EQ(AttributeValue(shop.analytics.Named().back(), "converted_purchase_id"), "2");
+    EXPECT_EQ(AttributeValue(shop.analytics.Named().back(), "converted_guid"), "4");
 
     // The flag stored on an earlier run without an offset: the offset starts here.
     AnalyticsSubmitter::ConvertedPurchaseOffset() = -1;
