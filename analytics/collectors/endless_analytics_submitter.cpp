@@ -93,7 +93,7 @@ void EndlessAnalyticsSubmitter::OnEndlessWaveComplete(FlowParameters* parameters
     const int combos = Since(a.PlayerCombosComplete, TotalCombosComplete);
     std::array<int, 12> melee{}, ranged{};
     int64_t healthLost = 0;
-    for (std::size_t i = 0; i < 12; ++i) {
+    for (std::size_t i = 0; i < melee.size(); ++i) {
         melee[i] = Since(a.EnemyMeleeTotalDamage[i], TotalEnemyMeleeDamage[i]);
         ranged[i] = Since(a.EnemyRangedTotalDamage[i], TotalEnemyRangedDamage[i]);
         healthLost += Since(a.EnemyMeleeActualDamage[i], ActualEnemyMeleeDamage[i]);
@@ -151,7 +151,9 @@ void EndlessAnalyticsSubmitter::OnReviveResult(bool accepted) {
         A::SessionID::CurrentID(), A::EndlessWaveReached(waveNumber + 1), A::DidRevive(accepted),
         A::Killer(a.lastAttacker), A::DiedFrom(a.lastAttackTag), A::EnemyMisses(a.PlayerEvades - TotalEvades),
         A::NumPunchesContacted(a.PlayerPunchesHit - TotalPunchesContacted),
-        A::NumKicksContacted(a.PlayerKicksHitTotal() - TotalKicksContacted[7], LevelAnalytics::KickDirection::All),
+        A::NumKicksContacted(
+            a.PlayerKicksHitTotal() - TotalKicksContacted[std::size_t(LevelAnalytics::KickDirection::All)],
+            LevelAnalytics::KickDirection::All),
         A::NumWeaponsContacted(a.PlayerWeaponHit - TotalWeaponsContacted),
         A::EnemiesOnScreen(coordinator ? coordinator->GetEnemyCount() : 0),
         A::HealthAtWaveStart(catalogue::TruncateToInt(lastHealth))));
