@@ -6,6 +6,7 @@
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/camera_control.hpp"
+#include "remaster/quellstar_ui_dump.hpp"
 
 namespace qs {
 namespace {
@@ -29,6 +30,8 @@ eng::Projector* FindShadowTemplate(const eng::World& world) {
 }
 
 }  // namespace
+
+uint64_t QuellstarEnemyShadows::KeyOf(const eng::Object& o) { return remaster_dump::KeyOf(o); }
 
 void QuellstarEnemyShadows::Scan() {
     eng::World& w = world();

@@ -31,10 +31,7 @@ public:
 
     void on_update() override;
 
-    static uint64_t KeyOf(const eng::Object& o) {
-        const eng::Ref<eng::Object> r = o.ref();
-        return (uint64_t(r.slot()) << 32) | r.gen();
-    }
+    static uint64_t KeyOf(const eng::Object& o);
 };
 
 }  // namespace qs

@@ -43,9 +43,7 @@ std::optional<std::string> QuellstarFistLabels::GetText(const eng::Component* c)
 }
 
 bool QuellstarFistLabels::UnderRewardButtons(const eng::Object& t) {
-    for (const eng::Object* o = &t; o; o = o->parent())
-        if (o->name() == "Panel_RewardButtons") return true;
-    return false;
+    return QuellstarRemaster::IsUnder(t, "Panel_RewardButtons");
 }
 
 bool QuellstarFistLabels::Open(const eng::Object& fist, float sign) { return fist.local_position().x * sign > kOpenX; }

@@ -7,14 +7,11 @@
 #include "engine/world/engine.hpp"
 #include "engine/world/world.hpp"
 #include "fmt/format.h"
+#include "remaster/quellstar_remaster.hpp"
 
 namespace qs {
 
-bool QuellstarFistOrder::UnderFists(const eng::Object& t) {
-    for (const eng::Object* o = &t; o; o = o->parent())
-        if (o->name() == "Panel_Fists") return true;
-    return false;
-}
+bool QuellstarFistOrder::UnderFists(const eng::Object& t) { return QuellstarRemaster::IsUnder(t, "Panel_Fists"); }
 
 int QuellstarFistOrder::Raise(eng::ui::Panel& panel, int order) {
     if (panel.sorting_order == order) return 0;

@@ -14,6 +14,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/world/engine.hpp"
 #include "levels/audio_manager.hpp"
+#include "remaster/quellstar_remaster.hpp"
 
 namespace qs {
 
@@ -25,11 +26,7 @@ constexpr double kMusicTimeout = 60;  // real seconds
 constexpr double kFocusGrace = 2;
 }  // namespace
 
-bool QuellstarIntroMovie::UnderStory(const eng::Object& t) {
-    for (const eng::Object* o = &t; o; o = o->parent())
-        if (o->name() == StoryPanelName) return true;
-    return false;
-}
+bool QuellstarIntroMovie::UnderStory(const eng::Object& t) { return QuellstarRemaster::IsUnder(t, StoryPanelName); }
 
 eng::Camera* QuellstarIntroMovie::FindUiCamera() {
     if (auto* cam = static_cast<eng::Camera*>(uiCam.get()); cam && cam->is_active_and_enabled()) return cam;

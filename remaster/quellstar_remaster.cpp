@@ -244,6 +244,12 @@ void QuellstarRemaster::Diagnose(int pass) {
     }
 }
 
+bool QuellstarRemaster::IsUnder(const eng::Object& t, std::string_view name) {
+    for (const eng::Object* o = &t; o; o = o->parent())
+        if (o->name() == name) return true;
+    return false;
+}
+
 eng::Value QuellstarRemaster::Get(const eng::Component* o, std::string_view name) {
     if (!o || o->destroying() || o->object().destroying()) return {};
     try {

@@ -48,6 +48,8 @@ public:
     static eng::Value Get(const eng::Component* o, std::string_view name);
     // "Root/Mid/Leaf", with no leading separator; a root gives its own name.
     static std::string PathOf(const eng::Object& t);
+    // True when the object or one of its ancestors is called `name`.
+    static bool IsUnder(const eng::Object& t, std::string_view name);
     // Invariant forms, never the device's culture: "True"/"False", decimal integers, the
     // shortest float text that reads back, "(x, y, z)" for vectors and quaternions,
     // "RGBA(r, g, b, a)" with three decimals, an object's name, "<object> (<type>)" for a

@@ -41,10 +41,7 @@ std::string MemberText(const eng::Component* c, std::string_view member) {
     return QuellstarRemaster::Text(QuellstarRemaster::Get(c, member));
 }
 
-uint64_t KeyOf(const eng::Component& c) {
-    const eng::Ref<eng::Component> r = c.ref();
-    return (uint64_t(r.slot()) << 32) | r.gen();
-}
+uint64_t KeyOf(const eng::Handled& h) { return (uint64_t(h.handle_slot()) << 32) | h.handle_gen(); }
 
 void LogPassError(std::string_view tag, const std::exception& e) {
     eng::Log::info(fmt::format("{} error {}", tag, e.what()));

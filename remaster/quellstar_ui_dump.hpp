@@ -26,8 +26,8 @@ std::string VecText(eng::Vec3 v, int decimals);
 void WalkActive(eng::Object& top, const std::function<bool(eng::Object&)>& visit);
 // The text a member gives, or nothing.
 std::string MemberText(const eng::Component* c, std::string_view member);
-// A component's identity that outlives it: its handle, never its address.
-uint64_t KeyOf(const eng::Component& c);
+// An object's or component's identity that outlives it: its handle, never its address.
+uint64_t KeyOf(const eng::Handled& h);
 void LogPassError(std::string_view tag, const std::exception& e);
 // Runs `pass` with the unscaled time once `next` is reached, then waits `interval`; a pass that
 // throws is logged under `tag` and the probe goes on.

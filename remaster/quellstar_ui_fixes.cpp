@@ -89,9 +89,7 @@ eng::Value QuellstarUiFixes::Get(const eng::Component* o, std::string_view name)
 }
 
 bool QuellstarUiFixes::IsUnder(const eng::Object& t, std::string_view name) {
-    for (const eng::Object* o = &t; o; o = o->parent())
-        if (o->name() == name) return true;
-    return false;
+    return QuellstarRemaster::IsUnder(t, name);
 }
 
 void QuellstarUiFixes::on_update() {

@@ -81,6 +81,27 @@ TEST_F(RemasterHelpersTest, PathOfJoinsTheNamesFromTheRootWithoutALeadingSeparat
     EXPECT_EQ(QuellstarRemaster::PathOf(*root), "UI Root");
 }
 
+// The fixes find their screens by a panel's name on the object or above it, never below or beside.
+TEST_F(RemasterHelpersTest, IsUnderLooksAtTheObjectAndItsAncestorsOnly) {
+    eng::Sim sim;
+    eng::Object* root = sim.world().create_object("UI Root");
+    eng::Object* story = sim.world().create_object("Panel_1_StoryMode", root);
+    eng::Object* button = sim.world().create_object("SPRITE_BUTTON", story);
+    eng::Object* arcade = sim.world().create_object("Panel_2_ArcadeMode", root);
+    struct Row {
+        const eng::Object* object;
+        const char* name;
+        bool under;
+    };
+    for (const Row& row :
+         {Row{button, "Panel_1_StoryMode", true}, Row{button, "UI Root", true}, Row{button, "SPRITE_BUTTON", true},
+          Row{story, "SPRITE_BUTTON", false}, Row{arcade, "Panel_1_StoryMode", false}, Row{button, "Panel_1", false},
+          Row{root, "", false}}) {
+        SCOPED_TRACE(QuellstarRemaster::PathOf(*row.object) + " under " + row.name);
+        EXPECT_EQ(QuellstarRemaster::IsUnder(*row.object, row.name), row.under);
+    }
+}
+
 // Sets the program's C and C++ locales for a scope, when the system has them.
 class RemasterScopedLocale {
 public:
