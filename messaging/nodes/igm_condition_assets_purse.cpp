@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "catalogue/texts.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
 #include "messaging/igm_utils.hpp"
@@ -66,8 +66,7 @@ bool IGM_CanAffordAmmo::Evaluate(eng::Object*) const {
     if (!igs::CentreCatalogueAndProfile(catalogue, player) || !player->HasEquippedWeapon()) return false;
     std::shared_ptr<catalogue::WeaponType> type;
     if (!catalogue->FindWeaponType(player->GetEquippedWeaponTag(), type) || !type) return false;
-    std::string tag = player->GetEquippedWeaponTag();
-    std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    const std::string tag = catalogue::ToUpperAscii(player->GetEquippedWeaponTag());
     const int64_t level = igs::LevelNumberForIndex(*type, player->GetEquippedWeaponLevel());
     for (const auto& ammo : catalogue->allAmmoItems) {
         if (!ammo || ammo->weaponName != tag || ammo->level != level) continue;
