@@ -90,38 +90,22 @@ std::vector<IGMUtils::OldStyleIGMSaveData> IGMUtils::LoadOldStyleSaveData() {
     const std::string stored = prefs->get_string(IGMManager::SaveKey);
     const std::string_view text = stored;
     const size_t first = text.find('~');
-    if (first == std::string_view::npos || text.substr(0, first) != "Version:4") return entries;
-    constexpr size_t kFields = 14;
-    for (size_t from = first + 1;;) {
-        const size_t tilde = text.find('~', from);
-        const std::string_view piece =
-            text.substr(from, tilde == std::string_view::npos ? std::string_view::npos : tilde - from);
-        std::array<std::string_view, kFields> field;
-        size_t count = 0;
-        for (size_t at = 0;;) {
-            const size_t bar = piece.find('|', at);
-            if (count < kFields)
-                field[count] = piece.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at);
-            ++count;
-            if (bar == std::string_view::npos) break;
-            at = bar + 1;
-        }
-        if (count == kFields) {
-            const std::optional<int> frequency = ReadIGMSavedNumber(field[5]);
-            const std::optional<bool> fired = ReadIGMSavedFlag(field[7]);
-            const std::optional<int> floors = ReadIGMSavedNumber(field[11]);
-            if (frequency && fired && floors)
-                entries.push_back({.conditionName = std::string(field[0]),
-                                   .actionName = std::string(field[1]),
-                                   .extraID = std::string(field[3]),
-                                   .triggerPoint = std::string(field[13]),
-                                   .frequency = *frequency,
-                                   .firedOnce = *fired,
-                                   .numVisits = *floors});
-        }
-        if (tilde == std::string_view::npos) break;
-        from = tilde + 1;
-    }
+    if (first == std::string_view::npos || text.substr(0, first) != IGMSaveTextVersion) return entries;
+    ForEachIGMSavedEntry(text.substr(first + 1), [&](std::string_view piece) {
+        IGMSavedEntryFields field;
+        if (!SplitIGMSavedEntry(piece, field)) return;
+        const std::optional<int> frequency = ReadIGMSavedNumber(field[5]);
+        const std::optional<bool> fired = ReadIGMSavedFlag(field[7]);
+        const std::optional<int> floors = ReadIGMSavedNumber(field[11]);
+        if (frequency && fired && floors)
+            entries.push_back({.conditionName = std::string(field[0]),
+                               .actionName = std::string(field[1]),
+                               .extraID = std::string(field[3]),
+                               .triggerPoint = std::string(field[13]),
+                               .frequency = *frequency,
+                               .firedOnce = *fired,
+                               .numVisits = *floors});
+    });
     return entries;
 }
 

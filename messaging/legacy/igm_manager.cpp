@@ -33,12 +33,6 @@ struct IGMManagerState {
 
 IGMManagerState& State() { return eng::engine_local<IGMManagerState>(); }
 
-eng::Object* DirectChild(eng::Object& parent, std::string_view name) {
-    for (eng::Object* child : parent.children())
-        if (child && child->name() == name) return child;
-    return nullptr;
-}
-
 void SetLabel(eng::Object* holder, std::string text) {
     if (!holder) return;
     if (auto* label = holder->get<eng::ui::Label>()) {
@@ -357,15 +351,15 @@ void IGMManager::TriggerTemplate(const InGameCharacter& speaker, MessageBox mbTy
     eng::ui::Panel* choice = choiceTemplate.get();
     if (!ok || !choice) return;
     eng::Object& panel = (mbType == MessageBox::MB_YESNO ? choice : ok)->object();
-    SetLabel(DirectChild(panel, "Label_TITLE"), Localization::Localize(speaker.displayNameLocKey));
-    SetLabel(DirectChild(panel, "Label_MESSAGE"), Localization::Localize(messageLocKey));
+    SetLabel(panel.find_child("Label_TITLE"), Localization::Localize(speaker.displayNameLocKey));
+    SetLabel(panel.find_child("Label_MESSAGE"), Localization::Localize(messageLocKey));
     if (mbType == MessageBox::MB_YESNO) {
         SetupYesButton(panel, speaker.yesButtonText);
         SetupNoButton(panel, speaker.noButtonText);
     } else {
         SetupOKButton(panel, speaker.okButtonText);
     }
-    if (eng::Object* portrait = DirectChild(panel, "SPRITE_Portrait")) {
+    if (eng::Object* portrait = panel.find_child("SPRITE_Portrait")) {
         if (auto* sprite = portrait->get<eng::ui::Sprite>()) {
             sprite->set_sprite_name(speaker.portraitName);
             sprite->mark_as_changed();
@@ -391,9 +385,9 @@ void IGMManager::SetupNoButton(eng::Object& templateGO, std::string_view noTerm)
 
 void IGMManager::SetupAButton(eng::Object& parentPanel, std::string_view buttonName, std::string_view labelName,
                               std::string_view labelText, ButtonResponse response) {
-    eng::Object* button = DirectChild(parentPanel, buttonName);
+    eng::Object* button = parentPanel.find_child(buttonName);
     if (!button) return;
-    SetLabel(DirectChild(*button, labelName), std::string(labelText));
+    SetLabel(button->find_child(labelName), std::string(labelText));
     if (IGMButton* answer = button->get_or_add<IGMButton>()) answer->SetOnClickCallback(this, response);
 }
 

@@ -2,7 +2,6 @@
 // "IGM_SaveStr": "Version:4", then per event "~" and fourteen "|"-separated fields. Older
 // installs and damaged stores may hold anything there, so every field is read by a bounded reader
 // and a piece that does not read is rejected, never an error of the load.
-#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -22,9 +21,6 @@ using TriggerPoint = IGMCondition::TriggerPoint;
 
 namespace {
 
-constexpr std::string_view kVersion = "Version:4";
-constexpr size_t kFields = 14;
-
 std::optional<TriggerPoint> ReadSavedTriggerPoint(std::string_view text) {
     for (int value = 0; value <= int(TriggerPoint::EndlessComplete); ++value)
         if (IGMCondition::TriggerPointName(TriggerPoint(value)) == text) return TriggerPoint(value);
@@ -38,6 +34,18 @@ void AppendNumber(std::string& out, int value) {
 }
 
 }  // namespace
+
+bool SplitIGMSavedEntry(std::string_view entry, IGMSavedEntryFields& fields) {
+    size_t count = 0;
+    for (size_t from = 0;;) {
+        if (count == fields.size()) return false;  // a fifteenth field
+        const size_t bar = entry.find('|', from);
+        fields[count++] = entry.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from);
+        if (bar == std::string_view::npos) break;
+        from = bar + 1;
+    }
+    return count == fields.size();
+}
 
 std::optional<int> ReadIGMSavedNumber(std::string_view text) { return ReadIGMNamePartNumber(text, ""); }
 
@@ -88,16 +96,8 @@ bool IGMManager::IGMEvent::IsSaved(std::string& saveStr) const {
 }
 
 bool IGMManager::IGMEvent::IsLoaded(std::string_view loadStr) {
-    std::array<std::string_view, kFields> field;
-    size_t count = 0;
-    for (size_t from = 0;;) {
-        if (count == kFields) return false;  // a fifteenth field
-        const size_t bar = loadStr.find('|', from);
-        field[count++] = loadStr.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from);
-        if (bar == std::string_view::npos) break;
-        from = bar + 1;
-    }
-    if (count != kFields) return false;
+    IGMSavedEntryFields field;
+    if (!SplitIGMSavedEntry(loadStr, field)) return false;
     const std::optional<TriggerPoint> point = ReadSavedTriggerPoint(field[13]);
     if (!point) return false;
     IGMCondition& c = *daCondition;
@@ -118,7 +118,7 @@ void IGMManager::Save() {
     if (!loaded_) return;
     eng::Prefs* prefs = world().engine().prefs_or_null();
     if (!prefs) return;
-    std::string text(kVersion);
+    std::string text(IGMSaveTextVersion);
     for (const IGMEvent& event : allEvents) {
         if (!event.daCondition->FiresOnceOnly) continue;
         text += '~';
@@ -150,23 +150,18 @@ void IGMManager::Load() {
         Save();
         return;
     }
-    if (version != kVersion) {
+    if (version != IGMSaveTextVersion) {
         // Perhaps a newer install's: left alone until the first pass writes over it.
         unreadableReason_ = "an unknown version \"" + IGMSavedTextExcerpt(version) + "\"";
         return;
     }
     int unplaced = 0;
-    for (size_t from = first + 1;;) {
-        const size_t tilde = text.find('~', from);
-        const std::string_view piece =
-            text.substr(from, tilde == std::string_view::npos ? std::string_view::npos : tilde - from);
+    ForEachIGMSavedEntry(text.substr(first + 1), [&](std::string_view piece) {
         // Every event hears every piece: identical events all take its state.
         bool accepted = false;
         for (IGMEvent& event : allEvents) accepted = event.IsLoaded(piece) || accepted;
         if (!accepted) ++unplaced;
-        if (tilde == std::string_view::npos) break;
-        from = tilde + 1;
-    }
+    });
     if (unplaced == 0) return;
     unreadableReason_ =
         std::to_string(unplaced) + (unplaced == 1 ? " entry" : " entries") + " that fit no event or do not read";

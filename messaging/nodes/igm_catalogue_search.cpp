@@ -6,6 +6,7 @@
 #include "levels/level_progression_data.hpp"
 #include "messaging/igm_utils.hpp"
 #include "profile/customisation_player.hpp"
+#include "shops/frontend_shop_mediator.hpp"
 
 namespace qs::igm_search {
 
@@ -176,6 +177,11 @@ bool IsPerkCandidate(const ConsumableGroup& group, const ConsumableType& perk, C
         return false;
     if (perk.slot == "Bonus_Cash01" || perk.slot == "Bonus_XP01" || perk.slot == "Bonus_Gold01") return false;
     return player.CanItemBeBought(group.effect, &perk);
+}
+
+void OfferShopItem(IFrontendShopMediator& shop, std::string_view reference, float coinsDiscount, float goldDiscount) {
+    if (BothDiscountsSet(coinsDiscount, goldDiscount)) shop.ApplyDiscount(reference, goldDiscount, coinsDiscount);
+    shop.PromptItem(reference);
 }
 
 bool MostExpensiveChooser::Offer(int coinPrice, int goldPrice) {

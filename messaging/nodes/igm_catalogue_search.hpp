@@ -15,9 +15,15 @@
 #include "catalogue/customisation_mgr.hpp"
 #include "catalogue/records.hpp"
 
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
 namespace qs {
 
 class CustomisationPlayer;
+class IFrontendShopMediator;
 
 namespace igm_search {
 
@@ -137,6 +143,27 @@ void HighestLevelAttachments(CustomisationPlayer& player, const WeaponType& type
 template <class Visit>
 void ForEachPerkCandidate(const CustomisationMgr& catalogue, CustomisationPlayer& player, Visit&& visit);
 bool IsPerkCandidate(const ConsumableGroup& group, const ConsumableType& perk, CustomisationPlayer& player);
+
+// ---- Offers -------------------------------------------------------------------------------
+
+// An offer discounts its item only when both fractions are set.
+inline bool BothDiscountsSet(float coinsDiscount, float goldDiscount) {
+    return coinsDiscount != 0 && goldDiscount != 0;
+}
+// A gear or supplies offer: the discount when both fractions are set, then the item's page.
+void OfferShopItem(IFrontendShopMediator& shop, std::string_view reference, float coinsDiscount, float goldDiscount);
+
+// The authored discount fractions of a purse condition or an offer, and with them the currencies
+// it searches.
+template <class T>
+void DescribeDiscountFields(eng::TypeBuilder<T>& b) {
+    b.field("coinsDiscount", &T::coinsDiscount).field("goldDiscount", &T::goldDiscount);
+}
+template <class T>
+void DescribeDiscountSearchFields(eng::TypeBuilder<T>& b) {
+    DescribeDiscountFields(b);
+    b.field("searchByCoins", &T::searchByCoins).field("searchByGold", &T::searchByGold);
+}
 
 // ---- Choosers -----------------------------------------------------------------------------
 

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "analytics/core/analytics_submitter.hpp"
+#include "catalogue/texts.hpp"
 #include "engine/core/log.hpp"
 #include "engine/types/types.hpp"
 #include "messaging/igm_utils.hpp"
@@ -47,17 +47,6 @@ bool NextDojoPartInReach(DojoSkillData::SkillType skill, float coinsDiscount, fl
            igs::Affordable(IGMUtils::GetDiscountedPrice(dojo->GetMoneyPrice(skill, false), goldDiscount), purse.gold);
 }
 
-template <class T>
-void PurseDiscountFields(eng::TypeBuilder<T>& b) {
-    b.field("coinsDiscount", &T::coinsDiscount).field("goldDiscount", &T::goldDiscount);
-}
-
-template <class T>
-void PurseSearchFields(eng::TypeBuilder<T>& b) {
-    PurseDiscountFields(b);
-    b.field("searchByCoins", &T::searchByCoins).field("searchByGold", &T::searchByGold);
-}
-
 }  // namespace
 
 bool IGM_CanAffordAmmo::Evaluate(eng::Object*) const {
@@ -66,8 +55,7 @@ bool IGM_CanAffordAmmo::Evaluate(eng::Object*) const {
     if (!igs::CentreCatalogueAndProfile(catalogue, player) || !player->HasEquippedWeapon()) return false;
     std::shared_ptr<catalogue::WeaponType> type;
     if (!catalogue->FindWeaponType(player->GetEquippedWeaponTag(), type) || !type) return false;
-    std::string tag = player->GetEquippedWeaponTag();
-    std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    const std::string tag = catalogue::ToUpperAscii(player->GetEquippedWeaponTag());
     const int64_t level = igs::LevelNumberForIndex(*type, player->GetEquippedWeaponLevel());
     for (const auto& ammo : catalogue->allAmmoItems) {
         if (!ammo || ammo->weaponName != tag || ammo->level != level) continue;
@@ -203,34 +191,34 @@ void IGM_CanAffordAmmo::describe(eng::TypeBuilder<IGM_CanAffordAmmo>& b) { b.bas
 void IGM_CanAffordBetterWeaponInCategory::describe(eng::TypeBuilder<IGM_CanAffordBetterWeaponInCategory>& b) {
     b.base<IGMConditionEvent>();
     b.field("weaponCategory", &IGM_CanAffordBetterWeaponInCategory::weaponCategory);
-    PurseDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_CanAffordPerk::describe(eng::TypeBuilder<IGM_CanAffordPerk>& b) {
     b.base<IGMConditionEvent>();
-    PurseSearchFields(b);
+    igs::DescribeDiscountSearchFields(b);
     b.field("permanentPerksOnly", &IGM_CanAffordPerk::permanentPerksOnly);
 }
 void IGM_CanAffordTattoo::describe(eng::TypeBuilder<IGM_CanAffordTattoo>& b) {
     b.base<IGMConditionEvent>();
-    PurseSearchFields(b);
+    igs::DescribeDiscountSearchFields(b);
 }
 void IGM_CanAffordVest::describe(eng::TypeBuilder<IGM_CanAffordVest>& b) {
     b.base<IGMConditionEvent>();
-    PurseSearchFields(b);
+    igs::DescribeDiscountSearchFields(b);
 }
 void IGM_CanAffordWeapon::describe(eng::TypeBuilder<IGM_CanAffordWeapon>& b) {
     b.base<IGMConditionEvent>();
     b.field("weaponUniqueTag", &IGM_CanAffordWeapon::weaponUniqueTag)
         .field("weaponLevel", &IGM_CanAffordWeapon::weaponLevel);
-    PurseDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_CanAffordWeaponAttachment::describe(eng::TypeBuilder<IGM_CanAffordWeaponAttachment>& b) {
     b.base<IGMConditionEvent>();
-    PurseDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_CanBuyBetterWeapon::describe(eng::TypeBuilder<IGM_CanBuyBetterWeapon>& b) {
     b.base<IGMConditionEvent>();
-    PurseDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_CanBuyFirstUpgrade::describe(eng::TypeBuilder<IGM_CanBuyFirstUpgrade>& b) {
     b.base<IGMConditionEvent>();
@@ -238,11 +226,11 @@ void IGM_CanBuyFirstUpgrade::describe(eng::TypeBuilder<IGM_CanBuyFirstUpgrade>& 
 }
 void IGM_CanBuyNextAttackUpgrade::describe(eng::TypeBuilder<IGM_CanBuyNextAttackUpgrade>& b) {
     b.base<IGMConditionEvent>();
-    PurseDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_CanBuyNextDefenceUpgrade::describe(eng::TypeBuilder<IGM_CanBuyNextDefenceUpgrade>& b) {
     b.base<IGMConditionEvent>();
-    PurseDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_HasAnyDiscount::describe(eng::TypeBuilder<IGM_HasAnyDiscount>& b) { b.base<IGMConditionEvent>(); }
 void IGM_HasPurchasedIAP::describe(eng::TypeBuilder<IGM_HasPurchasedIAP>& b) { b.base<IGMConditionEvent>(); }

@@ -4,12 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "catalogue/texts.hpp"
 #include "engine/core/log.hpp"
 #include "engine/json/reader.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -227,10 +227,8 @@ void IGMSaveData::Load() {
     }
     const std::string flag = prefs ? prefs->get_string(UpgradedSaveDataKey) : std::string();
     if (!flag.empty()) {
-        if (catalogue::EqualsIgnoreCaseAscii(flag, "True")) {
-            s.upgraded = true;
-        } else if (catalogue::EqualsIgnoreCaseAscii(flag, "False")) {
-            s.upgraded = false;
+        if (const std::optional<bool> read = ReadIGMSavedFlag(flag)) {
+            s.upgraded = *read;
         } else {
             // The game writes the flag only after an upgrade ran; running it again would add
             // every legacy visit a second time.

@@ -17,8 +17,6 @@ namespace {
 
 namespace igs = igm_search;
 
-bool BothSet(float coinsDiscount, float goldDiscount) { return coinsDiscount != 0 && goldDiscount != 0; }
-
 // ---- Weapons
 
 struct ChosenLevel {
@@ -47,7 +45,8 @@ bool OfferDearestWeapon(const std::string* category, igs::PurseTest test, float 
     }
     if (!chosen.type) return false;
     const std::string& tag = category ? *category : chosen.type->uniqueTag;
-    if (BothSet(coinsDiscount, goldDiscount)) weapons->ApplyDiscount(tag, chosen.index, coinsDiscount, goldDiscount);
+    if (igs::BothDiscountsSet(coinsDiscount, goldDiscount))
+        weapons->ApplyDiscount(tag, chosen.index, coinsDiscount, goldDiscount);
     weapons->PromptItem(tag, chosen.index, false);
     return true;
 }
@@ -64,7 +63,7 @@ bool OfferDearestAttachment(FrontendWeaponsMediator& weapons, CustomisationPlaye
         if (chooser.Offer(c.attachment->coinPrice, c.attachment->goldPrice)) chosen = &c;
     }
     if (!chosen) return none;
-    if (BothSet(coinsDiscount, goldDiscount))
+    if (igs::BothDiscountsSet(coinsDiscount, goldDiscount))
         weapons.ApplyAttachmentDiscount(chosen->attachment->uniqueTag, goldDiscount, coinsDiscount);
     weapons.PromptAttachment(tag, int(chosen->levelIndex), chosen->attachment->uniqueTag, false);
     return true;
@@ -99,13 +98,6 @@ bool OfferHighestLevelAttachment(const std::string& category, igs::PurseTest tes
 
 // ---- Perks
 
-bool OfferPerk(FrontendConsumablesMediator& supplies, const catalogue::ConsumableType& perk, float coinsDiscount,
-               float goldDiscount) {
-    if (BothSet(coinsDiscount, goldDiscount)) supplies.ApplyDiscount(perk.uniqueTag, goldDiscount, coinsDiscount);
-    supplies.PromptItem(perk.uniqueTag);
-    return true;
-}
-
 template <class Chooser>
 bool OfferChosenPerk(Chooser&& chooser, CustomisationMgr& catalogue, CustomisationPlayer& player,
                      FrontendConsumablesMediator& supplies, float coinsDiscount, float goldDiscount) {
@@ -115,7 +107,8 @@ bool OfferChosenPerk(Chooser&& chooser, CustomisationMgr& catalogue, Customisati
                                   if (chooser.Offer(p.coinPrice, p.goldPrice)) chosen = &p;
                               });
     // With no perk left to offer the graph carries on as if the offer was made.
-    return chosen ? OfferPerk(supplies, *chosen, coinsDiscount, goldDiscount) : true;
+    if (chosen) igs::OfferShopItem(supplies, chosen->uniqueTag, coinsDiscount, goldDiscount);
+    return true;
 }
 
 bool OfferDearestPerk(igs::PurseTest test, float coinsDiscount, float goldDiscount) {
@@ -152,8 +145,7 @@ bool OfferChosenGear(Chooser&& chooser, GearType type, GearFilter filter, float 
         if (chooser.Offer(item->coinPrice, item->goldPrice)) chosen = item.get();
     }
     if (!chosen) return false;
-    if (BothSet(coinsDiscount, goldDiscount)) gear->ApplyDiscount(chosen->uniqueTag, goldDiscount, coinsDiscount);
-    gear->PromptItem(chosen->uniqueTag);
+    igs::OfferShopItem(*gear, chosen->uniqueTag, coinsDiscount, goldDiscount);
     return true;
 }
 
@@ -175,18 +167,9 @@ bool OfferClosestGear(const Member& m, GearType type, GearFilter filter) {
 }
 
 template <class T>
-void ChosenDiscountFields(eng::TypeBuilder<T>& b) {
-    b.field("coinsDiscount", &T::coinsDiscount).field("goldDiscount", &T::goldDiscount);
-}
-template <class T>
 void ChosenCategoryFields(eng::TypeBuilder<T>& b) {
     b.field("weaponCategory", &T::weaponCategory);
-    ChosenDiscountFields(b);
-}
-template <class T>
-void ChosenSearchFields(eng::TypeBuilder<T>& b) {
-    ChosenDiscountFields(b);
-    b.field("searchByCoins", &T::searchByCoins).field("searchByGold", &T::searchByGold);
+    igs::DescribeDiscountFields(b);
 }
 
 }  // namespace
@@ -217,7 +200,7 @@ bool IGM_PromptLowestWeaponInCategory::Execute() const {
         if (index != -1) chosen = {&type, index};
     });
     if (!chosen.type) return false;
-    if (BothSet(coinsDiscount, goldDiscount))
+    if (igs::BothDiscountsSet(coinsDiscount, goldDiscount))
         weapons->ApplyDiscount(chosen.type->uniqueTag, chosen.index, coinsDiscount, goldDiscount);
     weapons->PromptItem(chosen.type->uniqueTag, chosen.index, false);
     return true;
@@ -273,12 +256,12 @@ bool IGM_PromptVestWithSmallestDifference::Execute() const {
 
 void IGM_PromptMostExpensiveWeapon::describe(eng::TypeBuilder<IGM_PromptMostExpensiveWeapon>& b) {
     b.base<IGMActionEvent>();
-    ChosenDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptMostExpensiveWeaponDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveWeaponDisregardMoney>& b) {
     b.base<IGMActionEvent>();
-    ChosenDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptMostExpensiveWeaponByCategory::describe(eng::TypeBuilder<IGM_PromptMostExpensiveWeaponByCategory>& b) {
     b.base<IGMActionEvent>();
@@ -295,12 +278,12 @@ void IGM_PromptLowestWeaponInCategory::describe(eng::TypeBuilder<IGM_PromptLowes
 }
 void IGM_PromptMostExpensiveAttachment::describe(eng::TypeBuilder<IGM_PromptMostExpensiveAttachment>& b) {
     b.base<IGMActionEvent>();
-    ChosenDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptMostExpensiveAttachmentDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveAttachmentDisregardMoney>& b) {
     b.base<IGMActionEvent>();
-    ChosenDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategory::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategory>& b) {
@@ -314,42 +297,42 @@ void IGM_PromptMostExpensiveAttachmentForHighestWeaponInCategoryDisregardMoney::
 }
 void IGM_PromptMostExpensivePerk::describe(eng::TypeBuilder<IGM_PromptMostExpensivePerk>& b) {
     b.base<IGMActionEvent>();
-    ChosenDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptMostExpensivePerkDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensivePerkDisregardMoney>& b) {
     b.base<IGMActionEvent>();
-    ChosenDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptPerkWithLowestDifference::describe(eng::TypeBuilder<IGM_PromptPerkWithLowestDifference>& b) {
     b.base<IGMActionEvent>();
-    ChosenSearchFields(b);
+    igs::DescribeDiscountSearchFields(b);
 }
 void IGM_PromptMostExpensiveTattoo::describe(eng::TypeBuilder<IGM_PromptMostExpensiveTattoo>& b) {
     b.base<IGMActionEvent>();
-    ChosenDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptMostExpensiveTattooDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveTattooDisregardMoney>& b) {
     b.base<IGMActionEvent>();
-    ChosenDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptTattooWithSmallestDifference::describe(eng::TypeBuilder<IGM_PromptTattooWithSmallestDifference>& b) {
     b.base<IGMActionEvent>();
-    ChosenSearchFields(b);
+    igs::DescribeDiscountSearchFields(b);
 }
 void IGM_PromptMostExpensiveVest::describe(eng::TypeBuilder<IGM_PromptMostExpensiveVest>& b) {
     b.base<IGMActionEvent>();
-    ChosenDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptMostExpensiveVestDisregardMoney::describe(
     eng::TypeBuilder<IGM_PromptMostExpensiveVestDisregardMoney>& b) {
     b.base<IGMActionEvent>();
-    ChosenDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptVestWithSmallestDifference::describe(eng::TypeBuilder<IGM_PromptVestWithSmallestDifference>& b) {
     b.base<IGMActionEvent>();
-    ChosenSearchFields(b);
+    igs::DescribeDiscountSearchFields(b);
 }
 
 }  // namespace qs

@@ -17,18 +17,11 @@ namespace {
 
 namespace igs = igm_search;
 
-// A gear or supplies offer: the discount only when both fractions are set, then the page.
 bool OfferByReference(IFrontendShopMediator* shop, const std::string& reference, float coinsDiscount,
                       float goldDiscount) {
     if (!shop) return false;
-    if (coinsDiscount != 0 && goldDiscount != 0) shop->ApplyDiscount(reference, goldDiscount, coinsDiscount);
-    shop->PromptItem(reference);
+    igs::OfferShopItem(*shop, reference, coinsDiscount, goldDiscount);
     return true;
-}
-
-template <class T>
-void FixedPromptDiscountFields(eng::TypeBuilder<T>& b) {
-    b.field("coinsDiscount", &T::coinsDiscount).field("goldDiscount", &T::goldDiscount);
 }
 
 }  // namespace
@@ -85,7 +78,7 @@ bool IGM_PromptFirstDojoItemWithTutorial::Execute() const {
 void IGM_PromptWeapon::describe(eng::TypeBuilder<IGM_PromptWeapon>& b) {
     b.base<IGMActionEvent>();
     b.field("weaponUniqueID", &IGM_PromptWeapon::weaponUniqueID).field("weaponLevel", &IGM_PromptWeapon::weaponLevel);
-    FixedPromptDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptEquippedWeapon::describe(eng::TypeBuilder<IGM_PromptEquippedWeapon>& b) { b.base<IGMActionEvent>(); }
 void IGM_PromptWeaponWithTutorial::describe(eng::TypeBuilder<IGM_PromptWeaponWithTutorial>& b) {
@@ -96,22 +89,22 @@ void IGM_PromptWeaponWithTutorial::describe(eng::TypeBuilder<IGM_PromptWeaponWit
 void IGM_PromptTattoo::describe(eng::TypeBuilder<IGM_PromptTattoo>& b) {
     b.base<IGMActionEvent>();
     b.field("tattooUniqueID", &IGM_PromptTattoo::tattooUniqueID);
-    FixedPromptDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptVest::describe(eng::TypeBuilder<IGM_PromptVest>& b) {
     b.base<IGMActionEvent>();
     b.field("vestUniqueId", &IGM_PromptVest::vestUniqueId);
-    FixedPromptDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptPerk::describe(eng::TypeBuilder<IGM_PromptPerk>& b) {
     b.base<IGMActionEvent>();
     b.field("perkUniqueTag", &IGM_PromptPerk::perkUniqueTag);
-    FixedPromptDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptNextDojoItemWithDiscount::describe(eng::TypeBuilder<IGM_PromptNextDojoItemWithDiscount>& b) {
     b.base<IGMActionEvent>();
     b.field("skillType", &IGM_PromptNextDojoItemWithDiscount::skillType);
-    FixedPromptDiscountFields(b);
+    igs::DescribeDiscountFields(b);
 }
 void IGM_PromptFirstDojoItemWithTutorial::describe(eng::TypeBuilder<IGM_PromptFirstDojoItemWithTutorial>& b) {
     b.base<IGMActionEvent>();

@@ -150,6 +150,7 @@ TEST(IGMSaveText, StartUpReadsWhatFitsAndKeepsACopyOfWhatItWillReplace) {
         {"a field name in other case", Replaced(good, "FiresOnce", "firesonce"), false, -1, Written::RewriteAfterCopy},
         {"13 fields", Replaced(good, "|TriggerPoint|FloorComplete", "|FloorComplete"), false, -1,
          Written::RewriteAfterCopy},
+        {"15 fields", good + "|Extra", false, -1, Written::RewriteAfterCopy},
         {"a trigger name in other case", Replaced(good, "|FloorComplete", "|Floorcomplete"), false, -1,
          Written::RewriteAfterCopy},
         {"a number with a letter", Replaced(good, "Downtime|0", "Downtime|12a"), false, -1, Written::RewriteAfterCopy},
