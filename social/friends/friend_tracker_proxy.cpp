@@ -38,9 +38,7 @@ FriendAvatarLoaderInterface* AddDefaultAvatarLoader(eng::Object& owner) {
 
 template <class Factory, class Product, class Make, class Fallback>
 eng::Ref<Product> BuildService(const eng::AssetRef<Factory>& factory, Make make, Fallback fallback) {
-    Product* built = factory ? make(*factory) : nullptr;
-    if (!factory) built = fallback();
-    return eng::Ref<Product>(built);
+    return eng::Ref<Product>(factory ? make(*factory) : fallback());
 }
 
 // The given floor lies beyond the record's furthest one: a later district, or the same district and a
