@@ -18,7 +18,9 @@
 namespace qs {
 
 namespace {
+// The record an entry shows; none for other children and for entries already on their way out.
 FriendProgressItem* FilteredListEntryRecord(const eng::Object* entry) {
+    if (entry->destroying()) return nullptr;
     const FriendProgressButton* button = entry->get<FriendProgressButton>();
     return button ? button->item.get() : nullptr;
 }
@@ -33,7 +35,7 @@ std::vector<eng::Object*> FilteredFriendList::EntriesOf(const std::string& playe
     if (eng::Object* owner = owningObject.get())
         for (eng::Object* child : owner->children()) {
             const FriendProgressItem* shown = FilteredListEntryRecord(child);
-            if (shown && !child->destroying() && shown->playerID == playerID) entries.push_back(child);
+            if (shown && shown->playerID == playerID) entries.push_back(child);
         }
     return entries;
 }
@@ -116,7 +118,7 @@ void FilteredFriendList::SetupButtonVisuals(eng::Object& entry, eng::Texture2D* 
 int FilteredFriendList::CountDisplayedFriends() const {
     int count = 0;
     if (eng::Object* owner = owningObject.get())
-        for (eng::Object* child : owner->children()) count += FilteredListEntryRecord(child) && !child->destroying();
+        for (eng::Object* child : owner->children()) count += FilteredListEntryRecord(child) != nullptr;
     return count;
 }
 
@@ -124,7 +126,7 @@ void FilteredFriendList::RemoveRandomFriend() {
     eng::Object* owner = owningObject.get();
     if (!owner) return;
     for (eng::Object* child : owner->children())
-        if (FilteredListEntryRecord(child) && !child->destroying()) {
+        if (FilteredListEntryRecord(child)) {
             owner->world().destroy_now(child);
             return;
         }
@@ -139,7 +141,7 @@ void FilteredFriendList::RemoveLowestNonLocalPlayer() {
     const FriendProgressItem* chosen = &lowest;
     for (eng::Object* child : owner->children()) {
         const FriendProgressItem* shown = FilteredListEntryRecord(child);
-        if (!shown || child->destroying() || shown->playerID == localUser->playerID) continue;
+        if (!shown || shown->playerID == localUser->playerID) continue;
         const bool lower = shown->maxTower < chosen->maxTower ||
                            (shown->maxTower == chosen->maxTower && shown->maxFloor < chosen->maxFloor) ||
                            (shown->maxTower == chosen->maxTower && shown->maxFloor == chosen->maxFloor &&

@@ -38,9 +38,7 @@ FriendAvatarLoaderInterface* AddDefaultAvatarLoader(eng::Object& owner) {
 
 template <class Factory, class Product, class Make, class Fallback>
 eng::Ref<Product> BuildService(const eng::AssetRef<Factory>& factory, Make make, Fallback fallback) {
-    Product* built = factory ? make(*factory) : nullptr;
-    if (!factory) built = fallback();
-    return eng::Ref<Product>(built);
+    return eng::Ref<Product>(factory ? make(*factory) : fallback());
 }
 
 // The given floor lies beyond the record's furthest one: a later district, or the same district and a
@@ -215,31 +213,30 @@ void FriendTrackerProxy::OnFriendListLoaded() {
         ConnectedFriendsUserUpdateAnalyticsEvent(AnalyticsAttributes::ConnectedFriends(connected)));
 }
 
-void FriendTrackerProxy::LoadLocalPlayerProgress() {
-    isRequestingLocalPlayerProgress_ = true;
+void FriendTrackerProxy::RequestProgress(ProgressLoaderInterface& loader, std::shared_ptr<FriendProgressItem> record,
+                                         ProgressHandler handler) {
+    loader.LoadProgress(ProgressAuthenticatorInstance.get(), localUserProgress, std::move(record),
+                        [hub = SelfRef(), handler](std::shared_ptr<FriendProgressItem> loaded, bool hasProgress) {
+                            if (FriendTrackerProxy* self = hub.get()) (self->*handler)(std::move(loaded), hasProgress);
+                        });
+}
+
+void FriendTrackerProxy::RequestEachProgress(const RecordList& friends, ProgressHandler handler) {
     ProgressLoaderInterface* loader = ProgressLoaderInstance.get();
     if (!loader) return;
-    const eng::Ref<FriendTrackerProxy> hub = SelfRef();
-    loader->LoadProgress(ProgressAuthenticatorInstance.get(), localUserProgress, GetLocalUser(),
-                         [hub](std::shared_ptr<FriendProgressItem> record, bool hasProgress) {
-                             if (FriendTrackerProxy* self = hub.get())
-                                 self->OnFriendProgressLoaded(std::move(record), hasProgress);
-                         });
+    // A copy: a loader answering at once may grow the hub's list under the walk.
+    const RecordList requested = friends;
+    for (const std::shared_ptr<FriendProgressItem>& record : requested) RequestProgress(*loader, record, handler);
+}
+
+void FriendTrackerProxy::LoadLocalPlayerProgress() {
+    isRequestingLocalPlayerProgress_ = true;
+    if (ProgressLoaderInterface* loader = ProgressLoaderInstance.get())
+        RequestProgress(*loader, GetLocalUser(), &FriendTrackerProxy::OnFriendProgressLoaded);
 }
 
 void FriendTrackerProxy::LoadFriendProgress(const std::vector<std::shared_ptr<FriendProgressItem>>& friends) {
-    ProgressLoaderInterface* loader = ProgressLoaderInstance.get();
-    if (!loader) return;
-    const eng::Ref<FriendTrackerProxy> hub = SelfRef();
-    // A copy: a loader answering at once may grow the hub's list under the walk.
-    const RecordList requested = friends;
-    for (const std::shared_ptr<FriendProgressItem>& record : requested) {
-        loader->LoadProgress(ProgressAuthenticatorInstance.get(), localUserProgress, record,
-                             [hub](std::shared_ptr<FriendProgressItem> loaded, bool hasProgress) {
-                                 if (FriendTrackerProxy* self = hub.get())
-                                     self->OnFriendProgressLoaded(std::move(loaded), hasProgress);
-                             });
-    }
+    RequestEachProgress(friends, &FriendTrackerProxy::OnFriendProgressLoaded);
 }
 
 void FriendTrackerProxy::OnFriendProgressLoaded(std::shared_ptr<FriendProgressItem> record, bool /*hasProgress*/) {
@@ -261,17 +258,7 @@ void FriendTrackerProxy::RefreshFriendProgress() {
     const bool rolled = CheckWeeklyRollover();
     const eng::DateTime now = UtcNow();
     if (now.seconds_since(LastRequestedProgressLoad) < ProgressLoadRequestDelay && !rolled) return;
-    if (ProgressLoaderInterface* loader = ProgressLoaderInstance.get()) {
-        const eng::Ref<FriendTrackerProxy> hub = SelfRef();
-        const RecordList requested = friendList;
-        for (const std::shared_ptr<FriendProgressItem>& record : requested) {
-            loader->LoadProgress(ProgressAuthenticatorInstance.get(), localUserProgress, record,
-                                 [hub](std::shared_ptr<FriendProgressItem> loaded, bool hasProgress) {
-                                     if (FriendTrackerProxy* self = hub.get())
-                                         self->FriendDetailsRefreshed(std::move(loaded), hasProgress);
-                                 });
-        }
-    }
+    RequestEachProgress(friendList, &FriendTrackerProxy::FriendDetailsRefreshed);
     RefreshLocalProgress(GetLocalUser());
     LastRequestedProgressLoad = now;
     shouldDetermineCrownWinner = true;

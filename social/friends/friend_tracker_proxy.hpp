@@ -196,6 +196,12 @@ public:
 private:
     // True when a new weekly period began since the last check; stores the new countdown.
     bool CheckWeeklyRollover();
+    // One progress load over `loader`, its answer going to `handler` while the hub lives; the
+    // second asks for every record of `friends`, and does nothing without a progress loader.
+    using ProgressHandler = void (FriendTrackerProxy::*)(std::shared_ptr<FriendProgressItem>, bool);
+    void RequestProgress(ProgressLoaderInterface& loader, std::shared_ptr<FriendProgressItem> record,
+                         ProgressHandler handler);
+    void RequestEachProgress(const RecordList& friends, ProgressHandler handler);
     eng::Ref<FriendTrackerProxy> SelfRef() const { return eng::Ref<FriendTrackerProxy>(this); }
 
     bool hasFriendListLoaded_ = false;

@@ -300,4 +300,44 @@ TEST_F(FilteredFriendListTest, AnInactiveOwnerChangesNothing) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"99941"});
 }
 
+TEST_F(FilteredFriendListTest, TheLimitHelpersDropTheLowestFriendAndNeverTheLocalPlayer) {
+    auto districtList = MakeList("FriendEntry", std::make_unique<qs::FriendListFilter_District>(0));
+    auto campaign = [&](const char* id, int tower, int floor) {
+        auto r = Friend(id, 0, pictureA);
+        r->maxDistrict = 0;
+        r->maxTower = tower;
+        r->maxFloor = floor;
+        return r;
+    };
+    const auto local = campaign("900", 0, 0), early = campaign("3", 0, 7), ahead = campaign("4", 1, 3),
+               lower = campaign("a7", 1, 2), upper = campaign("B7", 1, 2);
+    for (const auto& r : {early, ahead, lower, upper}) districtList->ProcessFriend(r);
+    districtList->RemoveLowestNonLocalPlayer();
+    EXPECT_EQ(districtList->CountDisplayedFriends(), 4) << "nothing goes before the local record is known";
+
+    districtList->SetLocalUser(local);
+    ASSERT_EQ(districtList->CountDisplayedFriends(), 5);
+    // Lowest tower first, then lowest floor, then the id greater ignoring case; the local
+    // player's own entry, lower than all, stays.
+    for (const std::shared_ptr<FriendProgressItem>& expected : {early, upper, lower, ahead}) {
+        SCOPED_TRACE(expected->playerID);
+        districtList->RemoveLowestNonLocalPlayer();
+        EXPECT_FALSE(districtList->ContainsFriend(*expected));
+    }
+    EXPECT_EQ(districtList->CountDisplayedFriends(), 1);
+    districtList->RemoveLowestNonLocalPlayer();
+    EXPECT_TRUE(districtList->ContainsFriend(*local));
+
+    // The first entry goes, whoever it shows; other children are no entries.
+    sim.world().create_object("NotAnEntry", owner);
+    districtList->ProcessFriend(early);
+    districtList->RemoveRandomFriend();
+    EXPECT_EQ(districtList->CountDisplayedFriends(), 1);
+    districtList->RemoveRandomFriend();
+    EXPECT_EQ(districtList->CountDisplayedFriends(), 0);
+    EXPECT_NE(owner->find_child("NotAnEntry"), nullptr);
+    districtList->RemoveRandomFriend();
+    EXPECT_NE(owner->find_child("NotAnEntry"), nullptr);
+}
+
 }  // namespace friend_list_filter_test

@@ -1,1 +1,0 @@
-#include "social/friends/friend_progress_button.hpp"
