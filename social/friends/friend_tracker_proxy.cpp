@@ -198,7 +198,7 @@ void FriendTrackerProxy::LoadedFriend(std::shared_ptr<FriendProgressItem> record
     const bool known = std::any_of(friendList.begin(), friendList.end(),
                                    [&](const auto& item) { return item && item->playerID == record->playerID; });
     if (!known) friendList.push_back(record);
-    if (OnFriendLoaded) OnFriendLoaded(record);
+    OnFriendLoaded.raise(record);
 }
 
 void FriendTrackerProxy::OnFriendListLoaded() {
@@ -243,7 +243,7 @@ void FriendTrackerProxy::OnFriendProgressLoaded(std::shared_ptr<FriendProgressIt
     if (!record) return;
     if (!record->ProfileImage)
         if (FriendAvatarLoaderInterface* avatars = AvatarLoaderInstance.get()) avatars->LoadAvatarImage(record);
-    if (OnFriendLoaded) OnFriendLoaded(record);
+    OnFriendLoaded.raise(record);
     if (!IsLocalPlayer(record)) return;
     if (record->serverTimestamp != eng::DateTime{})
         serverDeltaFromNow() = record->serverTimestamp.seconds_since(UtcNow());
@@ -251,7 +251,7 @@ void FriendTrackerProxy::OnFriendProgressLoaded(std::shared_ptr<FriendProgressIt
 }
 
 void FriendTrackerProxy::FriendDetailsRefreshed(std::shared_ptr<FriendProgressItem> record, bool /*hasProgress*/) {
-    if (record && OnFriendLoaded) OnFriendLoaded(record);
+    if (record) OnFriendLoaded.raise(record);
 }
 
 void FriendTrackerProxy::RefreshFriendProgress() {
@@ -287,18 +287,20 @@ void FriendTrackerProxy::OnLocalUserIDLoaded(std::shared_ptr<FriendProgressItem>
 void FriendTrackerProxy::RefreshLocalProgress(std::shared_ptr<FriendProgressItem> record) {
     if (!record) return;
     CopyLocalGameState(*record);
-    if (OnFriendLoaded) OnFriendLoaded(record);
+    OnFriendLoaded.raise(record);
 }
 
 void FriendTrackerProxy::AvatarUpdated(std::shared_ptr<FriendProgressItem> record) {
-    if (OnAvatarUpdated) OnAvatarUpdated(record);
-    if (DoAllFriendsHaveAvatarImages() && OnAllAvatarsUpdated) OnAllAvatarsUpdated();
+    OnAvatarUpdated.raise(record);
+    if (DoAllFriendsHaveAvatarImages()) OnAllAvatarsUpdated.raise();
 }
 
 void FriendTrackerProxy::on_update() {
     // The weekly crown is decided once every friend has a picture to show with it.
     if (shouldDetermineCrownWinner && DoAllFriendsHaveAvatarImages()) shouldDetermineCrownWinner = false;
 }
+
+// ---- Crowns ----------------------------------------------------------------------------------
 
 void FriendTrackerProxy::Logout() {
     if (ProgressAuthenticatorInterface* authenticator = ProgressAuthenticatorInstance.get())
@@ -419,6 +421,8 @@ void FriendTrackerProxy::AddDebugString(std::string text) {
     debugStrings.push_back(std::move(text));
     while (debugStrings.size() > DebugStringLimit) debugStrings.pop_front();
 }
+
+// ---- Gifts -----------------------------------------------------------------------------------
 
 void FriendTrackerProxy::describe(eng::TypeBuilder<FriendTrackerProxy>& b) {
     b.field("ProgressLoader", &FriendTrackerProxy::ProgressLoader)

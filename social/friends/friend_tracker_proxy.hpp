@@ -15,6 +15,7 @@
 
 #include "core/singleton.hpp"
 #include "engine/content/asset.hpp"
+#include "engine/core/delegate.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/time/wall_clock.hpp"
 #include "social/friends/friend_avatar_loaders.hpp"
@@ -37,11 +38,16 @@ class ProgressSaverFactoryInterface;
 class ProgressSaverInterface;
 class GiftClaimRequestSaverAmazon;
 class GiftClaimRequestSaverAmazonFactory;
+class FriendProgressCrownsTracker;
+class FriendProgressCrownsTrackerFactory;
+class DailyGiftTracker;
+class DailyGiftTrackerFactory;
 
 class FriendTrackerProxy : public SingletonBehaviour<FriendTrackerProxy> {
 public:
-    using RecordCallback = std::function<void(std::shared_ptr<FriendProgressItem>)>;
-    using GiftCallback = std::function<void(int)>;
+    // Many listeners each: a component adds its handler and removes the same one when it goes.
+    using RecordEvent = eng::Event<std::shared_ptr<FriendProgressItem>>;
+    using GiftEvent = eng::Event<int>;
 
     static constexpr double BackgroundLoadRequestDelay = 10 * 60;  // seconds
     static constexpr double ProgressLoadRequestDelay = 3 * 60;     // seconds
@@ -69,16 +75,18 @@ public:
     eng::AssetRef<ProgressSaverFactoryInterface> GiftSendRequestProgressSaver;
     eng::AssetRef<GiftClaimRequestSaverAmazonFactory> GiftClaimRequestProgressSaver;
     eng::AssetRef<ProgressAuthenticatorFactoryInterface> ProgressAuthenticator;
+    eng::AssetRef<FriendProgressCrownsTrackerFactory> CrownsTracker;
+    eng::AssetRef<DailyGiftTrackerFactory> GiftTracker;
     // Used in place of FriendLoader on the desktop builds (ShouldUseOfflineFriends).
     eng::AssetRef<FriendLoaderFactoryInterface> FriendLoaderOffline;
     eng::AssetRef<ProgressLoaderFactoryInterface> ProgressLoaderOffline;  // held, never used
 
     // ---- Events ----------------------------------------------------------------------------------
-    RecordCallback OnFriendLoaded;   // a record was loaded, refreshed or changed
-    RecordCallback OnAvatarUpdated;  // a record's picture arrived
-    std::function<void()> OnAllAvatarsUpdated;
-    GiftCallback OnGiftClaimSuccess;
-    GiftCallback OnGiftClaimFail;
+    RecordEvent OnFriendLoaded;   // a record was loaded, refreshed or changed
+    RecordEvent OnAvatarUpdated;  // a record's picture arrived
+    eng::Event<> OnAllAvatarsUpdated;
+    GiftEvent OnGiftClaimSuccess;  // the gift index, 0 to 2
+    GiftEvent OnGiftClaimFail;
 
     // ---- The services built on waking (components on this object) ----------------------------
     eng::Ref<ProgressSaverInterface> ProgressSaverInstance;
@@ -89,6 +97,8 @@ public:
     eng::Ref<FriendLoaderInterface> FriendLoaderInstance;  // none: no friends ever load
     eng::Ref<FriendAvatarLoaderInterface> AvatarLoaderInstance;
     eng::Ref<ProgressAuthenticatorInterface> ProgressAuthenticatorInstance;  // none without a factory
+    eng::Ref<FriendProgressCrownsTracker> CrownsTrackerInstance;
+    eng::Ref<DailyGiftTracker> GiftTrackerInstance;
 
     // ---- State -----------------------------------------------------------------------------------
     // Friends in arrival order, never holding the local record, never reordered.
@@ -188,6 +198,33 @@ public:
     // The local best street becomes the larger of the street reached and the profile's best.
     void SaveEndlessProgress(int endlessProgress);
     void SaveWeeklyEndlessProgress(int maxEndless, int enemiesKilled, int perksUsed);
+
+    // ---- Crowns: last week's best endless player among the friends and the local player -----
+    bool HasCrownWinningFriend() const { return crownWinningFriend != nullptr; }
+    bool CrownWinningFriendIsMe() const;
+    std::string CrownWinningFriendName() const;
+    eng::AssetRef<eng::Texture2D> CrownWinningFriendPortrait() const;
+    int CrownWinningFriendRecord() const;
+    int CrownWinningFriendNumCrowns() const;
+    bool ShouldShowCrownPanel() const;
+    void SetShouldShowCrownPanel(bool show);  // saves the crowns tracker
+    void DetermineLastWeeksCrown();
+    void ScheduleWeeklyResetNotification();
+
+    // ---- Gifts: one a day to each friend, and the up to three the service holds -----------------
+    bool HasFriendBeenGiftedToday(const std::shared_ptr<FriendProgressItem>& record) const;
+    bool RequestGiftSend(const std::shared_ptr<FriendProgressItem>& record);
+    bool RequestGiftCollect(int whichGift);
+    void GiftCollectSucceeded(int whichGift);
+    void GiftCollectFailed(int whichGift);
+    void RefreshGiftEligibility();
+    void SanityCheckGiftList();
+    bool Gift1Available() const;
+    bool Gift2Available() const;
+    bool Gift3Available() const;
+    bool Gift1Claiming() const;
+    bool Gift2Claiming() const;
+    bool Gift3Claiming() const;
 
     void AddDebugString(std::string text);
 

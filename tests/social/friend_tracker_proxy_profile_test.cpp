@@ -39,7 +39,7 @@ TEST(FriendTrackerProxyProfile, TheLocalRecordTakesTheProfilesBestStreetAndTheLa
     rig.ps.profile().SetEndlessHighestLevel(14);
     levels->SetLatestCompletedLevelData(1, 2, 3);
     int raised = 0;
-    rig.hub->OnFriendLoaded = [&](std::shared_ptr<FriendProgressItem> r) { raised += rig.hub->IsLocalPlayer(r); };
+    rig.hub->OnFriendLoaded.add([&](std::shared_ptr<FriendProgressItem> r) { raised += rig.hub->IsLocalPlayer(r); });
     const std::shared_ptr<FriendProgressItem> local = rig.hub->GetLocalUser();
     rig.hub->RefreshLocalProgress(local);
     EXPECT_EQ(local->maxEndless, 14);

@@ -132,7 +132,7 @@ TEST(FriendTrackerProxyLocalUser, TheNameComesFromTheProfileReplyAndAReplyWithou
         rig.LogIn();
         rig.sim.fakes().social.script_graph("/me", {eng::SocialResult{eng::SocialStatus::Ok, "", row.reply, {}}});
         int loaded = 0;
-        rig.hub->OnFriendLoaded = [&](std::shared_ptr<FriendProgressItem> r) { loaded += rig.hub->IsLocalPlayer(r); };
+        rig.hub->OnFriendLoaded.add([&](std::shared_ptr<FriendProgressItem> r) { loaded += rig.hub->IsLocalPlayer(r); });
         rig.hub->StartBackgroundLoading();
         rig.sim.steps(6);
         const std::shared_ptr<FriendProgressItem> local = rig.hub->GetLocalUser();
@@ -213,7 +213,7 @@ TEST(FriendTrackerProxyCadence, ARefreshLoadsEveryFriendIntoTheRefreshCallbackAn
     rig.friends()->complete();
     rig.progress()->loads.clear();
     std::vector<std::string> loaded;
-    hub.OnFriendLoaded = [&](std::shared_ptr<FriendProgressItem> r) { loaded.push_back(r->playerID); };
+    hub.OnFriendLoaded.add([&](std::shared_ptr<FriendProgressItem> r) { loaded.push_back(r->playerID); });
     rig.Seconds(182);
     ASSERT_EQ(rig.progress()->loads.size(), 2u);
     EXPECT_EQ(loaded, std::vector<std::string>{"0000000000"}) << "the local record is refreshed from the game";
@@ -230,7 +230,7 @@ TEST(FriendTrackerProxyList, AFriendReportedTwiceIsListedOnceAndTheCompletedList
     qs_analytics_test::AnalyticsSession analytics(rig.sim);
     FriendTrackerProxy& hub = *rig.hub;
     std::vector<std::shared_ptr<FriendProgressItem>> reported;
-    hub.OnFriendLoaded = [&](std::shared_ptr<FriendProgressItem> r) { reported.push_back(r); };
+    hub.OnFriendLoaded.add([&](std::shared_ptr<FriendProgressItem> r) { reported.push_back(r); });
     hub.StartBackgroundLoading();
     const auto first = FtpFriend("7"), again = FtpFriend("7"), other = FtpFriend("8");
     rig.friends()->found(first);
@@ -302,8 +302,8 @@ TEST(FriendTrackerProxyList, PicturesRaiseTheirEventsAndTheCrownCheckWaitsForThe
     HubRig rig;
     FriendTrackerProxy& hub = *rig.hub;
     std::vector<std::string> events;
-    hub.OnAvatarUpdated = [&](std::shared_ptr<FriendProgressItem> r) { events.push_back("avatar " + r->playerID); };
-    hub.OnAllAvatarsUpdated = [&] { events.push_back("all"); };
+    hub.OnAvatarUpdated.add([&](std::shared_ptr<FriendProgressItem> r) { events.push_back("avatar " + r->playerID); });
+    hub.OnAllAvatarsUpdated.add([&] { events.push_back("all"); });
     hub.StartBackgroundLoading();
     const auto a = FtpFriend("1"), b = FtpFriend("2");
     rig.friends()->found(a);
