@@ -132,7 +132,8 @@ TEST(FriendTrackerProxyLocalUser, TheNameComesFromTheProfileReplyAndAReplyWithou
         rig.LogIn();
         rig.sim.fakes().social.script_graph("/me", {eng::SocialResult{eng::SocialStatus::Ok, "", row.reply, {}}});
         int loaded = 0;
-        rig.hub->OnFriendLoaded.add([&](std::shared_ptr<FriendProgressItem> r) { loaded += rig.hub->IsLocalPlayer(r); });
+        rig.hub->OnFriendLoaded.add(
+            [&](std::shared_ptr<FriendProgressItem> r) { loaded += rig.hub->IsLocalPlayer(r); });
         rig.hub->StartBackgroundLoading();
         rig.sim.steps(6);
         const std::shared_ptr<FriendProgressItem> local = rig.hub->GetLocalUser();
