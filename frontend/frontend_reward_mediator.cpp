@@ -34,7 +34,7 @@
 #include "social/friend_brag_populator.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
-#include "social/open_graph_floor.hpp"
+#include "social/network/open_graph.hpp"
 
 namespace qs {
 

@@ -11,8 +11,8 @@
 #include "profile/customisation_player.hpp"
 #include "social/facebook_history.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
-#include "social/invite_friend_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
+#include "social/network/invite_friend.hpp"
 #include "social/open_graph_stories.hpp"
 
 namespace qs {

@@ -18,7 +18,7 @@ class FriendTrackerProxy;
 // social/friend_progress_tower_populator.hpp
 class FriendProgressTowerPopulator;
 
-// social/open_graph_stories.hpp, social/invite_friend_proxy.hpp
+// social/open_graph_stories.hpp, social/network/invite_friend.hpp
 class OpenGraphLevel;
 class OpenGraphTower;
 class OpenGraphDistrict;

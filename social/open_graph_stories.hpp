@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "social/open_graph_floor.hpp"
+#include "social/network/open_graph.hpp"
 
 namespace qs {
 

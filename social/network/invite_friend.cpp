@@ -1,4 +1,4 @@
-#include "social/invite_friend_proxy.hpp"
+#include "social/network/invite_friend.hpp"
 
 #include "engine/platform/fakes.hpp"
 #include "engine/platform/platform.hpp"

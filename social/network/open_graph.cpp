@@ -1,4 +1,4 @@
-#include "social/open_graph_floor.hpp"
+#include "social/network/open_graph.hpp"
 
 #include <fmt/format.h>
 
