@@ -13,7 +13,7 @@
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/network/invite_friend.hpp"
-#include "social/open_graph_stories.hpp"
+#include "social/network/open_graph.hpp"
 
 namespace qs {
 
@@ -118,8 +118,9 @@ void FrontendFacebookSignInButton::describe(eng::TypeBuilder<FrontendFacebookSig
 
 void FrontendInviteFriendButton::on_enable() {
     if (Mode == InviteMode::Facebook) return;
+    InviteFriendProxy* invites = InviteFriendProxy::Instance();
     const bool available =
-        Mode == InviteMode::Sms ? InviteFriendProxy::IsSMSAvailable() : InviteFriendProxy::IsEmailAvailable();
+        invites && (Mode == InviteMode::Sms ? invites->IsSMSAvailable() : invites->IsEmailAvailable());
     if (eng::ui::Button* button = object().get<eng::ui::Button>()) button->set_is_enabled(available);
 }
 
@@ -129,12 +130,14 @@ void FrontendInviteFriendButton::InviteViaFacebook() {
 }
 
 void FrontendInviteFriendButton::InviteViaEmail() {
-    InviteFriendProxy::StartComposeEmail(Localization::Localize("ShareWithFriend_Email_Subject"),
-                                         Localization::Localize("ShareWithFriend_Email_Body"), false);
+    if (InviteFriendProxy* invites = InviteFriendProxy::Instance())
+        invites->StartComposeEmail(Localization::Localize("ShareWithFriend_Email_Subject"),
+                                   Localization::Localize("ShareWithFriend_Email_Body"), false);
 }
 
 void FrontendInviteFriendButton::InviteViaSms() {
-    InviteFriendProxy::StartComposeSMS(Localization::Localize("ShareWithFriend_Sms_Message"));
+    if (InviteFriendProxy* invites = InviteFriendProxy::Instance())
+        invites->StartComposeSMS(Localization::Localize("ShareWithFriend_Sms_Message"));
 }
 
 void FrontendInviteFriendButton::describe(eng::TypeBuilder<FrontendInviteFriendButton>& b) {

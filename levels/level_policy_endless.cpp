@@ -19,6 +19,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
 #include "social/network/facebook_proxy.hpp"
+#include "social/network/open_graph.hpp"
 
 namespace qs {
 
@@ -98,7 +99,7 @@ void LevelPolicy_Endless::LoadRewardScreen(bool, bool, bool, int, int, int, bool
     if (CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance()) {
         if (card.WaveReached > profile->EndlessHighestLevel()) {
             profile->SetEndlessHighestLevel(card.WaveReached);
-            if (FacebookProxy::IsLoggedIn()) OpenGraphStreet(card.WaveReached).GetTo();
+            if (FacebookProxy::IsLoggedIn()) OpenGraphStreet(card.WaveReached).GetTo(false, {});
         }
         // Registering replaces the week's result: only a new week or a better wave may do so.
         if (!profile->IsWeeklyEndlessDataValid() || card.WaveReached > profile->WeeklyEndlessHighestWaveReached())

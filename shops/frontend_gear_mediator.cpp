@@ -27,7 +27,7 @@
 #include "profile/utc_now.hpp"
 #include "shops/frontend_gear_widgets.hpp"
 #include "social/network/facebook_proxy.hpp"
-#include "social/open_graph_shop_item.hpp"
+#include "social/network/open_graph.hpp"
 
 namespace qs {
 
@@ -251,9 +251,9 @@ bool FrontendGearMediator::RequestPurchase(bool isCoins, bool isStars) {
                                       : type == GearType::Accessories ? PurchaseStatType::Accessory_Any
                                                                       : PurchaseStatType::Vest_Any;
     AnalyticsSubmitter::SubmitAnyPurchase(statType, item->swrveID, 1, isCoins, price, OriginType::Shop, false);
-    const OpenGraphShopItemType storyType = FacebookProxy::ToOpenGraphShopItemType(type);
+    const OpenGraphShopItemType storyType = OpenGraphShopItemTypeExtensions::ToOpenGraphShopItemType(type);
     if (FacebookProxy::IsLoggedIn() && storyType != OpenGraphShopItemType::Unknown)
-        OpenGraphShopItem(item->swrveID, storyType).Buy(false, nullptr);
+        OpenGraphShopItem(item->swrveID, storyType).Buy(false, {});
     return true;
 }
 

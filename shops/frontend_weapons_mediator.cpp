@@ -22,7 +22,7 @@
 #include "shops/frontend_weapons_item_populator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 #include "social/network/facebook_proxy.hpp"
-#include "social/open_graph_shop_item.hpp"
+#include "social/network/open_graph.hpp"
 
 namespace qs {
 
@@ -600,7 +600,7 @@ FrontendWeaponsMediator::PurchaseResult FrontendWeaponsMediator::RequestPurchase
     const std::string identifier = activeItem.GetAnalyticsIdentifier(itemIndex, false);
     AnalyticsSubmitter::SubmitAnyPurchase(PurchaseStatType::Gun_Any, identifier, 1, isCoins, price, OriginType::Shop,
                                           false);
-    if (FacebookProxy::IsLoggedIn()) OpenGraphShopItem(identifier, OpenGraphShopItemType::Weapon).Buy(false, nullptr);
+    if (FacebookProxy::IsLoggedIn()) OpenGraphShopItem(identifier, OpenGraphShopItemType::Weapon).Buy(false, {});
     return PurchaseResult::Success;
 }
 

@@ -10,7 +10,6 @@ class FacebookHistoryServiceLocator;
 
 // social/network/facebook_proxy.hpp
 class FacebookProxy;
-class OpenGraphStreet;
 
 // social/friends/friend_tracker_proxy.hpp
 class FriendTrackerProxy;
@@ -18,7 +17,8 @@ class FriendTrackerProxy;
 // social/friend_progress_tower_populator.hpp
 class FriendProgressTowerPopulator;
 
-// social/open_graph_stories.hpp, social/network/invite_friend.hpp
+// social/network/open_graph.hpp, social/network/invite_friend.hpp
+class OpenGraphStreet;
 class OpenGraphLevel;
 class OpenGraphTower;
 class OpenGraphDistrict;

@@ -9,6 +9,7 @@
 #include "social/friends/friend_progress_item.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
+#include "social/network/invite_friend.hpp"
 #include "social/playerdb/progress_factories.hpp"
 #include "social/playerdb/progress_loaders.hpp"
 #include "social/playerdb/progress_savers.hpp"
@@ -20,6 +21,7 @@ void register_social_types() {
     eng::register_type<FriendBragPopulator>("social.FriendBragPopulator");
     eng::register_type<FriendProgressTowerPopulator>("social.FriendProgressTowerPopulator");
     eng::register_type<FacebookProxy>("social.FacebookProxy");
+    eng::register_type<InviteFriendProxy>("social.InviteFriendProxy");
     eng::register_type<ProgressAuthenticatorAmazon>("social.ProgressAuthenticatorAmazon");
     eng::register_type<ProgressLoaderAmazon>("social.ProgressLoaderAmazon");
     eng::register_type<ProgressLoaderStub>("social.ProgressLoaderStub");

@@ -402,14 +402,18 @@ void FakeReviewPrompt::show(const std::string& title, const std::string& message
 
 void FakeReviewPrompt::pump() { drain(answers_); }
 
-bool UnavailableComposer::mail(const std::string&, const std::string&, const std::string&) {
+bool FakeComposer::mail(const std::string& to, const std::string& subject, const std::string& body, bool html) {
     ++attempts_;
-    return false;
+    if (!available) return false;
+    mails_.push_back({to, subject, body, html});
+    return true;
 }
 
-bool UnavailableComposer::sms(const std::string&, const std::string&) {
+bool FakeComposer::sms(const std::string& to, const std::string& body) {
     ++attempts_;
-    return false;
+    if (!available) return false;
+    sms_.push_back({to, body});
+    return true;
 }
 
 GestureMatch NeverGestureRecognizer::recognise(const std::vector<Vec2>&) {

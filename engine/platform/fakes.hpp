@@ -408,21 +408,37 @@ public:
     virtual ~Composer() = default;
     virtual bool can_send_mail() const = 0;
     virtual bool can_send_sms() const = 0;
-    // False when the composer is unavailable.
-    virtual bool mail(const std::string& to, const std::string& subject, const std::string& body) = 0;
+    // False when the composer is unavailable. `html` says the body is HTML rather than plain text.
+    virtual bool mail(const std::string& to, const std::string& subject, const std::string& body, bool html) = 0;
     virtual bool sms(const std::string& to, const std::string& body) = 0;
 };
 
-class UnavailableComposer : public Composer {
+// Unavailable, as the desktop's composer is, until a test switches it on. Every attempt counts;
+// the messages the composer took are recorded.
+class FakeComposer : public Composer {
 public:
-    bool can_send_mail() const override { return false; }
-    bool can_send_sms() const override { return false; }
-    bool mail(const std::string&, const std::string&, const std::string&) override;
-    bool sms(const std::string&, const std::string&) override;
+    struct Mail {
+        std::string to, subject, body;
+        bool html = false;
+    };
+    struct Sms {
+        std::string to, body;
+    };
+
+    bool available = false;
+
+    bool can_send_mail() const override { return available; }
+    bool can_send_sms() const override { return available; }
+    bool mail(const std::string& to, const std::string& subject, const std::string& body, bool html) override;
+    bool sms(const std::string& to, const std::string& body) override;
     int attempts() const { return attempts_; }
+    const std::vector<Mail>& mails() const { return mails_; }
+    const std::vector<Sms>& sms_sent() const { return sms_; }
 
 private:
     int attempts_ = 0;
+    std::vector<Mail> mails_;
+    std::vector<Sms> sms_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -483,7 +499,7 @@ public:
     FakeSocialSdk social;
     FakeAnalyticsSdk analytics;
     FakeReviewPrompt review;
-    UnavailableComposer composer;
+    FakeComposer composer;
     FakeAchievements achievements;
     NeverGestureRecognizer gestures;
 

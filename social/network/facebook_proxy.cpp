@@ -15,7 +15,6 @@ struct FacebookProxyState {
     std::unique_ptr<IFacebookIntegration> integration;
     bool initReceived = false;
     bool loggedInStandIn = false;
-    std::vector<int> published;
 };
 FacebookProxyState& facebookProxyState() { return eng::engine_local<FacebookProxyState>(); }
 
@@ -128,19 +127,6 @@ void FacebookProxy::on_quit() {
 
 bool FacebookProxy::HasAcquiredAllPermissions(std::string_view reply, const std::vector<std::string>& permissions) {
     return qs::HasAcquiredAllPermissions(reply, permissions);
-}
-
-void OpenGraphStreet::GetTo() const { facebookProxyState().published.push_back(street_); }
-
-std::vector<int>& OpenGraphStreet::Published() { return facebookProxyState().published; }
-
-OpenGraphShopItemType FacebookProxy::ToOpenGraphShopItemType(GearType gearType) {
-    switch (gearType) {
-        case GearType::Clothing: return OpenGraphShopItemType::Vest;
-        case GearType::Tattoos: return OpenGraphShopItemType::Tattoo;
-        case GearType::Accessories: break;
-    }
-    return OpenGraphShopItemType::Unknown;
 }
 
 }  // namespace qs

@@ -12,9 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/world/world.hpp"
-#include "profile/gear_type.hpp"
 #include "social/network/facebook_integration.hpp"
-#include "social/open_graph_shop_item.hpp"
 
 namespace qs {
 
@@ -67,25 +65,9 @@ public:
     static void StartPublishInstall(CompleteCallback callback);
 
     static bool HasAcquiredAllPermissions(std::string_view reply, const std::vector<std::string>& permissions);
-    // The story type of a bought gear item: vests and tattoos tell one, accessories none (Unknown).
-    static OpenGraphShopItemType ToOpenGraphShopItemType(GearType gearType);
 
     void on_update() override;
     void on_quit() override;
-};
-
-// The story of reaching an endless street (wave).
-class OpenGraphStreet {
-public:
-    explicit OpenGraphStreet(int street) : street_(street) {}
-    int Street() const { return street_; }
-    // Publishes reaching the street.
-    void GetTo() const;
-    // The streets published, oldest first.
-    static std::vector<int>& Published();
-
-private:
-    int street_;
 };
 
 }  // namespace qs

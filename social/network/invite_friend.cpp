@@ -1,26 +1,67 @@
 #include "social/network/invite_friend.hpp"
 
+#include "engine/core/ref.hpp"
 #include "engine/platform/fakes.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/world/engine.hpp"
 
 namespace qs {
 
-bool InviteFriendProxy::IsEmailAvailable() {
+namespace {
+struct InviteFriendProxyState {
+    eng::Ref<InviteFriendProxy> instance;
+};
+}  // namespace
+
+bool InviteFriendIntegrationAndroid::IsEmailAvailable() const {
     const eng::Composer* composer = eng::platform().composer;
     return composer && composer->can_send_mail();
 }
 
-bool InviteFriendProxy::IsSMSAvailable() {
+bool InviteFriendIntegrationAndroid::IsSMSAvailable() const {
     const eng::Composer* composer = eng::platform().composer;
     return composer && composer->can_send_sms();
 }
 
-void InviteFriendProxy::StartComposeEmail(const std::string& subject, const std::string& body, bool) {
-    if (eng::Composer* composer = eng::platform().composer) composer->mail("", subject, body);
+void InviteFriendIntegrationAndroid::StartComposeEmail(const std::string& subject, const std::string& body,
+                                                       bool isHtml) {
+    if (eng::Composer* composer = eng::platform().composer) composer->mail("", subject, body, isHtml);
 }
 
-void InviteFriendProxy::StartComposeSMS(const std::string& message) {
+void InviteFriendIntegrationAndroid::StartComposeSMS(const std::string& message) {
     if (eng::Composer* composer = eng::platform().composer) composer->sms("", message);
 }
+
+InviteFriendProxy* InviteFriendProxy::Instance() {
+    InviteFriendProxyState& state = eng::engine_local<InviteFriendProxyState>();
+    if (InviteFriendProxy* p = state.instance.get(); p && !p->destroying()) return p;
+    eng::Engine& engine = eng::Engine::current();
+    if (engine.quitting()) return nullptr;
+    std::string name(ObjectNamePattern);
+    name.replace(name.find("{0}"), 3, "InviteFriendProxy");
+    eng::Object* object = engine.world().create_object(std::move(name));
+    InviteFriendProxy* proxy = object->add<InviteFriendProxy>();
+    if (!proxy) {
+        engine.world().destroy_now(object);
+        return nullptr;
+    }
+    engine.world().mark_persistent(object);
+    state.instance = eng::Ref<InviteFriendProxy>(proxy);
+    return proxy;
+}
+
+IInviteFriendIntegration& InviteFriendProxy::Integration() {
+    if (!integration_) integration_ = std::make_unique<InviteFriendIntegrationAndroid>();
+    return *integration_;
+}
+
+bool InviteFriendProxy::IsEmailAvailable() { return Integration().IsEmailAvailable(); }
+bool InviteFriendProxy::IsSMSAvailable() { return Integration().IsSMSAvailable(); }
+
+void InviteFriendProxy::StartComposeEmail(const std::string& subject, const std::string& body, bool isHtml) {
+    Integration().StartComposeEmail(subject, body, isHtml);
+}
+
+void InviteFriendProxy::StartComposeSMS(const std::string& message) { Integration().StartComposeSMS(message); }
 
 }  // namespace qs

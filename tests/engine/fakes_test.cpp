@@ -214,9 +214,22 @@ TEST(FakesTest, RecordedAndUnavailableServices) {
     EXPECT_EQ(outcomes,
               (std::vector<ReviewOutcome>{ReviewOutcome::GoToStore, ReviewOutcome::RemindLater, ReviewOutcome::Never}));
 
-    EXPECT_FALSE(f.composer.can_send_mail());
-    EXPECT_FALSE(f.composer.mail("a@b", "s", "b"));
+    // The composer is off until switched on; it records only what it took.
+    EXPECT_FALSE(f.composer.can_send_mail() || f.composer.can_send_sms());
+    EXPECT_FALSE(f.composer.mail("a@b", "s", "b", false));
     EXPECT_FALSE(f.composer.sms("1", "b"));
+    EXPECT_TRUE(f.composer.mails().empty() && f.composer.sms_sent().empty());
+    f.composer.available = true;
+    EXPECT_TRUE(f.composer.can_send_mail() && f.composer.can_send_sms());
+    EXPECT_TRUE(f.composer.mail("a@b", "s", "<b>b</b>", true));
+    EXPECT_TRUE(f.composer.sms("1", "b"));
+    EXPECT_EQ(f.composer.attempts(), 4);
+    ASSERT_EQ(f.composer.mails().size(), 1u);
+    EXPECT_EQ(f.composer.mails()[0].to + "|" + f.composer.mails()[0].subject + "|" + f.composer.mails()[0].body,
+              "a@b|s|<b>b</b>");
+    EXPECT_TRUE(f.composer.mails()[0].html);
+    ASSERT_EQ(f.composer.sms_sent().size(), 1u);
+    EXPECT_EQ(f.composer.sms_sent()[0].to + "|" + f.composer.sms_sent()[0].body, "1|b");
     f.achievements.report("first_blood", 100);
     EXPECT_EQ(f.achievements.reports().size(), 1u);
     std::vector<Vec2> circle;

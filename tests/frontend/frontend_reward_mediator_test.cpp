@@ -33,9 +33,9 @@
 #include "social/friend_brag_populator.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
-#include "social/network/open_graph.hpp"
 #include "tests/analytics/analytics_session.hpp"
 #include "tests/levels/progress_fixture.hpp"
+#include "tests/social/open_graph_fixture.hpp"
 
 namespace {
 
@@ -337,7 +337,7 @@ TEST(FrontendRewardMediator, DoneCreditsTheTotalSavesItWithTheClaimedBonusAndRep
         auto* countdown = s.sim->world().create_object("Countdown")->add<qs::FrontendMoneyCountdown>();
         GiveFloorBonuses(s.profile());
         s.score().collectedBonuses.AddBonus({BonusType::Money, 25});
-        qs::FacebookProxy::LoggedIn() = loggedIn;
+        if (loggedIn) open_graph_test::LogInWithPublishPermission(s.sim->fakes().social);
         qs::AnalyticsSubmitter::StartTutorialActive() = true;
         s.sim->step();
         ASSERT_EQ(s.mediator->moneyCountdown.get(), countdown);
@@ -365,16 +365,6 @@ TEST(FrontendRewardMediator, DoneCreditsTheTotalSavesItWithTheClaimedBonusAndRep
         EXPECT_EQ(calls[0].tower, 0);
         EXPECT_EQ(calls[0].floor, 0);
         EXPECT_TRUE(calls[0].firstComplete);
-        const auto& stories = qs::OpenGraphFloor::PostedStories();
-        if (loggedIn) {
-            ASSERT_EQ(stories.size(), 1u);
-            EXPECT_EQ(stories[0].action, "complete");
-            EXPECT_EQ(stories[0].objectType, "floor");
-            EXPECT_EQ(stories[0].objectPath, "/api/og?districtNumber=1&towerNumber=1&floorNumber=1");
-            EXPECT_FALSE(stories[0].explicitlyShared);
-        } else {
-            EXPECT_TRUE(stories.empty());
-        }
         const std::vector<qs::RecordedAnalyticsEvent> submitted = session.Named();
         const auto skip = std::find_if(submitted.begin(), submitted.end(), [](const qs::RecordedAnalyticsEvent& e) {
             return e.name == "Tutorial.Skip_Reward_Screen";
@@ -392,9 +382,15 @@ TEST(FrontendRewardMediator, DoneCreditsTheTotalSavesItWithTheClaimedBonusAndRep
         EXPECT_EQ(s.profile().GetCurrentCoins(), coins + 462);
         EXPECT_EQ(s.mediator->myState, State::MoneyFinalise);
         EXPECT_EQ(calls.size(), 1u);
-        EXPECT_EQ(stories.size(), loggedIn ? 1u : 0u);
         EXPECT_EQ(s.sim->prefs().get_string("CustomisationState"), profileText);
         EXPECT_EQ(submitted.size(), submittedAfterDone);
+
+        // One implicit story of the floor, posted once its permission check has run.
+        s.sim->steps(12);
+        const std::vector<std::string> floorStory = {
+            "/me/dadivudedaru:complete "
+            "floor=https://www.quellstar.invalid/api/og?districtNumber=1&towerNumber=1&floorNumber=1"};
+        EXPECT_EQ(open_graph_test::Posts(s.sim->fakes().social), loggedIn ? floorStory : std::vector<std::string>{});
     }
 }
 

@@ -20,9 +20,9 @@
 #include "social/facebook_history.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
-#include "social/open_graph_stories.hpp"
 #include "tests/analytics/analytics_session.hpp"
 #include "tests/levels/progress_fixture.hpp"
+#include "tests/social/open_graph_fixture.hpp"
 
 namespace {
 
@@ -243,36 +243,61 @@ TEST(FrontendInviteFriendButton, ComposersAreOfferedOnlyWhenAvailableAndInvitesC
     EXPECT_EQ(s.Calls().back(), "request Fight with me|Come and play to= data=");
     buttons[1]->InviteViaEmail();
     buttons[2]->InviteViaSms();
-    EXPECT_EQ(s.sim->fakes().composer.attempts(), 2);  // reached, and refused by the composer
+    eng::FakeComposer& composer = s.sim->fakes().composer;
+    EXPECT_EQ(composer.attempts(), 2);  // reached, and refused by the composer
+    EXPECT_TRUE(composer.mails().empty() && composer.sms_sent().empty());
+
+    // A phone whose composers can send: the buttons come on when enabled again, and the
+    // composers get the localised plain-text invite.
+    composer.available = true;
+    for (qs::FrontendInviteFriendButton* invite : buttons) {
+        invite->object().set_active(false);
+        invite->object().set_active(true);
+        EXPECT_TRUE(invite->object().get<eng::ui::Button>()->is_enabled());
+    }
+    buttons[1]->InviteViaEmail();
+    buttons[2]->InviteViaSms();
+    ASSERT_EQ(composer.mails().size(), 1u);
+    EXPECT_EQ(composer.mails()[0].to, "");
+    EXPECT_EQ(composer.mails()[0].subject, "A game");
+    EXPECT_EQ(composer.mails()[0].body, "Try it");
+    EXPECT_FALSE(composer.mails()[0].html);
+    ASSERT_EQ(composer.sms_sent().size(), 1u);
+    EXPECT_EQ(composer.sms_sent()[0].body, "Try it now");
 }
 
 TEST(FrontendShareButton, StoriesAreSharedExplicitlyAndReportTheirOutcome) {
     SocialSim s;
     // Without the reward mediator there is no card, and the failure is reported twice.
+    s.SignInGranted();
+    const size_t signInEvents = s.Events().size();
     s.share->ShareTowerComplete();
-    EXPECT_EQ(s.Events(), (std::vector<std::string>{"Facebook_Share_Failure", "Facebook_Share_Failure"}));
-    EXPECT_TRUE(qs::OpenGraphSharedStories().empty());
+    s.Answer();
+    EXPECT_EQ(s.Events().size(), signInEvents + 2);
+    EXPECT_EQ(s.Events().back(), "Facebook_Share_Failure");
+    EXPECT_TRUE(open_graph_test::Posts(s.social()).empty());
 
     auto* mediator = s.world().create_object(qs::FrontendRewardMediator::ObjectName)->add<qs::FrontendRewardMediator>();
     mediator->lastReport.district = 2;
     mediator->lastReport.tower = 3;
+    // One at a time: a share's permission step drops a share still waiting behind it.
     s.share->ShareTowerComplete();
+    s.Answer();
     s.share->ShareDistrictComplete();
+    s.Answer();
     s.share->ShareLevelUp();
+    s.Answer();
     const int level = qs::CustomisationPlayer::GetPersistentInstance()->GetCurrentLevel();
-    const std::vector<qs::OpenGraphFloor::Posted>& posted = qs::OpenGraphSharedStories();
-    ASSERT_EQ(posted.size(), 3u);
-    const std::pair<std::string, std::string> expected[] = {
-        {"complete tower", "/api/og?districtNumber=2&towerNumber=3"},
-        {"complete district", "/api/og?districtNumber=2"},
-        {"reach level", "/api/og?level=" + std::to_string(level)}};
-    for (size_t i = 0; i < posted.size(); ++i) {
-        SCOPED_TRACE(expected[i].first);
-        EXPECT_EQ(posted[i].action + " " + posted[i].objectType, expected[i].first);
-        EXPECT_EQ(posted[i].objectPath, expected[i].second);
-        EXPECT_TRUE(posted[i].explicitlyShared);
-    }
+    const std::string og = " fb:explicitly_shared=true";
+    const std::string site = "=https://www.quellstar.invalid/api/og?";
+    EXPECT_EQ(
+        open_graph_test::Posts(s.social()),
+        (std::vector<std::string>{"/me/dadivudedaru:complete tower" + site + "districtNumber=2&towerNumber=3" + og,
+                                  "/me/dadivudedaru:complete district" + site + "districtNumber=2" + og,
+                                  "/me/dadivudedaru:reach level" + site + "level=" + std::to_string(level) + og}));
+    // Each share reports once: its permission step is not reported, its post is.
     const std::vector<std::string> events = s.Events();
+    EXPECT_EQ(events.size(), signInEvents + 2 + 3);
     EXPECT_EQ(std::count(events.begin(), events.end(), "Facebook_Share_Success"), 3);
 }
 

@@ -28,6 +28,7 @@
 #include "tests/analytics/analytics_session.hpp"
 #include "tests/levels/level_fixture.hpp"
 #include "tests/levels/progress_fixture.hpp"
+#include "tests/social/open_graph_fixture.hpp"
 
 namespace {
 
@@ -569,20 +570,26 @@ TEST(EndlessPolicy, TheReportCountsTheBagsAQuitLosesTheItemBags) {
 
 TEST(EndlessPolicy, TheHighestWaveOnlyRisesAndIsPostedWhenLoggedIn) {
     Endless e;
+    eng::FakeSocialSdk& social = e.sim->fakes().social;
+    const std::vector<std::string> street12 = {
+        "/me/dadivudedaru:get street=https://www.quellstar.invalid/api/og?streetNumber=12"};
     e.profile->SetEndlessHighestLevel(10);
-    qs::FacebookProxy::LoggedIn() = true;
+    open_graph_test::LogInWithPublishPermission(social);
     e.Wave(12);
     e.Die();
+    e.sim->steps(12);  // the permission check and the post, one job a frame
     EXPECT_EQ(e.profile->EndlessHighestLevel(), 12);
     e.Wave(8);
     e.Die();
+    e.sim->steps(12);
     EXPECT_EQ(e.profile->EndlessHighestLevel(), 12);
-    EXPECT_EQ(qs::OpenGraphStreet::Published(), std::vector<int>{12});
-    qs::FacebookProxy::LoggedIn() = false;
+    EXPECT_EQ(open_graph_test::Posts(social), street12);
+    social.logout();
     e.Wave(14);
     e.Quit();
+    e.sim->steps(12);
     EXPECT_EQ(e.profile->EndlessHighestLevel(), 14);
-    EXPECT_EQ(qs::OpenGraphStreet::Published(), std::vector<int>{12});
+    EXPECT_EQ(open_graph_test::Posts(social), street12);
 }
 
 TEST(EndlessPolicy, TheWeekKeepsItsBestUnlessANewWeekBegins) {

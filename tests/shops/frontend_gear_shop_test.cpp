@@ -16,9 +16,9 @@
 #include "shops/frontend_gear_widgets.hpp"
 #include "shops/frontend_weapons_mediator.hpp"
 #include "social/network/facebook_proxy.hpp"
-#include "social/open_graph_shop_item.hpp"
 #include "tests/analytics/analytics_session.hpp"
 #include "tests/shops/gear_shop_fixture.hpp"
+#include "tests/social/open_graph_fixture.hpp"
 
 namespace {
 
@@ -147,29 +147,33 @@ TEST_F(GearShop, BuyingAVestChargesDeliversWearsAndReportsIt) {
     EXPECT_EQ(attribute(item[0], "currency_spent"), "3000");
     EXPECT_EQ(attribute(item[0], "currency_type_used"), "Cash");
     EXPECT_EQ(eventsStartingWith("game_purchase.Item_Any").size(), 1u);
-    EXPECT_TRUE(qs::OpenGraphShopItem::Published().empty()) << "logged out";
+    eng::FakeSocialSdk& social = shop.sim().fakes().social;
+    shop.sim().steps(12);
+    EXPECT_TRUE(open_graph_test::Posts(social).empty()) << "logged out";
 
     // Logged in, the next vest tells its story.
-    qs::FacebookProxy::LoggedIn() = true;
+    open_graph_test::LogInWithPublishPermission(social);
     wallet(0, 0);
     setTotalStars(9);
     show(GearType::Clothing, "VEST_PLATE");
     ASSERT_TRUE(mediator->RequestPurchase(false, true));
-    ASSERT_EQ(qs::OpenGraphShopItem::Published().size(), 1u);
-    EXPECT_EQ(qs::OpenGraphShopItem::Published()[0].id, "vest_plate");
-    EXPECT_EQ(qs::OpenGraphShopItem::Published()[0].type, qs::OpenGraphShopItemType::Vest);
+    shop.sim().steps(12);  // the permission check, then the post
+    EXPECT_EQ(
+        open_graph_test::Posts(social),
+        std::vector<std::string>{"/me/dadivudedaru:buy vest=https://www.quellstar.invalid/api/og?vest=vest_plate"});
 }
 
 TEST_F(GearShop, AnAccessoryTellsNoEventOrStoryAndATattooComesWithItsPerk) {
-    qs::FacebookProxy::LoggedIn() = true;
+    eng::FakeSocialSdk& social = shop.sim().fakes().social;
+    open_graph_test::LogInWithPublishPermission(social);
     Received received;
     received.Listen();
     wallet(5000, 0);
     show(GearType::Accessories, "CAP_BANDANA");
     ASSERT_TRUE(mediator->RequestPurchase(true, false));
-    shop.sim().step();
+    shop.sim().steps(12);
     EXPECT_TRUE(received.Purchases().empty());
-    EXPECT_TRUE(qs::OpenGraphShopItem::Published().empty());
+    EXPECT_TRUE(open_graph_test::Posts(social).empty());
     EXPECT_EQ(eventsStartingWith("game_purchase.Accessory_Any").size(), 1u);
 
     auto* panel = shop.sim().world().create_object("Tattoo")->add<eng::ui::Label>();
@@ -186,8 +190,11 @@ TEST_F(GearShop, AnAccessoryTellsNoEventOrStoryAndATattooComesWithItsPerk) {
     EXPECT_FALSE(mediator->IsPerkEquippedOnCurrentTattoo("PERK_OTHER"));
     EXPECT_EQ(received.Purchases(), std::vector{qs::GameplayEvent::PurchasedThing::Tattoo});
     EXPECT_EQ(eventsStartingWith("game_purchase.Tattoo_Any").size(), 1u);
-    ASSERT_EQ(qs::OpenGraphShopItem::Published().size(), 1u);
-    EXPECT_EQ(qs::OpenGraphShopItem::Published()[0].type, qs::OpenGraphShopItemType::Tattoo);
+    shop.sim().steps(12);
+    const std::vector<std::string> posts = open_graph_test::Posts(social);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].rfind("/me/dadivudedaru:buy tattoo=https://www.quellstar.invalid/api/og?tattoo=", 0), 0u)
+        << posts[0];
 }
 
 TEST_F(GearShop, RefusedPurchasesChangeNothing) {

@@ -12,8 +12,8 @@
 #include "shops/frontend_weapons_mediator.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
 #include "social/network/facebook_proxy.hpp"
-#include "social/open_graph_shop_item.hpp"
 #include "tests/shops/weapons_shop_fixture.hpp"
+#include "tests/social/open_graph_fixture.hpp"
 
 namespace {
 
@@ -301,14 +301,17 @@ TEST_F(WeaponsShop, BuyingTheBaseChargesItsPriceDeliversItAndClearsOnlyItsOwnDis
     EXPECT_EQ(takePurchaseEvents(), (std::vector<std::string>{"game_purchase.wpn_SHOTGUN wpn_SHOTGUN 1 2500",
                                                               "game_purchase.Gun_Any wpn_SHOTGUN - -",
                                                               "game_purchase.Item_Any wpn_SHOTGUN - -"}));
-    EXPECT_TRUE(qs::OpenGraphShopItem::Published().empty()) << "the story waits for a logged-in player";
+    eng::FakeSocialSdk& social = shop.sim().fakes().social;
+    shop.sim().steps(12);
+    EXPECT_TRUE(open_graph_test::Posts(social).empty()) << "the story waits for a logged-in player";
 
-    qs::FacebookProxy::LoggedIn() = true;
+    open_graph_test::LogInWithPublishPermission(social);
     shop.profile().currentCoins = 4000;
     EXPECT_EQ(mediator->RequestPurchase(true, 1, 0, false, false), R::Success);
-    ASSERT_EQ(qs::OpenGraphShopItem::Published().size(), 1u);
-    EXPECT_EQ(qs::OpenGraphShopItem::Published()[0].id, "wpn_SHOTGUN_2");
-    EXPECT_EQ(qs::OpenGraphShopItem::Published()[0].type, qs::OpenGraphShopItemType::Weapon);
+    shop.sim().steps(12);  // the permission check, then the post
+    EXPECT_EQ(open_graph_test::Posts(social),
+              std::vector<std::string>{
+                  "/me/dadivudedaru:buy weapon=https://www.quellstar.invalid/api/og?weapon=wpn_SHOTGUN_2"});
 }
 
 TEST_F(WeaponsShop, TheBundleAddsTheMissingLevelsAndLeavesTheHighestEquipped) {
