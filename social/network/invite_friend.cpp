@@ -3,6 +3,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/platform/fakes.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
 
 namespace qs {
