@@ -44,7 +44,7 @@ eng::DateTime DateMember(const nlohmann::json& object, std::string_view key, con
     return culture.read_general_date_time(*text).value_or(kNoLogin);
 }
 
-eng::DateTime LocalNow() {
+eng::DateTime HistoryLocalNow() {
     eng::Engine* engine = eng::Engine::current_or_null();
     const eng::DateTime now = engine ? engine->wall().local_now() : eng::WallClock::system().local_now();
     return eng::DateTime{now.ticks, eng::DateTime::Kind::Local};
@@ -153,7 +153,7 @@ void PlayerFacebookStateContainer::SetPromptedToLoginToFacebook() {
 }
 
 void PlayerFacebookStateContainer::LoggedIntoFacebook() {
-    const eng::DateTime now = LocalNow();
+    const eng::DateTime now = HistoryLocalNow();
     if (facebookLoginHistory.HasEverLoggedInToFacebook) {
         facebookLoginHistory.MostRecentFacebookLogin = now;
     } else {
