@@ -9,8 +9,8 @@
 #include "frontend/frontend_reward_mediator.hpp"
 #include "goals/achievement_manager.hpp"
 #include "profile/customisation_player.hpp"
-#include "social/facebook_history.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
+#include "social/network/facebook_login_history.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/network/invite_friend.hpp"
 #include "social/network/open_graph.hpp"
@@ -24,19 +24,16 @@ std::vector<std::string> SocialButtonsPublishPermission() { return {std::string(
 // ---- FrontendFacebookSignInButton ----
 
 bool FrontendFacebookSignInButton::HasEverLoggedInToFacebook() const {
-    const PlayerFacebookStateContainer* history = FacebookHistoryServiceLocator::GetFacebookStateContainer();
-    return history && history->HasLoggedIntoFacebook();
+    return FacebookHistoryServiceLocator::HasEverLoggedInToFacebook();
 }
 
 bool FrontendFacebookSignInButton::HasBeenAwardedFacebookIncentive() const {
-    const PlayerFacebookStateContainer* history = FacebookHistoryServiceLocator::GetFacebookStateContainer();
-    return history && history->HasBeenAwardedFacebookIncentive();
+    return FacebookHistoryServiceLocator::HasBeenAwardedFacebookIncentive();
 }
 
 void FrontendFacebookSignInButton::SetHasBeenAwardedFacebookIncentive(bool awarded) {
-    if (!awarded) return;  // an award is never taken back
-    if (PlayerFacebookStateContainer* history = FacebookHistoryServiceLocator::GetFacebookStateContainer())
-        history->AwardedFacebookLoginIncentive();
+    // The locator refuses to take an award back; a machine writing false here changes nothing.
+    if (awarded) FacebookHistoryServiceLocator::SetHasBeenAwardedFacebookIncentive(true);
 }
 
 void FrontendFacebookSignInButton::SendFsmEvent(const char* event) {

@@ -22,7 +22,7 @@
 #include "profile/save_tokens.hpp"
 #include "profile/utc_now.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
-#include "social/facebook_history.hpp"
+#include "social/network/facebook_login_history.hpp"
 
 namespace qs {
 

@@ -4,7 +4,8 @@
 
 namespace qs {
 
-// social/facebook_history.hpp
+// social/network/facebook_login_history.hpp
+struct FacebookLoginHistory;
 class PlayerFacebookStateContainer;
 class FacebookHistoryServiceLocator;
 

@@ -8,7 +8,11 @@
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
+#include "social/network/facebook_legal_screen.hpp"
+#include "social/network/facebook_login_history.hpp"
 #include "social/network/facebook_proxy.hpp"
+#include "social/network/facebook_start_background_loading.hpp"
+#include "social/network/facebook_status_checker.hpp"
 #include "social/network/invite_friend.hpp"
 #include "social/playerdb/progress_factories.hpp"
 #include "social/playerdb/progress_loaders.hpp"
@@ -22,6 +26,12 @@ void register_social_types() {
     eng::register_type<FriendProgressTowerPopulator>("social.FriendProgressTowerPopulator");
     eng::register_type<FacebookProxy>("social.FacebookProxy");
     eng::register_type<InviteFriendProxy>("social.InviteFriendProxy");
+    eng::register_type<PlayerFacebookStateContainer>("social.PlayerFacebookStateContainer");
+    eng::register_type<FacebookHistoryServiceLocator>("social.FacebookHistoryServiceLocator");
+    eng::register_type<FacebookLegalScreenAccept>("social.FacebookLegalScreenAccept");
+    eng::register_type<FacebookLegalScreenCancel>("social.FacebookLegalScreenCancel");
+    eng::register_type<FacebookStatusChecker>("social.FacebookStatusChecker");
+    eng::register_type<FacebookStartBackgroundLoading>("social.FacebookStartBackgroundLoading");
     eng::register_type<ProgressAuthenticatorAmazon>("social.ProgressAuthenticatorAmazon");
     eng::register_type<ProgressLoaderAmazon>("social.ProgressLoaderAmazon");
     eng::register_type<ProgressLoaderStub>("social.ProgressLoaderStub");

@@ -1,9 +1,13 @@
 #include "engine/locale/locale.hpp"
 
+#include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 #include <unicode/ucurr.h>
 #include <unicode/uloc.h>
 
@@ -66,6 +70,39 @@ std::string canonical_tag(std::string_view name) {
     }
     if (i != parts.size()) return {};
     return tag;
+}
+
+// Text of a date pattern or of a date read, with the no-break spaces the locale data puts in
+// times ("3:04:05\u202fPM") made plain, so a text typed or stored with plain spaces reads too.
+void plain_spaces(icu::UnicodeString& s) {
+    s.findAndReplace(icu::UnicodeString(char16_t(0x202f)), u" ");
+    s.findAndReplace(icu::UnicodeString(char16_t(0x00a0)), u" ");
+}
+
+// The pattern of a date or time style of the locale; empty when the data has none.
+icu::UnicodeString style_pattern(const icu::Locale& loc, bool date) {
+    std::unique_ptr<icu::DateFormat> f(date ? icu::DateFormat::createDateInstance(icu::DateFormat::kShort, loc)
+                                            : icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, loc));
+    icu::UnicodeString pattern;
+    if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(f.get())) simple->toPattern(pattern);
+    return pattern;
+}
+
+// The general form writes the year in full where the short date has two digits ("M/d/yy").
+icu::UnicodeString full_years(const icu::UnicodeString& pattern) {
+    icu::UnicodeString out;
+    bool quoted = false;
+    for (int32_t i = 0; i < pattern.length(); ++i) {
+        const char16_t c = pattern.charAt(i);
+        if (c == u'\'') quoted = !quoted;
+        if (quoted || c != u'y') {
+            out += c;
+            continue;
+        }
+        while (i + 1 < pattern.length() && pattern.charAt(i + 1) == u'y') ++i;
+        out += u"yyyy";
+    }
+    return out;
 }
 
 // The maximised form ("de_Latn_AT") of a locale, which identifies it whatever subtags it was
@@ -273,6 +310,40 @@ const std::string& Culture::group_separator() const { return impl_->group; }
 const std::string& Culture::negative_sign() const { return impl_->minus; }
 const std::string& Culture::currency_symbol() const { return impl_->currency_symbol; }
 const std::string& Culture::currency_code() const { return impl_->currency_code; }
+
+std::optional<DateTime> Culture::read_general_date_time(std::string_view text) const {
+    // The invariant culture has no locale data of its own for dates; its general form is fixed.
+    icu::UnicodeString pattern = u"MM/dd/yyyy HH:mm:ss";
+    icu::Locale loc = impl_->locale;
+    if (!impl_->name.empty()) {
+        const icu::UnicodeString date = style_pattern(loc, true), time = style_pattern(loc, false);
+        if (date.isEmpty() || time.isEmpty()) return std::nullopt;
+        pattern = full_years(date) + u" " + time;
+    }
+    plain_spaces(pattern);
+    UErrorCode status = U_ZERO_ERROR;
+    loc.setKeywordValue("calendar", "gregorian", status);
+    status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(pattern, loc, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    // Proleptic Gregorian in UTC, as DateTime counts: no Julian dates before 1582, no zone shift.
+    auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), loc, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    calendar->setGregorianChange(-std::numeric_limits<double>::max(), status);
+    if (U_FAILURE(status)) return std::nullopt;
+    format.adoptCalendar(calendar.release());
+    format.setLenient(false);
+
+    icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+    plain_spaces(input);
+    icu::ParsePosition position(0);
+    const UDate millis = format.parse(input, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+    const double ticks = double(DateTime::kUnixEpochTicks) + millis * 10'000.0;
+    // Year 1 to year 9999, the range DateTime writes.
+    if (!(ticks >= 0 && ticks < 3'155'378'976'000'000'000.0)) return std::nullopt;
+    return DateTime{int64_t(ticks), DateTime::Kind::Local};
+}
 
 Culture Culture::with_currency(std::string symbol, CurrencyPlacement placement) const {
     auto impl = std::make_shared<Impl>();

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/time/wall_clock.hpp"
+
 namespace eng {
 
 // Where a culture made by with_currency() puts its symbol.
@@ -61,6 +63,14 @@ public:
     // of a long amount survives and midpoints are midpoints. Throws std::invalid_argument for
     // other text, and as format() does for the format code.
     std::string format_decimal(std::string_view number, std::string_view format_code) const;
+
+    // A date and time in the culture's general form, as a phone set to that culture writes one:
+    // its short date with the year in full, a space, and its time with seconds ("1/2/2014
+    // 3:04:05 PM" in en-US, "02.01.2014 15:04:05" in de-DE, "01/02/2014 15:04:05" for the
+    // invariant culture), on the Gregorian calendar. The whole text must be read and every field
+    // be in range; none otherwise. No time zone applies: the moment is the one written, of kind
+    // Local. Any of the no-break spaces some cultures put before "PM" may be a plain one.
+    std::optional<DateTime> read_general_date_time(std::string_view text) const;
 
     struct Impl;
 

@@ -41,7 +41,9 @@ TEST(SocialSignInRun, SignInWithAnAccountLogsInAndAsksForThePublishPermission) {
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(SocialCallsOf(run.output),
               (std::vector<std::string>{"init ", "link ", "login basic_info", "graph /me/permissions",
-                                        "login publish_actions", "graph /me/permissions", "graph /me?fields=gender",
+                                        "login publish_actions", "graph /me/permissions",
+                                        // the first login's install notice, then the profile read
+                                        "install ", "graph /me?fields=gender",
                                         // quitting disposes the integration, which logs out
                                         "logout "}))
         << run.output;
@@ -57,6 +59,7 @@ TEST(SocialSignInRun, WithoutAnAccountTheLoginIsCancelledAndABadFileStopsTheGame
                                            "click UI Root/Options/Button_Options\n"
                                            "wait 0.3\n"
                                            "click UI Root/Options/Panel_Options/Button_SignIn\n"
+                                           "click Button_LegalAccept\n"
                                            "wait 2\n"
                                            "expect-active UI Root/Options/Panel_Options/Button_SignIn\n"
                                            "quit\n";

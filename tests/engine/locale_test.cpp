@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -238,4 +239,44 @@ TEST(LocaleRoundTrip, StrictParserRefusesEverythingElse) {
     for (const char* bad :
          {"", " 1", "1 ", "1,5", "0x10", "inf", "nan", "1e", "--1", ".", "-", "1.2.3", "1e400", "12a"})
         EXPECT_FALSE(eng::parse_round_trip(bad)) << bad;
+}
+
+TEST(LocaleDates, TheGeneralDateAndTimeFormReadsInItsCultureOnly) {
+    using eng::DateTime;
+    const DateTime afternoon = DateTime::from_ymdhms(2014, 1, 2, 15, 4, 5);
+    const DateTime early = DateTime::from_ymdhms(1, 1, 1, 0, 0, 0);
+    struct Case {
+        const char* culture;  // empty: the invariant culture
+        const char* text;
+        std::optional<DateTime> read;
+    };
+    const Case cases[] = {
+        {"en-US", "1/2/2014 3:04:05 PM", afternoon},
+        {"en-US", "1/2/2014 3:04:05\u202fPM", afternoon},  // as the locale data writes it
+        {"en-US", "01/02/2014 03:04:05 PM", afternoon},
+        {"en-US", "1/2/2014 3:04:05 AM", DateTime::from_ymdhms(2014, 1, 2, 3, 4, 5)},
+        {"en-US", "1/2/2014 15:04:05", std::nullopt},      // no day period
+        {"en-US", "1/2/2014", std::nullopt},               // no time
+        {"en-US", "1/2/2014 3:04:05 PM x", std::nullopt},  // text left over
+        {"en-US", "13/2/2014 3:04:05 PM", std::nullopt},   // no thirteenth month
+        {"en-US", "2/30/2014 3:04:05 PM", std::nullopt},
+        {"en-US", "1/1/1 12:00:00 AM", early},  // the minimum, not a Julian date
+        {"en-GB", "02/01/2014 15:04:05", afternoon},
+        {"en-GB", "1/2/2014 3:04:05 PM", std::nullopt},
+        {"de-DE", "02.01.2014 15:04:05", afternoon},
+        {"de-DE", "02/01/2014 15:04:05", std::nullopt},
+        {"", "01/02/2014 15:04:05", afternoon},
+        {"", "02.01.2014 15:04:05", std::nullopt},
+        {"en-US", "", std::nullopt},
+        {"en-US", "\xff\xfe", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.culture) + " " + c.text);
+        const Culture& reader = *c.culture ? culture(c.culture) : Culture::invariant();
+        const std::optional<DateTime> read = reader.read_general_date_time(c.text);
+        ASSERT_EQ(read.has_value(), c.read.has_value());
+        if (!read) continue;
+        EXPECT_EQ(read->ticks, c.read->ticks);
+        EXPECT_EQ(read->kind, DateTime::Kind::Local);
+    }
 }

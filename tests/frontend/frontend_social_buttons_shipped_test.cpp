@@ -1,6 +1,6 @@
-// The shipped options panel's social buttons: signing in swaps the sign-in button for the
-// sign-out one and back, the composers' buttons are off without a composer, and the web-page
-// button opens the English address.
+// The shipped options panel's social buttons: signing in (through the legal panel the first time)
+// swaps the sign-in button for the sign-out one and back, the composers' buttons are off without a composer, and the
+// web-page button opens the English address.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +31,10 @@ TEST(ShippedSocialButtons, SignInAndOutSwapTheButtonsAndTheOthersFollowThePlatfo
     sim.fakes().social.script_graph(
         "/me/permissions", {eng::SocialResult{eng::SocialStatus::Ok, {}, R"({"data":[{"publish_actions":1}]})", {}}});
     w.send_message(signIn, "OnClick");
+    // A first sign-in passes through the legal panel.
+    eng::Object* accept = w.find("UI Root/Options/Panel_FacebookLegal/Button_LegalAccept");
+    ASSERT_NE(accept, nullptr);
+    w.send_message(accept, "OnClick");
     sim.steps(12);  // the queued steps, one a frame, and their answers
     EXPECT_TRUE(qs::FacebookProxy::IsLoggedIn());
     EXPECT_FALSE(signIn->active_self());

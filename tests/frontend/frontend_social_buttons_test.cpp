@@ -17,8 +17,8 @@
 #include "frontend/frontend_reward_mediator.hpp"
 #include "goals/achievement_manager.hpp"
 #include "profile/customisation_player.hpp"
-#include "social/facebook_history.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
+#include "social/network/facebook_login_history.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "tests/analytics/analytics_session.hpp"
 #include "tests/levels/progress_fixture.hpp"
@@ -42,6 +42,10 @@ struct SocialSim {
         sim = progress_test::start();
         session = std::make_unique<qs_analytics_test::AnalyticsSession>(*sim);
         eng::World& w = world();
+        // The login history the shipped host carries, which the sign-in button records into.
+        eng::Object* history = w.create_object("History");
+        history->add<qs::PlayerFacebookStateContainer>();
+        history->add<qs::FacebookHistoryServiceLocator>();
         machine = w.create_object("Listener")->add<eng::fsm::Fsm>();
         machine->add_state("Idle");
         machine->add_state("Told");
@@ -134,14 +138,15 @@ TEST(FrontendFacebookSignInButton, SignsInByLoginThenThePublishPermission) {
          {ok},
          true,
          {"Facebook_Login_Success"},
-         {"login basic_info", "graph /me/permissions", profile},
+         // the first login asks for the install notice, queued before the profile read
+         {"login basic_info", "graph /me/permissions", "install ", profile},
          "True"},
         {"permission refused after the request",
          false,
          {ok, cancelled},
          false,
          {"Facebook_Login_Success"},
-         {"login basic_info", "graph /me/permissions", "login publish_actions", profile},
+         {"login basic_info", "graph /me/permissions", "login publish_actions", "install ", profile},
          "True"},
     };
     for (const Row& row : rows) {

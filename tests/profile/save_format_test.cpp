@@ -5,7 +5,7 @@
 #include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "shops/frontend_dojo_mediator.hpp"
-#include "social/facebook_history.hpp"
+#include "social/network/facebook_login_history.hpp"
 #include "tests/profile/save_format_fixture.hpp"
 
 namespace {
@@ -391,8 +391,14 @@ TEST(SaveClear, ClearAllResetsWritesAndRereads) {
                              .dojoScreen = true});
     CP& p = s.profile();
     EXPECT_EQ(p.dojoSkills->attackMultiplier, 1.5f);
-    auto* history = qs::FacebookHistoryServiceLocator::GetFacebookStateContainer();
-    history->everLoggedIn = true;
+    eng::Object* host = s.sim().world().create_object("History");
+    auto* history = host->add<qs::PlayerFacebookStateContainer>();
+    host->add<qs::FacebookHistoryServiceLocator>();
+    ASSERT_EQ(qs::FacebookHistoryServiceLocator::GetFacebookStateContainer(), history);
+    history->facebookLoginHistory.HasEverLoggedInToFacebook = true;
+    history->Save();
+    ASSERT_NE(s.sim().prefs().get_string("FacebookHistory").find("\"HasEverLoggedInToFacebook\":\"True\""),
+              std::string::npos);
     p.ClearAll();
     EXPECT_EQ(p.currentCoins, 0);
     EXPECT_EQ(p.currentGold, 0);
@@ -404,7 +410,9 @@ TEST(SaveClear, ClearAllResetsWritesAndRereads) {
     EXPECT_TRUE(p.valuePacksBought.empty());
     EXPECT_TRUE(p.GetAuthoritativeEquipmentSet().ownedWeapons.empty());
     EXPECT_EQ(p.GetAuthoritativeEquipmentSet().ownedClothing.size(), 1u);
-    EXPECT_FALSE(history->everLoggedIn);
+    EXPECT_FALSE(history->HasLoggedIntoFacebook());
+    EXPECT_NE(s.sim().prefs().get_string("FacebookHistory").find("\"HasEverLoggedInToFacebook\":\"False\""),
+              std::string::npos);
     EXPECT_EQ(qs::FrontendDojoMediator::GetFromCustomisationCentral()->HardResetCount(), 1);
     EXPECT_TRUE(s.sim().prefs().has("PlayerSaveData"));
     EXPECT_NE(s.storedPlain().find("|Coins|0|"), std::string::npos);
