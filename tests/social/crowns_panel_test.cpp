@@ -8,7 +8,9 @@
 #include "app/register_types.hpp"
 #include "engine/content/content.hpp"
 #include "engine/content/make_asset.hpp"
+#include "engine/fsm/fsm.hpp"
 #include "engine/render/texture.hpp"
+#include "engine/testkit/alloc_counter.hpp"
 #include "engine/testkit/sim.hpp"
 #include "engine/types/types.hpp"
 #include "engine/ui/widgets.hpp"
@@ -16,6 +18,7 @@
 #include "social/friends/friend_crowns_container.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/friends/weekly_crowns_countdown.hpp"
+#include "tests/remaster/remaster_reports.hpp"
 #include "tests/social/crowns_hub_rig.hpp"
 
 namespace crowns_panel_test {
@@ -187,6 +190,33 @@ TEST(CrownsShippedPanel, TheFriendsScreenShowsTheWinnerUntilDismissedAndCountsDo
     EXPECT_TRUE(winner->active_self());
     EXPECT_TRUE(panel->find_child("Panel_CrownWinner/Sprite_YouWon")->active_self());
     EXPECT_TRUE(sim.unclaimed_errors().empty());
+}
+
+TEST(CrownsShippedPanel, WaitingForTheFlagAndCountingDownAllocateNothing) {
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    ASSERT_TRUE(sim.load_scene_now("MainMenu"));
+    eng::World& w = sim.world();
+    // A new player's story greeting opens first: its save and its panel are no idle frame.
+    ASSERT_TRUE(sim.step_until([&] { return w.find("Panel_IGMNode_Story") != nullptr; }, 120));
+    FriendTrackerProxy* hub = FriendTrackerProxy::Instance();
+    ASSERT_NE(hub, nullptr);
+    hub->crownWinningFriend = hub->GetLocalUser();
+    eng::Object* panel = eng::instantiate(w, *sim.content()->find_template("frontend/FriendsCrownPanel"));
+    sim.steps(8);
+    ASSERT_EQ(panel->get<eng::fsm::Fsm>()->current_state(), "Ready");
+    eng::ui::Label* seconds = panel->find_child("Countdown/Label_Seconds")->get<eng::ui::Label>();
+    const std::string before = seconds->text();
+    remaster_test::MarkSceneReportsWritten(w);
+
+    size_t allocations = 0;
+    {
+        eng::AllocationCounter counter;
+        sim.steps(130);  // two ticks of the countdown
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_NE(seconds->text(), before) << "the countdown ticked while counted";
 }
 
 }  // namespace crowns_panel_test
