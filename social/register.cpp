@@ -3,11 +3,14 @@
 #include "engine/types/types.hpp"
 #include "social/friend_brag_populator.hpp"
 #include "social/friend_progress_tower_populator.hpp"
+#include "social/friends/crowns_tracker.hpp"
 #include "social/friends/friend_avatar_loaders.hpp"
+#include "social/friends/friend_crowns_container.hpp"
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
+#include "social/friends/weekly_crowns_countdown.hpp"
 #include "social/network/facebook_legal_screen.hpp"
 #include "social/network/facebook_login_history.hpp"
 #include "social/network/facebook_proxy.hpp"
@@ -62,6 +65,10 @@ void register_social_types() {
     eng::register_type<FriendAvatarLoaderMock>("social.FriendAvatarLoaderMock");
     eng::register_type<FriendAvatarLoaderMockFactory>("social.FriendAvatarLoaderMockFactory");
     eng::register_type<FriendProgressButton>("social.FriendProgressButton");
+    eng::register_type<FriendProgressCrownsTracker>("social.FriendProgressCrownsTracker");
+    eng::register_type<FriendProgressCrownsTrackerFactory>("social.FriendProgressCrownsTrackerFactory");
+    eng::register_type<FriendCrownsContainer>("social.FriendCrownsContainer");
+    eng::register_type<WeeklyCrownsCountdown>("social.WeeklyCrownsCountdown");
 }
 
 }  // namespace qs

@@ -53,6 +53,7 @@ const char* var_type_name(VarType t) {
         case VarType::Vector: return "Vector";
         case VarType::Colour: return "Colour";
         case VarType::Object: return "Object";
+        case VarType::Asset: return "Asset";
     }
     return "None";
 }
@@ -66,6 +67,7 @@ VarType var_type_of(const Value& v) {
         case Value::Kind::Vec3: return VarType::Vector;
         case Value::Kind::Color: return VarType::Colour;
         case Value::Kind::Object: return VarType::Object;
+        case Value::Kind::Asset: return VarType::Asset;
         default: return VarType::None;
     }
 }
@@ -82,6 +84,7 @@ Value Literal::get() const {
         case VarType::Vector: return Value(vector_value);
         case VarType::Colour: return Value(colour_value);
         case VarType::Object: return Value(object_value);
+        case VarType::Asset: return Value(AssetHandle{asset_value.get()});
     }
     return {};
 }
@@ -127,6 +130,14 @@ bool Literal::set(const Value& v) {
             if (!v.is<Ref<Object>>()) return false;
             object_value = *v.get_if<Ref<Object>>();
             return true;
+        case VarType::Asset:
+            if (v.is_none()) {
+                asset_value = {};
+                return true;
+            }
+            if (!v.is<AssetHandle>()) return false;
+            asset_value = AssetRef<Asset>(v.get_if<AssetHandle>()->ptr);
+            return true;
     }
     return false;
 }
@@ -140,13 +151,14 @@ void Literal::describe_fields(TypeBuilder<Literal>& b) {
         .field("vector", &Literal::vector_value)
         .field("colour", &Literal::colour_value)
         .field("object", &Literal::object_value)
+        .field("asset", &Literal::asset_value)
         .after_read([](Literal& l, const std::vector<std::string>& keys) {
             // {"int":3} says its type by its one value key.
             if (std::find(keys.begin(), keys.end(), "type") != keys.end()) return;
             static const std::pair<const char*, VarType> kinds[] = {
                 {"bool", VarType::Bool},     {"int", VarType::Int},       {"float", VarType::Float},
                 {"string", VarType::String}, {"vector", VarType::Vector}, {"colour", VarType::Colour},
-                {"object", VarType::Object}};
+                {"object", VarType::Object}, {"asset", VarType::Asset}};
             VarType found = VarType::None;
             int n = 0;
             for (const std::string& k : keys)

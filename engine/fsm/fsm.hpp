@@ -47,7 +47,8 @@ class Action;
 
 using EventName = std::string;  // empty: unset
 
-enum class VarType { None, Bool, Int, Float, String, Vector, Colour, Object };
+// Asset holds a reference to any asset (a texture a widget shows, say).
+enum class VarType { None, Bool, Int, Float, String, Vector, Colour, Object, Asset };
 
 const char* var_type_name(VarType t);
 // The variable type a Value fits best (None for kinds no variable holds).
@@ -63,6 +64,7 @@ struct Literal {
     Vec3 vector_value{};
     Color colour_value{};
     Ref<Object> object_value;
+    AssetRef<Asset> asset_value;
 
     Value get() const;
     // Converts numbers between int and float; anything else must match the type.

@@ -38,7 +38,8 @@ void register_fsm_types() {
                                            {"String", 4},
                                            {"Vector", 5},
                                            {"Colour", 6},
-                                           {"Object", 7}});
+                                           {"Object", 7},
+                                           {"Asset", 8}});
     register_enum<SendTo>("fsm.SendTo", {{"Self", 0}, {"Object", 1}, {"Broadcast", 2}});
 
     register_type<Literal>("fsm.Literal");

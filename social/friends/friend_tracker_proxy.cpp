@@ -13,9 +13,11 @@
 #include "engine/render/texture.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "frontend/frontend_notifications.hpp"
 #include "levels/level_manager.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/utc_now.hpp"
+#include "social/friends/crowns_tracker.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/playerdb/progress_authenticator.hpp"
 #include "social/playerdb/progress_factories.hpp"
@@ -127,6 +129,9 @@ void FriendTrackerProxy::on_create() {
         GiftClaimRequestProgressSaver,
         [&](const GiftClaimRequestSaverAmazonFactory& f) { return f.CreateGiftClaimSaver(owner); },
         [&] { return owner.add<GiftClaimRequestSaverAmazon>(); });
+    CrownsTrackerInstance = BuildService<FriendProgressCrownsTrackerFactory, FriendProgressCrownsTracker>(
+        CrownsTracker, [&](const FriendProgressCrownsTrackerFactory& f) { return f.ConstructCrownsTracker(owner); },
+        [&] { return owner.add<FriendProgressCrownsTracker>(); });
     if (ProgressAuthenticator)
         ProgressAuthenticatorInstance =
             eng::Ref<ProgressAuthenticatorInterface>(ProgressAuthenticator->CreateProgressAuthenticator(owner));
@@ -297,10 +302,73 @@ void FriendTrackerProxy::AvatarUpdated(std::shared_ptr<FriendProgressItem> recor
 
 void FriendTrackerProxy::on_update() {
     // The weekly crown is decided once every friend has a picture to show with it.
-    if (shouldDetermineCrownWinner && DoAllFriendsHaveAvatarImages()) shouldDetermineCrownWinner = false;
+    if (shouldDetermineCrownWinner && DoAllFriendsHaveAvatarImages()) {
+        DetermineLastWeeksCrown();
+        shouldDetermineCrownWinner = false;
+    }
 }
 
 // ---- Crowns ----------------------------------------------------------------------------------
+
+bool FriendTrackerProxy::CrownWinningFriendIsMe() const {
+    return crownWinningFriend && IsLocalPlayer(crownWinningFriend);
+}
+
+std::string FriendTrackerProxy::CrownWinningFriendName() const {
+    return crownWinningFriend ? crownWinningFriend->Name : std::string();
+}
+
+eng::AssetRef<eng::Texture2D> FriendTrackerProxy::CrownWinningFriendPortrait() const {
+    return crownWinningFriend ? crownWinningFriend->ProfileImage : eng::AssetRef<eng::Texture2D>();
+}
+
+int FriendTrackerProxy::CrownWinningFriendRecord() const {
+    return crownWinningFriend ? crownWinningFriend->lastWeeklyEndless : 0;
+}
+
+int FriendTrackerProxy::CrownWinningFriendNumCrowns() const {
+    const FriendProgressCrownsTracker* tracker = CrownsTrackerInstance.get();
+    if (!crownWinningFriend || !tracker) return 0;
+    return tracker->GetCrownCountForPlayer(crownWinningFriend->PlayerIDWithNetwork());
+}
+
+bool FriendTrackerProxy::ShouldShowCrownPanel() const {
+    const FriendProgressCrownsTracker* tracker = CrownsTrackerInstance.get();
+    return tracker && tracker->ShouldShowCrown();
+}
+
+void FriendTrackerProxy::SetShouldShowCrownPanel(bool show) {
+    if (FriendProgressCrownsTracker* tracker = CrownsTrackerInstance.get()) tracker->SetShouldShowCrown(show);
+}
+
+void FriendTrackerProxy::DetermineLastWeeksCrown() {
+    struct Candidate {
+        std::string key;
+        std::shared_ptr<FriendProgressItem> record;
+    };
+    std::vector<Candidate> candidates;
+    for (const std::shared_ptr<FriendProgressItem>& f : FriendsWithLastWeeksEndless())
+        candidates.push_back({f->GetLastWeeksEndlessSortString(), f});
+    // The local player competes with a street of 0 too, which a friend needs more than.
+    if (HasLocalUserProgress() && localUserProgress->myProgress->IsLastWeeksInfoValid())
+        candidates.push_back(
+            {localUserProgress->myProgress->GetLastWeeksEndlessSortString(), localUserProgress->myProgress});
+    if (candidates.empty()) return;
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    const std::shared_ptr<FriendProgressItem> winner = candidates.front().record;
+    FriendProgressCrownsTracker* tracker = CrownsTrackerInstance.get();
+    if (tracker && !tracker->LastCrownAwardedThisWeek()) {
+        tracker->AwardCrown(winner->PlayerIDWithNetwork());
+        ScheduleWeeklyResetNotification();
+    }
+    crownWinningFriend = winner;
+}
+
+void FriendTrackerProxy::ScheduleWeeklyResetNotification() {
+    if (FrontendLocalNotificationManager* notifications = FrontendLocalNotificationManager::Instance())
+        notifications->CreateNotification("weeklyLeaderboardReset", float(GetTimeUntilNextReset()));
+}
 
 void FriendTrackerProxy::Logout() {
     if (ProgressAuthenticatorInterface* authenticator = ProgressAuthenticatorInstance.get())
@@ -433,6 +501,7 @@ void FriendTrackerProxy::describe(eng::TypeBuilder<FriendTrackerProxy>& b) {
         .field("GiftSendRequestProgressSaver", &FriendTrackerProxy::GiftSendRequestProgressSaver)
         .field("GiftClaimRequestProgressSaver", &FriendTrackerProxy::GiftClaimRequestProgressSaver)
         .field("ProgressAuthenticator", &FriendTrackerProxy::ProgressAuthenticator)
+        .field("CrownsTracker", &FriendTrackerProxy::CrownsTracker)
         .field("FriendLoaderOffline", &FriendTrackerProxy::FriendLoaderOffline)
         .field("ProgressLoaderOffline", &FriendTrackerProxy::ProgressLoaderOffline)
         .method("RefreshFriendProgress", &FriendTrackerProxy::RefreshFriendProgress);

@@ -5,7 +5,9 @@
 #include "engine/fsm/actions.hpp"
 #include "engine/fsm/event_on_click.hpp"
 #include "engine/fsm/register_fsm.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/testkit/sim.hpp"
+#include "engine/ui/widgets.hpp"
 
 namespace {
 
@@ -42,6 +44,15 @@ public:
     static void describe(TypeBuilder<Tally>& b) { b.base<Action>().field("variable", &Tally::variable); }
 };
 
+// A screen component with a picture to show.
+class Gallery : public Behaviour {
+public:
+    AssetRef<Texture2D> picture;
+    static void describe(TypeBuilder<Gallery>& b) {
+        b.property("picture", [](const Gallery& g) { return g.picture; });
+    }
+};
+
 const char* kProject = R"({"first_scene":"Menu"})";
 
 std::string scene_with_machine(const std::string& fsm_fields, const std::string& extra_roots = "") {
@@ -56,6 +67,7 @@ protected:
         register_fsm_types();
         register_type<Shop>("fsmtest.Shop");
         register_type<Tally>("fsmtest.Tally");
+        register_type<Gallery>("fsmtest.Gallery");
     }
     static Fsm* fsm_of(Sim& sim) { return sim.world().find("Screen")->get<Fsm>(); }
 };
@@ -507,4 +519,34 @@ TEST_F(FsmActionsTest, CompactFormKeysVariablesAndTransitionsAndErrorsPointAtThe
         EXPECT_EQ(errors[0].pointer, std::string("/roots/0/components/1/fields") + c.pointer) << c.fields;
         EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
     }
+}
+
+TEST_F(FsmActionsTest, AnAssetVariableCarriesATextureFromAPropertyToAWidget) {
+    Sim sim({.files = {{"project.json", kProject}, {"scenes/Menu.json", R"({"roots":[
+          {"name":"Screen","components":[{"type":"fsmtest.Gallery"},{"type":"fsm.Fsm","fields":{
+            "name":"Screen","start":"Show",
+            "variables":{"picture":{"asset":null},"spare":{"type":"Asset"}},
+            "states":[{"name":"Show","actions":[
+              {"$type":"fsm.ReadProperty","fields":{"component_type":"fsmtest.Gallery","property":"picture",
+                                                    "variable":"picture"}},
+              {"$type":"fsm.WriteProperty","fields":{"target":{"path":"Frame"},"component_type":"ui.Image",
+                                                     "property":"mainTexture","value":{"$var":"picture"}}}]}]}}]},
+          {"name":"Frame","components":[{"type":"ui.Image"}]}]})"}}});
+    sim.start();
+    Texture2D* texture = make_asset<Texture2D>(4, 4);
+    sim.world().find("Screen")->get<Gallery>()->picture = texture;
+    sim.step();
+    Fsm* m = fsm_of(sim);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->variable("picture")->type, VarType::Asset);
+    EXPECT_EQ(m->variable("spare")->type, VarType::Asset);
+    EXPECT_EQ(sim.world().find("Frame")->get<ui::Image>()->texture(), texture);
+    ASSERT_TRUE(m->get("picture").is<AssetHandle>());
+    EXPECT_EQ(m->get("picture").get_if<AssetHandle>()->ptr, texture);
+
+    sim.expect_error("variable \"picture\" is Asset");
+    EXPECT_FALSE(m->set("picture", Value("a name")));
+    EXPECT_EQ(m->get("picture").get_if<AssetHandle>()->ptr, texture) << "a refused value changes nothing";
+    EXPECT_TRUE(m->set("picture", Value()));
+    EXPECT_EQ(m->get("picture").get_if<AssetHandle>()->ptr, nullptr) << "none empties it";
 }
