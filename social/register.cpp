@@ -3,11 +3,14 @@
 #include "engine/types/types.hpp"
 #include "social/friend_brag_populator.hpp"
 #include "social/friend_progress_tower_populator.hpp"
+#include "social/friends/daily_gift_tracker.hpp"
 #include "social/friends/friend_avatar_loaders.hpp"
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
+#include "social/friends/gift_collect_button.hpp"
+#include "social/friends/gift_details_container.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/playerdb/progress_factories.hpp"
 #include "social/playerdb/progress_loaders.hpp"
@@ -50,6 +53,10 @@ void register_social_types() {
     eng::register_type<FriendAvatarLoaderMock>("social.FriendAvatarLoaderMock");
     eng::register_type<FriendAvatarLoaderMockFactory>("social.FriendAvatarLoaderMockFactory");
     eng::register_type<FriendProgressButton>("social.FriendProgressButton");
+    eng::register_type<DailyGiftTracker>("social.DailyGiftTracker");
+    eng::register_type<DailyGiftTrackerFactory>("social.DailyGiftTrackerFactory");
+    eng::register_type<GiftCollectButton>("social.GiftCollectButton");
+    eng::register_type<GiftDetailsContainer>("social.GiftDetailsContainer");
 }
 
 }  // namespace qs

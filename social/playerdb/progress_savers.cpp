@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/log.hpp"
+
 namespace qs {
 
 void ProgressSaver::StartSave(ProgressAuthenticatorInterface* authenticator,
@@ -40,8 +42,33 @@ void WeeklyProgressSaverAmazon::SaveProgress(ProgressAuthenticatorInterface* aut
 
 void GiftSendRequestSaverAmazon::SaveProgress(ProgressAuthenticatorInterface* authenticator,
                                               std::shared_ptr<SocialUserIdentifier> localPlayer) {
+    sendingFriendID_ = friendID;
     StartSave(authenticator, std::move(localPlayer),
               std::make_shared<PostGiftSendRequestToAmazonUsingURL>(playerStoreURL, friendID));
+}
+
+void GiftSendRequestSaverAmazon::on_update() {
+    if (!saver) return;
+    const ProgressSaveStatus status = saver->Update();
+    if (status == ProgressSaveStatus::SaveInProgress) return;
+    const std::string error = saver->LastError();
+    saver.reset();
+    bool sent = true;
+    switch (status) {
+        case ProgressSaveStatus::SaveSucceeded:
+        case ProgressSaveStatus::SaveInProgress: return;
+        case ProgressSaveStatus::SaveNotAuthenticated:
+            if (ProgressAuthenticatorInterface* a = CurrentAuthenticator.get()) a->ClearCredentials();
+            break;
+        // A failure without an error text is a refused address: nothing went out.
+        case ProgressSaveStatus::SaveFailed: sent = !error.empty(); break;
+        case ProgressSaveStatus::SaveInvalid: sent = false; break;
+    }
+    if (sent) {
+        eng::Log::warning("Gift send to " + sendingFriendID_ + " failed: " + error, &object());
+        return;
+    }
+    if (onSendNotMade) onSendNotMade(sendingFriendID_);
 }
 
 void GiftClaimRequestSaverAmazon::SaveProgress(ProgressAuthenticatorInterface* authenticator,

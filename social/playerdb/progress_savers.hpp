@@ -54,11 +54,21 @@ public:
 
 class GiftSendRequestSaverAmazon : public ProgressSaver {
 public:
+    using FriendCallback = std::function<void(const std::string&)>;
+
     std::string friendID;  // the friend's id on the wire
+    // Told the friend's id when a send ended without reaching the service (authentication ended
+    // without credentials, or the address was refused), so the gift can be sent again. A send the
+    // service answered with an error is not reported: the service may hold the gift.
+    FriendCallback onSendNotMade;
 
     void SetCurrentFriendID(std::string id) { friendID = std::move(id); }
     void SaveProgress(ProgressAuthenticatorInterface* authenticator,
                       std::shared_ptr<SocialUserIdentifier> localPlayer) override;
+    void on_update() override;
+
+private:
+    std::string sendingFriendID_;  // the friend of the poster being polled
 };
 
 // Stands in where the hub has no saver factory.
