@@ -182,7 +182,7 @@ TEST_F(GiftHubSendsOnline, ASendThatNeverWentOutIsTakenBackAndAnAnsweredErrorKee
     struct Row {
         const char* what;
         const char* friendId;
-        const char* route;
+        const char* route;  // answered with `status`; null: the saver's address is refused
         int status;
         bool stillGifted;
         size_t warnings;
@@ -190,19 +190,29 @@ TEST_F(GiftHubSendsOnline, ASendThatNeverWentOutIsTakenBackAndAnAnsweredErrorKee
     };
     const Row rows[] = {
         {"the exchange failed: nothing was sent", "7001", PlayerDbTestServer::kExchange, 500, false, 0, 0},
-        {"the service refused the send", "7002", PlayerDbTestServer::kGiftSend, 500, true, 1, 1},
-        {"the service says it was sent already", "7003", PlayerDbTestServer::kGiftSend, 409, true, 1, 1},
+        {"the address was refused: nothing was sent", "7002", nullptr, 0, false, 0, 0},
+        {"the service refused the send", "7003", PlayerDbTestServer::kGiftSend, 500, true, 1, 1},
+        {"the service says it was sent already", "7004", PlayerDbTestServer::kGiftSend, 409, true, 1, 1},
     };
+    auto* sender = dynamic_cast<qs::GiftSendRequestSaverAmazon*>(tracker->GiftSendRequestSaverInstance.get());
+    ASSERT_NE(sender, nullptr);
+    const std::string address = sender->playerStoreURL;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const auto record = std::make_shared<FriendProgressItem>(row.friendId, "fb", "X");
         const std::string id = record->PlayerIDWithNetwork();
         const size_t sendsBefore = SendsSeen().size();
-        server.SetRoute(row.route, {.status = row.status});
+        if (row.route)
+            server.SetRoute(row.route, {.status = row.status});
+        else
+            sender->SetURL("http://playerdb.example/api/gifts/send");
         ASSERT_TRUE(tracker->RequestGiftSend(record));
         EXPECT_TRUE(tracker->HasFriendBeenGiftedToday(record)) << "marked as the request starts";
         SettleSend();
-        server.ClearRoute(row.route);
+        if (row.route)
+            server.ClearRoute(row.route);
+        else
+            sender->SetURL(address);
         EXPECT_EQ(tracker->HasFriendBeenGiftedToday(record), row.stillGifted);
         EXPECT_EQ(sim.prefs().get_string("GiftTrackerData").find(id) != std::string::npos, row.stillGifted) << "saved";
         EXPECT_EQ(WarningsNaming(id), row.warnings);
