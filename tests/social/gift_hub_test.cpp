@@ -3,6 +3,7 @@
 // local record's gift flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,7 +144,7 @@ protected:
     void SettleSend() {
         auto* sender = dynamic_cast<qs::GiftSendRequestSaverAmazon*>(tracker->GiftSendRequestSaverInstance.get());
         ASSERT_NE(sender, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return !sender->saver; }));
+        ASSERT_TRUE(RunUntil([&] { return sender->sends.empty(); }));
     }
     size_t WarningsNaming(const std::string& text) {
         size_t n = 0;
@@ -176,6 +177,23 @@ TEST_F(GiftHubSendsOnline, OneGiftADayToEachFriendOnTheServersDay) {
     EXPECT_EQ(WarningsNaming("fb.42"), 0u);
     EXPECT_NE(sim.prefs().get_string("GiftTrackerData").find("|GiftedFriend|fb.42|LastGiftSentTime|01/02/2026 00:00:"),
               std::string::npos);
+}
+
+TEST_F(GiftHubSendsOnline, SendsToSeveralFriendsInARowAllGoOut) {
+    const auto cy = std::make_shared<FriendProgressItem>("43", "fb", "Cy Moss");
+    const auto di = std::make_shared<FriendProgressItem>("44", "fb", "Di Ross");
+    // The first two before the exchange has answered, the third as the first ones are in flight.
+    ASSERT_TRUE(tracker->RequestGiftSend(bo));
+    ASSERT_TRUE(tracker->RequestGiftSend(cy));
+    ASSERT_TRUE(RunUntil([&] { return !SendsSeen().empty(); }));
+    ASSERT_TRUE(tracker->RequestGiftSend(di));
+    SettleSend();
+    std::vector<std::string> seen = SendsSeen();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"?targetPlayerId=fb.42", "?targetPlayerId=fb.43", "?targetPlayerId=fb.44"}));
+    for (const auto& record : {bo, cy, di}) EXPECT_TRUE(tracker->HasFriendBeenGiftedToday(record)) << record->playerID;
+    EXPECT_EQ(WarningsNaming("Gift send"), 0u);
 }
 
 TEST_F(GiftHubSendsOnline, ASendThatNeverWentOutIsTakenBackAndAnAnsweredErrorKeepsTheMark) {
