@@ -4,12 +4,15 @@
 #include "social/friend_brag_populator.hpp"
 #include "social/friend_progress_tower_populator.hpp"
 #include "social/friends/crowns_tracker.hpp"
+#include "social/friends/daily_gift_tracker.hpp"
 #include "social/friends/friend_avatar_loaders.hpp"
 #include "social/friends/friend_crowns_container.hpp"
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
+#include "social/friends/gift_collect_button.hpp"
+#include "social/friends/gift_details_container.hpp"
 #include "social/friends/weekly_crowns_countdown.hpp"
 #include "social/network/facebook_legal_screen.hpp"
 #include "social/network/facebook_login_history.hpp"
@@ -69,6 +72,10 @@ void register_social_types() {
     eng::register_type<FriendProgressCrownsTrackerFactory>("social.FriendProgressCrownsTrackerFactory");
     eng::register_type<FriendCrownsContainer>("social.FriendCrownsContainer");
     eng::register_type<WeeklyCrownsCountdown>("social.WeeklyCrownsCountdown");
+    eng::register_type<DailyGiftTracker>("social.DailyGiftTracker");
+    eng::register_type<DailyGiftTrackerFactory>("social.DailyGiftTrackerFactory");
+    eng::register_type<GiftCollectButton>("social.GiftCollectButton");
+    eng::register_type<GiftDetailsContainer>("social.GiftDetailsContainer");
 }
 
 }  // namespace qs

@@ -18,6 +18,7 @@
 #include "profile/customisation_player.hpp"
 #include "profile/utc_now.hpp"
 #include "social/friends/crowns_tracker.hpp"
+#include "social/friends/daily_gift_tracker.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/playerdb/progress_authenticator.hpp"
 #include "social/playerdb/progress_factories.hpp"
@@ -125,13 +126,22 @@ void FriendTrackerProxy::on_create() {
     ProgressSaverInstance = saver(ProgressSaver);
     WeeklyProgressSaverInstance = saver(WeeklyProgressSaver);
     GiftSendRequestSaverInstance = saver(GiftSendRequestProgressSaver);
+    if (auto* sender = dynamic_cast<GiftSendRequestSaverAmazon*>(GiftSendRequestSaverInstance.get())) {
+        sender->onSendNotMade = [hub = SelfRef()](const std::string& friendID) {
+            if (FriendTrackerProxy* self = hub.get()) self->GiftSendNotMade(friendID);
+        };
+    }
     GiftClaimRequestSaverInstance = BuildService<GiftClaimRequestSaverAmazonFactory, GiftClaimRequestSaverAmazon>(
         GiftClaimRequestProgressSaver,
         [&](const GiftClaimRequestSaverAmazonFactory& f) { return f.CreateGiftClaimSaver(owner); },
         [&] { return owner.add<GiftClaimRequestSaverAmazon>(); });
+    // Both trackers load their saved state as they are added.
     CrownsTrackerInstance = BuildService<FriendProgressCrownsTrackerFactory, FriendProgressCrownsTracker>(
         CrownsTracker, [&](const FriendProgressCrownsTrackerFactory& f) { return f.ConstructCrownsTracker(owner); },
         [&] { return owner.add<FriendProgressCrownsTracker>(); });
+    GiftTrackerInstance = BuildService<DailyGiftTrackerFactory, DailyGiftTracker>(
+        GiftTracker, [&](const DailyGiftTrackerFactory& f) { return f.ConstructGiftTracker(owner); },
+        [&] { return owner.add<DailyGiftTracker>(); });
     if (ProgressAuthenticator)
         ProgressAuthenticatorInstance =
             eng::Ref<ProgressAuthenticatorInterface>(ProgressAuthenticator->CreateProgressAuthenticator(owner));
@@ -250,6 +260,7 @@ void FriendTrackerProxy::OnFriendProgressLoaded(std::shared_ptr<FriendProgressIt
         if (FriendAvatarLoaderInterface* avatars = AvatarLoaderInstance.get()) avatars->LoadAvatarImage(record);
     OnFriendLoaded.raise(record);
     if (!IsLocalPlayer(record)) return;
+    RefreshGiftEligibility();
     if (record->serverTimestamp != eng::DateTime{})
         serverDeltaFromNow() = record->serverTimestamp.seconds_since(UtcNow());
     isRequestingLocalPlayerProgress_ = false;
@@ -492,6 +503,96 @@ void FriendTrackerProxy::AddDebugString(std::string text) {
 
 // ---- Gifts -----------------------------------------------------------------------------------
 
+bool FriendTrackerProxy::HasFriendBeenGiftedToday(const std::shared_ptr<FriendProgressItem>& record) const {
+    const DailyGiftTracker* tracker = GiftTrackerInstance.get();
+    return record && tracker && tracker->HasFriendBeenGiftedToday(record->PlayerIDWithNetwork());
+}
+
+bool FriendTrackerProxy::RequestGiftSend(const std::shared_ptr<FriendProgressItem>& record) {
+    DailyGiftTracker* tracker = GiftTrackerInstance.get();
+    if (!record || !tracker) return false;
+    const std::string friendID = record->PlayerIDWithNetwork();
+    if (tracker->HasFriendBeenGiftedToday(friendID)) return false;
+    // The stand-in saver cannot carry a friend id, so nothing would be sent.
+    auto* sender = dynamic_cast<GiftSendRequestSaverAmazon*>(GiftSendRequestSaverInstance.get());
+    if (!sender) return false;
+    tracker->SendGiftToFriend(friendID);
+    sender->SetCurrentFriendID(friendID);
+    sender->SaveProgress(ProgressAuthenticatorInstance.get(), localUserProgress);
+    return true;
+}
+
+void FriendTrackerProxy::GiftSendNotMade(const std::string& friendID) {
+    if (DailyGiftTracker* tracker = GiftTrackerInstance.get()) tracker->UnsendGiftToFriend(friendID);
+}
+
+bool FriendTrackerProxy::RequestGiftCollect(int whichGift) {
+    DailyGiftTracker* tracker = GiftTrackerInstance.get();
+    // A slot already being claimed, or with nothing waiting, would be granted twice or not at all.
+    if (whichGift < 0 || whichGift > 2 || !tracker || !tracker->CanGiftBeCollected(whichGift)) return false;
+    tracker->StartClaimGift(whichGift);
+    if (GiftClaimRequestSaverAmazon* claims = GiftClaimRequestSaverInstance.get()) {
+        const eng::Ref<FriendTrackerProxy> hub = SelfRef();
+        claims->SaveProgress(
+            ProgressAuthenticatorInstance.get(), localUserProgress, whichGift,
+            [hub](int slot) {
+                if (FriendTrackerProxy* self = hub.get()) self->GiftCollectSucceeded(slot);
+            },
+            [hub](int slot) {
+                if (FriendTrackerProxy* self = hub.get()) self->GiftCollectFailed(slot);
+            });
+    }
+    return true;
+}
+
+void FriendTrackerProxy::GiftCollectSucceeded(int whichGift) {
+    eng::Log::info("Collected gift: " + std::to_string(whichGift), &object());
+    if (DailyGiftTracker* tracker = GiftTrackerInstance.get()) tracker->FinishClaimGift(whichGift);
+    OnGiftClaimSuccess.raise(whichGift);
+}
+
+void FriendTrackerProxy::GiftCollectFailed(int whichGift) {
+    if (DailyGiftTracker* tracker = GiftTrackerInstance.get()) tracker->MarkGiftEligible(whichGift);
+    OnGiftClaimFail.raise(whichGift);
+}
+
+void FriendTrackerProxy::RefreshGiftEligibility() {
+    DailyGiftTracker* tracker = GiftTrackerInstance.get();
+    if (!tracker || !HasLocalUserProgress()) return;
+    const FriendProgressItem& local = *localUserProgress->myProgress;
+    const bool waiting[3] = {local.gift1Waiting, local.gift2Waiting, local.gift3Waiting};
+    for (int i = 0; i < 3; ++i) {
+        if (waiting[i])
+            tracker->MarkGiftEligible(i);
+        else
+            tracker->CancelClaimGift(i);
+    }
+}
+
+void FriendTrackerProxy::SanityCheckGiftList() {
+    if (DailyGiftTracker* tracker = GiftTrackerInstance.get()) tracker->SanityCheckGiftedList();
+}
+
+namespace {
+bool GiftSlotIs(const eng::Ref<DailyGiftTracker>& tracker, int slot, GiftClaimStatus status) {
+    const DailyGiftTracker* t = tracker.get();
+    return t && t->Status(slot) == status;
+}
+}  // namespace
+
+bool FriendTrackerProxy::Gift1Available() const {
+    return GiftSlotIs(GiftTrackerInstance, 0, GiftClaimStatus::Unclaimed);
+}
+bool FriendTrackerProxy::Gift2Available() const {
+    return GiftSlotIs(GiftTrackerInstance, 1, GiftClaimStatus::Unclaimed);
+}
+bool FriendTrackerProxy::Gift3Available() const {
+    return GiftSlotIs(GiftTrackerInstance, 2, GiftClaimStatus::Unclaimed);
+}
+bool FriendTrackerProxy::Gift1Claiming() const { return GiftSlotIs(GiftTrackerInstance, 0, GiftClaimStatus::Claiming); }
+bool FriendTrackerProxy::Gift2Claiming() const { return GiftSlotIs(GiftTrackerInstance, 1, GiftClaimStatus::Claiming); }
+bool FriendTrackerProxy::Gift3Claiming() const { return GiftSlotIs(GiftTrackerInstance, 2, GiftClaimStatus::Claiming); }
+
 void FriendTrackerProxy::describe(eng::TypeBuilder<FriendTrackerProxy>& b) {
     b.field("ProgressLoader", &FriendTrackerProxy::ProgressLoader)
         .field("FriendLoader", &FriendTrackerProxy::FriendLoader)
@@ -502,6 +603,7 @@ void FriendTrackerProxy::describe(eng::TypeBuilder<FriendTrackerProxy>& b) {
         .field("GiftClaimRequestProgressSaver", &FriendTrackerProxy::GiftClaimRequestProgressSaver)
         .field("ProgressAuthenticator", &FriendTrackerProxy::ProgressAuthenticator)
         .field("CrownsTracker", &FriendTrackerProxy::CrownsTracker)
+        .field("GiftTracker", &FriendTrackerProxy::GiftTracker)
         .field("FriendLoaderOffline", &FriendTrackerProxy::FriendLoaderOffline)
         .field("ProgressLoaderOffline", &FriendTrackerProxy::ProgressLoaderOffline)
         .method("RefreshFriendProgress", &FriendTrackerProxy::RefreshFriendProgress);

@@ -225,6 +225,8 @@ public:
     bool Gift1Claiming() const;
     bool Gift2Claiming() const;
     bool Gift3Claiming() const;
+    // The gift-send saver's notice: the send never went out, so the friend may be gifted again.
+    void GiftSendNotMade(const std::string& friendID);
 
     void AddDebugString(std::string text);
 
