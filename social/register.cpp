@@ -1,9 +1,9 @@
 #include "social/register.hpp"
 
 #include "engine/types/types.hpp"
-#include "social/friend_brag_populator.hpp"
 #include "social/friend_progress_tower_populator.hpp"
 #include "social/friends/friend_avatar_loaders.hpp"
+#include "social/friends/friend_brag_populator.hpp"
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
