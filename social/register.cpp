@@ -7,6 +7,7 @@
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
+#include "social/friends/friend_run_widgets.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/playerdb/progress_factories.hpp"
@@ -50,6 +51,9 @@ void register_social_types() {
     eng::register_type<FriendAvatarLoaderMock>("social.FriendAvatarLoaderMock");
     eng::register_type<FriendAvatarLoaderMockFactory>("social.FriendAvatarLoaderMockFactory");
     eng::register_type<FriendProgressButton>("social.FriendProgressButton");
+    eng::register_type<SendPassedFriendEventToStateMachine>("social.SendPassedFriendEventToStateMachine");
+    eng::register_type<FriendProgressTrialsTracker>("social.FriendProgressTrialsTracker");
+    eng::register_type<FriendXProgressList>("social.FriendXProgressList");
 }
 
 }  // namespace qs
