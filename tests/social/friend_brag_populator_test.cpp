@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/register_types.hpp"
+#include "engine/content/content.hpp"
 #include "engine/content/make_asset.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
@@ -102,6 +104,27 @@ TEST(FriendBragPopulator, WidgetsWithoutTheirComponentsAreSkippedOneByOne) {
     EXPECT_EQ(p.name->text(), "Rita Vance");
     EXPECT_EQ(p.icon->material(), nullptr);
     EXPECT_EQ(p.share->Target, "555");
+}
+
+TEST(FriendBragPopulator, TheShippedRewardScreensBragPanelFillsFromItsOwnWidgets) {
+    register_game_types();
+    eng::Sim sim({.content = std::string(QS_SOURCE_DIR) + "/content"});
+    const eng::Template* screen = sim.content()->find_template("frontend/FloorCompletePanel");
+    ASSERT_NE(screen, nullptr);
+    eng::Object* root = eng::instantiate(sim.world(), *screen);
+    ASSERT_NE(root, nullptr);
+    eng::Object* panel = root->find_child("Panel_Brag");
+    ASSERT_NE(panel, nullptr);
+    auto* populator = panel->get<qs::FriendBragPopulator>();
+    ASSERT_NE(populator, nullptr);
+    const qs::FriendProgressItem rival = BragPanel::Rival();
+    populator->DisplayBragFriend(rival);
+    ASSERT_TRUE(populator->BraggedFriend()) << "all four widgets are authored";
+    EXPECT_EQ(panel->find_child("Label_BragName")->get<eng::ui::Label>()->text(), "Rita Vance");
+    eng::ui::Image* picture = panel->find_child("IMG_FRIEND")->get<eng::ui::Image>();
+    ASSERT_NE(picture->material(), nullptr);
+    EXPECT_EQ(picture->material()->main_texture(), rival.ProfileImage.get());
+    EXPECT_EQ(panel->find_child("Button_BragShare")->get<qs::FrontendShareButton>()->Target, "555");
 }
 
 }  // namespace brag_test
