@@ -31,7 +31,7 @@
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/player_save_data.hpp"
-#include "social/friend_brag_populator.hpp"
+#include "social/friends/friend_brag_populator.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/network/open_graph.hpp"

@@ -15,6 +15,11 @@ class FacebookProxy;
 // social/friends/friend_tracker_proxy.hpp
 class FriendTrackerProxy;
 
+// social/friends/friend_brag_populator.hpp, social/friends/friend_run_widgets.hpp
+class FriendBragPopulator;
+class SendPassedFriendEventToStateMachine;
+class FriendProgressTrialsTracker;
+
 // social/friend_progress_tower_populator.hpp
 class FriendProgressTowerPopulator;
 

@@ -1,15 +1,16 @@
 #include "social/register.hpp"
 
 #include "engine/types/types.hpp"
-#include "social/friend_brag_populator.hpp"
 #include "social/friend_progress_tower_populator.hpp"
 #include "social/friends/crowns_tracker.hpp"
 #include "social/friends/daily_gift_tracker.hpp"
 #include "social/friends/friend_avatar_loaders.hpp"
+#include "social/friends/friend_brag_populator.hpp"
 #include "social/friends/friend_crowns_container.hpp"
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
+#include "social/friends/friend_run_widgets.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/friends/gift_collect_button.hpp"
 #include "social/friends/gift_details_container.hpp"
@@ -76,6 +77,9 @@ void register_social_types() {
     eng::register_type<DailyGiftTrackerFactory>("social.DailyGiftTrackerFactory");
     eng::register_type<GiftCollectButton>("social.GiftCollectButton");
     eng::register_type<GiftDetailsContainer>("social.GiftDetailsContainer");
+    eng::register_type<SendPassedFriendEventToStateMachine>("social.SendPassedFriendEventToStateMachine");
+    eng::register_type<FriendProgressTrialsTracker>("social.FriendProgressTrialsTracker");
+    eng::register_type<FriendXProgressList>("social.FriendXProgressList");
 }
 
 }  // namespace qs

@@ -30,7 +30,7 @@
 #include "levels/level_progression_data.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/save_load_encryption.hpp"
-#include "social/friend_brag_populator.hpp"
+#include "social/friends/friend_brag_populator.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "tests/analytics/analytics_session.hpp"
@@ -110,7 +110,12 @@ struct RewardSim {
         eng::Object* central = w.create_object(Mediator::ObjectName);
         total = w.create_object("Label_Total", central)->add<eng::ui::Label>();
         failureTotal = w.create_object("Label_FailureTotal", central)->add<eng::ui::Label>();
-        brag = w.create_object("Panel_Brag", central)->add<qs::FriendBragPopulator>();
+        eng::Object* bragPanel = w.create_object("Panel_Brag", central);
+        brag = bragPanel->add<qs::FriendBragPopulator>();
+        // The panel fills only with all four of its widgets.
+        for (eng::Ref<eng::Object>* widget :
+             {&brag->nameLabel, &brag->profileIcon, &brag->uiSprite, &brag->shareButton})
+            *widget = eng::Ref<eng::Object>(w.create_object("BragWidget", bragPanel));
         mediator = central->add<Mediator>();
         mediator->floorFinalScoreLabel = eng::Ref<eng::ui::Label>(total);
         mediator->failureFinalScoreLabel = eng::Ref<eng::ui::Label>(failureTotal);
@@ -570,7 +575,10 @@ TEST(FrontendRewardMediator, AfterTheXPThePanelsFollowAsTheCardAllows) {
         card.district = row.district;
         card.whichTowerUnlocked = row.towerUnlocked;
         s.mediator->OnLevelComplete(card);
-        EXPECT_EQ(s.brag->DisplayedFriends().size(), row.brag ? 1u : 0u) << "handed to the panel";
+        EXPECT_EQ(s.brag->BraggedFriend().has_value(), row.brag) << "handed to the panel";
+        if (row.brag && s.brag->BraggedFriend()) {
+            EXPECT_EQ(s.brag->BraggedFriend()->playerID, "42");
+        }
         s.mediator->floorDisplayTime = s.mediator->towerDisplayTime = s.mediator->bragDisplayTime = 0.25f;
         const int gold = s.profile().GetCurrentGold();
         s.Run(State::FloorFinalise);
