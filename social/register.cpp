@@ -8,6 +8,7 @@
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
+#include "social/friends/friend_progress_populators.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/friends/gift_collect_button.hpp"
 #include "social/friends/gift_details_container.hpp"
@@ -57,6 +58,10 @@ void register_social_types() {
     eng::register_type<DailyGiftTrackerFactory>("social.DailyGiftTrackerFactory");
     eng::register_type<GiftCollectButton>("social.GiftCollectButton");
     eng::register_type<GiftDetailsContainer>("social.GiftDetailsContainer");
+    eng::register_type<FriendProgressDistrictPopulator>("social.FriendProgressDistrictPopulator");
+    eng::register_type<FriendProgressTowerSummaryPopulator>("social.FriendProgressTowerSummaryPopulator");
+    eng::register_type<FriendProgressEndlessPopulator>("social.FriendProgressEndlessPopulator");
+    eng::register_type<FriendProgressWeeklyEndlessPopulator>("social.FriendProgressWeeklyEndlessPopulator");
 }
 
 }  // namespace qs
