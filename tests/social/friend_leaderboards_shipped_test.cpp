@@ -107,6 +107,23 @@ TEST(ShippedFriendLeaderboards, TheWeeklyBoardFillsWhenShownAndTheLastWeekTabLea
     EXPECT_EQ(rows[3].position, "-");
     EXPECT_FALSE(lastWeek->active_self());
 
+    // The gift button shows on friends' entries only, and sends to that friend.
+    auto entryOf = [](eng::Object* list, const std::string& id) -> eng::Object* {
+        for (eng::Object* child : list->children())
+            if (auto* b = child->get<qs::FriendProgressButton>(); b && b->item && b->item->playerID == id) return child;
+        return nullptr;
+    };
+    eng::Object* giftF1 = entryOf(thisWeek, "f1")->find_child("Button_Gift");
+    ASSERT_NE(giftF1, nullptr);
+    EXPECT_TRUE(giftF1->active_self());
+    EXPECT_FALSE(entryOf(thisWeek, "900")->find_child("Button_Gift")->active_self());
+    // The send stays in flight behind its token exchange for the rest of the test.
+    rig.sim->http().on_prefix("", "https://playerdb.quellstar.invalid/", eng::net::FakeResponse::text(500, "", 100000));
+    rig.sim->world().send_message(giftF1, "OnClick");
+    EXPECT_TRUE(rig.hub->HasFriendBeenGiftedToday(rig.hub->friendList[0]));
+    rig.sim->step();
+    EXPECT_FALSE(giftF1->active_self()) << "gifted today";
+
     rig.sim->world().send_message(panel->find_child("Tab_LastWeek"), "OnClick");
     rig.sim->steps(2);
     EXPECT_FALSE(thisWeek->active_self());
