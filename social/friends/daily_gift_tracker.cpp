@@ -162,8 +162,13 @@ void DailyGiftTracker::CancelClaimGift(int i) { SetStatus(i, GiftClaimStatus::Un
 void DailyGiftTracker::FinishClaimGift(int i) {
     if (!ValidSlot(i)) return;
     CustomisationPlayer* profile = CustomisationPlayer::GetPersistentInstance();
-    if (!profile || !profile->AcceptDailyGift(i))
+    if (profile && profile->AcceptDailyGift(i)) {
+        // The service has given the gift up and the slot is saved empty below: the grant is saved
+        // at once too, so that a run ending before the profile's next save point keeps it.
+        profile->Save();
+    } else {
         eng::Log::warning("DailyGiftTracker: gift " + std::to_string(i) + " could not be granted", &object());
+    }
     SetStatus(i, GiftClaimStatus::Unavailable);
 }
 

@@ -42,33 +42,45 @@ void WeeklyProgressSaverAmazon::SaveProgress(ProgressAuthenticatorInterface* aut
 
 void GiftSendRequestSaverAmazon::SaveProgress(ProgressAuthenticatorInterface* authenticator,
                                               std::shared_ptr<SocialUserIdentifier> localPlayer) {
-    sendingFriendID_ = friendID;
-    StartSave(authenticator, std::move(localPlayer),
-              std::make_shared<PostGiftSendRequestToAmazonUsingURL>(playerStoreURL, friendID));
+    CurrentAuthenticator = eng::Ref<ProgressAuthenticatorInterface>(authenticator);
+    auto poster = std::make_shared<PostGiftSendRequestToAmazonUsingURL>(playerStoreURL, friendID);
+    sends.push_back(PendingSend{poster, friendID});
+    poster->SendProgress(authenticator, std::move(localPlayer));
 }
 
 void GiftSendRequestSaverAmazon::on_update() {
-    if (!saver) return;
-    const ProgressSaveStatus status = saver->Update();
-    if (status == ProgressSaveStatus::SaveInProgress) return;
-    const std::string error = saver->LastError();
-    saver.reset();
-    bool sent = true;
-    switch (status) {
-        case ProgressSaveStatus::SaveSucceeded:
-        case ProgressSaveStatus::SaveInProgress: return;
-        case ProgressSaveStatus::SaveNotAuthenticated:
-            if (ProgressAuthenticatorInterface* a = CurrentAuthenticator.get()) a->ClearCredentials();
-            break;
-        // A failure without an error text is a refused address: nothing went out.
-        case ProgressSaveStatus::SaveFailed: sent = !error.empty(); break;
-        case ProgressSaveStatus::SaveInvalid: sent = false; break;
+    if (sends.empty()) return;
+    // Outcomes are gathered first and the notices given after the pass, so a notice that leads to
+    // another send does not disturb the list being walked.
+    std::vector<std::string> notMade;
+    for (PendingSend& send : sends) {
+        if (!send.poster) continue;
+        const ProgressSaveStatus status = send.poster->Update();
+        if (status == ProgressSaveStatus::SaveInProgress) continue;
+        const std::string error = send.poster->LastError();
+        send.poster.reset();
+        bool sent = true;
+        switch (status) {
+            case ProgressSaveStatus::SaveSucceeded:
+            case ProgressSaveStatus::SaveInProgress: continue;
+            case ProgressSaveStatus::SaveNotAuthenticated:
+                if (ProgressAuthenticatorInterface* a = CurrentAuthenticator.get()) a->ClearCredentials();
+                break;
+            // A failure without an error text is a refused address: nothing went out.
+            case ProgressSaveStatus::SaveFailed: sent = !error.empty(); break;
+            case ProgressSaveStatus::SaveInvalid: sent = false; break;
+        }
+        if (sent)
+            eng::Log::warning("Gift send to " + send.friendID + " failed: " + error, &object());
+        else
+            notMade.push_back(send.friendID);
     }
-    if (sent) {
-        eng::Log::warning("Gift send to " + sendingFriendID_ + " failed: " + error, &object());
-        return;
+    std::erase_if(sends, [](const PendingSend& s) { return !s.poster; });
+    const eng::Ref<GiftSendRequestSaverAmazon> self(this);
+    for (const std::string& id : notMade) {
+        if (!self.get()) return;
+        if (onSendNotMade) onSendNotMade(id);
     }
-    if (onSendNotMade) onSendNotMade(sendingFriendID_);
 }
 
 void GiftClaimRequestSaverAmazon::SaveProgress(ProgressAuthenticatorInterface* authenticator,

@@ -52,11 +52,17 @@ public:
                       std::shared_ptr<SocialUserIdentifier> localPlayer) override;
 };
 
+// Unlike the other savers it follows every send to its end, so that no gift is lost to the next.
 class GiftSendRequestSaverAmazon : public ProgressSaver {
 public:
     using FriendCallback = std::function<void(const std::string&)>;
+    struct PendingSend {
+        std::shared_ptr<PlayerProgressionPoster> poster;  // none once finished
+        std::string friendID;
+    };
 
     std::string friendID;  // the friend's id on the wire
+    std::vector<PendingSend> sends;
     // Told the friend's id when a send ended without reaching the service (authentication ended
     // without credentials, or the address was refused), so the gift can be sent again. A send the
     // service answered with an error is not reported: the service may hold the gift.
@@ -66,9 +72,6 @@ public:
     void SaveProgress(ProgressAuthenticatorInterface* authenticator,
                       std::shared_ptr<SocialUserIdentifier> localPlayer) override;
     void on_update() override;
-
-private:
-    std::string sendingFriendID_;  // the friend of the poster being polled
 };
 
 // Stands in where the hub has no saver factory.

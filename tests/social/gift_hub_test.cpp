@@ -3,6 +3,7 @@
 // local record's gift flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,7 +144,7 @@ protected:
     void SettleSend() {
         auto* sender = dynamic_cast<qs::GiftSendRequestSaverAmazon*>(tracker->GiftSendRequestSaverInstance.get());
         ASSERT_NE(sender, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return !sender->saver; }));
+        ASSERT_TRUE(RunUntil([&] { return sender->sends.empty(); }));
     }
     size_t WarningsNaming(const std::string& text) {
         size_t n = 0;
@@ -178,11 +179,28 @@ TEST_F(GiftHubSendsOnline, OneGiftADayToEachFriendOnTheServersDay) {
               std::string::npos);
 }
 
+TEST_F(GiftHubSendsOnline, SendsToSeveralFriendsInARowAllGoOut) {
+    const auto cy = std::make_shared<FriendProgressItem>("43", "fb", "Cy Moss");
+    const auto di = std::make_shared<FriendProgressItem>("44", "fb", "Di Ross");
+    // The first two before the exchange has answered, the third as the first ones are in flight.
+    ASSERT_TRUE(tracker->RequestGiftSend(bo));
+    ASSERT_TRUE(tracker->RequestGiftSend(cy));
+    ASSERT_TRUE(RunUntil([&] { return !SendsSeen().empty(); }));
+    ASSERT_TRUE(tracker->RequestGiftSend(di));
+    SettleSend();
+    std::vector<std::string> seen = SendsSeen();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"?targetPlayerId=fb.42", "?targetPlayerId=fb.43", "?targetPlayerId=fb.44"}));
+    for (const auto& record : {bo, cy, di}) EXPECT_TRUE(tracker->HasFriendBeenGiftedToday(record)) << record->playerID;
+    EXPECT_EQ(WarningsNaming("Gift send"), 0u);
+}
+
 TEST_F(GiftHubSendsOnline, ASendThatNeverWentOutIsTakenBackAndAnAnsweredErrorKeepsTheMark) {
     struct Row {
         const char* what;
         const char* friendId;
-        const char* route;
+        const char* route;  // answered with `status`; null: the saver's address is refused
         int status;
         bool stillGifted;
         size_t warnings;
@@ -190,19 +208,29 @@ TEST_F(GiftHubSendsOnline, ASendThatNeverWentOutIsTakenBackAndAnAnsweredErrorKee
     };
     const Row rows[] = {
         {"the exchange failed: nothing was sent", "7001", PlayerDbTestServer::kExchange, 500, false, 0, 0},
-        {"the service refused the send", "7002", PlayerDbTestServer::kGiftSend, 500, true, 1, 1},
-        {"the service says it was sent already", "7003", PlayerDbTestServer::kGiftSend, 409, true, 1, 1},
+        {"the address was refused: nothing was sent", "7002", nullptr, 0, false, 0, 0},
+        {"the service refused the send", "7003", PlayerDbTestServer::kGiftSend, 500, true, 1, 1},
+        {"the service says it was sent already", "7004", PlayerDbTestServer::kGiftSend, 409, true, 1, 1},
     };
+    auto* sender = dynamic_cast<qs::GiftSendRequestSaverAmazon*>(tracker->GiftSendRequestSaverInstance.get());
+    ASSERT_NE(sender, nullptr);
+    const std::string address = sender->playerStoreURL;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const auto record = std::make_shared<FriendProgressItem>(row.friendId, "fb", "X");
         const std::string id = record->PlayerIDWithNetwork();
         const size_t sendsBefore = SendsSeen().size();
-        server.SetRoute(row.route, {.status = row.status});
+        if (row.route)
+            server.SetRoute(row.route, {.status = row.status});
+        else
+            sender->SetURL("http://playerdb.example/api/gifts/send");
         ASSERT_TRUE(tracker->RequestGiftSend(record));
         EXPECT_TRUE(tracker->HasFriendBeenGiftedToday(record)) << "marked as the request starts";
         SettleSend();
-        server.ClearRoute(row.route);
+        if (row.route)
+            server.ClearRoute(row.route);
+        else
+            sender->SetURL(address);
         EXPECT_EQ(tracker->HasFriendBeenGiftedToday(record), row.stillGifted);
         EXPECT_EQ(sim.prefs().get_string("GiftTrackerData").find(id) != std::string::npos, row.stillGifted) << "saved";
         EXPECT_EQ(WarningsNaming(id), row.warnings);

@@ -163,6 +163,27 @@ TEST(GiftTrackerState, SendsAndClaimsSaveAtOnceAndTheGiftedSetIsWrittenSorted) {
     EXPECT_EQ(next.tracker->lastGiftSent(), eng::DateTime::from_ymdhms(2014, 2, 10, 9, 30, 0));
 }
 
+TEST(GiftTrackerState, WhatAnyStoredTextReadsAsIsWrittenSoThatItReadsBackTheSame) {
+    // Texts no writer made: whatever they read as, the text written for it reads back to the same
+    // state, so a second save equals the first.
+    for (const char* stored :
+         {"", "|", "||||", "GiftedFriend", "GiftedFriend|", "GiftedFriend||GiftedFriend|Version",
+          "GiftStatus|2|2|GiftStatus|2|1|GiftStatus|0", "LastGiftSentTime|12/31/9999 23:59:59",
+          "LastGiftSentTime|02/30/2014 00:00:00|GiftedFriend|fb.1\nfb.2", "Version|-2147483649|GiftStatus| 1 |+2",
+          "GiftedFriend|LastGiftSentTime|LastGiftSentTime"}) {
+        SCOPED_TRACE(stored);
+        qs::DailyGiftState first;
+        first.Read(stored);
+        const std::string written = first.Write();
+        qs::DailyGiftState second;
+        second.Read(written);
+        EXPECT_EQ(second.Write(), written);
+        EXPECT_EQ(second.giftStatuses, first.giftStatuses);
+        EXPECT_EQ(second.friendsGiftedToday, first.friendsGiftedToday);
+        EXPECT_EQ(second.lastGiftSent, first.lastGiftSent);
+    }
+}
+
 TEST(GiftTrackerState, DaysChangeAtMidnightUtcCountedFromTheEpoch) {
     using D = qs::DailyGiftState;
     struct Row {
