@@ -334,6 +334,11 @@ TEST_F(PopulatorRig, TheWeeklyBoardKeepsRoomForThePlayerBelowTheCutButDoesNotSho
     ASSERT_EQ(again.size(), 20u);
     EXPECT_EQ(again.front().id, "500");
     EXPECT_EQ(again.back().id, "f119");
+
+    // A board with no room lists nobody (and has no place before the first to give back).
+    board->maxFriends = 0;
+    board->DoPopulate();
+    EXPECT_TRUE(ShownEntries(board->object()).empty());
 }
 
 TEST_F(PopulatorRig, AWeeklyRecordWithoutAStreetIsPlacedWithADash) {
