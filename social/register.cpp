@@ -10,6 +10,7 @@
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
+#include "social/friends/friend_progress_populators.hpp"
 #include "social/friends/friend_run_widgets.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/friends/gift_collect_button.hpp"
@@ -80,6 +81,10 @@ void register_social_types() {
     eng::register_type<SendPassedFriendEventToStateMachine>("social.SendPassedFriendEventToStateMachine");
     eng::register_type<FriendProgressTrialsTracker>("social.FriendProgressTrialsTracker");
     eng::register_type<FriendXProgressList>("social.FriendXProgressList");
+    eng::register_type<FriendProgressDistrictPopulator>("social.FriendProgressDistrictPopulator");
+    eng::register_type<FriendProgressTowerSummaryPopulator>("social.FriendProgressTowerSummaryPopulator");
+    eng::register_type<FriendProgressEndlessPopulator>("social.FriendProgressEndlessPopulator");
+    eng::register_type<FriendProgressWeeklyEndlessPopulator>("social.FriendProgressWeeklyEndlessPopulator");
 }
 
 }  // namespace qs
