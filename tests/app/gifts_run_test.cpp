@@ -50,6 +50,7 @@ TEST(GiftsRun, TheFriendsScreenClaimsTheThirdGiftAndALaterRunFindsItGranted) {
     const qs_app_test::RunResult again = GiftsRun(server, dir, "friends_gifts_again.qs");
     const std::string afterAgain = qs_app_test::StoredText(dir / "data", "GiftTrackerData");
     const int coins = StoredCoins(dir / "data");
+    const std::string history = qs_app_test::StoredText(dir / "data", "FacebookHistory");
     fs::remove_all(dir);
 
     std::string seen;
@@ -65,6 +66,7 @@ TEST(GiftsRun, TheFriendsScreenClaimsTheThirdGiftAndALaterRunFindsItGranted) {
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_TRUE(afterAgain.starts_with("Version|1|GiftStatus|0|0|GiftStatus|1|0|GiftStatus|2|0|")) << afterAgain;
     EXPECT_EQ(coins, 1500);
+    EXPECT_TRUE(history.starts_with("|FacebookLoginHistory|{")) << history;
     EXPECT_EQ(first.output.find("tok-gifts"), std::string::npos) << "the token stays out of the log";
 }
 
