@@ -15,7 +15,7 @@ class OpenGraphStreet;
 // social/friends/friend_tracker_proxy.hpp
 class FriendTrackerProxy;
 
-// social/friend_progress_tower_populator.hpp
+// social/friends/friend_progress_tower_populator.hpp
 class FriendProgressTowerPopulator;
 
 // social/open_graph_stories.hpp, social/invite_friend_proxy.hpp

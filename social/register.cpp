@@ -2,11 +2,11 @@
 
 #include "engine/types/types.hpp"
 #include "social/friend_brag_populator.hpp"
-#include "social/friend_progress_tower_populator.hpp"
 #include "social/friends/friend_avatar_loaders.hpp"
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_item.hpp"
+#include "social/friends/friend_progress_tower_populator.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
 #include "social/playerdb/progress_factories.hpp"

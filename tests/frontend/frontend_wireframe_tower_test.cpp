@@ -24,7 +24,7 @@
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 #include "levels/level_records.hpp"
-#include "social/friend_progress_tower_populator.hpp"
+#include "social/friends/friend_progress_tower_populator.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "tests/levels/progress_fixture.hpp"
 
