@@ -5,7 +5,9 @@
 #include "social/friends/friend_avatar_loaders.hpp"
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
+#include "social/friends/friend_progress_global_populator.hpp"
 #include "social/friends/friend_progress_item.hpp"
+#include "social/friends/friend_progress_populator.hpp"
 #include "social/friends/friend_progress_tower_populator.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/network/facebook_proxy.hpp"
@@ -18,6 +20,7 @@ namespace qs {
 void register_social_types() {
     eng::register_type<FriendTrackerProxy>("social.FriendTrackerProxy");
     eng::register_type<FriendBragPopulator>("social.FriendBragPopulator");
+    eng::register_type<FriendProgressTowerItem>("social.FriendProgressTowerItem");
     eng::register_type<FriendProgressTowerPopulator>("social.FriendProgressTowerPopulator");
     eng::register_type<FacebookProxy>("social.FacebookProxy");
     eng::register_type<ProgressAuthenticatorAmazon>("social.ProgressAuthenticatorAmazon");
@@ -50,6 +53,8 @@ void register_social_types() {
     eng::register_type<FriendAvatarLoaderMock>("social.FriendAvatarLoaderMock");
     eng::register_type<FriendAvatarLoaderMockFactory>("social.FriendAvatarLoaderMockFactory");
     eng::register_type<FriendProgressButton>("social.FriendProgressButton");
+    eng::register_type<FriendProgressPopulator>("social.FriendProgressPopulator");
+    eng::register_type<FriendProgressGlobalPopulator>("social.FriendProgressGlobalPopulator");
 }
 
 }  // namespace qs
