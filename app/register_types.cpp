@@ -37,6 +37,7 @@ void register_game_types() {
     qs::register_analytics_types();
     qs::register_messaging_types();
     qs::register_social_types();
+    qs::register_social_script_commands();
     qs::register_store_types();
     qs::register_remaster_types();
 }

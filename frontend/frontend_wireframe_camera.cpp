@@ -5,7 +5,7 @@
 #include "frontend/frontend_wireframe_tower.hpp"
 #include "frontend/frontend_world_map.hpp"
 #include "levels/level_progression_data.hpp"
-#include "social/friend_progress_tower_populator.hpp"
+#include "social/friends/friend_progress_tower_populator.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 
 namespace qs {

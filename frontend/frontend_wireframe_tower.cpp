@@ -19,7 +19,7 @@
 #include "frontend/frontend_utils.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
-#include "social/friend_progress_tower_populator.hpp"
+#include "social/friends/friend_progress_tower_populator.hpp"
 
 namespace qs {
 

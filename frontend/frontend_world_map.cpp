@@ -14,7 +14,7 @@
 #include "levels/campaign_assets.hpp"
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
-#include "social/friend_progress_tower_populator.hpp"
+#include "social/friends/friend_progress_tower_populator.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 
 namespace qs {

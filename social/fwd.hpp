@@ -20,7 +20,7 @@ class FriendBragPopulator;
 class SendPassedFriendEventToStateMachine;
 class FriendProgressTrialsTracker;
 
-// social/friend_progress_tower_populator.hpp
+// social/friends/friend_progress_tower_populator.hpp
 class FriendProgressTowerPopulator;
 
 // social/network/open_graph.hpp, social/network/invite_friend.hpp

@@ -1,6 +1,7 @@
 #include "social/register.hpp"
 
 #include "engine/types/types.hpp"
+#include "social/friend_brag_populator.hpp"
 #include "social/friend_progress_tower_populator.hpp"
 #include "social/friends/crowns_tracker.hpp"
 #include "social/friends/daily_gift_tracker.hpp"
@@ -9,8 +10,11 @@
 #include "social/friends/friend_crowns_container.hpp"
 #include "social/friends/friend_loaders.hpp"
 #include "social/friends/friend_progress_button.hpp"
+#include "social/friends/friend_progress_global_populator.hpp"
 #include "social/friends/friend_progress_item.hpp"
+#include "social/friends/friend_progress_populator.hpp"
 #include "social/friends/friend_progress_populators.hpp"
+#include "social/friends/friend_progress_tower_populator.hpp"
 #include "social/friends/friend_run_widgets.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "social/friends/gift_collect_button.hpp"
@@ -31,6 +35,7 @@ namespace qs {
 void register_social_types() {
     eng::register_type<FriendTrackerProxy>("social.FriendTrackerProxy");
     eng::register_type<FriendBragPopulator>("social.FriendBragPopulator");
+    eng::register_type<FriendProgressTowerItem>("social.FriendProgressTowerItem");
     eng::register_type<FriendProgressTowerPopulator>("social.FriendProgressTowerPopulator");
     eng::register_type<FacebookProxy>("social.FacebookProxy");
     eng::register_type<InviteFriendProxy>("social.InviteFriendProxy");
@@ -85,6 +90,8 @@ void register_social_types() {
     eng::register_type<FriendProgressTowerSummaryPopulator>("social.FriendProgressTowerSummaryPopulator");
     eng::register_type<FriendProgressEndlessPopulator>("social.FriendProgressEndlessPopulator");
     eng::register_type<FriendProgressWeeklyEndlessPopulator>("social.FriendProgressWeeklyEndlessPopulator");
+    eng::register_type<FriendProgressPopulator>("social.FriendProgressPopulator");
+    eng::register_type<FriendProgressGlobalPopulator>("social.FriendProgressGlobalPopulator");
 }
 
 }  // namespace qs

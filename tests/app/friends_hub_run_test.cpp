@@ -1,6 +1,7 @@
 // The friends hub through the executable: the map's tower starts the background loading, the
-// social network's friend list names the installed friends, and the player database (a loopback
-// server the run is pointed at) answers the local player's and the friends' records.
+// social network's friend list names the installed friends, the player database (a loopback
+// server the run is pointed at) answers the local player's and the friends' records, and the tower
+// view's carousel shows the friends of the floor it opened on (the script checks the count).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,13 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using qs::test::PlayerDbTestServer;
 
-TEST(FriendsHubRun, TheMapsTowerLoadsTheLocalPlayerAndTheInstalledFriendsOverOneExchange) {
+TEST(FriendsHubRun, TheMapsTowerLoadsTheInstalledFriendsOverOneExchangeAndShowsThoseOfItsFloor) {
     const fs::path dir = qs_app_test::fresh_test_dir("quellstar-friends-hub");
     fs::create_directories(dir / "data");
     qs::test::PlayerDbRecords records;
     records.players["fb.10000000001"].lifetime = {{"MaxDistrict", "0"}, {"MaxTower", "0"}, {"MaxFloor", "0"}};
-    records.players["fb.20000000002"].lifetime = {{"MaxDistrict", "0"}, {"MaxTower", "1"}, {"MaxFloor", "2"}};
-    records.players["fb.20000000003"].lifetime = {{"MaxDistrict", "0"}, {"MaxTower", "0"}, {"MaxFloor", "1"}};
+    // Both friends got as far as the Lighthouse's first floor, where the tower view opens.
+    records.players["fb.20000000002"].lifetime = {{"MaxDistrict", "0"}, {"MaxTower", "0"}, {"MaxFloor", "0"}};
+    records.players["fb.20000000003"].lifetime = {{"MaxDistrict", "0"}, {"MaxTower", "0"}, {"MaxFloor", "0"}};
     PlayerDbTestServer server(records);
     server.AddLogin("10000000001", "tok-friends");
     std::ofstream(dir / "account.json")

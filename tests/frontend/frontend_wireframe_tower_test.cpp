@@ -24,7 +24,7 @@
 #include "levels/level_manager.hpp"
 #include "levels/level_progression_data.hpp"
 #include "levels/level_records.hpp"
-#include "social/friend_progress_tower_populator.hpp"
+#include "social/friends/friend_progress_tower_populator.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 #include "tests/levels/progress_fixture.hpp"
 
@@ -270,12 +270,11 @@ TEST(WireframeTower, ACampaignFloorAimsTheFightAndRecordsTheVisitWhileTheEndless
     EXPECT_FALSE(visited->IsEndless);
     EXPECT_EQ(visited->TowerIndex, 0);
     EXPECT_EQ(visited->FloorIndex, 1);
-    EXPECT_EQ(v.friends->floor, 1);  // the friends' markers follow a campaign floor
+    EXPECT_EQ(v.friends->ActiveFloor, 1);  // the friends' markers follow a campaign floor
     EXPECT_FALSE(v.tower->IsCurrentFloorUnlocked());
 
     const std::string floorText = v.floorLabel->text();
     const std::string bounty = v.bountyText->text();
-    const int friendFloorMoves = v.friends->setFloorCalls;
     v.tower->SetupTower("Endless", "EndlessStreet", 1, LevelType::Endless);
     v.tower->SetSpecificFloor(0);
     EXPECT_EQ(v.floorLabel->text(), floorText);
@@ -286,7 +285,7 @@ TEST(WireframeTower, ACampaignFloorAimsTheFightAndRecordsTheVisitWhileTheEndless
     visited = qs::LevelManager::Instance()->LastTowerVisitedLevel();
     ASSERT_TRUE(visited.has_value());
     EXPECT_TRUE(visited->IsEndless);
-    EXPECT_EQ(v.friends->setFloorCalls, friendFloorMoves);
+    EXPECT_EQ(v.friends->ActiveFloor, 1) << "an endless floor never moves the friends' markers";
     EXPECT_TRUE(v.tower->IsCurrentFloorUnlocked());
 }
 
