@@ -1,8 +1,6 @@
 #include "social/register.hpp"
 
 #include "engine/types/types.hpp"
-#include "social/friend_brag_populator.hpp"
-#include "social/friend_progress_tower_populator.hpp"
 #include "social/friends/crowns_tracker.hpp"
 #include "social/friends/daily_gift_tracker.hpp"
 #include "social/friends/friend_avatar_loaders.hpp"
