@@ -78,7 +78,7 @@ struct CarouselRig {
 
         eng::Object* spriteObject = w.create_object("PictureSprite");
         sprite = spriteObject->add<eng::ui::Sprite>();
-        sprite->set_material(sim->content()->asset<eng::Material>("social/friends/FriendPicture"));
+        sprite->set_material(sim->content()->asset<eng::Material>("frontend/friends/FriendPicture"));
 
         eng::Object* panel = w.create_object("Scroll");
         panel->add<eng::ui::Panel>()->clip_range = {0, 0, 300, 100};
