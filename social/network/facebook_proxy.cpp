@@ -6,6 +6,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "social/network/persistent_proxy.hpp"
 
 namespace qs {
 
@@ -25,21 +26,7 @@ IFacebookIntegration& FacebookProxyIntegration() {
 }  // namespace
 
 FacebookProxy* FacebookProxy::Instance() {
-    FacebookProxyState& state = facebookProxyState();
-    if (FacebookProxy* p = state.instance.get(); p && !p->destroying()) return p;
-    eng::Engine& engine = eng::Engine::current();
-    if (engine.quitting()) return nullptr;
-    std::string name(ObjectNamePattern);
-    name.replace(name.find("{0}"), 3, "FacebookProxy");
-    eng::Object* object = engine.world().create_object(std::move(name));
-    FacebookProxy* proxy = object->add<FacebookProxy>();
-    if (!proxy) {
-        engine.world().destroy_now(object);
-        return nullptr;
-    }
-    engine.world().mark_persistent(object);
-    state.instance = eng::Ref<FacebookProxy>(proxy);
-    return proxy;
+    return PersistentProxyInstance(facebookProxyState().instance, "FacebookProxy");
 }
 
 IFacebookIntegration& FacebookProxy::Integration() {

@@ -5,6 +5,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/types/types.hpp"
 #include "engine/world/engine.hpp"
+#include "social/network/persistent_proxy.hpp"
 
 namespace qs {
 
@@ -34,21 +35,7 @@ void InviteFriendIntegrationAndroid::StartComposeSMS(const std::string& message)
 }
 
 InviteFriendProxy* InviteFriendProxy::Instance() {
-    InviteFriendProxyState& state = eng::engine_local<InviteFriendProxyState>();
-    if (InviteFriendProxy* p = state.instance.get(); p && !p->destroying()) return p;
-    eng::Engine& engine = eng::Engine::current();
-    if (engine.quitting()) return nullptr;
-    std::string name(ObjectNamePattern);
-    name.replace(name.find("{0}"), 3, "InviteFriendProxy");
-    eng::Object* object = engine.world().create_object(std::move(name));
-    InviteFriendProxy* proxy = object->add<InviteFriendProxy>();
-    if (!proxy) {
-        engine.world().destroy_now(object);
-        return nullptr;
-    }
-    engine.world().mark_persistent(object);
-    state.instance = eng::Ref<InviteFriendProxy>(proxy);
-    return proxy;
+    return PersistentProxyInstance(eng::engine_local<InviteFriendProxyState>().instance, "InviteFriendProxy");
 }
 
 IInviteFriendIntegration& InviteFriendProxy::Integration() {
