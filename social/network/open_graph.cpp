@@ -7,13 +7,11 @@
 
 namespace qs {
 
-std::string OpenGraphObject::ObjectUrlFor(std::string_view pathAndQuery) {
+std::string OpenGraphObject::ObjectUrl() const {
     const std::string_view base = BasePublishUrl;
     const size_t host = base.find("://") + 3;
-    const std::string_view origin = base.substr(0, base.find('/', host));
-    std::string url;
-    url.reserve(origin.size() + pathAndQuery.size());
-    url.append(origin).append(pathAndQuery);
+    std::string url(base.substr(0, base.find('/', host)));
+    url += ObjectPath();
     return url;
 }
 

@@ -23,8 +23,10 @@ public:
 
     virtual ~OpenGraphObject() = default;
 
-    // BasePublishUrl's scheme and host followed by `pathAndQuery` ("/api/og?...").
-    static std::string ObjectUrlFor(std::string_view pathAndQuery);
+    // The object's path and query ("/api/og?...").
+    virtual std::string ObjectPath() const = 0;
+    // BasePublishUrl's scheme and host followed by ObjectPath().
+    std::string ObjectUrl() const;
 
 protected:
     // Queues the permission step and the post. The callback (it may be empty) hears a failed job
@@ -40,8 +42,7 @@ public:
     explicit OpenGraphDistrict(int district) : district_(district) {}
     int District() const { return district_; }
     // "/api/og?districtNumber={0}"
-    std::string ObjectPath() const;
-    std::string ObjectUrl() const { return ObjectUrlFor(ObjectPath()); }
+    std::string ObjectPath() const override;
     // "complete" on "district".
     void Complete(bool explicitlyShared, OpenGraphCallback callback) const;
 
@@ -55,8 +56,7 @@ public:
     int District() const { return district_; }
     int Tower() const { return tower_; }
     // "/api/og?districtNumber={0}&towerNumber={1}"
-    std::string ObjectPath() const;
-    std::string ObjectUrl() const { return ObjectUrlFor(ObjectPath()); }
+    std::string ObjectPath() const override;
     // "complete" on "tower".
     void Complete(bool explicitlyShared, OpenGraphCallback callback) const;
 
@@ -72,8 +72,7 @@ public:
     int Tower() const { return tower_; }
     int Floor() const { return floor_; }
     // "/api/og?districtNumber={0}&towerNumber={1}&floorNumber={2}", numbers as given.
-    std::string ObjectPath() const;
-    std::string ObjectUrl() const { return ObjectUrlFor(ObjectPath()); }
+    std::string ObjectPath() const override;
     // "complete" on "floor".
     void Complete(bool explicitlyShared, OpenGraphCallback callback) const;
 
@@ -88,8 +87,7 @@ public:
     explicit OpenGraphLevel(int level) : level_(level) {}
     int Level() const { return level_; }
     // "/api/og?level={0}"
-    std::string ObjectPath() const;
-    std::string ObjectUrl() const { return ObjectUrlFor(ObjectPath()); }
+    std::string ObjectPath() const override;
     // "reach" on "level".
     void Reach(bool explicitlyShared, OpenGraphCallback callback) const;
 
@@ -103,8 +101,7 @@ public:
     explicit OpenGraphStreet(int street) : street_(street) {}
     int Street() const { return street_; }
     // "/api/og?streetNumber={0}"
-    std::string ObjectPath() const;
-    std::string ObjectUrl() const { return ObjectUrlFor(ObjectPath()); }
+    std::string ObjectPath() const override;
     // "get" on "street".
     void GetTo(bool explicitlyShared, OpenGraphCallback callback) const;
 
@@ -128,8 +125,7 @@ public:
     OpenGraphShopItemType Type() const { return type_; }
     // "/api/og?{type id}={id}". The id comes from tuning and data, so it is percent-encoded and
     // cannot add parameters of its own.
-    std::string ObjectPath() const;
-    std::string ObjectUrl() const { return ObjectUrlFor(ObjectPath()); }
+    std::string ObjectPath() const override;
     // "buy" on the type id; nothing for an Unknown type.
     void Buy(bool explicitlyShared, OpenGraphCallback callback) const;
 
