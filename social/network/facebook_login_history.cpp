@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/locale_manager.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/json/reader.hpp"
 #include "engine/locale/locale.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -46,8 +47,7 @@ eng::DateTime DateMember(const nlohmann::json& object, std::string_view key, con
 
 eng::DateTime HistoryLocalNow() {
     eng::Engine* engine = eng::Engine::current_or_null();
-    const eng::DateTime now = engine ? engine->wall().local_now() : eng::WallClock::system().local_now();
-    return eng::DateTime{now.ticks, eng::DateTime::Kind::Local};
+    return engine ? engine->wall().local_now() : eng::WallClock::system().local_now();
 }
 
 eng::Prefs* HistoryPrefs() {

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/ref.hpp"
 #include "engine/time/wall_clock.hpp"
 #include "engine/world/world.hpp"
 
