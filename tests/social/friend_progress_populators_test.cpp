@@ -167,7 +167,7 @@ TEST_F(PopulatorRig, TheFocusWindowShowsThePlayerWithANeighbourEachSideAtTheirTr
         std::vector<std::string> places;
         int rankOffset;
     };
-    // 65 puts the player 7th of 10 (six friends above): places 6, 7 and 8.
+    // 45 puts the player 7th of 10 (six friends above): places 6, 7 and 8.
     for (const Row& row :
          {Row{45, 9, {"f6", "500", "f7"}, {"6", "7", "8"}, 5}, Row{200, 9, {"500", "f1", "f2"}, {"1", "2", "3"}, 0},
           Row{1, 2, {"f2", "500"}, {"2", "3"}, 1}}) {
