@@ -424,6 +424,22 @@ TEST_F(PopulatorRig, AFriendCanBeGiftedOnceADayFromTheBoardAndThePlayerNever) {
     FriendTrackerProxy::serverDeltaFromNow() = 0;
 }
 
+TEST_F(PopulatorRig, AnEntryAskingEveryFrameWhetherItsFriendCanBeGiftedAllocatesNothing) {
+    // The social network's ids are longer than a string holds without the heap.
+    Record bo = AddFriend("100001234567890123", "Bo Park");
+    eng::Object* entry = sim.world().create_object("Entry");
+    auto* button = entry->add<qs::FriendProgressButton>();
+    button->item = bo;
+    ASSERT_TRUE(button->reference_CanGiftFriend());
+    int giftable = 0;
+    {
+        eng::AllocationCounter counter;
+        for (int frame = 0; frame < 60; ++frame) giftable += button->reference_CanGiftFriend() ? 1 : 0;
+        EXPECT_EQ(counter.count(), 0u);
+    }
+    EXPECT_EQ(giftable, 60);
+}
+
 // ---- District and tower lists ------------------------------------------------------------------------
 
 template <class T>
