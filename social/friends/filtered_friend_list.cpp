@@ -26,6 +26,15 @@ FriendProgressItem* FilteredListEntryRecord(const eng::Object* entry) {
 }
 }  // namespace
 
+void ShowFriendPicture(eng::ui::Image& image, eng::Shader* shader, eng::Texture2D* picture) {
+    // A run-time material is never saved with the scene.
+    auto* material = eng::make_asset<eng::Material>(shader);
+    material->set_main_texture(picture);
+    image.set_texture(picture);
+    image.set_material(material);
+    image.mark_as_changed();
+}
+
 FilteredFriendList::FilteredFriendList(eng::Object* owner, eng::TemplateRef entryTemplate, eng::Shader* shader,
                                        std::unique_ptr<FriendListFilter> filter)
     : owningObject(owner), uiPrefab(entryTemplate), spriteShader(shader), policy(std::move(filter)) {}
@@ -107,12 +116,7 @@ void FilteredFriendList::SetupButtonVisuals(eng::Object& entry, eng::Texture2D* 
     eng::Object* icon = entry.find_child("IMG_FRIEND");
     eng::ui::Image* image = icon ? icon->get<eng::ui::Image>() : nullptr;
     if (!image || image->texture() == picture) return;
-    // A run-time material is never saved with the scene.
-    auto* material = eng::make_asset<eng::Material>(spriteShader);
-    material->set_main_texture(picture);
-    image->set_texture(picture);
-    image->set_material(material);
-    image->mark_as_changed();
+    ShowFriendPicture(*image, spriteShader, picture);
 }
 
 int FilteredFriendList::CountDisplayedFriends() const {

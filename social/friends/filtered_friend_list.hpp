@@ -14,9 +14,16 @@
 namespace eng {
 class Shader;
 class Texture2D;
+namespace ui {
+class Image;
+}
 }  // namespace eng
 
 namespace qs {
+
+// A friend's face on an image: a run-time material of the shader holding the picture. Every
+// friends' widget (lists, carousels, the brag panel) shows a face this way.
+void ShowFriendPicture(eng::ui::Image& image, eng::Shader* shader, eng::Texture2D* picture);
 
 class FilteredFriendList {
 public:

@@ -1,10 +1,10 @@
 #include "social/friends/friend_brag_populator.hpp"
 
-#include "engine/content/make_asset.hpp"
 #include "engine/render/material.hpp"
 #include "engine/types/types.hpp"
 #include "engine/ui/widgets.hpp"
 #include "frontend/frontend_social_buttons.hpp"
+#include "social/friends/filtered_friend_list.hpp"
 
 namespace qs {
 
@@ -19,13 +19,8 @@ void FriendBragPopulator::DisplayBragFriend(const FriendProgressItem& friendItem
     eng::ui::Image* picture = icon->get<eng::ui::Image>();
     eng::ui::Sprite* look = sprite->get<eng::ui::Sprite>();
     if (picture && look) {
-        // A run-time material is never saved with the scene.
         const eng::Material* authored = look->material();
-        auto* material = eng::make_asset<eng::Material>(authored ? authored->shader() : nullptr);
-        material->set_main_texture(friendItem.ProfileImage.get());
-        picture->set_texture(friendItem.ProfileImage.get());
-        picture->set_material(material);
-        picture->mark_as_changed();
+        ShowFriendPicture(*picture, authored ? authored->shader() : nullptr, friendItem.ProfileImage.get());
     }
     if (FrontendShareButton* button = share->get<FrontendShareButton>()) button->Target = friendItem.playerID;
 }

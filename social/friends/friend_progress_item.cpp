@@ -32,7 +32,15 @@ FriendProgressItem::FriendProgressItem(std::string inFriendID, std::string inIdP
       lastWeeklyEndlessPerksUsed(0),
       ProfileImage(inProfileImage) {}
 
-std::string FriendProgressItem::PlayerIDWithNetwork() const { return idProvider + "." + playerID; }
+std::string FriendProgressItem::PlayerIDWithNetwork() const {
+    std::string id;
+    WritePlayerIDWithNetwork(id);
+    return id;
+}
+
+void FriendProgressItem::WritePlayerIDWithNetwork(std::string& out) const {
+    out.assign(idProvider).append(".").append(playerID);
+}
 
 std::string FriendProgressItem::EndlessSortString(int street, int enemiesKilled, int perksUsed) {
     const int streetPart = street == -1 ? 9999 : 9999 - std::clamp(street, 0, 8999);

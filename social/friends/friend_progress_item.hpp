@@ -52,6 +52,8 @@ struct FriendProgressItem {
 
     // "<idProvider>.<playerID>", the id the service and the trackers know the player by.
     std::string PlayerIDWithNetwork() const;
+    // The same into out, reusing its storage: for questions asked every frame.
+    void WritePlayerIDWithNetwork(std::string& out) const;
     bool HasProgress() const { return maxDistrict != -1; }
     bool IsWeeklyInfoValid() const { return weeklyEndless != -1; }
     bool IsLastWeeksInfoValid() const { return lastWeeklyEndless != -1; }

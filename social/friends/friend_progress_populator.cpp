@@ -6,7 +6,6 @@
 #include "catalogue/texts.hpp"
 #include "core/ui_infinite_ribbon.hpp"
 #include "engine/content/content.hpp"
-#include "engine/content/make_asset.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/input.hpp"
@@ -15,6 +14,7 @@
 #include "engine/world/engine.hpp"
 #include "frontend/frontend_utils.hpp"
 #include "shops/frontend_weapons_widgets.hpp"
+#include "social/friends/filtered_friend_list.hpp"
 #include "social/friends/friend_progress_button.hpp"
 
 namespace qs {
@@ -92,12 +92,7 @@ void FriendProgressCarousel::SetupPicture(eng::Object& entry, eng::Texture2D* pi
     eng::ui::Image* image = icon ? icon->get<eng::ui::Image>() : nullptr;
     const eng::ui::Sprite* sprite = uiSprite.get();
     const eng::Material* spriteMaterial = sprite ? sprite->material() : nullptr;
-    if (!image || !spriteMaterial) return;
-    // A run-time material is never saved with the scene.
-    auto* material = eng::make_asset<eng::Material>(spriteMaterial->shader());
-    material->set_main_texture(picture);
-    image->set_texture(picture);
-    image->set_material(material);
+    if (image && spriteMaterial) ShowFriendPicture(*image, spriteMaterial->shader(), picture);
 }
 
 void FriendProgressCarousel::StorePanelPosition() {

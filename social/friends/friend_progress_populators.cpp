@@ -53,13 +53,27 @@ std::unique_ptr<FilteredFriendList> MakeCampaignList(eng::Behaviour& self, const
     return list;
 }
 
-void PopulateCampaignList(FriendTrackerProxy* hub, void (*display)(void*, std::shared_ptr<FriendProgressItem>),
-                          void* self) {
+// A district or tower list hears the hub's loads and pictures through DisplayFriend.
+template <class List>
+void StartCampaignListListening(FriendTrackerProxy& hub, List* self) {
+    hub.OnFriendLoaded.add(FriendTrackerProxy::RecordEvent::Handler::bind(self, &List::DisplayFriend));
+    hub.OnAvatarUpdated.add(FriendTrackerProxy::RecordEvent::Handler::bind(self, &List::DisplayFriend));
+}
+
+template <class List>
+void StopCampaignListListening(FriendTrackerProxy& hub, List* self) {
+    hub.OnFriendLoaded.remove(FriendTrackerProxy::RecordEvent::Handler::bind(self, &List::DisplayFriend));
+    hub.OnAvatarUpdated.remove(FriendTrackerProxy::RecordEvent::Handler::bind(self, &List::DisplayFriend));
+}
+
+template <class List>
+void PopulateCampaignList(List& self) {
+    FriendTrackerProxy* hub = self.friendList.get();
     if (!hub) return;
-    display(self, hub->GetLocalUser());
+    self.DisplayFriend(hub->GetLocalUser());
     // A copy: displaying a friend may reach code that changes the hub's list.
     const RecordList friends = hub->AllFriends();
-    for (const std::shared_ptr<FriendProgressItem>& record : friends) display(self, record);
+    for (const std::shared_ptr<FriendProgressItem>& record : friends) self.DisplayFriend(record);
 }
 
 void DisplayCampaignFriend(eng::Object& owner, FilteredFriendList* list,
@@ -86,12 +100,7 @@ std::string FirstName(const std::string& name) { return name.substr(0, name.find
 void FriendProgressDistrictPopulator::on_create() {
     FriendTrackerProxy* hub = FriendTrackerProxy::Instance();
     friendList = eng::Ref<FriendTrackerProxy>(hub);
-    if (hub) {
-        hub->OnFriendLoaded.add(
-            FriendTrackerProxy::RecordEvent::Handler::bind(this, &FriendProgressDistrictPopulator::DisplayFriend));
-        hub->OnAvatarUpdated.add(
-            FriendTrackerProxy::RecordEvent::Handler::bind(this, &FriendProgressDistrictPopulator::DisplayFriend));
-    }
+    if (hub) StartCampaignListListening(*hub, this);
     if (!districtFriends) ConstructFilteredList();
     PopulateList();
 }
@@ -102,12 +111,7 @@ void FriendProgressDistrictPopulator::on_enable() {
 }
 
 void FriendProgressDistrictPopulator::on_destroy() {
-    if (FriendTrackerProxy* hub = friendList.get()) {
-        hub->OnFriendLoaded.remove(
-            FriendTrackerProxy::RecordEvent::Handler::bind(this, &FriendProgressDistrictPopulator::DisplayFriend));
-        hub->OnAvatarUpdated.remove(
-            FriendTrackerProxy::RecordEvent::Handler::bind(this, &FriendProgressDistrictPopulator::DisplayFriend));
-    }
+    if (FriendTrackerProxy* hub = friendList.get()) StopCampaignListListening(*hub, this);
 }
 
 void FriendProgressDistrictPopulator::ConstructFilteredList() {
@@ -115,14 +119,7 @@ void FriendProgressDistrictPopulator::ConstructFilteredList() {
                                        std::make_unique<FriendListFilter_District>(districtID), friendList.get());
 }
 
-void FriendProgressDistrictPopulator::PopulateList() {
-    PopulateCampaignList(
-        friendList.get(),
-        [](void* self, std::shared_ptr<FriendProgressItem> r) {
-            static_cast<FriendProgressDistrictPopulator*>(self)->DisplayFriend(std::move(r));
-        },
-        this);
-}
+void FriendProgressDistrictPopulator::PopulateList() { PopulateCampaignList(*this); }
 
 void FriendProgressDistrictPopulator::DisplayFriend(std::shared_ptr<FriendProgressItem> record) {
     DisplayCampaignFriend(object(), districtFriends.get(), record);
@@ -144,11 +141,7 @@ void FriendProgressTowerSummaryPopulator::HookupFriendsProxy() {
     if (friendList) return;
     FriendTrackerProxy* hub = FriendTrackerProxy::Instance();
     friendList = eng::Ref<FriendTrackerProxy>(hub);
-    if (!hub) return;
-    hub->OnFriendLoaded.add(
-        FriendTrackerProxy::RecordEvent::Handler::bind(this, &FriendProgressTowerSummaryPopulator::DisplayFriend));
-    hub->OnAvatarUpdated.add(
-        FriendTrackerProxy::RecordEvent::Handler::bind(this, &FriendProgressTowerSummaryPopulator::DisplayFriend));
+    if (hub) StartCampaignListListening(*hub, this);
 }
 
 void FriendProgressTowerSummaryPopulator::on_create() {
@@ -164,12 +157,7 @@ void FriendProgressTowerSummaryPopulator::on_enable() {
 }
 
 void FriendProgressTowerSummaryPopulator::on_destroy() {
-    if (FriendTrackerProxy* hub = friendList.get()) {
-        hub->OnFriendLoaded.remove(
-            FriendTrackerProxy::RecordEvent::Handler::bind(this, &FriendProgressTowerSummaryPopulator::DisplayFriend));
-        hub->OnAvatarUpdated.remove(
-            FriendTrackerProxy::RecordEvent::Handler::bind(this, &FriendProgressTowerSummaryPopulator::DisplayFriend));
-    }
+    if (FriendTrackerProxy* hub = friendList.get()) StopCampaignListListening(*hub, this);
 }
 
 void FriendProgressTowerSummaryPopulator::ConstructFilteredList() {
@@ -178,14 +166,7 @@ void FriendProgressTowerSummaryPopulator::ConstructFilteredList() {
                          std::make_unique<FriendListFilter_TowerSummary>(districtID, towerID), friendList.get());
 }
 
-void FriendProgressTowerSummaryPopulator::PopulateList() {
-    PopulateCampaignList(
-        friendList.get(),
-        [](void* self, std::shared_ptr<FriendProgressItem> r) {
-            static_cast<FriendProgressTowerSummaryPopulator*>(self)->DisplayFriend(std::move(r));
-        },
-        this);
-}
+void FriendProgressTowerSummaryPopulator::PopulateList() { PopulateCampaignList(*this); }
 
 void FriendProgressTowerSummaryPopulator::DisplayFriend(std::shared_ptr<FriendProgressItem> record) {
     DisplayCampaignFriend(object(), towerFriends.get(), record);

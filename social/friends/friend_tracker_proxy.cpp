@@ -505,7 +505,10 @@ void FriendTrackerProxy::AddDebugString(std::string text) {
 
 bool FriendTrackerProxy::HasFriendBeenGiftedToday(const std::shared_ptr<FriendProgressItem>& record) const {
     const DailyGiftTracker* tracker = GiftTrackerInstance.get();
-    return record && tracker && tracker->HasFriendBeenGiftedToday(record->PlayerIDWithNetwork());
+    if (!record || !tracker) return false;
+    // Each leaderboard entry's machine asks this every frame.
+    record->WritePlayerIDWithNetwork(giftedQueryId_);
+    return tracker->HasFriendBeenGiftedToday(giftedQueryId_);
 }
 
 bool FriendTrackerProxy::RequestGiftSend(const std::shared_ptr<FriendProgressItem>& record) {

@@ -245,6 +245,8 @@ private:
 
     bool hasFriendListLoaded_ = false;
     bool isRequestingLocalPlayerProgress_ = false;
+    // The network id HasFriendBeenGiftedToday looks up, kept so that asking allocates nothing.
+    mutable std::string giftedQueryId_;
 };
 
 }  // namespace qs

@@ -167,7 +167,7 @@ TEST_F(PopulatorRig, TheFocusWindowShowsThePlayerWithANeighbourEachSideAtTheirTr
         std::vector<std::string> places;
         int rankOffset;
     };
-    // 65 puts the player 7th of 10 (six friends above): places 6, 7 and 8.
+    // 45 puts the player 7th of 10 (six friends above): places 6, 7 and 8.
     for (const Row& row :
          {Row{45, 9, {"f6", "500", "f7"}, {"6", "7", "8"}, 5}, Row{200, 9, {"500", "f1", "f2"}, {"1", "2", "3"}, 0},
           Row{1, 2, {"f2", "500"}, {"2", "3"}, 1}}) {
@@ -422,6 +422,22 @@ TEST_F(PopulatorRig, AFriendCanBeGiftedOnceADayFromTheBoardAndThePlayerNever) {
     ASSERT_NE(button("42"), nullptr);
     EXPECT_TRUE(button("42")->reference_CanGiftFriend());
     FriendTrackerProxy::serverDeltaFromNow() = 0;
+}
+
+TEST_F(PopulatorRig, AnEntryAskingEveryFrameWhetherItsFriendCanBeGiftedAllocatesNothing) {
+    // The social network's ids are longer than a string holds without the heap.
+    Record bo = AddFriend("100001234567890123", "Bo Park");
+    eng::Object* entry = sim.world().create_object("Entry");
+    auto* button = entry->add<qs::FriendProgressButton>();
+    button->item = bo;
+    ASSERT_TRUE(button->reference_CanGiftFriend());
+    int giftable = 0;
+    {
+        eng::AllocationCounter counter;
+        for (int frame = 0; frame < 60; ++frame) giftable += button->reference_CanGiftFriend() ? 1 : 0;
+        EXPECT_EQ(counter.count(), 0u);
+    }
+    EXPECT_EQ(giftable, 60);
 }
 
 // ---- District and tower lists ------------------------------------------------------------------------
