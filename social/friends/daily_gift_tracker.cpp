@@ -8,6 +8,7 @@
 #include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/save_text.hpp"
+#include "profile/save_tokens.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 
 namespace qs {
@@ -17,20 +18,6 @@ namespace {
 eng::Prefs* GiftPrefs() {
     eng::Engine* engine = eng::Engine::current_or_null();
     return engine ? engine->prefs_or_null() : nullptr;
-}
-
-std::vector<std::string_view> SplitTokens(std::string_view text) {
-    std::vector<std::string_view> tokens;
-    size_t start = 0;
-    while (true) {
-        const size_t bar = text.find('|', start);
-        if (bar == std::string_view::npos) {
-            tokens.push_back(text.substr(start));
-            return tokens;
-        }
-        tokens.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
 }
 
 bool ValidSlot(int i) { return i >= 0 && i < DailyGiftState::SlotCount; }
@@ -51,7 +38,7 @@ void DailyGiftState::DayCheck(const eng::DateTime& serverNow) {
 
 void DailyGiftState::Read(std::string_view text, std::string* versionError) {
     friendsGiftedToday.clear();
-    const std::vector<std::string_view> tokens = SplitTokens(text);
+    const std::vector<std::string_view> tokens = SaveTokens::Split(text, '|');
     const size_t count = tokens.size();
     for (size_t i = 0; i < count; ++i) {
         const std::string_view token = tokens[i];
