@@ -27,9 +27,8 @@ bool ValidSlot(int i) { return i >= 0 && i < DailyGiftState::SlotCount; }
 // ---- The stored text ----------------------------------------------------------------------------
 
 int64_t DailyGiftState::DayIndex(const eng::DateTime& t) {
-    constexpr int64_t ticksPerHour = int64_t(3600) * eng::DateTime::kTicksPerSecond;
-    const int64_t hours = (t.ticks - FriendTrackerProxy::DailyGiftEntitlementStartDate().ticks) / ticksPerHour;
-    return hours / FriendTrackerProxy::DailyGiftEntitlementResetPeriod;
+    return FriendTrackerProxy::PeriodIndex(t, FriendTrackerProxy::DailyGiftEntitlementStartDate(),
+                                           FriendTrackerProxy::DailyGiftEntitlementResetPeriod);
 }
 
 void DailyGiftState::DayCheck(const eng::DateTime& serverNow) {

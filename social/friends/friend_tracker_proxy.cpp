@@ -68,6 +68,11 @@ eng::DateTime FriendTrackerProxy::WeeklyLeaderboardStartDate() {
     return eng::DateTime::from_ymdhms(2014, 2, 3, 0, 0, 0);
 }
 
+int64_t FriendTrackerProxy::PeriodIndex(const eng::DateTime& t, const eng::DateTime& start, int periodHours) {
+    constexpr int64_t ticksPerHour = int64_t(3600) * eng::DateTime::kTicksPerSecond;
+    return (t.ticks - start.ticks) / ticksPerHour / periodHours;
+}
+
 double& FriendTrackerProxy::serverDeltaFromNow() { return eng::engine_local<ServerClock>().offsetSeconds; }
 
 eng::DateTime FriendTrackerProxy::serverNow() {
@@ -80,7 +85,7 @@ double FriendTrackerProxy::GetTimeUntilNextReset() {
     const eng::DateTime now = serverNow();
     const eng::DateTime epoch = WeeklyLeaderboardStartDate();
     // Whole periods since the epoch, truncated toward zero, then one more.
-    const int64_t periods = (now.ticks - epoch.ticks) / period;
+    const int64_t periods = PeriodIndex(now, epoch, WeeklyLeaderboardResetPeriod);
     const eng::DateTime next = epoch.add_ticks(periods * period + period);
     return next.seconds_since(now);
 }

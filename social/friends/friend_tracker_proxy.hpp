@@ -6,6 +6,7 @@
 // a new weekly period) and refreshes friends' progress every 181 s; it posts the local player's
 // campaign, endless and weekly endless results, keeps the server's clock offset and ranks the local
 // player among the friends.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     static constexpr int WeeklyLeaderboardResetPeriod = 168;  // hours
     static eng::DateTime DailyGiftEntitlementStartDate() { return WeeklyLeaderboardStartDate(); }
     static constexpr int DailyGiftEntitlementResetPeriod = 24;  // hours
+    // The period of `periodHours` a moment falls in, counted from `start`: whole hours first,
+    // then whole periods, both cut toward zero (so times shortly before `start` are period 0 too).
+    static int64_t PeriodIndex(const eng::DateTime& t, const eng::DateTime& start, int periodHours);
 
     // The UTC clock corrected by the server's offset, which the local player's record replies set
     // (zero until the first one carrying a server time). One offset per engine.
