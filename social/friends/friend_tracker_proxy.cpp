@@ -532,10 +532,9 @@ void FriendTrackerProxy::GiftSendNotMade(const std::string& friendID) {
 }
 
 bool FriendTrackerProxy::RequestGiftCollect(int whichGift) {
-    DailyGiftTracker* tracker = GiftTrackerInstance.get();
     // A slot already being claimed, or with nothing waiting, would be granted twice or not at all.
-    if (whichGift < 0 || whichGift > 2 || !tracker || !tracker->CanGiftBeCollected(whichGift)) return false;
-    tracker->StartClaimGift(whichGift);
+    if (!GiftAvailable(whichGift)) return false;
+    GiftTrackerInstance->StartClaimGift(whichGift);
     if (GiftClaimRequestSaverAmazon* claims = GiftClaimRequestSaverInstance.get()) {
         const eng::Ref<FriendTrackerProxy> hub = SelfRef();
         claims->SaveProgress(
@@ -578,25 +577,15 @@ void FriendTrackerProxy::SanityCheckGiftList() {
     if (DailyGiftTracker* tracker = GiftTrackerInstance.get()) tracker->SanityCheckGiftedList();
 }
 
-namespace {
-bool GiftSlotIs(const eng::Ref<DailyGiftTracker>& tracker, int slot, GiftClaimStatus status) {
-    const DailyGiftTracker* t = tracker.get();
-    return t && t->Status(slot) == status;
+bool FriendTrackerProxy::GiftAvailable(int whichGift) const {
+    const DailyGiftTracker* tracker = GiftTrackerInstance.get();
+    return tracker && tracker->CanGiftBeCollected(whichGift);
 }
-}  // namespace
 
-bool FriendTrackerProxy::Gift1Available() const {
-    return GiftSlotIs(GiftTrackerInstance, 0, GiftClaimStatus::Unclaimed);
+bool FriendTrackerProxy::GiftClaiming(int whichGift) const {
+    const DailyGiftTracker* tracker = GiftTrackerInstance.get();
+    return tracker && tracker->IsGiftInClaimingStatus(whichGift);
 }
-bool FriendTrackerProxy::Gift2Available() const {
-    return GiftSlotIs(GiftTrackerInstance, 1, GiftClaimStatus::Unclaimed);
-}
-bool FriendTrackerProxy::Gift3Available() const {
-    return GiftSlotIs(GiftTrackerInstance, 2, GiftClaimStatus::Unclaimed);
-}
-bool FriendTrackerProxy::Gift1Claiming() const { return GiftSlotIs(GiftTrackerInstance, 0, GiftClaimStatus::Claiming); }
-bool FriendTrackerProxy::Gift2Claiming() const { return GiftSlotIs(GiftTrackerInstance, 1, GiftClaimStatus::Claiming); }
-bool FriendTrackerProxy::Gift3Claiming() const { return GiftSlotIs(GiftTrackerInstance, 2, GiftClaimStatus::Claiming); }
 
 void FriendTrackerProxy::describe(eng::TypeBuilder<FriendTrackerProxy>& b) {
     b.field("ProgressLoader", &FriendTrackerProxy::ProgressLoader)

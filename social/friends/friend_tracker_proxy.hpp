@@ -223,12 +223,15 @@ public:
     void GiftCollectFailed(int whichGift);
     void RefreshGiftEligibility();
     void SanityCheckGiftList();
-    bool Gift1Available() const;
-    bool Gift2Available() const;
-    bool Gift3Available() const;
-    bool Gift1Claiming() const;
-    bool Gift2Claiming() const;
-    bool Gift3Claiming() const;
+    // Slot whichGift (0 to 2) can be claimed, or has its claim outstanding; false for any other.
+    bool GiftAvailable(int whichGift) const;
+    bool GiftClaiming(int whichGift) const;
+    bool Gift1Available() const { return GiftAvailable(0); }
+    bool Gift2Available() const { return GiftAvailable(1); }
+    bool Gift3Available() const { return GiftAvailable(2); }
+    bool Gift1Claiming() const { return GiftClaiming(0); }
+    bool Gift2Claiming() const { return GiftClaiming(1); }
+    bool Gift3Claiming() const { return GiftClaiming(2); }
     // The gift-send saver's notice: the send never went out, so the friend may be gifted again.
     void GiftSendNotMade(const std::string& friendID);
 
