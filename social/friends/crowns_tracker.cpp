@@ -133,6 +133,4 @@ FriendProgressCrownsTracker* FriendProgressCrownsTrackerFactory::ConstructCrowns
     return owner.add<FriendProgressCrownsTracker>();
 }
 
-void FriendProgressCrownsTrackerFactory::describe(eng::TypeBuilder<FriendProgressCrownsTrackerFactory>&) {}
-
 }  // namespace qs
