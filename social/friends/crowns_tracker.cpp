@@ -109,9 +109,8 @@ int32_t FriendProgressCrownsTracker::GetCrownCountForPlayer(std::string_view pla
 }
 
 int64_t FriendProgressCrownsTracker::WeekIndex(const eng::DateTime& t) {
-    constexpr int64_t ticksPerHour = int64_t(3600) * eng::DateTime::kTicksPerSecond;
-    const int64_t hours = (t.ticks - FriendTrackerProxy::WeeklyLeaderboardStartDate().ticks) / ticksPerHour;
-    return hours / FriendTrackerProxy::WeeklyLeaderboardResetPeriod;
+    return FriendTrackerProxy::PeriodIndex(t, FriendTrackerProxy::WeeklyLeaderboardStartDate(),
+                                           FriendTrackerProxy::WeeklyLeaderboardResetPeriod);
 }
 
 bool FriendProgressCrownsTracker::LastCrownAwardedThisWeek() const {
@@ -133,7 +132,5 @@ void FriendProgressCrownsTracker::describe(eng::TypeBuilder<FriendProgressCrowns
 FriendProgressCrownsTracker* FriendProgressCrownsTrackerFactory::ConstructCrownsTracker(eng::Object& owner) const {
     return owner.add<FriendProgressCrownsTracker>();
 }
-
-void FriendProgressCrownsTrackerFactory::describe(eng::TypeBuilder<FriendProgressCrownsTrackerFactory>&) {}
 
 }  // namespace qs

@@ -66,7 +66,6 @@ public:
 class FriendProgressCrownsTrackerFactory : public eng::Asset {
 public:
     FriendProgressCrownsTracker* ConstructCrownsTracker(eng::Object& owner) const;
-    static void describe(eng::TypeBuilder<FriendProgressCrownsTrackerFactory>& b);
 };
 
 }  // namespace qs

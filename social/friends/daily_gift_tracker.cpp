@@ -8,6 +8,7 @@
 #include "engine/world/engine.hpp"
 #include "profile/customisation_player.hpp"
 #include "profile/save_text.hpp"
+#include "profile/save_tokens.hpp"
 #include "social/friends/friend_tracker_proxy.hpp"
 
 namespace qs {
@@ -19,20 +20,6 @@ eng::Prefs* GiftPrefs() {
     return engine ? engine->prefs_or_null() : nullptr;
 }
 
-std::vector<std::string_view> SplitTokens(std::string_view text) {
-    std::vector<std::string_view> tokens;
-    size_t start = 0;
-    while (true) {
-        const size_t bar = text.find('|', start);
-        if (bar == std::string_view::npos) {
-            tokens.push_back(text.substr(start));
-            return tokens;
-        }
-        tokens.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-}
-
 bool ValidSlot(int i) { return i >= 0 && i < DailyGiftState::SlotCount; }
 
 }  // namespace
@@ -40,9 +27,8 @@ bool ValidSlot(int i) { return i >= 0 && i < DailyGiftState::SlotCount; }
 // ---- The stored text ----------------------------------------------------------------------------
 
 int64_t DailyGiftState::DayIndex(const eng::DateTime& t) {
-    constexpr int64_t ticksPerHour = int64_t(3600) * eng::DateTime::kTicksPerSecond;
-    const int64_t hours = (t.ticks - FriendTrackerProxy::DailyGiftEntitlementStartDate().ticks) / ticksPerHour;
-    return hours / FriendTrackerProxy::DailyGiftEntitlementResetPeriod;
+    return FriendTrackerProxy::PeriodIndex(t, FriendTrackerProxy::DailyGiftEntitlementStartDate(),
+                                           FriendTrackerProxy::DailyGiftEntitlementResetPeriod);
 }
 
 void DailyGiftState::DayCheck(const eng::DateTime& serverNow) {
@@ -51,7 +37,7 @@ void DailyGiftState::DayCheck(const eng::DateTime& serverNow) {
 
 void DailyGiftState::Read(std::string_view text, std::string* versionError) {
     friendsGiftedToday.clear();
-    const std::vector<std::string_view> tokens = SplitTokens(text);
+    const std::vector<std::string_view> tokens = SaveTokens::Split(text, '|');
     const size_t count = tokens.size();
     for (size_t i = 0; i < count; ++i) {
         const std::string_view token = tokens[i];

@@ -68,6 +68,11 @@ eng::DateTime FriendTrackerProxy::WeeklyLeaderboardStartDate() {
     return eng::DateTime::from_ymdhms(2014, 2, 3, 0, 0, 0);
 }
 
+int64_t FriendTrackerProxy::PeriodIndex(const eng::DateTime& t, const eng::DateTime& start, int periodHours) {
+    constexpr int64_t ticksPerHour = int64_t(3600) * eng::DateTime::kTicksPerSecond;
+    return (t.ticks - start.ticks) / ticksPerHour / periodHours;
+}
+
 double& FriendTrackerProxy::serverDeltaFromNow() { return eng::engine_local<ServerClock>().offsetSeconds; }
 
 eng::DateTime FriendTrackerProxy::serverNow() {
@@ -80,7 +85,7 @@ double FriendTrackerProxy::GetTimeUntilNextReset() {
     const eng::DateTime now = serverNow();
     const eng::DateTime epoch = WeeklyLeaderboardStartDate();
     // Whole periods since the epoch, truncated toward zero, then one more.
-    const int64_t periods = (now.ticks - epoch.ticks) / period;
+    const int64_t periods = PeriodIndex(now, epoch, WeeklyLeaderboardResetPeriod);
     const eng::DateTime next = epoch.add_ticks(periods * period + period);
     return next.seconds_since(now);
 }
@@ -530,10 +535,9 @@ void FriendTrackerProxy::GiftSendNotMade(const std::string& friendID) {
 }
 
 bool FriendTrackerProxy::RequestGiftCollect(int whichGift) {
-    DailyGiftTracker* tracker = GiftTrackerInstance.get();
     // A slot already being claimed, or with nothing waiting, would be granted twice or not at all.
-    if (whichGift < 0 || whichGift > 2 || !tracker || !tracker->CanGiftBeCollected(whichGift)) return false;
-    tracker->StartClaimGift(whichGift);
+    if (!GiftAvailable(whichGift)) return false;
+    GiftTrackerInstance->StartClaimGift(whichGift);
     if (GiftClaimRequestSaverAmazon* claims = GiftClaimRequestSaverInstance.get()) {
         const eng::Ref<FriendTrackerProxy> hub = SelfRef();
         claims->SaveProgress(
@@ -576,25 +580,15 @@ void FriendTrackerProxy::SanityCheckGiftList() {
     if (DailyGiftTracker* tracker = GiftTrackerInstance.get()) tracker->SanityCheckGiftedList();
 }
 
-namespace {
-bool GiftSlotIs(const eng::Ref<DailyGiftTracker>& tracker, int slot, GiftClaimStatus status) {
-    const DailyGiftTracker* t = tracker.get();
-    return t && t->Status(slot) == status;
+bool FriendTrackerProxy::GiftAvailable(int whichGift) const {
+    const DailyGiftTracker* tracker = GiftTrackerInstance.get();
+    return tracker && tracker->CanGiftBeCollected(whichGift);
 }
-}  // namespace
 
-bool FriendTrackerProxy::Gift1Available() const {
-    return GiftSlotIs(GiftTrackerInstance, 0, GiftClaimStatus::Unclaimed);
+bool FriendTrackerProxy::GiftClaiming(int whichGift) const {
+    const DailyGiftTracker* tracker = GiftTrackerInstance.get();
+    return tracker && tracker->IsGiftInClaimingStatus(whichGift);
 }
-bool FriendTrackerProxy::Gift2Available() const {
-    return GiftSlotIs(GiftTrackerInstance, 1, GiftClaimStatus::Unclaimed);
-}
-bool FriendTrackerProxy::Gift3Available() const {
-    return GiftSlotIs(GiftTrackerInstance, 2, GiftClaimStatus::Unclaimed);
-}
-bool FriendTrackerProxy::Gift1Claiming() const { return GiftSlotIs(GiftTrackerInstance, 0, GiftClaimStatus::Claiming); }
-bool FriendTrackerProxy::Gift2Claiming() const { return GiftSlotIs(GiftTrackerInstance, 1, GiftClaimStatus::Claiming); }
-bool FriendTrackerProxy::Gift3Claiming() const { return GiftSlotIs(GiftTrackerInstance, 2, GiftClaimStatus::Claiming); }
 
 void FriendTrackerProxy::describe(eng::TypeBuilder<FriendTrackerProxy>& b) {
     b.field("ProgressLoader", &FriendTrackerProxy::ProgressLoader)

@@ -6,6 +6,7 @@
 // a new weekly period) and refreshes friends' progress every 181 s; it posts the local player's
 // campaign, endless and weekly endless results, keeps the server's clock offset and ranks the local
 // player among the friends.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     static constexpr int WeeklyLeaderboardResetPeriod = 168;  // hours
     static eng::DateTime DailyGiftEntitlementStartDate() { return WeeklyLeaderboardStartDate(); }
     static constexpr int DailyGiftEntitlementResetPeriod = 24;  // hours
+    // The period of `periodHours` a moment falls in, counted from `start`: whole hours first,
+    // then whole periods, both cut toward zero (so times shortly before `start` are period 0 too).
+    static int64_t PeriodIndex(const eng::DateTime& t, const eng::DateTime& start, int periodHours);
 
     // The UTC clock corrected by the server's offset, which the local player's record replies set
     // (zero until the first one carrying a server time). One offset per engine.
@@ -219,12 +223,15 @@ public:
     void GiftCollectFailed(int whichGift);
     void RefreshGiftEligibility();
     void SanityCheckGiftList();
-    bool Gift1Available() const;
-    bool Gift2Available() const;
-    bool Gift3Available() const;
-    bool Gift1Claiming() const;
-    bool Gift2Claiming() const;
-    bool Gift3Claiming() const;
+    // Slot whichGift (0 to 2) can be claimed, or has its claim outstanding; false for any other.
+    bool GiftAvailable(int whichGift) const;
+    bool GiftClaiming(int whichGift) const;
+    bool Gift1Available() const { return GiftAvailable(0); }
+    bool Gift2Available() const { return GiftAvailable(1); }
+    bool Gift3Available() const { return GiftAvailable(2); }
+    bool Gift1Claiming() const { return GiftClaiming(0); }
+    bool Gift2Claiming() const { return GiftClaiming(1); }
+    bool Gift3Claiming() const { return GiftClaiming(2); }
     // The gift-send saver's notice: the send never went out, so the friend may be gifted again.
     void GiftSendNotMade(const std::string& friendID);
 

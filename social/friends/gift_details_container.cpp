@@ -58,24 +58,12 @@ std::string GiftDetailsContainer::GetIcon(int whichGift) const {
 
 bool GiftDetailsContainer::GiftAvailable(int whichGift) const {
     const FriendTrackerProxy* hub = hub_.get();
-    if (!hub) return false;
-    switch (whichGift) {
-        case 0: return hub->Gift1Available();
-        case 1: return hub->Gift2Available();
-        case 2: return hub->Gift3Available();
-        default: return false;
-    }
+    return hub && hub->GiftAvailable(whichGift);
 }
 
 bool GiftDetailsContainer::GiftClaiming(int whichGift) const {
     const FriendTrackerProxy* hub = hub_.get();
-    if (!hub) return false;
-    switch (whichGift) {
-        case 0: return hub->Gift1Claiming();
-        case 1: return hub->Gift2Claiming();
-        case 2: return hub->Gift3Claiming();
-        default: return false;
-    }
+    return hub && hub->GiftClaiming(whichGift);
 }
 
 bool GiftDetailsContainer::IsRequestingLocalPlayerProgress() const {
