@@ -4,6 +4,7 @@
 
 #include "catalogue/int_conversions.hpp"
 #include "catalogue/texts.hpp"
+#include "core/scene_helpers.hpp"
 #include "core/ui_infinite_ribbon.hpp"
 #include "engine/content/content.hpp"
 #include "engine/render/material.hpp"
@@ -104,7 +105,7 @@ void FriendProgressCarousel::on_update() {
     if (std::fabs(x - float(lastPanelPosition)) <= 1 - nearbyFraction) return;
     const float now = eng::Engine::current().clock().unscaled_time();
     if (now >= lastAudioPlayTime + minClipRepeatTime) {
-        eng::ui::play_sound(nextTickClip.get());
+        PlayUISound(nextTickClip.get());
         lastAudioPlayTime = now;
     }
     // Stored with or without the sound, so a fast drag keeps counting cells.

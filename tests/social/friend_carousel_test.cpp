@@ -19,6 +19,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/tween.hpp"
 #include "engine/ui/widgets.hpp"
+#include "levels/audio_manager.hpp"
 #include "social/friends/friend_progress_button.hpp"
 #include "social/friends/friend_progress_global_populator.hpp"
 #include "social/friends/friend_progress_populator.hpp"
@@ -259,6 +260,15 @@ TEST(FriendCarousel, ATickSoundsPerCellDraggedPastButNeverTooOftenAndHalvesStore
     rig.sim->steps(8);
     EXPECT_EQ(rig.carousel->lastPanelPosition, 2);
     EXPECT_EQ(rig.Ticks() - before, 1);
+
+    // With sound effects off a cell passed is still counted, silently.
+    qs::AudioManager::Instance()->setSFXEnabled(false);
+    rig.sim->steps(64);
+    const int beforeSilent = rig.Ticks();
+    rig.PanelAt(3);
+    rig.sim->step();
+    EXPECT_EQ(rig.carousel->lastPanelPosition, 3);
+    EXPECT_EQ(rig.Ticks(), beforeSilent);
 }
 
 TEST(FriendCarousel, ACarouselAtRestAllocatesNothing) {
