@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -60,12 +61,15 @@ struct WholeGameSession {
     qs::test::PlayerDbRecords recordsLeft;
 };
 
-// One session with the server up only while it runs, started from `records`.
+// One session with the server up only while it runs, started from `records` (and `answers`'
+// routes, when given).
 WholeGameSession PlayWholeGameSession(const fs::path& dir, const char* script, qs::test::PlayerDbRecords records,
-                                      bool strict = true) {
+                                      bool strict = true,
+                                      const std::function<void(PlayerDbTestServer&)>& answers = nullptr) {
     WholeGameSession session;
     PlayerDbTestServer server(std::move(records));
     server.AddLogin("10000000001", kSocialToken);
+    if (answers) answers(server);
     session.run = qs_app_test::run_shell("QS_PLAYER_DB_BASE_URL='" + server.Base() + "' " + QS_QUELLSTAR_BIN +
                                          " --fixed-step 0.015625 --seed 1" + (strict ? " --strict" : "") + " --data '" +
                                          (dir / "data").string() + "' --analytics-log --resources '" + QS_SOURCE_DIR +
@@ -317,6 +321,59 @@ TEST(WholeGameRun, ANewPlayersSessionPlaysEveryScreenAndTheNextStartFindsItKept)
         ASSERT_NE(stored.player(), nullptr);
         EXPECT_EQ(stored.player()->GetCurrentCoins(), coinsAfterA) << "nothing was bought";
     }
+}
+
+// The saved texts no earlier garbage run covered hold garbage, and the player database answers
+// its saves with a page that is not JSON and the weekly saves with a server error: each reader
+// falls back, so the session, which stops on no error line, still plays to its end; the texts it
+// writes at its end read back, as the next start, stopping on any error line, shows.
+TEST(WholeGameRun, GarbageInTheSavedTextsAndBadServerAnswersStillLetTheSessionPlayThrough) {
+    const fs::path dir = qs_app_test::fresh_test_dir("quellstar-whole-game-garbage");
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    struct GarbageText {
+        const char* key;
+        bool rewritten;  // whether this session writes it again
+    };
+    // The crowns are saved only when a weekly reset awards one, so their text stays as it was;
+    // its reader takes it as no crowns.
+    const GarbageText garbage[] = {
+        {"IGM_SaveStr", true},     {"IGMState", true},        {"analytics_collectedPerks", true},
+        {"FacebookHistory", true}, {"GiftTrackerData", true}, {"PlayerCrownData", false},
+        {"PlayerSaveData", true}};
+    {
+        eng::SqlitePrefs prefs(data);
+        for (const GarbageText& text : garbage) prefs.set_string(text.key, "x|y|");
+        ASSERT_TRUE(prefs.save());
+    }
+    WriteAccountFile(dir / "account.json", false);
+    const WholeGameSession a =
+        PlayWholeGameSession(dir, "whole_game.qs", StartingRecords(), false, [](PlayerDbTestServer& server) {
+            server.SetRoute(PlayerDbTestServer::kSave, {.body = "<html>busy</html>"});
+            server.SetRoute(PlayerDbTestServer::kWeekly, {.status = 500});
+        });
+    std::map<std::string, std::string> stored;
+    {
+        eng::SqlitePrefs prefs(data);
+        for (const GarbageText& text : garbage) stored[text.key] = prefs.get_string(text.key);
+        stored["IGMState.unreadable"] = prefs.get_string("IGMState.unreadable");
+    }
+    WriteAccountFile(dir / "account.json", true);
+    const WholeGameSession b = PlayWholeGameSession(dir, "whole_game_return.qs", a.recordsLeft);
+    fs::remove_all(dir);
+
+    ASSERT_EQ(a.run.code, 0) << a.run.output << RequestList(a.requests);
+    EXPECT_FALSE(RequestsOn(a.requests, PlayerDbTestServer::kSave).empty()) << "the bad answers were met";
+    EXPECT_FALSE(RequestsOn(a.requests, PlayerDbTestServer::kWeekly).empty()) << "the bad answers were met";
+    for (const GarbageText& text : garbage) {
+        SCOPED_TRACE(text.key);
+        EXPECT_EQ(stored[text.key] != "x|y|", text.rewritten) << stored[text.key];
+    }
+    // The message counts start again from none, the garbage kept aside, and the greeting counts.
+    EXPECT_EQ(stored["IGMState.unreadable"], "x|y|");
+    EXPECT_NE(stored["IGMState"].find("\"Story001\":1"), std::string::npos) << stored["IGMState"];
+    ASSERT_EQ(b.run.code, 0) << b.run.output;
+    EXPECT_EQ(b.run.output.find("[error]"), std::string::npos) << b.run.output;
 }
 
 }  // namespace whole_game_run
