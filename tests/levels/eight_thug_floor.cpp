@@ -36,6 +36,8 @@ std::string EightThugFloor::SetUp(double warmUpSeconds) {
     if (!sim.step_until([&] { return sim.engine().active_scene() == "TitleScreen"; }, 20 * 64))
         return "no title screen";
     sim.steps(3 * 64);
+    if (options_.beforeFloor)
+        if (std::string failed = options_.beforeFloor(sim); !failed.empty()) return failed;
 
     auto* floor = sim.content()->asset<qs::LevelParameters>("levels/floors/Lighthouse_Floor1");
     const eng::Template* thug = sim.content()->find_template("Thug");

@@ -4,6 +4,7 @@
 // a hundred times its health so none dies, and a player the strikes do not reach. The HUD, the
 // camera, the audio's timekeeping, the score and the challenges run as in play. No GoogleTest
 // here: the benchmark builds it too.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ namespace eight_thug_floor {
 struct EightThugOptions {
     bool tapping = true;       // a tap to the right every 0.25 s, else the player stands idle
     bool holdAttacks = false;  // the coordinator's delay between turns set far past any run
+    // Runs once the title screen is up, before the floor loads (a sign-in, a friends load); a
+    // non-empty answer is what failed, and the set-up stops with it.
+    std::function<std::string(eng::Sim&)> beforeFloor;
 };
 
 class EightThugFloor {
