@@ -1,5 +1,13 @@
 #include "app/register_types.hpp"
 
+#include <memory>
+
+#include "analytics/core/analytics_submitter.hpp"
+#include "analytics/core/local_analytics_provider.hpp"
+#include "engine/app/options.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/world/engine.hpp"
+
 #include "analytics/register.hpp"
 #include "assets/register.hpp"
 #include "catalogue/register.hpp"
@@ -40,4 +48,14 @@ void register_game_types() {
     qs::register_social_script_commands();
     qs::register_store_types();
     qs::register_remaster_types();
+}
+
+void register_game_options() {
+    eng::register_game_option(
+        "--analytics-log", "write the run's analytics events to Analytics_<local time>.csv in the data folder",
+        [](eng::Engine& engine) {
+            qs::AnalyticsSubmitter::AddDefaultProviderFactory([&engine] {
+                return std::make_unique<qs::LocalAnalyticsProvider>(eng::platform().app.data_path(), engine.wall());
+            });
+        });
 }

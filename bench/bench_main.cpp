@@ -42,7 +42,11 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // A benchmark timed in real time spends some of it off the processor (waiting on a
+            // socket, say), which its processor time would hide.
+            const bool realTime = run.run_name.time_type.starts_with("real_time");
+            double seconds = (realTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                             benchmark::GetTimeUnitMultiplier(run.time_unit);
             keep(run.benchmark_name(), seconds);
             keep(run.run_name.function_name, seconds);
         }

@@ -9,8 +9,9 @@
 //   BENCHMARK(BM_PlainVirtualLoop);
 //   QS_BENCH_RATIO(BM_UpdateDispatch, BM_PlainVirtualLoop, 1.5);
 //
-// After all benchmarks ran, bench_main compares the CPU time per iteration of each pair and exits
-// non-zero when a measured ratio exceeds its limit. Names are matched against the full run name
+// After all benchmarks ran, bench_main compares the CPU time per iteration of each pair (the real
+// time, for a benchmark that asked for it with UseRealTime) and exits non-zero when a measured
+// ratio exceeds its limit. Names are matched against the full run name
 // ("BM_X/10000") first, then against the registered function name ("BM_X").
 #include <string>
 #include <vector>

@@ -203,7 +203,8 @@ void wait_for_web_requests_before_frame(net::CurlHttp& http, bool fixed_step) {
     if (fixed_step && http.in_flight() > 0) http.wait(kFixedStepWebWaitMs);
 }
 
-int run_app(const std::vector<std::string>& args, void (*register_types)()) {
+int run_app(const std::vector<std::string>& args, void (*register_types)(), AppRunStats* stats) {
+    if (stats) *stats = {};
     AppOptions options;
     if (std::string reason = parse_options(args, options); !reason.empty()) {
         std::fprintf(stderr, "quellstar: %s\n%s", reason.c_str(), usage_text().c_str());
@@ -353,6 +354,7 @@ int run_app(const std::vector<std::string>& args, void (*register_types)()) {
             engine.frame(dt);
             ++frames;
             elapsed += dt;
+            if (stats) *stats = {frames, elapsed};
             if (player) player->after_frame(dt);
         }
         engine.quit();

@@ -1,6 +1,7 @@
 #pragma once
 // The game executable's loop: options, content, preferences, the boot scene, an optional
 // replay script, and the exit codes below.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,14 @@ enum ExitCode : int {
 inline constexpr int kFixedStepWebWaitMs = 50;
 void wait_for_web_requests_before_frame(net::CurlHttp& http, bool fixed_step);
 
-// `register_types` registers the game's types after the engine's own.
-int run_app(const std::vector<std::string>& args, void (*register_types)());
+// What a run played, for callers that run the game in-process (the benchmarks).
+struct AppRunStats {
+    uint64_t frames = 0;
+    double simulated_seconds = 0;
+};
+
+// `register_types` registers the game's types after the engine's own. `stats`, when given, is
+// filled even when the run fails part-way.
+int run_app(const std::vector<std::string>& args, void (*register_types)(), AppRunStats* stats = nullptr);
 
 }  // namespace eng

@@ -25,6 +25,7 @@
 #include "tests/app/analytics_log.hpp"
 #include "tests/app/app_runner.hpp"
 #include "tests/app/data_seed.hpp"
+#include "tests/app/whole_game_session.hpp"
 #include "tests/social/player_db_test_server.hpp"
 
 namespace whole_game_run {
@@ -32,28 +33,10 @@ namespace whole_game_run {
 namespace fs = std::filesystem;
 using qs::test::PlayerDbTestServer;
 
-constexpr const char* kPlayerWireId = "fb.10000000001";
-constexpr const char* kSocialToken = "tok-whole-game-5Rw";
-
-// The player's own record holds the third daily gift; both installed friends got as far as the
-// Lighthouse's first floor, where the map opens.
-qs::test::PlayerDbRecords StartingRecords() {
-    qs::test::PlayerDbRecords records;
-    const std::map<std::string, std::string> firstFloor = {{"MaxDistrict", "0"}, {"MaxTower", "0"}, {"MaxFloor", "0"}};
-    records.players[kPlayerWireId].lifetime = firstFloor;
-    records.players[kPlayerWireId].giftsWaiting = {false, false, true};
-    records.players["fb.20000000002"].lifetime = firstFloor;
-    records.players["fb.20000000003"].lifetime = firstFloor;
-    return records;
-}
-
-void WriteAccountFile(const fs::path& file, bool loggedIn) {
-    std::ofstream(file) << R"({"account": {"id": "10000000001", "token": ")" << kSocialToken
-                        << R"(", "name": "Ann Lee"}, "logged_in": )" << (loggedIn ? "true" : "false") << R"(,
-              "friends": [{"id": "20000000002", "name": "Bo Park", "installed": true},
-                          {"id": "20000000003", "name": "Cy Moss", "installed": true},
-                          {"id": "20000000004", "name": "Di Ross", "installed": false}]})";
-}
+using whole_game_session::kPlayerSocialId;
+using whole_game_session::kSocialToken;
+using whole_game_session::StartingRecords;
+using whole_game_session::WriteAccountFile;
 
 struct WholeGameSession {
     qs_app_test::RunResult run;
@@ -68,13 +51,11 @@ WholeGameSession PlayWholeGameSession(const fs::path& dir, const char* script, q
                                       const std::function<void(PlayerDbTestServer&)>& answers = nullptr) {
     WholeGameSession session;
     PlayerDbTestServer server(std::move(records));
-    server.AddLogin("10000000001", kSocialToken);
+    server.AddLogin(kPlayerSocialId, kSocialToken);
     if (answers) answers(server);
-    session.run = qs_app_test::run_shell("QS_PLAYER_DB_BASE_URL='" + server.Base() + "' " + QS_QUELLSTAR_BIN +
-                                         " --fixed-step 0.015625 --seed 1" + (strict ? " --strict" : "") + " --data '" +
-                                         (dir / "data").string() + "' --analytics-log --resources '" + QS_SOURCE_DIR +
-                                         "/tests/app/resources' --social '" + (dir / "account.json").string() +
-                                         "' --script '" + QS_SOURCE_DIR + "/tests/app/scripts/" + script + "'");
+    std::string command = "QS_PLAYER_DB_BASE_URL='" + server.Base() + "' " + QS_QUELLSTAR_BIN;
+    for (const std::string& arg : whole_game_session::SessionOptions(dir, script, strict)) command += " '" + arg + "'";
+    session.run = qs_app_test::run_shell(command);
     session.requests = server.Received();
     session.recordsLeft = server.Records();
     return session;
